@@ -1,0 +1,37 @@
+#pragma once
+// The MIDI service under the engine. Implementations: RtMidi (ALSA sequencer, then JACK) and an
+// in-process loopback for tests.
+//
+// Threads: the engine calls every operation from the UI thread except SendMessage, which the
+// engine's output thread calls. The input handler runs on the backend's own thread; it must
+// only copy bytes and return.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class MidiBackend {
+public:
+    // One complete incoming message: a short message (note-on, ...) or a whole System Exclusive
+    // message from F0 to F7.
+    using InputHandler = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
+
+    virtual ~MidiBackend() = default;
+
+    // Device names in the order the user picks them by number (0-based).
+    virtual std::vector<std::string> InputDevices() = 0;
+    virtual std::vector<std::string> OutputDevices() = 0;
+
+    virtual bool OpenOutput(int device) = 0;
+    virtual bool OpenInput(int device, InputHandler handler) = 0;
+    // Starts delivering input to the handler given to OpenInput.
+    virtual bool StartInput() = 0;
+    virtual void CloseInput() = 0;
+    virtual void CloseOutput() = 0;
+
+    // Hands one complete message to the output. Returns when the service has taken it; the
+    // wire time that follows is the engine's to wait.
+    virtual void SendMessage(const std::uint8_t* bytes, std::size_t length) = 0;
+};

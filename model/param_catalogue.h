@@ -1,0 +1,59 @@
+#pragma once
+// What each of the 448 patch bytes means to the user: label, kind, range and choice texts.
+
+#include "model/patch_record.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class ParamKind : int {
+    None = 0,
+    Number = 1,
+    Note = 2,
+    Choice = 3,
+    BiasPoint = 4,
+    Name = 5,
+};
+
+// Every choice list ends with this entry; it marks the end and is never shown or stored.
+inline constexpr std::string_view kChoiceEndMark = "#";
+
+// The tree item showing a row, owned by the view that set it; the catalogue never looks inside.
+using ParamItemHandle = void*;
+
+struct ParamDescriptor {
+    ParamKind kind = ParamKind::None;
+    int low = 0;
+    int high = 0;
+    const char* name = nullptr;
+    const char* const* choices = nullptr; // Choice rows: texts in stored order, then "#"
+    ParamItemHandle item = nullptr;
+
+    // Number of real choices (without the end mark); 0 for other kinds.
+    int ChoiceCount() const;
+};
+
+class ParamCatalogue {
+public:
+    static constexpr int kRows = static_cast<int>(kPatchSize);
+
+    ParamCatalogue();
+
+    const ParamDescriptor& operator[](int index) const { return m_rows[static_cast<std::size_t>(index)]; }
+    ParamDescriptor& operator[](int index) { return m_rows[static_cast<std::size_t>(index)]; }
+
+    // The leaf text of row index for the 448 bytes of patch, e.g. "Cutoff Frequency [50]".
+    // Stored values outside the row's range show the raw number and a question mark.
+    std::string FormatLabel(int index, const std::uint8_t* patch) const;
+
+private:
+    std::array<ParamDescriptor, kPatchSize> m_rows;
+};
+
+// Note numbers and note names, 60 = "C4".
+namespace NoteName {
+std::string FromNumber(int note);
+int ToNumber(std::string_view text);
+} // namespace NoteName

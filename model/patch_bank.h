@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/patch_record.h"
+#include "model/slot_number.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The data that follow the 64 patches in the D50's bulk dump (its user reverb types 17-32).
+inline constexpr std::size_t kReverbSize = 6016;
+inline constexpr std::size_t kReverbOffset = kPatchSize * kBankSlots; // 28672
+
+// The flat data content of a bulk dump: 64 x 448 patch bytes, then the reverb part.
+using BankImage = std::vector<std::uint8_t>; // always kBankImageSize bytes
+
+// The D50's internal memory as a bank document holds it. UI thread only.
+class PatchBank {
+public:
+    std::vector<PatchRecord> records;
+    std::array<std::uint8_t, kReverbSize> reverb{};
+
+    void LoadDump(const std::uint8_t* dump); // kBankDumpSize bytes, not verified
+    void LoadFactory();
+    void InitEmpty();
+    BankImage MakeImage() const; // slots 0..63 only
+
+    int InsertAt(const PatchRecord& record, int slot);
+    void RemoveAt(int slot);
+
+    int Count() const { return static_cast<int>(records.size()); }
+    PatchRecord& At(int slot) { return records.at(static_cast<std::size_t>(slot)); }
+    const PatchRecord& At(int slot) const { return records.at(static_cast<std::size_t>(slot)); }
+};

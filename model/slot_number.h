@@ -1,0 +1,15 @@
+#pragma once
+// A bank slot index 0..63 against the D50's bank/number pair "11".."88": the instrument counts
+// banks and numbers from 1 and has eight of each.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr int kBankSlots = 64;
+
+// "11".."88" for slots 0..63; an empty text for any other slot.
+std::string SlotLabel(int slot);
+
+// Slot 0..63 of a label "11".."88", or nothing for anything else.
+std::optional<int> SlotFromLabel(std::string_view label);

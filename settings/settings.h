@@ -1,0 +1,73 @@
+#pragma once
+// The program's persistent configuration, read at the moment of use and never cached, so a
+// change made anywhere takes effect at the next read. Backed by an INI file through QSettings
+// ($XDG_CONFIG_HOME/Oakmere/Vexal.ini), one group per version subkey. A missing value is
+// created with its default on first read.
+//
+// Safe to call from any thread: every call uses a fresh QSettings object.
+
+#include <QString>
+
+#include <functional>
+
+class Settings {
+public:
+    // The three version subkeys.
+    static const QString kSubkey10; // "1.0"
+    static const QString kSubkey19; // "1.9"
+    static const QString kSubkey12; // "1.2"
+
+    // The text a failed text read returns: one character, the byte 0xFF.
+    static const QString kFailedText;
+
+    static int GetInt(const QString& subkey, const QString& name, int defaultValue);
+    static void SetInt(const QString& subkey, const QString& name, int value);
+    static QString GetString(const QString& subkey, const QString& name,
+                             const QString& defaultValue);
+    static void SetString(const QString& subkey, const QString& name, const QString& value);
+
+    // "Error Opening Registry Key!" goes here; it may be called on any thread. The GUI routes it
+    // to a message box on its own thread; the default writes it to stderr.
+    using ErrorReporter = std::function<void(const QString& message)>;
+    static void SetErrorReporter(ErrorReporter reporter);
+
+    static int midi_D50Channel();
+    static void Set_midi_D50Channel(int value);
+    static int midi_InDevice();
+    static void Set_midi_InDevice(int value);
+    static int midi_OutDevice();
+    static void Set_midi_OutDevice(int value);
+    static QString file_Ext(int slot); // slot clamped to 1..5
+    static void Set_file_Ext(int slot, const QString& value);
+    static QString file_DefExt();
+    static void Set_file_DefExt(const QString& value);
+    static QString file_LastDir();
+    static void Set_file_LastDir(const QString& value);
+    static QString file_LastPatchDir();
+    static void Set_file_LastPatchDir(const QString& value);
+    static int dims_DX();
+    static void Set_dims_DX(int value);
+    static int dims_DY();
+    static void Set_dims_DY(int value);
+    static int dims_X();
+    static void Set_dims_X(int value);
+    static int dims_Y();
+    static void Set_dims_Y(int value);
+    static int rctrl_Toggle();
+    static void Set_rctrl_Toggle(int value);
+    static int rctrl_BankUp();
+    static void Set_rctrl_BankUp(int value);
+    static int rctrl_BankDown();
+    static void Set_rctrl_BankDown(int value);
+    static int rctrl_PatchUp();
+    static void Set_rctrl_PatchUp(int value);
+    static int rctrl_PatchDown();
+    static void Set_rctrl_PatchDown(int value);
+    static int midi_UpdateFrequency();
+    static void Set_midi_UpdateFrequency(int value);
+    static int midi_IpDelay();
+    static void Set_midi_IpDelay(int value);
+    static QString help_FilePath(); // read only: set from outside the program
+    static QString print_Font();
+    static void Set_print_Font(const QString& value);
+};
