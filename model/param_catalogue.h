@@ -45,14 +45,17 @@ public:
     ParamDescriptor& operator[](int index) { return m_rows[static_cast<std::size_t>(index)]; }
 
     // The leaf text of row index for the 448 bytes of patch, e.g. "Cutoff Frequency [50]".
-    // Stored values outside the row's range show the raw number and a question mark.
+    // A stored value with no text of its own (damaged data: a choice past the list, a byte of
+    // 0x80 or more in a choice or bias row, a negative note number) shows as the number with a
+    // question mark, e.g. "Wave No. [127?]"; nothing outside a choice list is ever read.
     std::string FormatLabel(int index, const std::uint8_t* patch) const;
 
 private:
     std::array<ParamDescriptor, kPatchSize> m_rows;
 };
 
-// Note numbers and note names, 60 = "C4".
+// Note numbers and note names, 60 = "C4". FromNumber of a negative number gives the number and a
+// question mark ("-1?"), as no pitch name exists for it.
 namespace NoteName {
 std::string FromNumber(int note);
 int ToNumber(std::string_view text);

@@ -26,7 +26,11 @@ public:
     void InitEmpty();
     BankImage MakeImage() const; // slots 0..63 only
 
+    // Puts a copy of record at slot, using up the first empty slot at or after it (or growing the
+    // list by one); returns the slot used up. A slot past the end appends.
     int InsertAt(const PatchRecord& record, int slot);
+    // Takes the record at slot out; a 64-slot bank gains an empty slot at the end, a longer one
+    // shrinks. A slot that holds no record changes nothing.
     void RemoveAt(int slot);
 
     int Count() const { return static_cast<int>(records.size()); }

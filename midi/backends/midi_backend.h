@@ -3,8 +3,15 @@
 // in-process loopback for tests.
 //
 // Threads: the engine calls every operation from the UI thread except SendMessage, which the
-// engine's output thread calls. The input handler runs on the backend's own thread; it must
-// only copy bytes and return.
+// engine's output thread calls (one message at a time, only while the output is open). The
+// input handler runs on the backend's own thread; it only copies bytes, posts and returns.
+//
+// What the engine relies on (MidiEngine, midi/midi_engine.h):
+// - Input reaches the handler only between a successful StartInput and CloseInput; timing clock
+//   and active sensing may be passed on or filtered (the engine ignores them).
+// - When CloseInput returns, the handler is not running and is never called again: the engine
+//   releases its receive buffers right after.
+// - CloseInput and CloseOutput are harmless when the device is not open.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,37 @@
+#include "app/app_commands.h"
+
+#include "app/vexal_app.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+
+#ifdef VEXAL_CONFIG_AVAILABLE
+#include "app/config/configuration_dialog.h"
+#include "midi/midi_engine.h"
+#endif
+#ifdef VEXAL_HELP_AVAILABLE
+#include "app/help/help_commands.h"
+#endif
+
+void InstallAppCommands(CVexalApp& app) {
+    app.OnCommand(cmd::kFileNew, [&app] { app.OpenBank(); });
+    app.OnCommand(
+        cmd::kNewPatch, [&app] { app.OpenPatch(); },
+        [&app] { return app.PatchTemplate() != nullptr; });
+    app.OnCommand(cmd::kAppExit, [&app] {
+        if (app.SaveAllModified()) {
+            app.CloseAllDocuments();
+        }
+    });
+#ifdef VEXAL_CONFIG_AVAILABLE
+    app.OnCommand(cmd::kConfiguration, [&app] {
+        RunConfigurationDialog(QApplication::activeWindow(), app.Engine());
+        // A device change reopens MIDI: Download and Upload follow the devices now open.
+        app.UpdateAllCommandUI();
+    });
+#endif
+#ifdef VEXAL_HELP_AVAILABLE
+    app.OnCommand(cmd::kHelpIndex, [] { ShowHelpIndex(QApplication::activeWindow()); });
+    app.OnCommand(cmd::kAppAbout, [] { ShowAboutBox(QApplication::activeWindow()); });
+#endif
+}

@@ -1,0 +1,145 @@
+#include "app/framework/document.h"
+
+#include "app/framework/document_frame.h"
+#include "app/framework/document_template.h"
+#include "app/framework/document_view.h"
+#include "app/framework/file_dialogs.h"
+#include "app/framework/recent_file_list.h"
+#include "app/ui/app_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kFailedToOpen = QStringLiteral("Failed to open document.");
+const QString kUnexpectedFormat = QStringLiteral("Unexpected file format.");
+const QString kFailedToSave = QStringLiteral("Failed to save document.");
+
+QWidget* ParentFor(const Document& document) {
+    return document.Frame();
+}
+
+} // namespace
+
+Document::~Document() = default;
+
+void Document::SetTitle(const QString& title) {
+    m_title = title;
+    if (m_frame) {
+        m_frame->UpdateFrameTitle();
+    }
+}
+
+void Document::SetPathName(const QString& path, bool addToRecent) {
+    // The title is the file's name without its extension, as desktop shells show file titles;
+    // the bank list's remote-control file list compares titles in the same form.
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).completeBaseName());
+    if (addToRecent) {
+        RecentFileList::Add(m_pathName);
+    }
+}
+
+void Document::UpdateAllViews(DocumentView* sender, int hint) {
+    for (DocumentView* view : m_views) {
+        if (view != sender) {
+            view->OnUpdate(sender, hint);
+        }
+    }
+}
+
+bool Document::OnNewDocument() {
+    m_pathName.clear();
+    m_modified = false;
+    return true;
+}
+
+bool Document::OnOpenDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AppMessages::Warning(ParentFor(*this), kFailedToOpen);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        AppMessages::Warning(ParentFor(*this), kFailedToOpen);
+        return false;
+    }
+    if (!ReadFromBytes(bytes)) {
+        AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+bool Document::OnSaveDocument(const QString& path) {
+    // QSaveFile writes beside the target and renames only after everything was written, so a
+    // full disk or a lost mount never leaves a truncated file in place of a good one.
+    QSaveFile file(path);
+    const QByteArray bytes = WriteToBytes();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        AppMessages::Warning(ParentFor(*this), kFailedToSave);
+        return false;
+    }
+    m_modified = false;
+    return true;
+}
+
+bool Document::DoSave(const QString& path, bool replace) {
+    QString name = path;
+    if (name.isEmpty()) {
+        const QString ext = m_template ? m_template->FilterExtension().mid(1) : QString();
+        FileDialogRequest request;
+        request.parent = ParentFor(*this);
+        request.defaultExtension = ext;
+        request.initialFileName = m_title;
+        request.directory = QDir::currentPath();
+        const auto chosen = FileDialogs::GetSaveFileName(request);
+        if (!chosen) {
+            return false;
+        }
+        name = *chosen;
+    }
+    if (!OnSaveDocument(name)) {
+        return false;
+    }
+    if (replace) {
+        SetPathName(name);
+    }
+    return true;
+}
+
+bool Document::DoFileSave() {
+    const QFileInfo info(m_pathName);
+    if (m_pathName.isEmpty() || !info.exists() || !info.isWritable()) {
+        return DoSave(QString());
+    }
+    return DoSave(m_pathName);
+}
+
+bool Document::SaveModified() {
+    if (!m_modified) {
+        return true;
+    }
+    switch (AppMessages::AskSaveChanges(ParentFor(*this), m_title)) {
+    case SaveAnswer::Yes:
+        return DoFileSave();
+    case SaveAnswer::No:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void Document::OnCloseDocument() {
+    if (m_frame) {
+        m_frame->DestroyFrame();
+    } else if (m_template) {
+        m_template->RemoveDocument(this);
+    }
+}

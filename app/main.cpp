@@ -1,0 +1,5 @@
+#include "app/vexal_main.h"
+
+int main(int argc, char** argv) {
+    return RunVexal(argc, argv);
+}

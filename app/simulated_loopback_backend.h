@@ -1,0 +1,18 @@
+#pragma once
+// The loopback backend with a simulated D50 on its far end: what Vexal sends reaches the
+// simulator, and what the simulator sends (bulk dumps, notes) arrives as MIDI input. Lets the
+// program be tried, and tested end to end, without any MIDI server.
+
+#include "midi/backends/loopback/loopback_backend.h"
+#include "tools/d50sim/simulated_d50.h"
+
+class SimulatedLoopbackBackend : public LoopbackBackend {
+public:
+    SimulatedLoopbackBackend();
+    ~SimulatedLoopbackBackend() override;
+
+    SimulatedD50& D50() { return m_d50; }
+
+private:
+    SimulatedD50 m_d50;
+};

@@ -1,0 +1,121 @@
+#include "app/single_instance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 2000;
+constexpr int kConnectAttempts = 5;
+constexpr int kAnswerTimeoutMs = 5000;
+
+} // namespace
+
+SingleInstance::SingleInstance() : m_lock(LockPath()) {
+    // A copy that crashed leaves its lock behind; QLockFile takes it over once the process that
+    // wrote it is gone, so a stale lock never blocks the program.
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::RuntimeDirectory() {
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty()) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    if (dir.isEmpty()) {
+        dir = QDir::tempPath();
+    }
+    return dir;
+}
+
+QString SingleInstance::LockPath() {
+    return RuntimeDirectory() + QStringLiteral("/VEXAL.lock");
+}
+
+QString SingleInstance::ServerPath() {
+    return RuntimeDirectory() + QStringLiteral("/VEXAL.socket");
+}
+
+QString SingleInstance::OpenCommand(const QString& path) {
+    return QStringLiteral("[open(\"%1\")]").arg(path);
+}
+
+bool SingleInstance::Acquire() {
+    return m_lock.tryLock(0);
+}
+
+bool SingleInstance::Listen(CommandHandler handler) {
+    m_handler = std::move(handler);
+    m_server = std::make_unique<QLocalServer>();
+    // Only this user may hand us files to open.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the lock, so a socket file still there is the leftover of a copy that crashed.
+    QLocalServer::removeServer(ServerPath());
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
+    return m_server->listen(ServerPath());
+}
+
+void SingleInstance::OnConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            QStringList commands;
+            while (socket->canReadLine()) {
+                QString line = QString::fromUtf8(socket->readLine());
+                if (line.endsWith(QLatin1Char('\n'))) {
+                    line.chop(1);
+                }
+                commands.append(line);
+            }
+            // Opening may show a message box, whose event loop can delete a socket whose peer
+            // has gone; the guard notices.
+            const QPointer<QLocalSocket> guard(socket);
+            for (const QString& command : commands) {
+                const bool handled = m_handler && m_handler(command);
+                if (guard) {
+                    guard->write(handled ? "ok\n" : "refused\n");
+                }
+            }
+        });
+    }
+}
+
+bool SingleInstance::SendOpenCommands(const QStringList& files) const {
+    QLocalSocket socket;
+    // The running copy may itself still be starting: try a few times before giving up.
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+        socket.connectToServer(ServerPath());
+        if (socket.waitForConnected(kConnectTimeoutMs)) {
+            break;
+        }
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        return false;
+    }
+    for (const QString& file : files) {
+        const QString command = OpenCommand(QFileInfo(file).absoluteFilePath());
+        socket.write(command.toUtf8() + '\n');
+    }
+    if (!socket.waitForBytesWritten(kConnectTimeoutMs)) {
+        return false;
+    }
+    // Wait briefly for the answers, so that the files are usually open when this copy ends;
+    // an answer held up by a message box in the running copy does not make this one hang.
+    for (qsizetype answered = 0; answered < files.size();) {
+        if (!socket.canReadLine() && !socket.waitForReadyRead(kAnswerTimeoutMs)) {
+            break;
+        }
+        while (socket.canReadLine()) {
+            socket.readLine();
+            ++answered;
+        }
+    }
+    socket.disconnectFromServer();
+    return true;
+}

@@ -1,0 +1,247 @@
+#include "app/vexal_app.h"
+
+#include "app/framework/document.h"
+#include "app/framework/document_frame.h"
+#include "app/framework/document_template.h"
+#include "app/framework/document_view.h"
+#include "app/ui/app_messages.h"
+#include "midi/midi_engine.h"
+#include "midi/qt/qt_message_poster.h"
+#include "midi/receiver_registry.h"
+#include "model/patch_record.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <cstdio>
+
+namespace {
+
+CVexalApp* g_instance = nullptr;
+
+QString AbsolutePath(const QString& path) {
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+void QuitEventLoop() {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+}
+
+} // namespace
+
+CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
+    : m_receivers(std::make_unique<ReceiverRegistry>()),
+      m_poster(std::make_unique<QtMessagePoster>(*m_receivers)), m_backend(std::move(backend)),
+      m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)), m_quit(QuitEventLoop) {
+    g_instance = this;
+    m_engine->SetErrorHook([](const std::string& message) {
+        AppMessages::Warning(nullptr, QString::fromStdString(message));
+    });
+    // A settings store that cannot be written may be found by a MIDI thread; the box must
+    // still come up on the UI thread.
+    Settings::SetErrorReporter([](const QString& message) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [message] { AppMessages::Warning(nullptr, message); },
+            Qt::QueuedConnection);
+    });
+}
+
+CVexalApp::~CVexalApp() {
+    m_quit = nullptr;
+    // Windows go first: their views and documents still reach the engine and the registry.
+    for (DocumentTemplate* kind : Templates()) {
+        for (Document* document : kind->Documents()) {
+            delete document->Frame();
+        }
+    }
+    m_templates.clear();
+    m_engine.reset();
+    Settings::SetErrorReporter([](const QString& message) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    });
+    g_instance = nullptr;
+}
+
+CVexalApp& CVexalApp::Get() {
+    return *g_instance;
+}
+
+void CVexalApp::AddDocTemplate(std::unique_ptr<DocumentTemplate> kind) {
+    m_templates.push_back(std::move(kind));
+}
+
+DocumentTemplate* CVexalApp::BankTemplate() const {
+    for (const auto& kind : m_templates) {
+        if (kind->Resource() == res::kBankResource) {
+            return kind.get();
+        }
+    }
+    return nullptr;
+}
+
+DocumentTemplate* CVexalApp::PatchTemplate() const {
+    for (const auto& kind : m_templates) {
+        if (kind->Resource() == res::kPatchResource) {
+            return kind.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<DocumentTemplate*> CVexalApp::Templates() const {
+    std::vector<DocumentTemplate*> kinds;
+    for (const auto& kind : m_templates) {
+        kinds.push_back(kind.get());
+    }
+    return kinds;
+}
+
+void CVexalApp::SetPatchSetter(PatchSetter setter) {
+    m_patchSetter = std::move(setter);
+}
+
+void CVexalApp::BringToFront(Document& document) {
+    DocumentFrame* frame = document.Frame();
+    if (!frame) {
+        return;
+    }
+    if (frame->isMinimized()) {
+        frame->showNormal();
+    }
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+}
+
+Document* CVexalApp::OpenOrActivate(DocumentTemplate& kind, const QString& path) {
+    // Paths are kept absolute, so "bank.d50" and "/home/u/bank.d50" are the same file here.
+    const QString absolute = AbsolutePath(path);
+    if (!absolute.isEmpty()) {
+        for (Document* document : kind.Documents()) {
+            if (document->PathName() == absolute && !document->IsModified() && document->Frame()) {
+                BringToFront(*document);
+                return document;
+            }
+        }
+    }
+    return kind.OpenDocumentFile(absolute);
+}
+
+Document* CVexalApp::OpenBank(const QString& path) {
+    DocumentTemplate* kind = BankTemplate();
+    return kind ? OpenOrActivate(*kind, path) : nullptr;
+}
+
+Document* CVexalApp::OpenPatch(const QString& path) {
+    DocumentTemplate* kind = PatchTemplate();
+    return kind ? OpenOrActivate(*kind, path) : nullptr;
+}
+
+Document* CVexalApp::OpenPatchFromRecord(const PatchRecord& record) {
+    if (!m_patchSetter) {
+        return nullptr;
+    }
+    Document* document = OpenPatch();
+    if (!document) {
+        return nullptr;
+    }
+    m_patchSetter(*document, record.data.data());
+    if (record.empty) {
+        return document;
+    }
+    QString title = QString::fromStdString(record.PatchName()).trimmed();
+    title.replace(QLatin1Char(' '), QLatin1Char('_'));
+    document->SetTitle(title);
+    m_engine->WriteEditBuffer(record.data.data(), record.data.size(), 0);
+    return document;
+}
+
+Document* CVexalApp::OpenDocumentFile(const QString& path) {
+    const QString absolute = AbsolutePath(path);
+    for (DocumentTemplate* kind : Templates()) {
+        for (Document* document : kind->Documents()) {
+            if (!absolute.isEmpty() && document->PathName() == absolute && document->Frame()) {
+                BringToFront(*document);
+                return document;
+            }
+        }
+    }
+    if (m_templates.empty()) {
+        return nullptr;
+    }
+    DocumentTemplate* chosen = m_templates.front().get();
+    for (DocumentTemplate* kind : Templates()) {
+        if (kind->MatchesExtension(absolute)) {
+            chosen = kind;
+            break;
+        }
+    }
+    return chosen->OpenDocumentFile(absolute);
+}
+
+bool CVexalApp::OnOpenCommand(const QString& commandText) {
+    const QString prefix = QStringLiteral("[open(\"");
+    if (!commandText.startsWith(prefix)) {
+        return false;
+    }
+    const qsizetype end = commandText.indexOf(QLatin1Char('"'), prefix.size());
+    if (end < 0) {
+        return false;
+    }
+    OpenDocumentFile(commandText.mid(prefix.size(), end - prefix.size()));
+    return true;
+}
+
+void CVexalApp::ViewCreated() {
+    ++m_liveViews;
+}
+
+void CVexalApp::ViewDestroyed() {
+    --m_liveViews;
+    if (m_liveViews < 1 && m_quit) {
+        m_quit();
+    }
+}
+
+void CVexalApp::ForgetView(DocumentView* view) {
+    if (m_lastActivatedView == view) {
+        m_lastActivatedView = nullptr;
+    }
+}
+
+bool CVexalApp::SaveAllModified() {
+    for (DocumentTemplate* kind : Templates()) {
+        for (Document* document : kind->Documents()) {
+            if (!document->SaveModified()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CVexalApp::CloseAllDocuments() {
+    for (DocumentTemplate* kind : Templates()) {
+        for (Document* document : kind->Documents()) {
+            document->OnCloseDocument();
+        }
+    }
+}
+
+void CVexalApp::UpdateAllCommandUI() {
+    for (DocumentTemplate* kind : Templates()) {
+        for (Document* document : kind->Documents()) {
+            if (DocumentFrame* frame = document->Frame()) {
+                frame->UpdateCommandUI();
+            }
+        }
+    }
+}
+
+void CVexalApp::SetQuitHandler(std::function<void()> quit) {
+    m_quit = std::move(quit);
+}

@@ -1,0 +1,38 @@
+// CVexalApp::InitInstance: the start-up steps that need every document kind.
+
+#include "app/app_commands.h"
+#include "app/framework/document_template.h"
+#include "app/vexal_app.h"
+#include "bank/bank_template.h"
+#include "midi/midi_engine.h"
+
+#ifdef VEXAL_EDITOR_AVAILABLE
+#include "editor/patch_template.h"
+#endif
+
+bool CVexalApp::InitInstance(const QStringList& files) {
+    // The patch kind first: a file whose extension matches no kind opens as a patch.
+#ifdef VEXAL_EDITOR_AVAILABLE
+    RegisterPatchTemplate(*this);
+#endif
+    AddDocTemplate(MakeBankTemplate(*this));
+    InstallAppCommands(*this);
+
+    bool opened = false;
+    if (files.isEmpty()) {
+        opened = OpenBank() != nullptr;
+    } else {
+        for (const QString& file : files) {
+            opened = OpenDocumentFile(file) != nullptr || opened;
+        }
+    }
+    if (!opened) {
+        return false;
+    }
+
+    // MIDI last: the first window exists before any device is opened or any message box about
+    // a missing device appears.
+    Engine().Open();
+    UpdateAllCommandUI();
+    return true;
+}

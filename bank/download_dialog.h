@@ -1,0 +1,53 @@
+#pragma once
+// Receives the D50's bulk dump (136 DT1 packets, 36048 bytes) into the caller's buffer while
+// the user starts the dump on the instrument's front panel. Ends with Accepted once the dump
+// is complete and OK is pressed, Rejected on CANCEL, or result 0 at once when the engine
+// refuses to receive. Cancelling abandons the receive so that the next Download can start.
+
+#include "midi/receiver_registration.h"
+
+#include <QDialog>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class MidiEngine;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class DownloadDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // buffer: kBankDumpSize bytes, owned by the caller.
+    DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers, std::span<std::uint8_t> buffer,
+                   QWidget* parent = nullptr);
+    ~DownloadDialog() override;
+
+    int exec() override;
+
+    int PacketCount() const { return m_packetCount; }
+    std::size_t ByteCount() const { return m_byteCount; }
+    ReceiverHandle ReceiverId() const { return m_receiver.Handle(); }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QProgressBar* Progress() const { return m_progress; }
+
+private:
+    void OnMessage(int message, int wParam);
+    void RefreshLabels();
+
+    MidiEngine& m_engine;
+    std::span<std::uint8_t> m_buffer;
+    int m_packetCount = 0;
+    std::size_t m_byteCount = 0;
+    bool m_receiving = false;
+    QProgressBar* m_progress;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    QLabel* m_packets;
+    QLabel* m_bytes;
+    ReceiverRegistration m_receiver;
+};

@@ -1,0 +1,139 @@
+#include "bank/upload_dialog.h"
+
+#include "midi/codec/dt1_codec.h"
+#include "midi/midi_engine.h"
+#include "resources/resource_ids.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const int kPacketCount = static_cast<int>(dt1::kBankPacketCount);
+
+QString ControlName(int control) {
+    return QString::number(control);
+}
+
+QLabel* WrappedLabel(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, const PatchBank& bank,
+                           QWidget* parent)
+    : QDialog(parent), m_engine(engine), m_bank(bank),
+      m_start(new QPushButton(QStringLiteral("Start"), this)), m_progress(new QProgressBar(this)),
+      m_packets(new QLabel(QStringLiteral("Packets:"), this)),
+      m_bytes(new QLabel(QStringLiteral("Bytes send:"), this)), m_closeTimer(new QTimer(this)),
+      m_receiver(receivers, [this](int message, int wParam) { OnMessage(message, wParam); }) {
+    setWindowTitle(QStringLiteral("Upload"));
+
+    m_start->setObjectName(ControlName(ctl::kUploadStart));
+    m_start->setDefault(true);
+    m_progress->setObjectName(ControlName(ctl::kUploadProgress));
+    m_progress->setRange(0, kPacketCount);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_packets->setObjectName(ControlName(ctl::kUploadPackets));
+    m_packets->hide();
+    m_bytes->setObjectName(ControlName(ctl::kUploadBytes));
+    m_bytes->hide();
+
+    auto* d50 = new QGroupBox(QStringLiteral("D50:"), this);
+    auto* d50Grid = new QGridLayout(d50);
+    d50Grid->addWidget(new QLabel(QStringLiteral("1."), d50), 0, 0, Qt::AlignTop);
+    d50Grid->addWidget(
+        WrappedLabel(
+            "While holding the [DATA TRANSFER] button down, push the [SPLIT POINT] button.", d50),
+        0, 1);
+    d50Grid->addWidget(new QLabel(QStringLiteral("2."), d50), 1, 0, Qt::AlignTop);
+    d50Grid->addWidget(WrappedLabel("Press [ENTER].", d50), 1, 1);
+    d50Grid->addWidget(WrappedLabel("Int Memory Protected? ", d50), 2, 1);
+    d50Grid->addWidget(WrappedLabel("Push [TIME/FUNCTION] , Set 'Protect' to 'OFF'", d50), 3, 1);
+    d50Grid->addWidget(WrappedLabel("Redo steps 1 and 2", d50), 4, 1);
+    d50Grid->setColumnStretch(1, 1);
+
+    auto* pc = new QGroupBox(QStringLiteral("PC:"), this);
+    auto* pcGrid = new QGridLayout(pc);
+    pcGrid->addWidget(new QLabel(QStringLiteral("3."), pc), 0, 0);
+    pcGrid->addWidget(new QLabel(QStringLiteral("Press Start"), pc), 0, 1);
+    pcGrid->addWidget(m_start, 0, 2);
+    pcGrid->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(d50);
+    layout->addWidget(pc);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_packets);
+    layout->addWidget(m_bytes);
+    setMinimumWidth(380);
+
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setInterval(kCloseDelayMs);
+    connect(m_closeTimer, &QTimer::timeout, this, [this] { done(0); });
+    connect(m_start, &QPushButton::clicked, this, &UploadDialog::OnStart);
+
+    // No live edit may reach the D50 while it waits in bulk load mode or takes the bank.
+    m_engine.SuspendStreaming();
+}
+
+UploadDialog::~UploadDialog() {
+    if (!m_resumed) {
+        m_engine.ResumeStreaming();
+    }
+}
+
+bool UploadDialog::IsCloseTimerRunning() const {
+    return m_closeTimer->isActive();
+}
+
+void UploadDialog::OnStart() {
+    m_progress->setRange(0, kPacketCount);
+    m_progress->setValue(0);
+    m_start->setEnabled(false);
+    m_start->repaint();
+    m_packetCount = 0;
+    m_image = m_bank.MakeImage();
+    if (m_engine.SendBank(m_receiver.Handle(), m_image) != 0) {
+        done(0);
+    }
+}
+
+void UploadDialog::OnMessage(int message, int /*wParam*/) {
+    if (message == WM_MIDI_PROGRESS) {
+        ++m_packetCount;
+        m_progress->setValue(std::min(m_packetCount, kPacketCount));
+        RefreshLabels();
+    } else if (message == WM_MIDI_DONE) {
+        BankImage().swap(m_image);
+        m_closeTimer->start();
+    }
+}
+
+void UploadDialog::RefreshLabels() {
+    // The counters were once shown here; the labels stay hidden and are refreshed empty.
+    m_packets->setText(QString());
+    m_bytes->setText(QString());
+}
+
+void UploadDialog::done(int result) {
+    m_closeTimer->stop();
+    // However the dialog ends (timer, close box, Escape, a refused send) streaming runs again;
+    // a resume of a worker that is not suspended has no effect.
+    if (!m_resumed) {
+        m_resumed = true;
+        m_engine.ResumeStreaming();
+    }
+    QDialog::done(result);
+}

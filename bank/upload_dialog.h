@@ -1,0 +1,51 @@
+#pragma once
+// Sends a bank to the D50's internal memory (136 DT1 packets to 02-00-00) once the user has
+// put the instrument into bulk load mode and pressed Start. Live edit streaming is suspended
+// while the dialog is open; the dialog closes itself one second after the last packet.
+
+#include "midi/receiver_registration.h"
+#include "model/patch_bank.h"
+
+#include <QDialog>
+
+class MidiEngine;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class UploadDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kCloseDelayMs = 1000;
+
+    UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, const PatchBank& bank,
+                 QWidget* parent = nullptr);
+    ~UploadDialog() override;
+
+    void done(int result) override;
+
+    int PacketCount() const { return m_packetCount; }
+    ReceiverHandle ReceiverId() const { return m_receiver.Handle(); }
+    QPushButton* StartButton() const { return m_start; }
+    QProgressBar* Progress() const { return m_progress; }
+    bool IsCloseTimerRunning() const;
+
+private:
+    void OnStart();
+    void OnMessage(int message, int wParam);
+    void RefreshLabels();
+
+    MidiEngine& m_engine;
+    const PatchBank& m_bank;
+    BankImage m_image;
+    int m_packetCount = 0;
+    bool m_resumed = false;
+    QPushButton* m_start;
+    QProgressBar* m_progress;
+    QLabel* m_packets;
+    QLabel* m_bytes;
+    QTimer* m_closeTimer;
+    ReceiverRegistration m_receiver;
+};

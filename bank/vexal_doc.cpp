@@ -1,0 +1,96 @@
+#include "bank/vexal_doc.h"
+
+#include "app/framework/file_dialogs.h"
+#include "app/vexal_app.h"
+#include "bank/bank_filters.h"
+#include "bank/download_dialog.h"
+#include "bank/upload_dialog.h"
+#include "midi/codec/dt1_codec.h"
+#include "midi/midi_engine.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <vector>
+
+CVexalDoc::CVexalDoc(CVexalApp& app) : m_app(app) {
+    OnCommand(cmd::kFileSave, [this] { DoFileSave(); });
+    OnCommand(cmd::kFileSaveAs, [this] { DoSave(QString()); });
+    OnCommand(
+        cmd::kDownload, [this] { OnDownload(); }, [this] { return m_app.Engine().IsInputOpen(); });
+    OnCommand(
+        cmd::kUpload, [this] { OnUpload(); }, [this] { return m_app.Engine().IsOutputOpen(); });
+}
+
+bool CVexalDoc::OnNewDocument() {
+    bank.InitEmpty();
+    return Document::OnNewDocument();
+}
+
+bool CVexalDoc::ReadFromBytes(const QByteArray& bytes) {
+    // Any file of exactly a bulk dump's length is a bank; nothing inside it is checked, so
+    // dumps recorded by other System Exclusive tools open as they are.
+    if (static_cast<std::size_t>(bytes.size()) != dt1::kBankDumpSize) {
+        return false;
+    }
+    bank.LoadDump(reinterpret_cast<const std::uint8_t*>(bytes.constData()));
+    return true;
+}
+
+QByteArray CVexalDoc::WriteToBytes() {
+    const BankImage image = bank.MakeImage();
+    const std::vector<std::uint8_t> dump = dt1::Packetize(
+        image.data(), image.size(), dt1::DeviceIdForChannel(Settings::midi_D50Channel()),
+        dt1::kInternalMemoryAddress);
+    return QByteArray(reinterpret_cast<const char*>(dump.data()),
+                      static_cast<qsizetype>(dump.size()));
+}
+
+bool CVexalDoc::DoSave(const QString& path, bool replace) {
+    if (!path.isEmpty()) {
+        return Document::DoSave(path, replace);
+    }
+    FileDialogRequest request;
+    request.parent = Frame();
+    request.filter = BuildSaveFilter();
+    request.defaultExtension = Settings::file_DefExt();
+    request.initialFileName = Title();
+    // The dialog starts in the current directory, which is the last bank folder used.
+    QDir::setCurrent(Settings::file_LastDir());
+    request.directory = QDir::currentPath();
+    const auto chosen = FileDialogs::GetSaveFileName(request);
+    if (!chosen) {
+        return false;
+    }
+    Settings::Set_file_LastDir(QFileInfo(*chosen).absolutePath());
+    // The write goes to a temporary file renamed into place, so a failure leaves any file of
+    // that name as it was; there is no partial file to remove.
+    return Document::DoSave(*chosen, replace);
+}
+
+void CVexalDoc::LoadFactoryPresets() {
+    bank.LoadFactory();
+    SetTitle(QStringLiteral("Factory Presets"));
+    UpdateAllViews();
+}
+
+void CVexalDoc::OnDownload() {
+    std::vector<std::uint8_t> received(dt1::kBankDumpSize);
+    DownloadDialog dialog(m_app.Engine(), m_app.Receivers(), received, Frame());
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    auto* downloaded = static_cast<CVexalDoc*>(m_app.OpenBank());
+    if (!downloaded) {
+        return;
+    }
+    downloaded->bank.LoadDump(received.data());
+    downloaded->UpdateAllViews();
+}
+
+void CVexalDoc::OnUpload() {
+    UploadDialog dialog(m_app.Engine(), m_app.Receivers(), bank, Frame());
+    dialog.exec();
+}

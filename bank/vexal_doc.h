@@ -1,0 +1,36 @@
+#pragma once
+// The document of a bank window: one PatchBank, read from and written to bank files (the
+// D50's internal-memory bulk dump exactly as it travels over MIDI: 136 DT1 packets, 36048
+// bytes, whatever the extension), and the Download and Upload commands that exchange a whole
+// bank with the instrument.
+
+#include "app/framework/document.h"
+#include "model/patch_bank.h"
+
+class CVexalApp;
+
+class CVexalDoc : public Document {
+public:
+    explicit CVexalDoc(CVexalApp& app);
+
+    PatchBank bank;
+
+    // An empty bank: 64 empty slots with the factory reverb data.
+    bool OnNewDocument() override;
+    // The save step with the bank Save dialog (file_DefExt, file_LastDir).
+    bool DoSave(const QString& path, bool replace = true) override;
+
+    // The factory bank, titled "Factory Presets", without a path and not modified.
+    void LoadFactoryPresets();
+
+    // The bank's Download and Upload commands; each runs only while its MIDI device is open.
+    void OnDownload();
+    void OnUpload();
+
+protected:
+    bool ReadFromBytes(const QByteArray& bytes) override;
+    QByteArray WriteToBytes() override;
+
+private:
+    CVexalApp& m_app;
+};

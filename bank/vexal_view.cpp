@@ -1,0 +1,285 @@
+#include "bank/vexal_view.h"
+
+#include "app/framework/document_frame.h"
+#include "app/framework/file_dialogs.h"
+#include "app/vexal_app.h"
+#include "bank/bank_filters.h"
+#include "bank/vexal_doc.h"
+#include "midi/midi_engine.h"
+#include "model/name_code.h"
+#include "model/slot_number.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#ifdef VEXAL_PRINT_AVAILABLE
+#include "bank/print/patch_sheet_printer.h"
+#endif
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+
+const QString CVexalView::kNamePlaceholder = QStringLiteral("__________________");
+const QString CVexalView::kTonePlaceholder = QStringLiteral("__________");
+
+namespace {
+
+constexpr int kNameColumnWidth = 200;
+constexpr int kToneColumnWidth = 140;
+
+QString SlotDigits(int slot) {
+    // The D50 counts banks and numbers 1..8; a slot past 63 (a bank grown by a paste) still
+    // gets digits on the instrument's display, beyond its own range.
+    const std::string label = SlotLabel(slot);
+    if (!label.empty()) {
+        return QString::fromStdString(label);
+    }
+    return QStringLiteral("%1%2").arg(slot / 8 + 1).arg(slot % 8 + 1);
+}
+
+// The D50 shows only the characters of its name code; Latin-1 keeps one byte per character,
+// so a character it cannot show becomes exactly one space and the rest stay in place.
+std::array<std::uint8_t, kToneNameLength> EncodeDisplayText(const QString& text) {
+    std::array<std::uint8_t, kToneNameLength> codes{};
+    EncodeName(text.toLatin1().toStdString(), codes.size(), codes.data());
+    return codes;
+}
+
+} // namespace
+
+CVexalView::CVexalView(CVexalApp& app, CVexalDoc& document, QWidget* parent)
+    : QTreeWidget(parent), DocumentView(app, document), m_app(app),
+      m_receiver(app.Receivers(), [this](int message, int wParam) { OnMessage(message, wParam); }) {
+    setColumnCount(3);
+    setHeaderLabels(
+        {QStringLiteral("Name & Number"), QStringLiteral("U-Tone"), QStringLiteral("L-Tone")});
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->setStretchLastSection(false);
+    setColumnWidth(0, kNameColumnWidth);
+    setColumnWidth(1, kToneColumnWidth);
+    setColumnWidth(2, kToneColumnWidth);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::StyledPanel);
+
+    // The selection shows only while the window is active, as it does in the D50 list.
+    QPalette colors = palette();
+    colors.setColor(QPalette::Inactive, QPalette::Highlight,
+                    colors.color(QPalette::Inactive, QPalette::Base));
+    colors.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    colors.color(QPalette::Inactive, QPalette::Text));
+    setPalette(colors);
+
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) {
+                    OnFocusChanged(current.row());
+                }
+            });
+
+    OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
+    OnCommand(cmd::kFactoryPresets, [this] { OnFactoryPresets(); });
+#ifdef VEXAL_PRINT_AVAILABLE
+    OnCommand(cmd::kFilePrint, [this] { OnFilePrint(); });
+#endif
+}
+
+CVexalView::~CVexalView() {
+    // A window that goes stops being the remote target; the engine drops commands until
+    // another bank window becomes active.
+    if (m_app.Engine().RemoteTarget() == m_receiver.Handle()) {
+        m_app.Engine().SetRemoteTarget(kNoReceiver);
+    }
+}
+
+CVexalDoc& CVexalView::GetDocument() const {
+    return static_cast<CVexalDoc&>(DocumentView::GetDocument());
+}
+
+QStringList CVexalView::RowTexts(const CVexalDoc& document, int slot) {
+    const QString prefix = slot < kBankSlots
+                               ? QString::fromStdString(SlotLabel(slot)) + QStringLiteral("  ")
+                               : QStringLiteral("__  ");
+    const PatchRecord& record = document.bank.At(slot);
+    if (record.empty) {
+        return {prefix + kNamePlaceholder, kTonePlaceholder, kTonePlaceholder};
+    }
+    return {prefix + QString::fromStdString(record.PatchName()),
+            QString::fromStdString(record.UpperToneName()),
+            QString::fromStdString(record.LowerToneName())};
+}
+
+void CVexalView::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
+    const CVexalDoc& document = GetDocument();
+    const int count = document.bank.Count();
+    // Rows are added or removed at the end only, so the selection and focus of the rows that
+    // stay are kept.
+    while (topLevelItemCount() < count) {
+        auto* item = new QTreeWidgetItem(this);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+    }
+    while (topLevelItemCount() > count) {
+        delete takeTopLevelItem(topLevelItemCount() - 1);
+    }
+    for (int slot = 0; slot < count; ++slot) {
+        const QStringList texts = RowTexts(document, slot);
+        QTreeWidgetItem* item = topLevelItem(slot);
+        for (int column = 0; column < texts.size(); ++column) {
+            item->setText(column, texts.at(column));
+        }
+    }
+}
+
+void CVexalView::OnFocusChanged(int row) {
+    const CVexalDoc& document = GetDocument();
+    if (row < 0 || row >= document.bank.Count()) {
+        return;
+    }
+    m_currentItem = row;
+    MidiEngine& engine = m_app.Engine();
+    const PatchRecord& record = document.bank.At(row);
+    engine.WriteEditBuffer(record.data.data(), record.data.size(), 0);
+    // Where the D50 shows the tone names it now shows the bank's title and the slot, so the
+    // player sees where the sound came from; the bank itself is not changed.
+    const auto title = EncodeDisplayText(document.Title());
+    engine.WriteEditBuffer(title.data(), title.size(), kLowerToneNameOffset);
+    const auto slot = EncodeDisplayText(SlotDigits(row));
+    engine.WriteEditBuffer(slot.data(), slot.size(), kUpperToneNameOffset);
+}
+
+void CVexalView::ReselectCurrentItem() {
+    QTreeWidgetItem* item = topLevelItem(m_currentItem);
+    if (!item) {
+        return;
+    }
+    const QModelIndex index = indexFromItem(item);
+    QItemSelectionModel* selection = selectionModel();
+    selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void CVexalView::OnActivateView(bool activate) {
+    if (activate && m_app.LastActivatedView() != this) {
+        // Coming to the front after another window: the D50 plays this window's patch again,
+        // and the remote control now steps through this bank.
+        ReselectCurrentItem();
+        m_app.Engine().SetRemoteTarget(m_receiver.Handle());
+    }
+    if (activate) {
+        m_app.SetLastActivatedView(this);
+    }
+    DocumentView::OnActivateView(activate);
+}
+
+void CVexalView::OpenRow(int row) {
+    if (row >= 0 && row < GetDocument().bank.Count()) {
+        m_app.OpenPatchFromRecord(GetDocument().bank.At(row));
+    }
+}
+
+void CVexalView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        int lowest = -1;
+        for (const QModelIndex& index : selectionModel()->selectedRows()) {
+            if (lowest < 0 || index.row() < lowest) {
+                lowest = index.row();
+            }
+        }
+        if (lowest >= 0) {
+            OpenRow(lowest);
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CVexalView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint point = event->position().toPoint();
+    QTreeWidget::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(point);
+    if (index.isValid()) {
+        OpenRow(index.row());
+    }
+}
+
+void CVexalView::OnMessage(int message, int wParam) {
+    if (message == WM_REMOTE_COMMAND) {
+        OnRemoteCommand(wParam);
+    }
+}
+
+void CVexalView::OnRemoteCommand(int code) {
+    // Posted, not handled here: the list moves after this message, through its ordinary key
+    // handling, so it stops at the first and the last row exactly as the arrow keys do.
+    if (code == kRemotePatchUp) {
+        QCoreApplication::postEvent(this,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    } else if (code == kRemotePatchDown) {
+        QCoreApplication::postEvent(this,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+    } else if (code == kRemoteToggle) {
+        RebuildBankFileList();
+    }
+}
+
+void CVexalView::RebuildBankFileList() {
+    const QDir folder(Settings::file_LastDir());
+    const QStringList pattern{QStringLiteral("*.") + Settings::file_DefExt()};
+    m_bankFiles.clear();
+    m_bankFilePosition = 0;
+    const QString title = GetDocument().Title();
+    for (const QFileInfo& file : folder.entryInfoList(pattern, QDir::Files, QDir::Unsorted)) {
+        if (file.completeBaseName().compare(title, Qt::CaseInsensitive) == 0) {
+            m_bankFilePosition = static_cast<int>(m_bankFiles.size());
+        }
+        m_bankFiles.append(file.completeBaseName());
+    }
+}
+
+void CVexalView::OnFileOpen() {
+    if (!GetDocument().SaveModified()) {
+        return;
+    }
+    FileDialogRequest request;
+    request.parent = window();
+    request.filter = BuildOpenFilter();
+    request.defaultExtension = Settings::file_DefExt();
+    QDir::setCurrent(Settings::file_LastDir());
+    request.directory = QDir::currentPath();
+    const auto chosen = FileDialogs::GetOpenFileName(request);
+    if (!chosen) {
+        return;
+    }
+    Settings::Set_file_LastDir(QFileInfo(*chosen).absolutePath());
+    // Opening may show a message box; this window may not outlive its event loop.
+    const QPointer<CVexalView> self(this);
+    m_app.OpenBank(*chosen);
+    if (self) {
+        ReselectCurrentItem();
+    }
+}
+
+void CVexalView::OnFactoryPresets() {
+    if (auto* presets = static_cast<CVexalDoc*>(m_app.OpenBank())) {
+        presets->LoadFactoryPresets();
+    }
+}
+
+void CVexalView::OnFilePrint() {
+#ifdef VEXAL_PRINT_AVAILABLE
+    const CVexalDoc& document = GetDocument();
+    PrintPatchSheet(window(), document.bank, document.Title(), document.PathName());
+#endif
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The bank window's list: one row per slot with the patch number and name and the two tone
+// names. Focusing a row plays that patch on the D50 (with the bank's title and the slot
+// number shown where the D50 shows tone names); Enter or a double-click opens the slot in a
+// patch window; the remote control steps through the rows as the arrow keys do.
+
+#include "app/framework/document_view.h"
+#include "midi/receiver_registration.h"
+
+#include <QStringList>
+#include <QTreeWidget>
+
+class CVexalApp;
+class CVexalDoc;
+
+class CVexalView : public QTreeWidget, public DocumentView {
+    Q_OBJECT
+
+public:
+    static const QString kNamePlaceholder; // 18 underscores
+    static const QString kTonePlaceholder; // 10 underscores
+
+    CVexalView(CVexalApp& app, CVexalDoc& document, QWidget* parent = nullptr);
+    ~CVexalView() override;
+
+    CVexalDoc& GetDocument() const;
+    QWidget* Widget() override { return this; }
+
+    void OnUpdate(DocumentView* sender, int hint) override;
+    void OnActivateView(bool activate) override;
+
+    // The row that last received the focus.
+    int CurrentItem() const { return m_currentItem; }
+    // Clears and sets again the selected and focused state of the current row, so its patch
+    // is sent once more.
+    void ReselectCurrentItem();
+
+    // The three texts of slot i's row.
+    static QStringList RowTexts(const CVexalDoc& document, int slot);
+
+    // Handles WM_REMOTE_COMMAND (normally posted by the engine; tests may call it).
+    void OnRemoteCommand(int code);
+    // The remote control's list of bank files (titles without extension) and this bank's
+    // position in it, rebuilt on every press of the toggle key.
+    const QStringList& BankFileList() const { return m_bankFiles; }
+    int BankFilePosition() const { return m_bankFilePosition; }
+
+    ReceiverHandle ReceiverId() const { return m_receiver.Handle(); }
+
+    // The bank window's own commands.
+    void OnFileOpen();
+    void OnFactoryPresets();
+    void OnFilePrint();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void OnFocusChanged(int row);
+    void OnMessage(int message, int wParam);
+    void RebuildBankFileList();
+    void OpenRow(int row);
+
+    CVexalApp& m_app;
+    int m_currentItem = 0;
+    QStringList m_bankFiles;
+    int m_bankFilePosition = 0;
+    ReceiverRegistration m_receiver;
+};

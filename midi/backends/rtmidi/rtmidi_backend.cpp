@@ -1,0 +1,209 @@
+#include "midi/backends/rtmidi/rtmidi_backend.h"
+
+#include "midi/backends/rtmidi/midi_systems.h"
+
+#include <RtMidi.h>
+
+#include <cctype>
+#include <utility>
+
+namespace {
+
+constexpr const char* kInputPortName = "input";
+constexpr const char* kOutputPortName = "output";
+
+// The ports of one system as one RtMidi object sees them: the RtMidi port numbers that are
+// not ours, with the names the user sees.
+struct SystemPorts {
+    std::vector<unsigned> indexes;
+    std::vector<std::string> names;
+};
+
+// A fresh RtMidi object on the system, or none when the system is not there. A fresh one every
+// time: a JACK client left from an earlier listing would outlive a server restart as a zombie.
+template <class Port>
+std::unique_ptr<Port> MakePort(midi_systems::System system, const std::string& clientName) {
+    if (!midi_systems::Available(system))
+        return nullptr;
+    try {
+        auto port = std::make_unique<Port>(midi_systems::ApiOf(system), clientName);
+        port->setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
+        return port;
+    } catch (const RtMidiError&) {
+        return nullptr;
+    }
+}
+
+template <class Port>
+SystemPorts ListPorts(Port& port, midi_systems::System system, const std::string& clientName) {
+    SystemPorts ports;
+    const unsigned count = port.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        const std::string name = port.getPortName(i);
+        if (name.empty() || RtMidiBackend::IsOwnPort(name, clientName))
+            continue;
+        ports.indexes.push_back(i);
+        ports.names.push_back(std::string(midi_systems::SystemName(system)) + ": " + name);
+    }
+    return ports;
+}
+
+template <class Port> std::vector<std::string> DeviceNames(const std::string& clientName) {
+    std::vector<std::string> names;
+    for (midi_systems::System system : midi_systems::AllSystems()) {
+        if (auto port = MakePort<Port>(system, clientName)) {
+            SystemPorts ports = ListPorts(*port, system, clientName);
+            names.insert(names.end(), ports.names.begin(), ports.names.end());
+        }
+    }
+    return names;
+}
+
+// Opens device number `device` of the combined list on a new RtMidi object; none when there is
+// no such device or it would not open.
+template <class Port>
+std::unique_ptr<Port> OpenDevice(int device, const std::string& clientName,
+                                 const std::string& portName) {
+    if (device < 0)
+        return nullptr;
+    auto remaining = static_cast<std::size_t>(device);
+    for (midi_systems::System system : midi_systems::AllSystems()) {
+        auto port = MakePort<Port>(system, clientName);
+        if (!port)
+            continue;
+        const SystemPorts ports = ListPorts(*port, system, clientName);
+        if (remaining >= ports.indexes.size()) {
+            remaining -= ports.indexes.size();
+            continue;
+        }
+        port->openPort(ports.indexes[remaining], portName);
+        return port->isPortOpen() ? std::move(port) : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RtMidiBackend::RtMidiBackend(std::string clientName) : m_clientName(std::move(clientName)) {
+    midi_systems::SilenceJack();
+}
+
+RtMidiBackend::~RtMidiBackend() {
+    CloseInput();
+    CloseOutput();
+}
+
+bool RtMidiBackend::IsOwnPort(const std::string& portName, const std::string& clientName) {
+    const std::size_t colon = portName.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string client = portName.substr(0, colon);
+    if (client == clientName)
+        return true;
+    // JACK renames a second client of the same name to "name-01", "name-02", ...
+    if (client.size() <= clientName.size() + 1 ||
+        client.compare(0, clientName.size(), clientName) != 0 || client[clientName.size()] != '-')
+        return false;
+    for (std::size_t i = clientName.size() + 1; i < client.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(client[i])))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> RtMidiBackend::InputDevices() {
+    return DeviceNames<RtMidiIn>(m_clientName);
+}
+
+std::vector<std::string> RtMidiBackend::OutputDevices() {
+    return DeviceNames<RtMidiOut>(m_clientName);
+}
+
+bool RtMidiBackend::OpenOutput(int device) {
+    CloseOutput();
+    m_output = OpenDevice<RtMidiOut>(device, m_clientName, kOutputPortName);
+    return m_output != nullptr;
+}
+
+bool RtMidiBackend::OpenInput(int device, InputHandler handler) {
+    CloseInput();
+    auto input = OpenDevice<RtMidiIn>(device, m_clientName, kInputPortName);
+    if (!input)
+        return false;
+    // The D50's dumps are System Exclusive; clock and active sensing from a keyboard on the
+    // same cable would only interleave with them.
+    input->ignoreTypes(false, true, true);
+    m_handler = std::move(handler);
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_deliveryStop = false;
+    }
+    m_delivery = std::thread(&RtMidiBackend::DeliveryLoop, this);
+    input->setCallback(&RtMidiBackend::OnRtMidiInput, this);
+    m_input = std::move(input);
+    return true;
+}
+
+bool RtMidiBackend::StartInput() {
+    if (!m_input)
+        return false;
+    m_inputStarted.store(true, std::memory_order_release);
+    return true;
+}
+
+void RtMidiBackend::CloseInput() {
+    m_inputStarted.store(false, std::memory_order_release);
+    // Destroying the RtMidi object closes its client, which waits for a running callback; then
+    // nothing more is queued, and once the delivery thread has ended the handler may go.
+    m_input.reset();
+    StopDelivery();
+    m_handler = nullptr;
+}
+
+void RtMidiBackend::StopDelivery() {
+    if (!m_delivery.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_deliveryStop = true;
+    }
+    m_queueCv.notify_all();
+    m_delivery.join();
+    const std::lock_guard lock(m_queueMutex);
+    m_queue.clear(); // input that arrived as the device closed is dropped, as a driver does
+}
+
+void RtMidiBackend::DeliveryLoop() {
+    std::unique_lock lock(m_queueMutex);
+    for (;;) {
+        m_queueCv.wait(lock, [this] { return m_deliveryStop || !m_queue.empty(); });
+        if (m_deliveryStop)
+            return;
+        const std::vector<std::uint8_t> message = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        m_handler(message.data(), message.size());
+        lock.lock();
+    }
+}
+
+void RtMidiBackend::CloseOutput() {
+    m_output.reset();
+}
+
+void RtMidiBackend::SendMessage(const std::uint8_t* bytes, std::size_t length) {
+    if (m_output && length > 0)
+        m_output->sendMessage(bytes, length);
+}
+
+void RtMidiBackend::OnRtMidiInput(double, std::vector<unsigned char>* message, void* self) {
+    auto* backend = static_cast<RtMidiBackend*>(self);
+    if (message == nullptr || message->empty() ||
+        !backend->m_inputStarted.load(std::memory_order_acquire))
+        return;
+    {
+        const std::lock_guard lock(backend->m_queueMutex);
+        backend->m_queue.emplace_back(message->begin(), message->end());
+    }
+    backend->m_queueCv.notify_one();
+}

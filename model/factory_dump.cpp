@@ -1,0 +1,37 @@
+#include "model/factory_dump.h"
+
+#include "midi/codec/dt1_codec.h"
+#include "model/factory_dump_data.h"
+
+#include <utility>
+
+static_assert(sizeof(kBuiltInFactoryDumpBytes) == dt1::kBankDumpSize);
+
+namespace {
+
+// Empty until a replacement is installed. Only the UI thread reads or installs it.
+std::vector<std::uint8_t>& InstalledDump() {
+    static std::vector<std::uint8_t> dump;
+    return dump;
+}
+
+} // namespace
+
+std::span<const std::uint8_t> FactoryDump() {
+    const std::vector<std::uint8_t>& installed = InstalledDump();
+    if (!installed.empty())
+        return installed;
+    return BuiltInFactoryDump();
+}
+
+std::span<const std::uint8_t> BuiltInFactoryDump() {
+    return kBuiltInFactoryDumpBytes;
+}
+
+bool InstallFactoryDump(std::vector<std::uint8_t> dump) {
+    // Every reader takes exactly one bulk dump's worth of bytes from it.
+    if (dump.size() != dt1::kBankDumpSize)
+        return false;
+    InstalledDump() = std::move(dump);
+    return true;
+}

@@ -1,0 +1,24 @@
+#include "model/slot_number.h"
+
+namespace {
+
+constexpr int kSlotsPerBank = 8;
+
+} // namespace
+
+std::string SlotLabel(int slot) {
+    if (slot < 0 || slot >= kBankSlots)
+        return {};
+    return {static_cast<char>('1' + slot / kSlotsPerBank),
+            static_cast<char>('1' + slot % kSlotsPerBank)};
+}
+
+std::optional<int> SlotFromLabel(std::string_view label) {
+    if (label.size() != 2)
+        return std::nullopt;
+    const int bank = label[0] - '1';
+    const int number = label[1] - '1';
+    if (bank < 0 || bank >= kSlotsPerBank || number < 0 || number >= kSlotsPerBank)
+        return std::nullopt;
+    return bank * kSlotsPerBank + number;
+}

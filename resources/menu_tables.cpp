@@ -1,0 +1,140 @@
+#include "resources/menu_tables.h"
+
+#include "resources/resource_ids.h"
+
+#include <array>
+
+namespace res {
+namespace {
+
+constexpr MenuItem kSeparator{0, "", ""};
+
+constexpr std::string_view kPromptNewBank = "Creates a new window with an empty patchbank";
+constexpr std::string_view kPromptNewPatch = "Creates a new window with an empty patch";
+constexpr std::string_view kPromptClose = "Closes this window\nExit";
+constexpr std::string_view kPromptConfiguration = "Configures Vexal";
+constexpr std::string_view kPromptExit = "Quits the application; prompts to save documents";
+constexpr std::string_view kPromptCopy = "Copy the selection and put it on the Clipboard\nCopy";
+constexpr std::string_view kPromptPaste = "Insert Clipboard contents\nPaste";
+
+// Menu 128: bank windows.
+constexpr std::array kBankFile{
+    MenuItem{cmd::kFileNew, "&New \tCtrl+N", kPromptNewBank},
+    MenuItem{cmd::kFileOpen, "&Open...\tCtrl+O", "Open an existing patchbank in a new window"},
+    MenuItem{cmd::kFileClose, "&Close", kPromptClose},
+    kSeparator,
+    MenuItem{cmd::kNewPatch, "Ne&w Patch\tCtrl+P", kPromptNewPatch},
+    kSeparator,
+    MenuItem{cmd::kFileSave, "&Save\tCtrl+S", "Save this patchbank"},
+    MenuItem{cmd::kFileSaveAs, "Save &As...", "Save this patchbank with a new name\nSave As"},
+    kSeparator,
+    MenuItem{cmd::kDownload, "&Download...\tCtrl+D",
+             "Retreives the patchbank from the D50 in a new window"},
+    MenuItem{cmd::kUpload, "&Upload...\tCtrl+U", "Sends this patchbank to the D50"},
+    kSeparator,
+    MenuItem{cmd::kFilePrint, "&Print...", "Prints a patchsheet of this patchbank"},
+    MenuItem{cmd::kFactoryPresets, "&Factory Presets",
+             "Opens a new patchbank with the D50's factory supplied presets"},
+    kSeparator,
+    MenuItem{cmd::kConfiguration, "Configura&tion...", kPromptConfiguration},
+    kSeparator,
+    MenuItem{cmd::kAppExit, "E&xit", kPromptExit},
+};
+constexpr std::array kBankEdit{
+    MenuItem{cmd::kEditCut, "Cu&t \tCtrl+X", "Cut the selection and put it on the Clipboard\nCut"},
+    MenuItem{cmd::kEditCopy, "&Copy \tCtrl+C", kPromptCopy},
+    MenuItem{cmd::kEditPaste, "&Paste \tCtrl+V", kPromptPaste},
+    MenuItem{cmd::kEditDelete, "&Delete \tDel", "Deletes the selection"},
+    kSeparator,
+    MenuItem{cmd::kEditSelectAll, "&Select All\tCtrl+A", "Select the entire patchbank"},
+};
+constexpr std::array kHelp{
+    MenuItem{cmd::kHelpIndex, "&Index", ""},
+    kSeparator,
+    MenuItem{cmd::kAppAbout, "&About Vexal...", ""},
+};
+constexpr std::array kBankMenus{
+    Menu{"&File", kBankFile},
+    Menu{"&Edit", kBankEdit},
+    Menu{"&Help", kHelp},
+};
+constexpr std::array kBankKeys{
+    Accelerator{"Ctrl+N", cmd::kFileNew},  Accelerator{"Ctrl+B", cmd::kFileNew},
+    Accelerator{"Ctrl+O", cmd::kFileOpen}, Accelerator{"Ctrl+P", cmd::kNewPatch},
+    Accelerator{"Ctrl+S", cmd::kFileSave}, Accelerator{"Ctrl+D", cmd::kDownload},
+    Accelerator{"Ctrl+U", cmd::kUpload},   Accelerator{"Ctrl+X", cmd::kEditCut},
+    Accelerator{"Ctrl+C", cmd::kEditCopy}, Accelerator{"Ctrl+V", cmd::kEditPaste},
+    Accelerator{"Del", cmd::kEditDelete},  Accelerator{"Ctrl+A", cmd::kEditSelectAll},
+    Accelerator{"F6", cmd::kNextPane},     Accelerator{"Shift+F6", cmd::kPrevPane},
+};
+
+// Menu 129: patch windows.
+constexpr std::array kPatchFile{
+    MenuItem{cmd::kNewPatch, "&New \tCtrl+N", kPromptNewPatch},
+    MenuItem{cmd::kPatchOpen, "&Open...\tCtrl+O", "Open an existing patch in a new  window"},
+    MenuItem{cmd::kPatchClose, "&Close", kPromptClose},
+    kSeparator,
+    MenuItem{cmd::kFileNew, "Ne&w Bank", kPromptNewBank},
+    kSeparator,
+    MenuItem{cmd::kPatchSave, "&Save\tCtrl+S", "Save this patch"},
+    MenuItem{cmd::kPatchSaveAs, "Save &As...", "Save this patch with a new name\nSave As"},
+    kSeparator,
+    MenuItem{cmd::kConfiguration, "Configura&tion...", kPromptConfiguration},
+    kSeparator,
+    MenuItem{cmd::kAppExit, "E&xit", kPromptExit},
+};
+constexpr std::array kPatchEdit{
+    MenuItem{cmd::kPatchCopy, "&Copy \tCtrl+C", kPromptCopy},
+    MenuItem{cmd::kPatchPaste, "&Paste \tCtrl+V", kPromptPaste},
+    kSeparator,
+    MenuItem{cmd::kExpandAll, "&Expand All", ""},
+    MenuItem{cmd::kCollapseAll, "Collapse &All", ""},
+    kSeparator,
+    MenuItem{cmd::kRandomize, "&Randomize\tCtrl+R", ""},
+};
+constexpr std::array kPatchMenus{
+    Menu{"&File", kPatchFile},
+    Menu{"&Edit", kPatchEdit},
+    Menu{"&Help", kHelp},
+};
+constexpr std::array kPatchKeys{
+    Accelerator{"Ctrl+N", cmd::kNewPatch},   Accelerator{"Ctrl+P", cmd::kNewPatch},
+    Accelerator{"Ctrl+O", cmd::kPatchOpen},  Accelerator{"Ctrl+B", cmd::kFileNew},
+    Accelerator{"Ctrl+S", cmd::kPatchSave},  Accelerator{"Ctrl+C", cmd::kPatchCopy},
+    Accelerator{"Ctrl+V", cmd::kPatchPaste}, Accelerator{"Ctrl+R", cmd::kRandomize},
+};
+
+} // namespace
+
+std::span<const Menu> MenuTable(int resource) {
+    if (resource == kBankResource) {
+        return kBankMenus;
+    }
+    if (resource == kPatchResource) {
+        return kPatchMenus;
+    }
+    return {};
+}
+
+std::span<const Accelerator> AcceleratorTable(int resource) {
+    if (resource == kBankResource) {
+        return kBankKeys;
+    }
+    if (resource == kPatchResource) {
+        return kPatchKeys;
+    }
+    return {};
+}
+
+std::string_view CommandPrompt(int resource, int command) {
+    for (const Menu& menu : MenuTable(resource)) {
+        for (const MenuItem& item : menu.items) {
+            if (item.command == command && command != 0) {
+                return item.prompt;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace res

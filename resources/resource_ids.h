@@ -1,0 +1,75 @@
+#pragma once
+// The numbers that name Vexal's commands, menus, dialogs and controls. Menus and accelerator
+// tables share the number of the document kind they belong to; commands keep the numbers the
+// original resource scripts gave them, so every table and handler can be checked against them.
+
+namespace res {
+
+// Document kinds: menu, accelerator table and document string of each.
+inline constexpr int kBankResource = 128;
+inline constexpr int kPatchResource = 129;
+
+// The document strings: window title, document name, new-file name, filter name, filter
+// extension, file type ID, file type name.
+inline constexpr const char* kBankDocString =
+    "Vexal\nBank\n\n\n.d50\nD50.patchbank\nVexal Patchbank";
+inline constexpr const char* kPatchDocString = "Vexal\nPatch\n\n\n.p50\nD50.patch\nVexal Patch";
+
+// Dialogs.
+inline constexpr int kDownloadDialog = 133;
+inline constexpr int kUploadDialog = 134;
+inline constexpr int kRemoteControlPage = 154;
+
+} // namespace res
+
+// Commands. The 57xxx numbers are the framework's standard ones.
+namespace cmd {
+
+inline constexpr int kFileNew = 57600; // a new bank window
+inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileSave = 57603;
+inline constexpr int kFileSaveAs = 57604;
+inline constexpr int kFilePrint = 57607;
+inline constexpr int kFileClose = 57665;
+inline constexpr int kEditCopy = 57634;
+inline constexpr int kEditCut = 57635;
+inline constexpr int kEditPaste = 57637;
+inline constexpr int kAppAbout = 57664;
+inline constexpr int kHelpIndex = 57666;
+inline constexpr int kNextPane = 57680;
+inline constexpr int kPrevPane = 57681;
+
+inline constexpr int kConfiguration = 32771;
+inline constexpr int kUpload = 32774;
+inline constexpr int kDownload = 32775;
+inline constexpr int kEditDelete = 32783;
+inline constexpr int kEditSelectAll = 32784;
+inline constexpr int kFactoryPresets = 32795;
+inline constexpr int kExpandAll = 32800;
+inline constexpr int kCollapseAll = 32801;
+inline constexpr int kPatchOpen = 32803;
+inline constexpr int kPatchSave = 32804;
+inline constexpr int kPatchSaveAs = 32805;
+inline constexpr int kNewPatch = 32806;
+inline constexpr int kPatchClose = 32807;
+inline constexpr int kPatchCopy = 32808;
+inline constexpr int kPatchPaste = 32810;
+inline constexpr int kAppExit = 32811;
+inline constexpr int kRandomize = 32813;
+
+} // namespace cmd
+
+// Controls of the transfer dialogs. 1 and 2 are the standard OK and Cancel buttons.
+namespace ctl {
+
+inline constexpr int kOk = 1;
+inline constexpr int kCancel = 2;
+inline constexpr int kDownloadProgress = 1005;
+inline constexpr int kDownloadPackets = 1006;
+inline constexpr int kDownloadBytes = 1007;
+inline constexpr int kUploadStart = 1010;
+inline constexpr int kUploadProgress = 1011;
+inline constexpr int kUploadPackets = 1012;
+inline constexpr int kUploadBytes = 1013;
+
+} // namespace ctl

@@ -1,0 +1,325 @@
+#include "settings/settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+const QString Settings::kSubkey10 = QStringLiteral("1.0");
+const QString Settings::kSubkey19 = QStringLiteral("1.9");
+const QString Settings::kSubkey12 = QStringLiteral("1.2");
+const QString Settings::kFailedText = QString(QChar(0xFF));
+
+namespace {
+
+const QString kErrorOpening = QStringLiteral("Error Opening Registry Key!");
+
+// The longest text a read accepts: the registry reads texts into a 256-byte buffer with room
+// for the terminating zero, and anything longer is treated as if it were absent.
+constexpr qsizetype kMaxTextLength = 255;
+
+void ReportToStderr(const QString& message) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// The reporter may be swapped by the UI thread while a MIDI callback thread is reporting.
+std::mutex& ReporterMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+Settings::ErrorReporter& Reporter() {
+    static Settings::ErrorReporter reporter = ReportToStderr;
+    return reporter;
+}
+
+// Called outside the lock, so a reporter may itself replace the reporter or read a setting.
+void ReportOpenError() {
+    Settings::ErrorReporter reporter;
+    reporter = Reporter();
+    reporter(kErrorOpening);
+}
+
+// A fresh object on every call: QSettings objects must not be shared between threads, and a
+// fresh one re-reads the file when another process changed it.
+//
+// The file is named outright rather than by organisation and application: that way it does
+// not depend on a QCoreApplication or the names it sets, the location follows XDG_CONFIG_HOME
+// at every call, and QSettings opens this one file only. The scope constructor would also
+// consult an organisation-wide Oakmere.ini and the system-wide copies under /etc/xdg, so a
+// value missing here could be served from there instead of being created with its default;
+// skipping them also makes a read about four times cheaper.
+class Store {
+public:
+    explicit Store(const QString& subkey) : m_settings(FilePath(), QSettings::IniFormat) {
+        m_settings.beginGroup(subkey);
+    }
+
+    // An unreadable file (no permission, a directory in its place) is the key that cannot be
+    // opened. A syntax fault (FormatError) is not: the INI reader skips what it cannot parse,
+    // and the next write puts a clean file in its place.
+    bool Opened() const { return m_settings.status() != QSettings::AccessError; }
+
+    QVariant Read(const QString& name) const { return m_settings.value(name); }
+
+    // Writes through to disk at once, so another process sees the value and a failure is known
+    // now rather than when the object goes away.
+    bool Write(const QString& name, const QVariant& value) {
+        // QSettings keeps a change that could not reach the disk pending in its per-process
+        // copy of the file: every later call would then fail, even reads, and the change would
+        // land as soon as the file became writable again. So refuse before QSettings sees it.
+        // The folder must be writable too, for the lock file and the atomic replace.
+        if (!m_settings.isWritable() ||
+            !QFileInfo(QFileInfo(m_settings.fileName()).absolutePath()).isWritable())
+            return false;
+        m_settings.setValue(name, value);
+        m_settings.sync();
+        return m_settings.status() != QSettings::AccessError;
+    }
+
+private:
+    // $XDG_CONFIG_HOME/Oakmere/Vexal.ini, ~/.config/Oakmere/Vexal.ini when it is not set.
+    static QString FilePath() {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/Oakmere/Vexal.ini");
+    }
+
+    QSettings m_settings;
+};
+
+// Only a decimal text that fits a signed 32-bit number is a stored number; anything else
+// (a hand-edited word, a number too large for a REG_DWORD, a list) counts as absent. A value
+// this process wrote may still be held as an int rather than text, so go through its text.
+bool ToInt(const QVariant& stored, int& result) {
+    bool ok = false;
+    const int value = stored.toString().toInt(&ok, 10);
+    if (ok)
+        result = value;
+    return ok;
+}
+
+// Texts this store writes are quoted as needed and come back as strings. A hand-edited line
+// with a bare comma is parsed by the INI reader as a list; joining it restores what was typed.
+bool ToText(const QVariant& stored, QString& result) {
+    if (!stored.isValid())
+        return false;
+    const QString text = stored.typeId() == QMetaType::QStringList
+                             ? stored.toStringList().join(QLatin1Char(','))
+                             : stored.toString();
+    if (text.size() > kMaxTextLength)
+        return false;
+    result = text;
+    return true;
+}
+
+int ClampExtSlot(int slot) {
+    return slot < 1 ? 1 : (slot > 5 ? 5 : slot);
+}
+
+QString ExtName(int slot) {
+    return QStringLiteral("file_Ext%1").arg(ClampExtSlot(slot));
+}
+
+} // namespace
+
+int Settings::GetInt(const QString& subkey, const QString& name, int defaultValue) {
+    Store store(subkey);
+    if (!store.Opened()) {
+        ReportOpenError();
+        return -1;
+    }
+    int result = 0;
+    if (ToInt(store.Read(name), result))
+        return result;
+    // The default could not be stored: the store is unusable, just as a key that cannot be
+    // opened for writing.
+    if (!store.Write(name, defaultValue)) {
+        ReportOpenError();
+        return -1;
+    }
+    return defaultValue;
+}
+
+void Settings::SetInt(const QString& subkey, const QString& name, int value) {
+    Store store(subkey);
+    if (!store.Opened() || !store.Write(name, value))
+        ReportOpenError();
+}
+
+QString Settings::GetString(const QString& subkey, const QString& name,
+                            const QString& defaultValue) {
+    Store store(subkey);
+    if (!store.Opened()) {
+        ReportOpenError();
+        return kFailedText;
+    }
+    QString result;
+    if (ToText(store.Read(name), result))
+        return result;
+    if (!store.Write(name, defaultValue)) {
+        ReportOpenError();
+        return kFailedText;
+    }
+    return defaultValue;
+}
+
+void Settings::SetString(const QString& subkey, const QString& name, const QString& value) {
+    Store store(subkey);
+    if (!store.Opened()) {
+        ReportOpenError();
+        return;
+    }
+    // A failed text write goes unreported, as it always has: callers store directories and
+    // names on the way out of a dialog and have nothing to do about it.
+    store.Write(name, value);
+}
+
+void Settings::SetErrorReporter(ErrorReporter reporter) {
+    std::lock_guard lock(ReporterMutex());
+    Reporter() = reporter ? std::move(reporter) : ErrorReporter(ReportToStderr);
+}
+
+int Settings::midi_D50Channel() {
+    return GetInt(kSubkey10, QStringLiteral("midi_D50Channel"), 1);
+}
+void Settings::Set_midi_D50Channel(int value) {
+    SetInt(kSubkey10, QStringLiteral("midi_D50Channel"), value);
+}
+
+int Settings::midi_InDevice() {
+    return GetInt(kSubkey10, QStringLiteral("midi_InDevice"), 0);
+}
+void Settings::Set_midi_InDevice(int value) {
+    SetInt(kSubkey10, QStringLiteral("midi_InDevice"), value);
+}
+
+int Settings::midi_OutDevice() {
+    return GetInt(kSubkey10, QStringLiteral("midi_OutDevice"), 0);
+}
+void Settings::Set_midi_OutDevice(int value) {
+    SetInt(kSubkey10, QStringLiteral("midi_OutDevice"), value);
+}
+
+QString Settings::file_Ext(int slot) {
+    static const QString kDefaults[] = {QStringLiteral("d50"), QStringLiteral("syx"), QString(),
+                                        QString(), QString()};
+    return GetString(kSubkey10, ExtName(slot), kDefaults[ClampExtSlot(slot) - 1]);
+}
+void Settings::Set_file_Ext(int slot, const QString& value) {
+    SetString(kSubkey10, ExtName(slot), value);
+}
+
+QString Settings::file_DefExt() {
+    return GetString(kSubkey10, QStringLiteral("file_DefExt"), QStringLiteral("d50"));
+}
+void Settings::Set_file_DefExt(const QString& value) {
+    SetString(kSubkey10, QStringLiteral("file_DefExt"), value);
+}
+
+QString Settings::file_LastDir() {
+    return GetString(kSubkey10, QStringLiteral("file_LastDir"), QStringLiteral("."));
+}
+void Settings::Set_file_LastDir(const QString& value) {
+    SetString(kSubkey10, QStringLiteral("file_LastDir"), value);
+}
+
+QString Settings::file_LastPatchDir() {
+    return GetString(kSubkey19, QStringLiteral("file_LastPatchDir"), QStringLiteral("."));
+}
+void Settings::Set_file_LastPatchDir(const QString& value) {
+    SetString(kSubkey19, QStringLiteral("file_LastPatchDir"), value);
+}
+
+int Settings::dims_DX() {
+    return GetInt(kSubkey10, QStringLiteral("dims_DX"), 520);
+}
+void Settings::Set_dims_DX(int value) {
+    SetInt(kSubkey10, QStringLiteral("dims_DX"), value);
+}
+
+int Settings::dims_DY() {
+    return GetInt(kSubkey10, QStringLiteral("dims_DY"), 445);
+}
+void Settings::Set_dims_DY(int value) {
+    SetInt(kSubkey10, QStringLiteral("dims_DY"), value);
+}
+
+int Settings::dims_X() {
+    return GetInt(kSubkey10, QStringLiteral("dims_X"), 10);
+}
+void Settings::Set_dims_X(int value) {
+    SetInt(kSubkey10, QStringLiteral("dims_X"), value);
+}
+
+int Settings::dims_Y() {
+    return GetInt(kSubkey10, QStringLiteral("dims_Y"), 5);
+}
+void Settings::Set_dims_Y(int value) {
+    SetInt(kSubkey10, QStringLiteral("dims_Y"), value);
+}
+
+// The remote-control defaults are the top C, B, A, G and F of a five-octave keyboard.
+int Settings::rctrl_Toggle() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_Toggle"), 96);
+}
+void Settings::Set_rctrl_Toggle(int value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_Toggle"), value);
+}
+
+int Settings::rctrl_BankUp() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_BankUp"), 91);
+}
+void Settings::Set_rctrl_BankUp(int value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_BankUp"), value);
+}
+
+int Settings::rctrl_BankDown() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_BankDown"), 89);
+}
+void Settings::Set_rctrl_BankDown(int value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_BankDown"), value);
+}
+
+int Settings::rctrl_PatchUp() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_PatchUp"), 95);
+}
+void Settings::Set_rctrl_PatchUp(int value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_PatchUp"), value);
+}
+
+int Settings::rctrl_PatchDown() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_PatchDown"), 93);
+}
+void Settings::Set_rctrl_PatchDown(int value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_PatchDown"), value);
+}
+
+int Settings::midi_UpdateFrequency() {
+    return GetInt(kSubkey19, QStringLiteral("midi_UpdateFrequency"), 5);
+}
+void Settings::Set_midi_UpdateFrequency(int value) {
+    SetInt(kSubkey19, QStringLiteral("midi_UpdateFrequency"), value);
+}
+
+int Settings::midi_IpDelay() {
+    return GetInt(kSubkey10, QStringLiteral("midi_IpDelay"), 0);
+}
+void Settings::Set_midi_IpDelay(int value) {
+    SetInt(kSubkey10, QStringLiteral("midi_IpDelay"), value);
+}
+
+QString Settings::help_FilePath() {
+    return GetString(kSubkey10, QStringLiteral("help_FilePath"), QString());
+}
+
+QString Settings::print_Font() {
+    return GetString(kSubkey12, QStringLiteral("print_Font"), QStringLiteral("Arial"));
+}
+void Settings::Set_print_Font(const QString& value) {
+    SetString(kSubkey12, QStringLiteral("print_Font"), value);
+}

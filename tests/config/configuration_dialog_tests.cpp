@@ -1,0 +1,103 @@
+#include "app/config/configuration_dialog.h"
+
+#include "app/config/config_midi.h"
+#include "app/config/config_misc.h"
+#include "app/config/config_printing.h"
+#include "app/config/config_remote.h"
+#include "config_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class ConfigurationDialogTest : public ConfigFixture {
+protected:
+    ConfigurationDialog dialog{engine, backend, receivers};
+};
+
+TEST_F(ConfigurationDialogTest, FourTabsInOrderAndOnlyTheFirstPageBuilt) {
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration"));
+    ASSERT_EQ(dialog.Tabs()->count(), 4);
+    const QStringList captions = {"MIDI", "File Preferences", "Printing", "Remote Control"};
+    for (int tab = 0; tab < 4; ++tab)
+        EXPECT_EQ(dialog.Tabs()->tabText(tab), captions[tab]);
+    EXPECT_EQ(dialog.Tabs()->currentIndex(), 0);
+    EXPECT_NE(dialog.MidiPage(), nullptr);
+    EXPECT_EQ(dialog.MiscPage(), nullptr);
+    EXPECT_EQ(dialog.PrintingPage(), nullptr);
+    EXPECT_EQ(dialog.RemotePage(), nullptr);
+    // Reading the page's settings is all the first page has done so far.
+    EXPECT_TRUE(home.RawValue("1.0", "file_Ext1").isNull());
+}
+
+TEST_F(ConfigurationDialogTest, PagesAreBuiltOnceWhenFirstShownAndKeepTheirContents) {
+    dialog.Tabs()->setCurrentIndex(1);
+    Config_Misc* misc = dialog.MiscPage();
+    ASSERT_NE(misc, nullptr);
+    misc->DefaultList()->setCurrentIndex(1);
+    dialog.Tabs()->setCurrentIndex(0);
+    dialog.Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.MiscPage(), misc);
+    EXPECT_EQ(misc->DefaultList()->currentText(), QStringLiteral("syx"));
+}
+
+TEST_F(ConfigurationDialogTest, OkStoresOnlyThePagesThatWereShown) {
+    Settings::Set_print_Font(QStringLiteral("DejaVu Sans"));
+    dialog.MidiPage()->ChannelList()->setCurrentIndex(3);
+    dialog.MidiPage()->UpdateFrequencyField()->setText(QStringLiteral("25"));
+    dialog.Tabs()->setCurrentIndex(2);
+    ASSERT_NE(dialog.PrintingPage(), nullptr);
+    dialog.accept();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Settings::midi_D50Channel(), 4);
+    EXPECT_EQ(Settings::midi_UpdateFrequency(), 10);
+    EXPECT_EQ(home.RawValue("1.2", "print_Font"), QStringLiteral("DejaVu Sans"));
+    for (const char* name : {"file_Ext1", "file_Ext3", "file_DefExt"})
+        EXPECT_TRUE(home.RawValue("1.0", name).isNull()) << name;
+    for (const char* name : {"rctrl_Toggle", "rctrl_PatchUp"})
+        EXPECT_TRUE(home.RawValue("1.9", name).isNull()) << name;
+}
+
+TEST_F(ConfigurationDialogTest, CancelStoresNothingButADeviceChangeStays) {
+    engine.Open();
+    Settings::Set_midi_UpdateFrequency(5);
+    dialog.MidiPage()->UpdateFrequencyField()->setText(QStringLiteral("8"));
+    dialog.MidiPage()->ChannelList()->setCurrentIndex(5);
+    dialog.MidiPage()->InputList()->setCurrentIndex(1);
+    dialog.Tabs()->setCurrentIndex(3);
+    dialog.RemotePage()->CaptureButton(Config_Remote::PatchUp)->click();
+    PlayNote(62);
+    dialog.reject();
+
+    EXPECT_EQ(Settings::midi_InDevice(), 1);
+    EXPECT_EQ(backend.OpenedInputDevice(), 1);
+    EXPECT_EQ(Settings::midi_UpdateFrequency(), 5);
+    EXPECT_EQ(Settings::midi_D50Channel(), 1);
+    EXPECT_TRUE(home.RawValue("1.9", "rctrl_PatchUp").isNull());
+}
+
+TEST_F(ConfigurationDialogTest, RemotePageCapturesWhicheverTabIsShown) {
+    engine.Open();
+    dialog.Tabs()->setCurrentIndex(3);
+    dialog.RemotePage()->CaptureButton(Config_Remote::PatchUp)->click();
+    dialog.Tabs()->setCurrentIndex(0);
+    PlayNote(62);
+    dialog.accept();
+    EXPECT_EQ(Settings::rctrl_PatchUp(), 62);
+    EXPECT_EQ(Settings::rctrl_Toggle(), 96);
+}
+
+TEST_F(ConfigurationDialogTest, DeviceChangeEndsCaptureForTheRestOfTheRun) {
+    engine.Open();
+    dialog.Tabs()->setCurrentIndex(3);
+    dialog.Tabs()->setCurrentIndex(0);
+    dialog.MidiPage()->OutputList()->setCurrentIndex(1);
+    PlayNote(60);
+    EXPECT_EQ(dialog.RemotePage()->Field(Config_Remote::Toggle)->text(), QStringLiteral("C7"));
+}
+
+} // namespace

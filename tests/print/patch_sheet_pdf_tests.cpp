@@ -1,0 +1,123 @@
+// The printed sheet as a reader sees it: written to PDF through the printing code and read
+// back with pdftotext -layout and pdfinfo (poppler-utils).
+
+#include "bank/print/patch_sheet_printer.h"
+
+#include "sheet_bank_fixture.h"
+#include "temp_settings_home.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "vexal_print_tests";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> m_app;
+};
+
+[[maybe_unused]] ::testing::Environment* const kGui =
+    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class PatchSheetPdfTest : public ::testing::Test {
+protected:
+    TempSettingsHome home;
+    QTemporaryDir dir;
+
+    QString Write(const QString& title, const QString& path) {
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QString error;
+        EXPECT_TRUE(WritePatchSheetPdf(pdf, MakeSheetBank(), title, path, &error))
+            << error.toStdString();
+        return pdf;
+    }
+
+    static QStringList TextLines(const QString& pdf) {
+        QStringList lines = RunTool(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                .split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+        return lines;
+    }
+};
+
+TEST_F(PatchSheetPdfTest, OnePageWithHeadingFourBlocksAndFooter) {
+    const QString path = QStringLiteral("/home/user/banks/My Bank.d50");
+    const QString pdf = Write(QStringLiteral("My Bank.d50"), path);
+
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+My Bank.d50\\n"))));
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)")));
+
+    const QStringList lines = TextLines(pdf);
+    ASSERT_EQ(lines.size(), 3 + 4 * 9 + 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Roland D50 patchsheet"));
+    EXPECT_TRUE(lines[1].contains(QRegularExpression(QStringLiteral("^\\s*Name:\\s+My Bank.d50$"))))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(
+        QRegularExpression(QStringLiteral("^\\s*File:\\s+/home/user/banks/My Bank.d50$"))))
+        << lines[2].toStdString();
+
+    // Each block: the bank heading pair, then eight rows of a left and a right entry, the right
+    // column starting where the right bank's heading does. A PDF holds no blank glyphs, so
+    // pdftotext shows the two blanks after the number as one gap.
+    for (int block = 0; block < 4; ++block) {
+        const QString& headings = lines[3 + 9 * block];
+        const QString leftBank = QStringLiteral("Bank %1").arg(2 * block + 1);
+        const QString rightBank = QStringLiteral("Bank %1").arg(2 * block + 2);
+        ASSERT_TRUE(headings.contains(
+            QRegularExpression(QStringLiteral("^\\s*%1\\s+%2$").arg(leftBank, rightBank))))
+            << headings.toStdString();
+        const qsizetype rightColumn = headings.indexOf(rightBank);
+        for (int row = 0; row < 8; ++row) {
+            const QString& line = lines[3 + 9 * block + 1 + row];
+            SCOPED_TRACE(line.toStdString());
+            const QString left = QStringLiteral("%1%2").arg(2 * block + 1).arg(row + 1);
+            const QString right = QStringLiteral("%1%2").arg(2 * block + 2).arg(row + 1);
+            const QString rightName = right == QStringLiteral("27")
+                                          ? QStringLiteral("__________________")
+                                          : QStringLiteral("Sound ") + right;
+            const QRegularExpression entries(
+                QStringLiteral("^\\s*%1\\s+Sound %1\\s+%2\\s+%3$").arg(left, right, rightName));
+            EXPECT_TRUE(line.contains(entries));
+            EXPECT_EQ(line.indexOf(right + QLatin1Char(' ')), rightColumn);
+        }
+    }
+
+    EXPECT_TRUE(lines[39].contains(QRegularExpression(QStringLiteral(
+        "^\\s*Printed by Vexal.*\\s\\d{1,2}/\\d{1,2}/\\d\\d \\d{1,2}:\\d\\d:\\d\\d$"))))
+        << lines[39].toStdString();
+}
+
+TEST_F(PatchSheetPdfTest, UnwritableFileIsAnError) {
+    QString error;
+    EXPECT_FALSE(WritePatchSheetPdf(dir.filePath(QStringLiteral("missing/folder/sheet.pdf")),
+                                    MakeSheetBank(), QStringLiteral("Bank1"), QString(), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+// vexal-cli run as a program on golden files made by the project's own tools. When the factory
+// table changes, remake the golden files in tests/tools/data with a fresh configuration
+// (midi_D50Channel 1):
+//   vexal-cli factory factory.d50
+//   vexal-cli list factory.d50 > factory_list.txt
+//   vexal-cli extract factory.d50 35 factory_35.p50
+//   vexal-cli list factory_35.p50 > factory_35_list.txt
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString Golden(const char* name) {
+    return QStringLiteral(VEXAL_TEST_DATA "/") + QLatin1String(name);
+}
+
+QList<QByteArray> Lines(const QByteArray& text) {
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+// Every test runs the program with its own empty configuration and data directories.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
+
+    QString Path(const char* name) const { return m_home.filePath(QLatin1String(name)); }
+
+    void SetChannel(int channel) {
+        QDir().mkpath(Path("config/Oakmere"));
+        WriteAll(Path("config/Oakmere/Vexal.ini"),
+                 "[1.0]\nmidi_D50Channel=" + QByteArray::number(channel) + "\n");
+    }
+
+    Result Run(const QStringList& arguments) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
+        Result result;
+        if (!process.waitForFinished(30000))
+            return result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QTemporaryDir m_home;
+};
+
+} // namespace
+
+TEST_F(CliTest, HelpListsEveryCommand) {
+    const Result r = Run({QStringLiteral("--help")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_TRUE(r.out.startsWith("Usage: vexal-cli COMMAND"));
+    for (const char* command :
+         {"list FILE", "check FILE", "factory OUT", "new OUT", "extract BANK SLOT OUT"})
+        EXPECT_THAT(r.out.toStdString(), HasSubstr(command));
+}
+
+TEST_F(CliTest, BadUsageIsRefusedOnStderr) {
+    struct Case {
+        QStringList arguments;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{}, "Usage: vexal-cli COMMAND"},
+        {{"play", "x"}, "vexal-cli: unknown command \"play\" (try --help)\n"},
+        {{"list"}, "Usage: vexal-cli list FILE\n"},
+        {{"list", "a", "b"}, "Usage: vexal-cli list FILE\n"},
+        {{"extract", "a", "11"}, "Usage: vexal-cli extract BANK SLOT OUT\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.arguments);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith(c.err));
+    }
+}
+
+TEST_F(CliTest, FactoryWritesTheBuiltInBankWithTheConfiguredDeviceId) {
+    Result r = Run({"factory", Path("a.d50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
+    EXPECT_EQ(ReadAll(Path("a.d50")), ReadAll(Golden("factory.d50")));
+    // The first read of the setting creates it with its default.
+    EXPECT_THAT(ReadAll(Path("config/Oakmere/Vexal.ini")).toStdString(),
+                HasSubstr("midi_D50Channel=1"));
+
+    SetChannel(3);
+    r = Run({"factory", Path("b.d50")});
+    EXPECT_EQ(r.exitCode, 0);
+    // Device ID 02 in every one of the 136 packets, every other byte as before.
+    QByteArray expected = ReadAll(Golden("factory.d50"));
+    ASSERT_EQ(expected.size(), 36048);
+    for (int packet = 0; packet < 136; ++packet)
+        expected[266 * packet + 2] = 0x02;
+    EXPECT_EQ(ReadAll(Path("b.d50")), expected);
+}
+
+TEST_F(CliTest, FactoryTakesTheUsersOwnFactoryDumpWhenInstalled) {
+    // A user's recorded factory memory replaces the built-in bank, here a new bank's dump.
+    QDir().mkpath(Path("data/Oakmere/Vexal"));
+    ASSERT_EQ(Run({"new", Path("data/Oakmere/Vexal/factory.d50")}).exitCode, 0);
+    ASSERT_EQ(Run({"factory", Path("a.d50")}).exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("a.d50")), ReadAll(Path("data/Oakmere/Vexal/factory.d50")));
+}
+
+TEST_F(CliTest, ListShowsTheBankRows) {
+    const Result r = Run({"list", Golden("factory.d50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_EQ(r.out, ReadAll(Golden("factory_list.txt")));
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 64);
+    EXPECT_EQ(lines[0], "11  Glass Horizon     \tGlass     \tWarm Saw  ");
+    EXPECT_TRUE(lines[63].startsWith("88  "));
+}
+
+TEST_F(CliTest, NewBankIsEmptySlotsWithTheFactoryReverbPart) {
+    ASSERT_EQ(Run({"new", Path("new.d50")}).exitCode, 0);
+    const Result r = Run({"list", Path("new.d50")});
+    EXPECT_EQ(r.exitCode, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 64);
+    EXPECT_EQ(lines[0], "11  __________________\t__________\t__________");
+    EXPECT_EQ(lines[63], "88  __________________\t__________\t__________");
+
+    // Data bytes of the packets that carry only reverb data (packets 112 onward start at image
+    // byte 28672) are the factory bank's own.
+    const QByteArray written = ReadAll(Path("new.d50"));
+    const QByteArray factory = ReadAll(Golden("factory.d50"));
+    EXPECT_EQ(written.mid(266 * 112), factory.mid(266 * 112));
+    EXPECT_EQ(written.mid(266 * 5 + 8, 256), QByteArray(256, '\0'));
+}
+
+TEST_F(CliTest, ListShowsAPatchWithEveryParameterPath) {
+    const Result r = Run({"list", Golden("factory_35.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, ReadAll(Golden("factory_35_list.txt")));
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1 + 317);
+    EXPECT_EQ(lines[0], "Wooden Flute      \tFlute     \tFlute 2   ");
+    EXPECT_EQ(lines[1], "/P/Common/Name\tName [Wooden Flute]");
+}
+
+TEST_F(CliTest, AnEmptyFileListsAsTheAllZeroPatch) {
+    WriteAll(Path("zero.p50"), {});
+    const Result r = Run({"list", Path("zero.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 318);
+    EXPECT_EQ(lines[0],
+              QByteArray(18, ' ') + '\t' + QByteArray(10, ' ') + '\t' + QByteArray(10, ' '));
+    for (const char* line :
+         {"/P/Common/Name\tName []", "/P/Common/Key Mode\tKey Mode [Whole]",
+          "/P/Common/Split Point\tSplit Point [C2]", "/P/U/Common/Structure No.\tStructure No. [1]",
+          "/P/U/Partial 1/WG/Pitch/Coarse\tCoarse [C1]", "/P/L/Partial 2/WG/Pitch/Fine\tFine [-50]",
+          "/P/L/Partial 2/TVF/Cutoff Frequency\tCutoff Frequency [0]",
+          "/P/U/Partial 2/TVA/ENV/Time 1\tTime 1 [0]", "/P/L/Common/LFO-2/Rate\tRate [0]"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+}
+
+TEST_F(CliTest, FilesOfAnyOtherLengthAreRefused) {
+    const QByteArray bank = ReadAll(Golden("factory.d50"));
+    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    const QByteArray inputs[] = {bank.left(36047), bank + '\xF7', patch.left(467), patch + '\0',
+                                 QByteArray(1, '\xF0')};
+    for (const QByteArray& input : inputs) {
+        WriteAll(Path("odd.syx"), input);
+        for (const char* command : {"list", "check"}) {
+            SCOPED_TRACE(std::string(command) + " of " + std::to_string(input.size()) + " bytes");
+            const Result r = Run({command, Path("odd.syx")});
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(r.err, "Unexpected file format.\n");
+        }
+    }
+}
+
+TEST_F(CliTest, ExtractWritesOneSlotAsAPatchFile) {
+    Result r = Run({"extract", Golden("factory.d50"), "35", Path("35.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("35.p50")), ReadAll(Golden("factory_35.p50")));
+
+    // An empty slot gives the all-zero patch file.
+    ASSERT_EQ(Run({"new", Path("new.d50")}).exitCode, 0);
+    SetChannel(6);
+    r = Run({"extract", Path("new.d50"), "88", Path("88.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    QByteArray zero("\xF0\x41\x05\x14\x12\x00\x00\x00", 8);
+    zero += QByteArray(256, '\0') + QByteArray("\x00\xF7\xF0\x41\x05\x14\x12\x00\x02\x00", 10);
+    zero += QByteArray(192, '\0') + QByteArray("\x7E\xF7", 2);
+    EXPECT_EQ(ReadAll(Path("88.p50")), zero);
+}
+
+TEST_F(CliTest, ExtractRefusesBadSlotsAndBadBanksAndWritesNothing) {
+    for (const char* slot : {"10", "19", "89", "1", "111", "ab"}) {
+        const Result r = Run({"extract", Golden("factory.d50"), slot, Path("out.p50")});
+        EXPECT_EQ(r.exitCode, 2) << slot;
+        EXPECT_EQ(r.err, "vexal-cli: slot \"" + QByteArray(slot) + "\" is not 11..88\n");
+    }
+    const Result r = Run({"extract", Golden("factory_35.p50"), "11", Path("out.p50")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Unexpected file format.\n");
+    EXPECT_FALSE(QFile::exists(Path("out.p50")));
+}
+
+TEST_F(CliTest, UnreadableAndUnwritableFilesAreFileErrors) {
+    Result r = Run({"list", Path("missing.d50")});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_THAT(r.err.toStdString(), HasSubstr("vexal-cli: cannot read "));
+    EXPECT_EQ(Lines(r.err).size(), 1);
+
+    r = Run({"factory", Path("no/such/folder/a.d50")});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_THAT(r.err.toStdString(), HasSubstr("vexal-cli: cannot write "));
+    EXPECT_EQ(Lines(r.err).size(), 1);
+}
+
+TEST_F(CliTest, CheckAcceptsTheProjectsOwnFiles) {
+    Result r = Run({"check", Golden("factory.d50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "bank file, 136 packets, device ID 00: no faults\n");
+    r = Run({"check", Golden("factory_35.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "patch file, 2 packets, device ID 00: no faults\n");
+}
+
+TEST_F(CliTest, CheckReportsEachFaultWithItsPacket) {
+    QByteArray bank = ReadAll(Golden("factory.d50"));
+    bank[266 * 2 + 264] = static_cast<char>(bank[266 * 2 + 264] ^ 0x01); // packet 3's checksum
+    bank[266 * 9 + 2] = 0x04;                                            // packet 10's device ID
+    bank[36047] = 0x00;                                                  // last packet's F7
+    WriteAll(Path("bad.d50"), bank);
+    Result r = Run({"check", Path("bad.d50")});
+    EXPECT_EQ(r.exitCode, 1);
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("packet 3 (offset 532): checksum ")) << lines[0].data();
+    EXPECT_EQ(lines[1], "packet 10 (offset 2394): device ID 04 differs from the first packet's 00");
+    EXPECT_EQ(lines[2], "packet 136 (offset 35910): does not end with F7 (found 00)");
+    EXPECT_EQ(lines[3], "bank file, 136 packets, 3 faults");
+
+    // A patch dump addressed to internal memory instead of the temporary patch.
+    QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    patch[5] = 0x02;
+    patch[266 + 5] = 0x02;
+    WriteAll(Path("bad.p50"), patch);
+    r = Run({"check", Path("bad.p50")});
+    EXPECT_EQ(r.exitCode, 1);
+    lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "packet 1 (offset 0): address 02-00-00, expected 00-00-00");
+    EXPECT_THAT(lines.back().toStdString(), HasSubstr("patch file, 2 packets, "));
+}

@@ -1,0 +1,143 @@
+#include "tools/d50sim/simulator_console.h"
+
+#include "midi/codec/dt1_codec.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    ConsoleTest() {
+        d50.SetSender([this](const std::uint8_t* bytes, std::size_t length) {
+            sent.emplace_back(bytes, bytes + length);
+        });
+    }
+
+    ~ConsoleTest() override { std::filesystem::remove_all(m_dir); }
+
+    std::string TempPath(const std::string& name) {
+        std::filesystem::create_directories(m_dir);
+        return (m_dir / name).string();
+    }
+
+    SimulatedD50 d50;
+    SimulatorConsole console{d50};
+    std::vector<Bytes> sent;
+
+private:
+    std::filesystem::path m_dir =
+        std::filesystem::temp_directory_path() / ("d50sim-console-" + std::to_string(::getpid()));
+};
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
+    struct Row {
+        const char* command;
+        const char* answer; // the whole answer, or its start when it ends in "..."
+    };
+    const Row rows[] = {
+        {"state", "ok mode=play device=0 messages=0 accepted=0 bad_checksums=0 other_device=0 "
+                  "foreign=0 malformed=0 patch_bytes=0 memory_bytes=0 dropped_bytes=0 "
+                  "load_packets=0 loads=0"},
+        {"load", "ok load"},
+        {"play", "ok play"},
+        {"device 5", "ok device 5"},
+        {"device", "ok device 5"},
+        {"device 16", "error device ID must be 0..15"},
+        {"note 60", "ok note 60 64"},
+        {"note 61 127", "ok note 61 127"},
+        {"note 128 1", "error note and velocity must be 0..127"},
+        {"note x", "error note and velocity must be 0..127"},
+        {"noteoff 61", "ok noteoff 61"},
+        {"raw F8", "ok raw 1 bytes"},
+        {"raw F0 41 05 F7", "ok raw 4 bytes"},
+        {"raw F", "error raw takes pairs of hex digits"},
+        {"raw GG", "error raw takes pairs of hex digits"},
+        {"reset", "ok reset"},
+        {"", "error empty command"},
+        {"state now", "error unknown command or wrong arguments: state now"},
+        {"frobnicate", "error unknown command or wrong arguments: frobnicate"},
+    };
+    for (const Row& row : rows) {
+        const std::string answer = console.Execute(row.command);
+        EXPECT_EQ(answer, row.answer) << "command \"" << row.command << "\"";
+        EXPECT_EQ(answer.find('\n'), std::string::npos);
+    }
+    EXPECT_THAT(sent, ElementsAre(Bytes{0x95, 60, 64}, Bytes{0x95, 61, 127}, Bytes{0x95, 61, 0},
+                                  Bytes{0xF8}, Bytes{0xF0, 0x41, 0x05, 0xF7}));
+    EXPECT_FALSE(console.QuitRequested());
+    EXPECT_EQ(console.Execute("quit"), "ok quit");
+    EXPECT_TRUE(console.QuitRequested());
+}
+
+TEST_F(ConsoleTest, StateAndPatchShowWhatArrived) {
+    const Bytes packet{0xF0, 0x41, 0x00, 0x14, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7};
+    d50.Receive(packet.data(), packet.size());
+    d50.Receive(packet.data(), packet.size() - 2); // cut short
+    console.Execute("load");
+
+    EXPECT_EQ(console.Execute("state"),
+              "ok mode=load device=0 messages=2 accepted=1 bad_checksums=0 other_device=0 "
+              "foreign=0 malformed=1 patch_bytes=1 memory_bytes=0 dropped_bytes=0 "
+              "load_packets=0 loads=0");
+    const std::string patch = console.Execute("patch");
+    EXPECT_EQ(patch, "ok 05" + std::string(447 * 2, '0'));
+    const std::string memory = console.Execute("memory");
+    EXPECT_EQ(memory.size(), 3u + 34688u * 2u);
+}
+
+TEST_F(ConsoleTest, DumpSendsMemory) {
+    EXPECT_EQ(console.Execute("dump"), "ok dumped 136 packets");
+    EXPECT_EQ(sent.size(), 136u);
+}
+
+TEST_F(ConsoleTest, SaveAndReadRoundTripABankDump) {
+    Bytes image(34688);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>((i * 11 + i / 256) & 0x7F);
+    d50.SetMemory(image);
+    const std::string path = TempPath("saved.d50");
+
+    EXPECT_EQ(console.Execute("save " + path), "ok saved 36048 bytes");
+    const Bytes file = ReadFile(path);
+    EXPECT_EQ(file, dt1::Packetize(image.data(), image.size(), 0, 0x8000));
+
+    d50.SetMemory(Bytes(34688, 0));
+    EXPECT_EQ(console.Execute("read " + path), "ok read 36048 bytes");
+    EXPECT_EQ(d50.Memory(), image);
+}
+
+TEST_F(ConsoleTest, ReadRefusesWhatIsNotABankDumpAndKeepsMemory) {
+    const std::string shortFile = TempPath("short.d50");
+    std::ofstream(shortFile, std::ios::binary) << std::string(468, '\x01');
+
+    EXPECT_THAT(console.Execute("read " + shortFile),
+                StartsWith("error " + shortFile + " is 468 bytes"));
+    EXPECT_THAT(console.Execute("read " + TempPath("missing.d50")),
+                StartsWith("error cannot read"));
+    EXPECT_THAT(console.Execute("save " + TempPath("no/such/dir.d50")),
+                StartsWith("error cannot write"));
+    EXPECT_EQ(d50.Memory(), Bytes(34688, 0));
+}

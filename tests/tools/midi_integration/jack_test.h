@@ -1,0 +1,58 @@
+#pragma once
+// The base of every test over JACK: a server (the jackd_start fixture starts one under the
+// name in JACK_DEFAULT_SERVER), a private settings store, and a d50sim child process with its
+// own name, so that tests never talk to each other's simulator.
+
+#include "midi/backends/rtmidi/midi_systems.h"
+#include "tests/settings/temp_settings_home.h"
+#include "tools/d50sim/d50sim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Whether a jackd program is on PATH; without one the tests skip instead of failing.
+bool JackdInstalled();
+
+// Where the build put the d50sim program.
+std::string D50SimPath();
+
+// A JACK client name no other test in this run uses.
+std::string UniqueSimulatorName();
+
+// The position of the simulator's port in one of Vexal's device lists, or -1.
+int DeviceIndex(const std::vector<std::string>& devices, const std::string& simulatorName);
+
+// Skips the test when jackd is not installed, fails it when jackd is installed but no server
+// answers (the fixture did not do its job).
+#define REQUIRE_JACK_SERVER()                                                                      \
+    do {                                                                                           \
+        if (!midi_systems::JackServerRunning()) {                                                  \
+            if (!JackdInstalled())                                                                 \
+                GTEST_SKIP() << "jackd is not installed: MIDI tests over JACK skipped";            \
+            FAIL() << "no JACK server answers under JACK_DEFAULT_SERVER=\""                        \
+                   << (std::getenv("JACK_DEFAULT_SERVER") ? std::getenv("JACK_DEFAULT_SERVER")     \
+                                                          : "")                                    \
+                   << "\" although jackd is installed";                                            \
+        }                                                                                          \
+    } while (false)
+
+class JackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_JACK_SERVER();
+        simulatorName = UniqueSimulatorName();
+        simulator = std::make_unique<D50SimProcess>(
+            D50SimPath(), std::vector<std::string>{"--jack", "--name", simulatorName});
+        ASSERT_TRUE(simulator->IsReady()) << simulator->StartError();
+    }
+
+    // True when SetUp did not get everything ready; derived SetUps return early then.
+    bool SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+
+    TempSettingsHome home; // first: outlives everything that reads settings
+    std::string simulatorName;
+    std::unique_ptr<D50SimProcess> simulator;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// One sub-command of vexal-cli. Each command lives in its own <name>_command.cpp, is declared in
+// cli_commands.h and listed once in command_table.cpp; RunCli finds it by name, checks its
+// argument count and runs it.
+
+#include <QStringList>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+// The exit status of vexal-cli, the same for every command.
+enum CliExit : int {
+    kExitOk = 0,
+    kExitFaults = 1,    // the command ran and found faults (check)
+    kExitRefused = 2,   // bad usage, or an input file of unexpected format
+    kExitFileError = 3, // a file could not be read or written
+};
+
+// Where a command writes: its results to out, its one-line errors to err.
+struct CliStreams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Thrown by a command to end with one line on the error stream and the given exit status.
+class CliError : public std::runtime_error {
+public:
+    CliError(CliExit exitCode, const std::string& message)
+        : std::runtime_error(message), m_exitCode(exitCode) {}
+    CliExit ExitCode() const { return m_exitCode; }
+
+private:
+    CliExit m_exitCode;
+};
+
+struct CliCommand {
+    const char* name;      // as typed: "list"
+    const char* arguments; // for the usage text: "BANK SLOT OUT"
+    const char* summary;   // one line for the usage text
+    int minArguments;
+    int maxArguments;
+    int (*run)(const QStringList& arguments, CliStreams& streams);
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Every command of vexal-cli; command_table.cpp lists them in the order the usage shows them.
+
+#include "tools/cli/cli_command.h"
+
+extern const CliCommand kListCommand;
+extern const CliCommand kCheckCommand;
+extern const CliCommand kFactoryCommand;
+extern const CliCommand kNewCommand;
+extern const CliCommand kExtractCommand;

@@ -1,0 +1,19 @@
+#pragma once
+// What `vexal-cli check` reports for a file's bytes, apart from any file access so that a
+// fuzzer can drive it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+struct FileCheckReport {
+    std::vector<std::string> lines; // one per fault, then a summary line
+    std::size_t faults = 0;
+};
+
+// A bank file (36048 bytes) must be 136 packets from 02-00-00, a patch file (468 bytes) two
+// packets from 00-00-00, all with one device ID and valid framing and checksums. Faults are
+// reported with their packet number counted from 1 and the packet's offset in the file.
+// Throws CliError ("Unexpected file format.") for any other length.
+FileCheckReport CheckFile(std::span<const std::uint8_t> bytes);

@@ -1,0 +1,54 @@
+#include "tools/cli/file_listing.h"
+
+#include "midi/codec/dt1_codec.h"
+#include "model/param_catalogue.h"
+#include "model/param_outline.h"
+#include "tools/cli/bank_row_text.h"
+#include "tools/cli/cli_command.h"
+#include "tools/cli/cli_files.h"
+
+#include <array>
+
+namespace {
+
+std::vector<std::string> ListBank(std::span<const std::uint8_t> bytes) {
+    const PatchBank bank = BankFromFile(bytes);
+    std::vector<std::string> lines;
+    for (int slot = 0; slot < bank.Count(); ++slot) {
+        const auto columns = BankRowText(bank, slot);
+        lines.push_back(columns[0] + '\t' + columns[1] + '\t' + columns[2]);
+    }
+    return lines;
+}
+
+std::vector<std::string> ListPatch(std::span<const std::uint8_t> bytes) {
+    PatchRecord record; // all zero, as a 0-byte file opens
+    if (!bytes.empty()) {
+        std::array<std::uint8_t, kPatchSize> patch{};
+        dt1::ParseDump(bytes.data(), bytes.size(), patch.data());
+        record.Load(patch.data());
+    }
+    std::vector<std::string> lines{record.PatchName() + '\t' + record.UpperToneName() + '\t' +
+                                   record.LowerToneName()};
+    const ParamCatalogue catalogue;
+    for (const PlacedSection& placed : PatchTreeLayout()) {
+        for (const OutlineEntry& entry : SectionOutline(placed.section)) {
+            if (entry.position == kNoPosition)
+                continue;
+            const int index = placed.byteBase + entry.position;
+            lines.push_back(ParamPath(index) + '\t' +
+                            catalogue.FormatLabel(index, record.data.data()));
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> ListFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() == dt1::kBankDumpSize)
+        return ListBank(bytes);
+    if (bytes.size() == dt1::kPatchFileSize || bytes.empty())
+        return ListPatch(bytes);
+    throw CliError(kExitRefused, kUnexpectedFileFormat);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// What `vexal-cli list` prints for a file's bytes, apart from any file access so that a fuzzer
+// can drive it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// A bank file (36048 bytes): one line per slot, the three columns of the bank list separated by
+// tabs. A patch file (468 bytes, or 0 bytes for an all-zero patch, as the editor opens it):
+// the patch name and the two tone names separated by tabs, then one line per parameter in the
+// order of the parameter tree, its path and its label separated by a tab. Throws CliError
+// ("Unexpected file format.") for any other length.
+std::vector<std::string> ListFile(std::span<const std::uint8_t> bytes);

@@ -1,0 +1,195 @@
+#include "tools/d50sim/simulated_d50.h"
+
+#include "midi/codec/dt1_codec.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::size_t kIdentitySize = 5; // F0 41 dd 14 12: whose message, and what it is
+constexpr std::uint8_t kMaxDeviceId = 15;
+constexpr std::uint32_t kMemoryEnd =
+    dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(SimulatedD50::kMemorySize);
+
+// The 7-bit checksum rule over address, data and checksum byte of a whole packet.
+bool ChecksumValid(const std::uint8_t* packet, std::size_t length) {
+    const std::size_t checksumAt = length - 2;
+    const std::span<const std::uint8_t> addressAndData(packet + 5, checksumAt - 5);
+    return dt1::Checksum(addressAndData) == packet[checksumAt];
+}
+
+} // namespace
+
+SimulatedD50::SimulatedD50(Sender sender) : m_sender(std::move(sender)), m_memory(kMemorySize, 0) {}
+
+void SimulatedD50::SetSender(Sender sender) {
+    const std::lock_guard lock(m_mutex);
+    m_sender = std::move(sender);
+}
+
+void SimulatedD50::SetDeviceId(std::uint8_t deviceId) {
+    const std::lock_guard lock(m_mutex);
+    m_deviceId = std::min(deviceId, kMaxDeviceId);
+}
+
+std::uint8_t SimulatedD50::DeviceId() const {
+    const std::lock_guard lock(m_mutex);
+    return m_deviceId;
+}
+
+void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
+    const std::lock_guard lock(m_mutex);
+    ++m_counters.messages;
+    if (bytes == nullptr || length < kIdentitySize || bytes[0] != dt1::kSysExStart ||
+        bytes[1] != dt1::kRolandId || bytes[3] != dt1::kD50ModelId ||
+        bytes[4] != dt1::kCommandDt1) {
+        ++m_counters.foreign;
+        return;
+    }
+    if (bytes[2] != m_deviceId) {
+        ++m_counters.otherDevice;
+        return;
+    }
+    // The D50 takes 1 to 256 data bytes per packet; inside System Exclusive every byte but the
+    // framing is 7-bit, so an 8-bit byte means the message was cut or garbled on the way.
+    const bool sizeOk = length >= dt1::kPacketOverhead + 1 && length <= dt1::kPacketSize;
+    if (!sizeOk || bytes[length - 1] != dt1::kSysExEnd ||
+        std::any_of(bytes + 1, bytes + length - 1, [](std::uint8_t b) { return b > 0x7F; })) {
+        ++m_counters.malformed;
+        return;
+    }
+    if (!ChecksumValid(bytes, length)) {
+        ++m_counters.badChecksums;
+        return;
+    }
+    ++m_counters.accepted;
+    ApplyPacket(dt1::JoinAddress(bytes[5], bytes[6], bytes[7]), bytes + dt1::kHeaderSize,
+                length - dt1::kPacketOverhead);
+}
+
+// m_mutex held. Each byte lands at its own address: the temporary patch always takes DT1, the
+// internal memory only while a bulk load runs; everything else is dropped as the D50 does with
+// data for addresses it does not accept.
+void SimulatedD50::ApplyPacket(std::uint32_t address, const std::uint8_t* data, std::size_t count) {
+    bool wroteMemory = false;
+    bool reachedEnd = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t at = address + static_cast<std::uint32_t>(i);
+        if (at < dt1::kTemporaryPatchAddress + kTemporaryPatchSize) {
+            m_temporaryPatch[at - dt1::kTemporaryPatchAddress] = data[i];
+            ++m_counters.patchBytes;
+        } else if (m_mode == Mode::BulkLoad && at >= dt1::kInternalMemoryAddress &&
+                   at < kMemoryEnd) {
+            m_memory[at - dt1::kInternalMemoryAddress] = data[i];
+            ++m_counters.memoryBytes;
+            wroteMemory = true;
+            reachedEnd = reachedEnd || at == kMemoryEnd - 1;
+        } else {
+            ++m_counters.droppedBytes;
+        }
+    }
+    if (wroteMemory)
+        ++m_counters.loadPackets;
+    if (reachedEnd) {
+        ++m_counters.completedLoads;
+        m_mode = Mode::Play;
+    }
+}
+
+void SimulatedD50::EnterBulkLoad() {
+    const std::lock_guard lock(m_mutex);
+    m_mode = Mode::BulkLoad;
+}
+
+void SimulatedD50::LeaveBulkLoad() {
+    const std::lock_guard lock(m_mutex);
+    m_mode = Mode::Play;
+}
+
+SimulatedD50::Mode SimulatedD50::CurrentMode() const {
+    const std::lock_guard lock(m_mutex);
+    return m_mode;
+}
+
+int SimulatedD50::BulkDump() {
+    const std::vector<std::uint8_t> stream = MemoryDump();
+    int packets = 0;
+    for (std::size_t offset = 0; offset < stream.size(); offset += dt1::kPacketSize) {
+        const std::size_t length = std::min(dt1::kPacketSize, stream.size() - offset);
+        Send(std::vector<std::uint8_t>(stream.begin() + static_cast<std::ptrdiff_t>(offset),
+                                       stream.begin() +
+                                           static_cast<std::ptrdiff_t>(offset + length)));
+        ++packets;
+    }
+    return packets;
+}
+
+// The D50 ends a note with a note-on of velocity 0, not with a note-off message.
+void SimulatedD50::NoteOn(int note, int velocity) {
+    const auto channel = static_cast<std::uint8_t>(DeviceId() & 0x0F);
+    Send({static_cast<std::uint8_t>(kNoteOn | channel), static_cast<std::uint8_t>(note & 0x7F),
+          static_cast<std::uint8_t>(velocity & 0x7F)});
+}
+
+void SimulatedD50::NoteOff(int note) {
+    NoteOn(note, 0);
+}
+
+void SimulatedD50::SendRaw(std::span<const std::uint8_t> message) {
+    if (!message.empty())
+        Send(std::vector<std::uint8_t>(message.begin(), message.end()));
+}
+
+std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> SimulatedD50::TemporaryPatch() const {
+    const std::lock_guard lock(m_mutex);
+    return m_temporaryPatch;
+}
+
+std::vector<std::uint8_t> SimulatedD50::Memory() const {
+    const std::lock_guard lock(m_mutex);
+    return m_memory;
+}
+
+void SimulatedD50::SetMemory(std::span<const std::uint8_t> image) {
+    if (image.size() != kMemorySize)
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_memory.assign(image.begin(), image.end());
+}
+
+std::vector<std::uint8_t> SimulatedD50::MemoryDump() const {
+    const std::lock_guard lock(m_mutex);
+    return dt1::Packetize(m_memory.data(), m_memory.size(), m_deviceId,
+                          dt1::kInternalMemoryAddress);
+}
+
+bool SimulatedD50::LoadMemoryDump(std::span<const std::uint8_t> dump) {
+    if (dump.size() != dt1::kBankDumpSize)
+        return false;
+    std::vector<std::uint8_t> image(dt1::ParsedSize(dump.size()));
+    dt1::ParseDump(dump.data(), dump.size(), image.data());
+    SetMemory(image);
+    return true;
+}
+
+SimulatedD50::Counters SimulatedD50::GetCounters() const {
+    const std::lock_guard lock(m_mutex);
+    return m_counters;
+}
+
+void SimulatedD50::ResetCounters() {
+    const std::lock_guard lock(m_mutex);
+    m_counters = Counters{};
+}
+
+void SimulatedD50::Send(const std::vector<std::uint8_t>& message) const {
+    Sender sender;
+    {
+        const std::lock_guard lock(m_mutex);
+        sender = m_sender;
+    }
+    if (sender)
+        sender(message.data(), message.size());
+}

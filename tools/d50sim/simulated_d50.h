@@ -1,0 +1,97 @@
+#pragma once
+// A Roland D50 as far as Vexal relies on it, for tests and demonstrations: the 448-byte
+// temporary (edit) patch, the 34688-byte internal memory, DT1 reception, bulk load and bulk
+// dump, and notes played on its keyboard. It talks to anything that speaks DT1, not only to
+// Vexal: foreign messages are ignored and counted, a packet with a bad checksum is counted and
+// changes nothing, as the instrument rejects it.
+//
+// Threads: every method may be called on any thread; an internal lock guards the state. The
+// sender is called outside that lock, on the thread of the call that sends (BulkDump, NoteOn,
+// NoteOff), never from Receive.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+class SimulatedD50 {
+public:
+    // Takes one complete outgoing message (a DT1 packet or a note message).
+    using Sender = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
+
+    static constexpr std::size_t kTemporaryPatchSize = 448; // 00-00-00 .. 00-03-3F
+    static constexpr std::size_t kMemorySize = 34688;       // from 02-00-00 on
+
+    enum class Mode { Play, BulkLoad };
+
+    struct Counters {
+        int messages = 0;       // everything that arrived
+        int accepted = 0;       // DT1 packets for this device with a valid checksum
+        int badChecksums = 0;   // DT1 packets for this device rejected for their checksum
+        int otherDevice = 0;    // D50 DT1 packets carrying another device ID
+        int foreign = 0;        // anything else: other makers, models, commands, notes
+        int malformed = 0;      // D50 DT1 headers with a broken body (framing, size, 8-bit data)
+        int patchBytes = 0;     // bytes written into the temporary patch
+        int memoryBytes = 0;    // bytes written into internal memory during bulk loads
+        int droppedBytes = 0;   // bytes of accepted packets at addresses not taken now
+        int loadPackets = 0;    // accepted packets that wrote internal memory
+        int completedLoads = 0; // bulk loads that reached the end of internal memory
+    };
+
+    explicit SimulatedD50(Sender sender = nullptr);
+
+    // Replaces the sender; call before traffic flows.
+    void SetSender(Sender sender);
+
+    // The D50's device ID: its MIDI channel - 1. Packets for other IDs are ignored.
+    void SetDeviceId(std::uint8_t deviceId); // 0..15, higher values are clamped
+    std::uint8_t DeviceId() const;
+
+    // One complete incoming MIDI message.
+    void Receive(const std::uint8_t* bytes, std::size_t length);
+
+    // DATA TRANSFER + SPLIT POINT, ENTER on the front panel: the next packets addressed to
+    // internal memory are stored. The mode ends by itself once the last byte of memory arrived.
+    void EnterBulkLoad();
+    void LeaveBulkLoad();
+    Mode CurrentMode() const;
+
+    // DATA TRANSFER + KEY MODE, ENTER: sends internal memory as 136 DT1 packets from 02-00-00
+    // with this device's ID. Returns the number of packets sent.
+    int BulkDump();
+
+    // A key played on the D50's keyboard, sent on its basic channel (device ID + 1).
+    void NoteOn(int note, int velocity);
+    void NoteOff(int note);
+    // Any message, sent as it is (for tests of what a peer does with clock, foreign data, ...).
+    void SendRaw(std::span<const std::uint8_t> message);
+
+    std::array<std::uint8_t, kTemporaryPatchSize> TemporaryPatch() const;
+    std::vector<std::uint8_t> Memory() const;
+    void SetMemory(std::span<const std::uint8_t> image); // kMemorySize bytes, else no effect
+
+    // Internal memory as the 36048-byte stream of a bulk dump (the bank file format).
+    std::vector<std::uint8_t> MemoryDump() const;
+    // Loads a 36048-byte bank dump into internal memory; false (and no change) for any other
+    // length. The packets are read at their fixed positions, as bank files are.
+    bool LoadMemoryDump(std::span<const std::uint8_t> dump);
+
+    Counters GetCounters() const;
+    void ResetCounters();
+
+private:
+    void Send(const std::vector<std::uint8_t>& message) const;
+    void ApplyPacket(std::uint32_t address, const std::uint8_t* data, std::size_t count);
+
+    mutable std::mutex m_mutex;
+    Sender m_sender;
+    std::uint8_t m_deviceId = 0;
+    Mode m_mode = Mode::Play;
+    std::array<std::uint8_t, kTemporaryPatchSize> m_temporaryPatch{};
+    std::vector<std::uint8_t> m_memory;
+    Counters m_counters;
+};

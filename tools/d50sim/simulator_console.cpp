@@ -1,0 +1,178 @@
+#include "tools/d50sim/simulator_console.h"
+
+#include "midi/codec/dt1_codec.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxDataByte = 127;
+constexpr int kDefaultVelocity = 64;
+
+constexpr const char* kHelp =
+    "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump, note N [V], "
+    "noteoff N, raw HEX..., device [N], reset, help, quit";
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+std::optional<int> ParseNumber(const std::string& text, int low, int high) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::string Hex(const std::uint8_t* bytes, std::size_t count) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        text.push_back(kDigits[bytes[i] >> 4]);
+        text.push_back(kDigits[bytes[i] & 0x0F]);
+    }
+    return text;
+}
+
+// "F0 41 00" or "F04100": pairs of hex digits, blanks between pairs allowed.
+std::optional<std::vector<std::uint8_t>> ParseHex(const std::vector<std::string>& words) {
+    std::string digits;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        digits += words[i];
+    if (digits.empty() || digits.size() % 2 != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        unsigned value = 0;
+        const auto [ptr, ec] = std::from_chars(digits.data() + i, digits.data() + i + 2, value, 16);
+        if (ec != std::errc() || ptr != digits.data() + i + 2)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return bytes;
+}
+
+std::string StateLine(const SimulatedD50& d50) {
+    const SimulatedD50::Counters c = d50.GetCounters();
+    std::ostringstream out;
+    out << "ok mode=" << (d50.CurrentMode() == SimulatedD50::Mode::BulkLoad ? "load" : "play")
+        << " device=" << int{d50.DeviceId()} << " messages=" << c.messages
+        << " accepted=" << c.accepted << " bad_checksums=" << c.badChecksums
+        << " other_device=" << c.otherDevice << " foreign=" << c.foreign
+        << " malformed=" << c.malformed << " patch_bytes=" << c.patchBytes
+        << " memory_bytes=" << c.memoryBytes << " dropped_bytes=" << c.droppedBytes
+        << " load_packets=" << c.loadPackets << " loads=" << c.completedLoads;
+    return out.str();
+}
+
+std::string Save(const SimulatedD50& d50, const std::string& path) {
+    const std::vector<std::uint8_t> dump = d50.MemoryDump();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(dump.data()),
+               static_cast<std::streamsize>(dump.size()));
+    file.close();
+    if (!file)
+        return "error cannot write " + path;
+    return "ok saved " + std::to_string(dump.size()) + " bytes";
+}
+
+std::string Read(SimulatedD50& d50, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return "error cannot read " + path;
+    const std::vector<std::uint8_t> dump{std::istreambuf_iterator<char>(file),
+                                         std::istreambuf_iterator<char>()};
+    if (!d50.LoadMemoryDump(dump))
+        return "error " + path + " is " + std::to_string(dump.size()) + " bytes, not a " +
+               std::to_string(dt1::kBankDumpSize) + "-byte bank dump";
+    return "ok read " + std::to_string(dump.size()) + " bytes";
+}
+
+} // namespace
+
+SimulatorConsole::SimulatorConsole(SimulatedD50& d50) : m_d50(d50) {}
+
+std::string SimulatorConsole::Execute(const std::string& line) {
+    const std::vector<std::string> words = Words(line);
+    if (words.empty())
+        return "error empty command";
+    const std::string& command = words[0];
+    const std::size_t arguments = words.size() - 1;
+
+    if (command == "state" && arguments == 0)
+        return StateLine(m_d50);
+    if (command == "patch" && arguments == 0) {
+        const auto patch = m_d50.TemporaryPatch();
+        return "ok " + Hex(patch.data(), patch.size());
+    }
+    if (command == "memory" && arguments == 0) {
+        const auto memory = m_d50.Memory();
+        return "ok " + Hex(memory.data(), memory.size());
+    }
+    if (command == "save" && arguments == 1)
+        return Save(m_d50, words[1]);
+    if (command == "read" && arguments == 1)
+        return Read(m_d50, words[1]);
+    if (command == "load" && arguments == 0) {
+        m_d50.EnterBulkLoad();
+        return "ok load";
+    }
+    if (command == "play" && arguments == 0) {
+        m_d50.LeaveBulkLoad();
+        return "ok play";
+    }
+    if (command == "dump" && arguments == 0)
+        return "ok dumped " + std::to_string(m_d50.BulkDump()) + " packets";
+    if (command == "note" && (arguments == 1 || arguments == 2)) {
+        const auto note = ParseNumber(words[1], 0, kMaxDataByte);
+        const auto velocity =
+            arguments == 2 ? ParseNumber(words[2], 0, kMaxDataByte) : kDefaultVelocity;
+        if (!note || !velocity)
+            return "error note and velocity must be 0..127";
+        m_d50.NoteOn(*note, *velocity);
+        return "ok note " + std::to_string(*note) + " " + std::to_string(*velocity);
+    }
+    if (command == "noteoff" && arguments == 1) {
+        const auto note = ParseNumber(words[1], 0, kMaxDataByte);
+        if (!note)
+            return "error note must be 0..127";
+        m_d50.NoteOff(*note);
+        return "ok noteoff " + std::to_string(*note);
+    }
+    if (command == "raw" && arguments >= 1) {
+        const auto bytes = ParseHex(words);
+        if (!bytes)
+            return "error raw takes pairs of hex digits";
+        m_d50.SendRaw(*bytes);
+        return "ok raw " + std::to_string(bytes->size()) + " bytes";
+    }
+    if (command == "device" && arguments <= 1) {
+        if (arguments == 1) {
+            const auto id = ParseNumber(words[1], 0, 15);
+            if (!id)
+                return "error device ID must be 0..15";
+            m_d50.SetDeviceId(static_cast<std::uint8_t>(*id));
+        }
+        return "ok device " + std::to_string(m_d50.DeviceId());
+    }
+    if (command == "reset" && arguments == 0) {
+        m_d50.ResetCounters();
+        return "ok reset";
+    }
+    if (command == "help" && arguments == 0)
+        return kHelp;
+    if (command == "quit" && arguments == 0) {
+        m_quit = true;
+        return "ok quit";
+    }
+    return "error unknown command or wrong arguments: " + line;
+}

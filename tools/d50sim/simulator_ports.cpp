@@ -1,0 +1,74 @@
+#include "tools/d50sim/simulator_ports.h"
+
+#include <RtMidi.h>
+
+#include <thread>
+
+namespace {
+
+// Virtual ports have no "is open" to ask afterwards, so the open calls' errors are kept.
+void KeepError(RtMidiError::Type type, const std::string& text, void* userData) {
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+        *static_cast<std::string*>(userData) = text;
+}
+
+} // namespace
+
+struct SimulatorPorts::System {
+    std::unique_ptr<RtMidiIn> input;
+    std::unique_ptr<RtMidiOut> output;
+};
+
+SimulatorPorts::SimulatorPorts(SimulatedD50& d50) : m_d50(d50) {
+    midi_systems::SilenceJack();
+}
+
+SimulatorPorts::~SimulatorPorts() {
+    // Inputs first: their callbacks reach the D50, which outlives us only by contract.
+    for (auto& system : m_systems)
+        system->input.reset();
+    m_systems.clear();
+}
+
+std::string SimulatorPorts::Open(midi_systems::System system, const std::string& name) {
+    const std::string systemName = midi_systems::SystemName(system);
+    if (!midi_systems::Available(system))
+        return system == midi_systems::System::Jack ? "JACK is not available (no server running)"
+                                                    : "ALSA is not available (no sequencer)";
+    std::string error; // outlives the ports, whose callbacks write it
+    auto ports = std::make_unique<System>();
+    try {
+        const RtMidi::Api api = midi_systems::ApiOf(system);
+        ports->input = std::make_unique<RtMidiIn>(api, name);
+        ports->input->setErrorCallback(KeepError, &error);
+        // A peer sees everything, clock and active sensing included, and decides itself.
+        ports->input->ignoreTypes(false, false, false);
+        ports->input->setCallback(&SimulatorPorts::OnInput, this);
+        ports->input->openVirtualPort(name);
+        ports->output = std::make_unique<RtMidiOut>(api, name);
+        ports->output->setErrorCallback(KeepError, &error);
+        ports->output->openVirtualPort(name);
+    } catch (const RtMidiError& thrown) {
+        error = thrown.getMessage();
+    }
+    if (!error.empty())
+        return systemName + ": " + error;
+    // Later errors (a full JACK buffer, a vanished server) must not reach the local above.
+    ports->input->setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
+    ports->output->setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
+    const std::lock_guard lock(m_sendMutex);
+    m_systems.push_back(std::move(ports));
+    return {};
+}
+
+void SimulatorPorts::Send(const std::uint8_t* bytes, std::size_t length) {
+    const std::lock_guard lock(m_sendMutex);
+    for (auto& system : m_systems)
+        system->output->sendMessage(bytes, length);
+    std::this_thread::sleep_for(m_perByte * static_cast<long>(length));
+}
+
+void SimulatorPorts::OnInput(double, std::vector<unsigned char>* message, void* self) {
+    if (message != nullptr && !message->empty())
+        static_cast<SimulatorPorts*>(self)->m_d50.Receive(message->data(), message->size());
+}
