@@ -1,5 +1,6 @@
 #include "bank/vexal_doc.h"
 
+#include "app/framework/document_frame.h"
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
 #include "bank/bank_filters.h"

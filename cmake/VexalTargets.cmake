@@ -19,3 +19,12 @@ function(vexal_test name)
     vexal_strict(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
 endfunction()
+
+# One libFuzzer program; the libraries it links are instrumented by the top-level fuzz options.
+function(vexal_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    vexal_strict(${name})
+endfunction()

@@ -41,7 +41,10 @@ Settings::ErrorReporter& Reporter() {
 // Called outside the lock, so a reporter may itself replace the reporter or read a setting.
 void ReportOpenError() {
     Settings::ErrorReporter reporter;
-    reporter = Reporter();
+    {
+        std::lock_guard lock(ReporterMutex());
+        reporter = Reporter();
+    }
     reporter(kErrorOpening);
 }
 

@@ -1,0 +1,290 @@
+#include "editor/edit_d50_view.h"
+
+#include "app/framework/document_frame.h"
+#include "app/framework/file_dialogs.h"
+#include "app/vexal_app.h"
+#include "editor/edit_d50_doc.h"
+#include "editor/value_editor.h"
+#include "editor/value_editor_factory.h"
+#include "model/param_outline.h"
+#include "model/randomizer.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+
+#include <vector>
+
+namespace {
+
+// The path segment of a placed section's root ("/P", "/U", "/Partial 1"); empty elsewhere.
+constexpr int kRootPathRole = Qt::UserRole + 1;
+
+const QString kOpenFilter =
+    QStringLiteral("Default Types (*.p50;*.syx)|*.p50;*.syx|All Files (*.*)|*.*||");
+const QString kPatchExtension = QStringLiteral("p50");
+
+std::uint32_t PackItemData(int nodeId, int byteIndex) {
+    return (static_cast<std::uint32_t>(nodeId) << 16) | static_cast<std::uint32_t>(byteIndex);
+}
+
+void SetExpandedRecursively(QTreeWidgetItem* item, bool expanded) {
+    item->setExpanded(expanded);
+    for (int i = 0; i < item->childCount(); ++i) {
+        SetExpandedRecursively(item->child(i), expanded);
+    }
+}
+
+} // namespace
+
+CEditD50View::CEditD50View(CVexalApp& app, CEditD50Doc& document, QWidget* parent)
+    : QTreeWidget(parent), DocumentView(app, document), m_app(app) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setExpandsOnDoubleClick(true);
+    setUniformRowHeights(true);
+
+    BuildTree();
+
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
+
+    OnCommand(cmd::kPatchOpen, [this] { OnPatchOpen(); });
+    OnCommand(cmd::kExpandAll, [this] { OnExpandAll(); });
+    OnCommand(cmd::kCollapseAll, [this] { OnCollapseAll(); });
+    OnCommand(cmd::kRandomize, [this] { OnRandomize(); });
+}
+
+CEditD50View::~CEditD50View() {
+    // Open editors go while the view is still whole: their destruction may still reach the
+    // view or the engine (a note editor gives up the capture target).
+    for (ValueEditor* editor : findChildren<ValueEditor*>(Qt::FindDirectChildrenOnly)) {
+        delete editor;
+    }
+    for (int i = 0; i < ParamCatalogue::kRows; ++i) {
+        m_catalogue[i].item = nullptr;
+    }
+}
+
+CEditD50Doc& CEditD50View::GetDocument() const {
+    return static_cast<CEditD50Doc&>(DocumentView::GetDocument());
+}
+
+void CEditD50View::BuildTree() {
+    // Built apart from the widget and added in one step: one model update instead of one per
+    // item, which is most of the cost of opening a window.
+    std::vector<QTreeWidgetItem*> placementRoots;
+    for (const PlacedSection& placed : PatchTreeLayout()) {
+        QTreeWidgetItem* parentRoot =
+            placed.parent < 0 ? nullptr : placementRoots[static_cast<std::size_t>(placed.parent)];
+        const int nodeBase = SectionNodeBase(placed.section);
+        const std::span<const OutlineEntry> outline = SectionOutline(placed.section);
+        std::vector<QTreeWidgetItem*> groups;
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const OutlineEntry& entry = outline[i];
+            const auto depth = static_cast<std::size_t>(entry.depth);
+            QTreeWidgetItem* parentItem = depth == 0 ? parentRoot : groups[depth - 1];
+            auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem;
+            const int nodeId = nodeBase + static_cast<int>(i);
+            if (depth == 0) {
+                item->setText(0, QString::fromLatin1(placed.rootLabel));
+                item->setData(0, kRootPathRole, QString::fromLatin1(placed.rootPath));
+                placementRoots.push_back(item);
+            } else {
+                item->setText(0, QString::fromLatin1(entry.label));
+            }
+            if (entry.position == kNoPosition) {
+                item->setData(0, kItemDataRole, PackItemData(nodeId, 0));
+                groups.resize(depth);
+                groups.push_back(item);
+            } else {
+                const int byteIndex = placed.byteBase + entry.position;
+                item->setData(0, kItemDataRole, PackItemData(nodeId, byteIndex));
+                m_catalogue[byteIndex].item = item;
+            }
+        }
+        if (placed.parent < 0) {
+            m_patchRoot = placementRoots.back();
+        } else if (placed.section == ParamSection::Tone) {
+            (placed.byteBase == static_cast<int>(kUpperCommon) ? m_upperToneRoot
+                                                               : m_lowerToneRoot) =
+                placementRoots.back();
+        }
+    }
+    addTopLevelItem(m_patchRoot);
+    ExpandRoots();
+}
+
+void CEditD50View::ExpandRoots() {
+    m_patchRoot->setExpanded(true);
+    m_upperToneRoot->setExpanded(true);
+    m_lowerToneRoot->setExpanded(true);
+}
+
+std::uint32_t CEditD50View::ItemData(const QTreeWidgetItem* item) {
+    return item ? item->data(0, kItemDataRole).toUInt() : 0;
+}
+
+QTreeWidgetItem* CEditD50View::LeafItem(int index) const {
+    if (index < 0 || index >= ParamCatalogue::kRows) {
+        return nullptr;
+    }
+    return static_cast<QTreeWidgetItem*>(m_catalogue[index].item);
+}
+
+void CEditD50View::RefreshParam(int index) {
+    QTreeWidgetItem* leaf = LeafItem(index);
+    if (!leaf) {
+        return;
+    }
+    const CEditD50Doc& document = GetDocument();
+    leaf->setText(0, QString::fromStdString(m_catalogue.FormatLabel(index, document.Bytes().data())));
+    if (index == static_cast<int>(kPatchNameOffset) ||
+        index == static_cast<int>(kUpperToneNameOffset) ||
+        index == static_cast<int>(kLowerToneNameOffset)) {
+        RefreshRootLabels();
+    }
+}
+
+void CEditD50View::RefreshRootLabels() {
+    const CEditD50Doc& document = GetDocument();
+    const auto name = [&document](const char* label, std::size_t offset, std::size_t length) {
+        return QString::fromLatin1(label) + QStringLiteral(" [") +
+               document.GetText(static_cast<int>(offset), static_cast<int>(length)) +
+               QLatin1Char(']');
+    };
+    m_patchRoot->setText(0, name("Patch", kPatchNameOffset, kPatchNameLength));
+    m_upperToneRoot->setText(0, name("U-Tone", kUpperToneNameOffset, kToneNameLength));
+    m_lowerToneRoot->setText(0, name("L-Tone", kLowerToneNameOffset, kToneNameLength));
+}
+
+void CEditD50View::RefreshAll() {
+    for (int index = 0; index < ParamCatalogue::kRows; ++index) {
+        RefreshParam(index);
+    }
+    RefreshRootLabels();
+}
+
+QString CEditD50View::GetItemPath(const QTreeWidgetItem* item) const {
+    if (!item) {
+        return {};
+    }
+    const QString parentPath = GetItemPath(item->parent());
+    const QString rootPath = item->data(0, kRootPathRole).toString();
+    if (!rootPath.isEmpty()) {
+        return parentPath + rootPath;
+    }
+    if (item->childCount() > 0) {
+        return parentPath + QLatin1Char('/') + item->text(0);
+    }
+    return parentPath + QLatin1Char('/') +
+           QString::fromLatin1(m_catalogue[ItemByteIndex(item)].name);
+}
+
+void CEditD50View::OnCurrentItemChanged(QTreeWidgetItem* current) {
+    if (DocumentFrame* frame = GetParentFrame()) {
+        frame->SetMessageText(GetItemPath(current));
+    }
+}
+
+void CEditD50View::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
+    RefreshAll();
+}
+
+void CEditD50View::OnInitialUpdate() {
+    DocumentView::OnInitialUpdate();
+    // Here a window is built and shown only after this update, so it gets no activation notice
+    // while it is half made; from now on every notice is a real one, and the first of them
+    // (the new window coming to the front) plays the new patch.
+    m_firstActivation = true;
+}
+
+void CEditD50View::OnActivateView(bool activate) {
+    if (!m_firstActivation) {
+        m_firstActivation = true;
+        return;
+    }
+    // Only coming from another window resends: returning from an editor, a dialog or another
+    // application leaves the D50 with what it already plays.
+    if (activate && m_app.LastActivatedView() != this) {
+        GetDocument().SendToEditBuffer();
+    }
+    if (activate) {
+        m_app.SetLastActivatedView(this);
+    }
+    DocumentView::OnActivateView(activate);
+}
+
+ValueEditor* CEditD50View::OpenEditor(QTreeWidgetItem* item) {
+    if (!item || item->childCount() > 0) {
+        return nullptr;
+    }
+    const int index = ItemByteIndex(item);
+    ValueEditor* editor = NewValueEditor(m_catalogue[index].kind);
+    if (!editor) {
+        return nullptr;
+    }
+    editor->Create(GetItemPath(item), m_catalogue, index, *this);
+    editor->show();
+    return editor;
+}
+
+void CEditD50View::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The tree's own handling first: it toggles a group, and leaves a leaf alone.
+    QTreeWidget::mouseDoubleClickEvent(event);
+    OpenEditor(currentItem());
+}
+
+void CEditD50View::OnExpandAll() {
+    if (QTreeWidgetItem* selected = currentItem()) {
+        SetExpandedRecursively(selected, true);
+    }
+}
+
+void CEditD50View::OnCollapseAll() {
+    QTreeWidgetItem* selected = currentItem();
+    if (!selected) {
+        return;
+    }
+    SetExpandedRecursively(selected, false);
+    // Collapsing from the top keeps the tree as a new window shows it.
+    if (ItemNodeId(selected) == 0) {
+        ExpandRoots();
+    }
+}
+
+void CEditD50View::OnRandomize() {
+    CEditD50Doc::PatchBytes patch{};
+    RandomizePatch(m_catalogue, ProcessRandomGenerator(), patch.data());
+    CEditD50Doc& document = GetDocument();
+    document.SetPatch(patch.data());
+    document.SendToEditBuffer();
+}
+
+void CEditD50View::OnPatchOpen() {
+    if (!GetDocument().SaveModified()) {
+        return;
+    }
+    FileDialogRequest request;
+    request.parent = window();
+    request.filter = kOpenFilter;
+    request.defaultExtension = kPatchExtension;
+    // The dialog starts in the current folder, which is the last patch folder used.
+    QDir::setCurrent(Settings::file_LastPatchDir());
+    request.directory = QDir::currentPath();
+    const auto chosen = FileDialogs::GetOpenFileName(request);
+    if (!chosen) {
+        return;
+    }
+    Settings::Set_file_LastPatchDir(QFileInfo(*chosen).absolutePath());
+    // Any file opens as a patch here, whatever its extension; a failure has been reported and
+    // leaves the D50 alone.
+    if (auto* opened = static_cast<CEditD50Doc*>(m_app.OpenPatch(*chosen))) {
+        opened->SendToEditBuffer();
+    }
+}

@@ -1,0 +1,56 @@
+#include "editor/number_editor.h"
+
+#include "editor/edit_d50_doc.h"
+#include "model/param_catalogue.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+NumberEditor::NumberEditor() : ValueEditor(kNumberEditorDialog) {}
+
+void NumberEditor::OnInitDialog() {
+    const ParamDescriptor& row = Row();
+    m_savedValue = Document().GetByte(Index());
+
+    MakeButtons();
+    m_field = new QLineEdit(QString::number(m_savedValue + row.low), this);
+    m_field->setObjectName(QStringLiteral("valueField"));
+    m_slider = MakeSlider(row.low, row.high, m_savedValue + row.low);
+    connect(m_field, &QLineEdit::editingFinished, this, [this] { TakeTypedNumber(); });
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(CancelButton(), 0, 0);
+    layout->addWidget(m_field, 0, 1);
+    layout->addWidget(OkButton(), 0, 2);
+    layout->addWidget(m_slider, 1, 0, 1, 3);
+}
+
+void NumberEditor::OnSliderMoved(int position) {
+    m_field->setText(QString::number(position));
+    WriteValue(position - Row().low);
+}
+
+void NumberEditor::TakeTypedNumber() {
+    if (IsClosing()) {
+        return;
+    }
+    const ParamDescriptor& row = Row();
+    bool isNumber = false;
+    const int typed = m_field->text().trimmed().toInt(&isNumber);
+    if (!isNumber || typed < row.low || typed > row.high) {
+        m_field->setText(QString::number(m_slider->value()));
+        return;
+    }
+    m_field->setText(QString::number(typed));
+    if (typed == m_slider->value()) {
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(typed);
+    }
+    WriteValue(typed - row.low);
+}

@@ -1,0 +1,99 @@
+#include "editor/value_editor.h"
+
+#include "editor/edit_d50_doc.h"
+#include "editor/edit_d50_view.h"
+#include "model/param_catalogue.h"
+
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+
+ValueEditor::ValueEditor(int dialogNumber) : m_dialogNumber(dialogNumber) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+ValueEditor::~ValueEditor() {
+    // The controls outlive this part of the object; nothing they signal from now on may reach
+    // the editor, its document or its view.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->blockSignals(true);
+    }
+}
+
+void ValueEditor::Create(const QString& caption, const ParamCatalogue& catalogue, int index,
+                         CEditD50View& view) {
+    m_catalogue = &catalogue;
+    m_index = index;
+    m_view = &view;
+    // A title bar without a close box: the window closes through OK or Cancel (or Esc).
+    setParent(&view, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setObjectName(QStringLiteral("dialog%1").arg(m_dialogNumber));
+    OnInitDialog();
+    setWindowTitle(caption);
+}
+
+const ParamDescriptor& ValueEditor::Row() const {
+    return (*m_catalogue)[m_index];
+}
+
+CEditD50Doc& ValueEditor::Document() const {
+    return m_view->GetDocument();
+}
+
+void ValueEditor::WriteValue(int value) {
+    Document().SetByte(m_index, value);
+    m_view->RefreshParam(m_index);
+}
+
+void ValueEditor::WriteText(const QString& text) {
+    Document().SetText(m_index, Row().high, text);
+    m_view->RefreshParam(m_index);
+}
+
+void ValueEditor::OnCancel() {
+    WriteValue(m_savedValue);
+}
+
+void ValueEditor::accept() {
+    if (!m_closing) {
+        OnOk();
+    }
+    QDialog::accept();
+}
+
+void ValueEditor::reject() {
+    if (!m_closing) {
+        OnCancel();
+    }
+    QDialog::reject();
+}
+
+void ValueEditor::done(int result) {
+    m_closing = true;
+    QDialog::done(result);
+}
+
+void ValueEditor::MakeButtons() {
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &ValueEditor::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ValueEditor::reject);
+}
+
+int ValueEditor::TickFrequency(int low, int high) {
+    return (high - low) / 25 + 1;
+}
+
+QSlider* ValueEditor::MakeSlider(int low, int high, int position) {
+    auto* slider = new QSlider(Qt::Horizontal, this);
+    slider->setObjectName(QStringLiteral("slider"));
+    slider->setRange(low, high);
+    slider->setTickPosition(QSlider::TicksAbove);
+    slider->setTickInterval(TickFrequency(low, high));
+    // A stored value outside the range puts the thumb at the nearer end.
+    slider->setValue(std::clamp(position, low, high));
+    connect(slider, &QSlider::valueChanged, this, [this](int value) { OnSliderMoved(value); });
+    return slider;
+}
