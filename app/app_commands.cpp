@@ -25,7 +25,8 @@ void InstallAppCommands(CVexalApp& app) {
     });
 #ifdef VEXAL_CONFIG_AVAILABLE
     app.OnCommand(cmd::kConfiguration, [&app] {
-        RunConfigurationDialog(QApplication::activeWindow(), app.Engine());
+        RunConfigurationDialog(QApplication::activeWindow(), app.Engine(), app.Backend(),
+                               app.Receivers());
         // A device change reopens MIDI: Download and Upload follow the devices now open.
         app.UpdateAllCommandUI();
     });

@@ -1,5 +1,6 @@
 #include "editor/edit_d50_doc.h"
 
+#include "app/framework/document_frame.h"
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
 #include "midi/codec/dt1_codec.h"
@@ -98,10 +99,9 @@ bool CEditD50Doc::ReadFromBytes(const QByteArray& bytes) {
 }
 
 QByteArray CEditD50Doc::WriteToBytes() {
-    const std::vector<std::uint8_t> packets =
-        dt1::Packetize(m_bytes.data(), m_bytes.size(),
-                       dt1::DeviceIdForChannel(Settings::midi_D50Channel()),
-                       dt1::kTemporaryPatchAddress);
+    const std::vector<std::uint8_t> packets = dt1::Packetize(
+        m_bytes.data(), m_bytes.size(), dt1::DeviceIdForChannel(Settings::midi_D50Channel()),
+        dt1::kTemporaryPatchAddress);
     return QByteArray(reinterpret_cast<const char*>(packets.data()),
                       static_cast<qsizetype>(packets.size()));
 }

@@ -143,7 +143,8 @@ void CEditD50View::RefreshParam(int index) {
         return;
     }
     const CEditD50Doc& document = GetDocument();
-    leaf->setText(0, QString::fromStdString(m_catalogue.FormatLabel(index, document.Bytes().data())));
+    leaf->setText(0,
+                  QString::fromStdString(m_catalogue.FormatLabel(index, document.Bytes().data())));
     if (index == static_cast<int>(kPatchNameOffset) ||
         index == static_cast<int>(kUpperToneNameOffset) ||
         index == static_cast<int>(kLowerToneNameOffset)) {

@@ -45,12 +45,12 @@ void NumberEditor::TakeTypedNumber() {
         return;
     }
     m_field->setText(QString::number(typed));
-    if (typed == m_slider->value()) {
-        return;
-    }
     {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(typed);
     }
-    WriteValue(typed - row.low);
+    // The field also reports leaving it after a slider move; that number is already stored.
+    if (Document().GetByte(Index()) != typed - row.low) {
+        WriteValue(typed - row.low);
+    }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The program's persistent configuration, read at the moment of use and never cached, so a
 // change made anywhere takes effect at the next read. Backed by an INI file through QSettings
-// ($XDG_CONFIG_HOME/Oakmere/Vexal.ini), one group per version subkey. A missing value is
-// created with its default on first read.
+// ($XDG_CONFIG_HOME/Oakmere/Vexal.ini, looked up at every call), one group per version subkey.
+// A missing value is created with its default on first read. Every write reaches the disk
+// before the call returns.
 //
-// Safe to call from any thread: every call uses a fresh QSettings object.
+// Safe to call from any thread: every call uses a fresh QSettings object. QSettings notices a
+// change made by another program by the file's size and millisecond time stamp.
 
 #include <QString>
 
@@ -20,14 +22,20 @@ public:
     // The text a failed text read returns: one character, the byte 0xFF.
     static const QString kFailedText;
 
+    // A value that is absent, or whose text is not a signed 32-bit decimal number (for a text:
+    // longer than 255 characters), is written with the default and the default returned. A
+    // store that cannot be read, or a default that cannot be stored, is reported and gives -1
+    // or kFailedText. A failed number write is reported; a failed text write is not, unless the
+    // store could not even be read.
     static int GetInt(const QString& subkey, const QString& name, int defaultValue);
     static void SetInt(const QString& subkey, const QString& name, int value);
     static QString GetString(const QString& subkey, const QString& name,
                              const QString& defaultValue);
     static void SetString(const QString& subkey, const QString& name, const QString& value);
 
-    // "Error Opening Registry Key!" goes here; it may be called on any thread. The GUI routes it
-    // to a message box on its own thread; the default writes it to stderr.
+    // "Error Opening Registry Key!" goes here, once per failed call; it may be called on any
+    // thread, outside any lock. The GUI routes it to a message box on its own thread; the
+    // default (also restored by an empty reporter) writes it to stderr.
     using ErrorReporter = std::function<void(const QString& message)>;
     static void SetErrorReporter(ErrorReporter reporter);
 

@@ -30,7 +30,6 @@ Config_Printing::Config_Printing(QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Font:"), this), 0, 0);
     layout->addWidget(m_fontList, 1, 0);
-    layout->setColumnStretch(1, 1);
     layout->setRowStretch(2, 1);
 
     m_fontList->setEditable(true);

@@ -77,7 +77,8 @@ TEST_F(ConfigurationDialogTest, CancelStoresNothingButADeviceChangeStays) {
     EXPECT_EQ(backend.OpenedInputDevice(), 1);
     EXPECT_EQ(Settings::midi_UpdateFrequency(), 5);
     EXPECT_EQ(Settings::midi_D50Channel(), 1);
-    EXPECT_TRUE(home.RawValue("1.9", "rctrl_PatchUp").isNull());
+    EXPECT_EQ(dialog.RemotePage()->Field(Config_Remote::PatchUp)->text(), QStringLiteral("D4"));
+    EXPECT_EQ(Settings::rctrl_PatchUp(), 95);
 }
 
 TEST_F(ConfigurationDialogTest, RemotePageCapturesWhicheverTabIsShown) {

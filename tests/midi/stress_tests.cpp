@@ -62,7 +62,8 @@ TEST_F(StressTest, ConcurrentWritesSendsAndNotesLoseNoWrite) {
     constexpr int kRounds = 400;
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
-    // Each writer owns every third offset of the lower 384 bytes and writes them over and over.
+    // Each writer owns its own offsets, 51 apart, and writes them over and over across several
+    // streaming cycles.
     for (int w = 0; w < kWriters; ++w) {
         threads.emplace_back([&, w] {
             for (int round = 0; round < kRounds; ++round) {
@@ -71,7 +72,7 @@ TEST_F(StressTest, ConcurrentWritesSendsAndNotesLoseNoWrite) {
                     const std::uint8_t value = static_cast<std::uint8_t>((round + offset) % 128);
                     engine->WriteEditBuffer(&value, 1, offset);
                 }
-                if (round % 50 == 0)
+                if (round % 4 == 0)
                     std::this_thread::sleep_for(milliseconds(1));
             }
         });
@@ -84,20 +85,22 @@ TEST_F(StressTest, ConcurrentWritesSendsAndNotesLoseNoWrite) {
             std::this_thread::sleep_for(milliseconds(5));
         }
     });
+    constexpr int kNotes = 3000; // every third with velocity 0
     threads.emplace_back([&] {
-        for (int i = 0; !stop; ++i) {
-            const std::uint8_t note = static_cast<std::uint8_t>(i % 128);
-            backend.InjectInput(Bytes({0x90, note, (i % 3) * 40}));
+        for (int i = 0; i < kNotes; ++i) {
+            backend.InjectInput(Bytes({0x90, i % 128, (i % 3) * 40}));
             if (i % 200 == 0)
                 std::this_thread::sleep_for(milliseconds(1));
         }
     });
     for (int w = 0; w < kWriters; ++w)
         threads[static_cast<std::size_t>(w)].join();
+    threads.back().join();
+    threads.pop_back();
     stop = true;
     for (std::size_t t = kWriters; t < threads.size(); ++t)
         threads[t].join();
-    ASSERT_TRUE(backend.WaitInputIdle());
+    ASSERT_TRUE(backend.WaitInputIdle(std::chrono::seconds(60)));
 
     // Final values in a quiet moment: each written offset shows its writer's last value.
     Drain();
@@ -107,7 +110,7 @@ TEST_F(StressTest, ConcurrentWritesSendsAndNotesLoseNoWrite) {
             EXPECT_EQ(patch.At(offset), (kRounds - 1 + offset) % 128) << offset;
         }
     }
-    EXPECT_GT(poster.Count(kOther, WM_NOTE_CAPTURED), 0u);
+    EXPECT_EQ(poster.Count(kOther, WM_NOTE_CAPTURED), static_cast<std::size_t>(kNotes * 2 / 3));
 }
 
 TEST_F(StressTest, ReopeningWhileEverythingRunsNeitherRacesNorStrandsTheRing) {
@@ -151,7 +154,8 @@ TEST_F(StressTest, ReopeningWhileEverythingRunsNeitherRacesNorStrandsTheRing) {
     ASSERT_EQ(engine->WriteEditBuffer(&value, 1, 400), 1);
     Drain();
     EXPECT_EQ(patch.At(400), 0x55);
-    EXPECT_EQ(engine->StartReceive(kDialog, 266, 1) == 0 || engine->IsReceiveArmed(), true);
+    engine->AbandonReceive();
+    EXPECT_EQ(engine->StartReceive(kDialog, 266, 1), 0);
 }
 
 } // namespace

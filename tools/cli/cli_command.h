@@ -15,6 +15,7 @@ enum CliExit : int {
     kExitFaults = 1,    // the command ran and found faults (check)
     kExitRefused = 2,   // bad usage, or an input file of unexpected format
     kExitFileError = 3, // a file could not be read or written
+    kExitMidi = 4,      // a MIDI device did not open, or a transfer did not go through
 };
 
 // Where a command writes: its results to out, its one-line errors to err.

@@ -8,3 +8,8 @@ extern const CliCommand kCheckCommand;
 extern const CliCommand kFactoryCommand;
 extern const CliCommand kNewCommand;
 extern const CliCommand kExtractCommand;
+extern const CliCommand kPortsCommand;
+extern const CliCommand kUploadCommand;
+extern const CliCommand kDownloadCommand;
+extern const CliCommand kSendCommand;
+extern const CliCommand kSheetCommand;

@@ -9,8 +9,9 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 5> kCommands = {
-    &kListCommand, &kCheckCommand, &kFactoryCommand, &kNewCommand, &kExtractCommand,
+constexpr std::array<const CliCommand*, 9> kCommands = {
+    &kListCommand,  &kCheckCommand,  &kFactoryCommand,  &kNewCommand,  &kExtractCommand,
+    &kPortsCommand, &kUploadCommand, &kDownloadCommand, &kSendCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";
@@ -47,7 +48,11 @@ std::string CliUsage() {
          << "Files are written with the device ID of the configured D50 channel\n"
          << "(midi_D50Channel), as the editor writes them. SLOT is 11..88.\n\n"
          << "Exit status: 0 done, 1 check found faults, 2 bad usage or unexpected file\n"
-         << "format, 3 a file could not be read or written.\n";
+         << "format, 3 a file could not be read or written, 4 a MIDI device did not open\n"
+         << "or a transfer did not go through; download --timeout gives up with 1.\n\n"
+         << "MIDI commands use the devices midi_InDevice and midi_OutDevice unless --in or\n"
+         << "--out names another for that run (the setting is not changed), and the D50's\n"
+         << "channel midi_D50Channel. upload needs the D50 in bulk load mode first.\n";
     return text.str();
 }
 

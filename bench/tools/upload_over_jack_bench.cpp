@@ -1,0 +1,158 @@
+// A bank upload over JACK to the d50sim program, as the Upload dialog does it: the engine's
+// SendBank from the call to WM_MIDI_DONE. The engine paces by a MIDI cable's wire time, so the
+// figure that matters is the ratio of the measured time to the lower bound
+//   36048 bytes x 320 us + 136 packets x (midi_IpDelay + 1) ms,
+// reported as the counter "ratio" (goal: below 1.03). The benchmark starts its own jackd
+// (dummy driver) and d50sim, and stops them at the end; it needs jackd on PATH.
+
+#include "bench/tools/jack_server_process.h"
+#include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "midi/codec/dt1_codec.h"
+#include "midi/midi_engine.h"
+#include "settings/settings.h"
+#include "tests/midi/recording_poster.h"
+#include "tools/d50sim/d50sim_process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr ReceiverHandle kUploadDialog = 1;
+constexpr const char* kSimulatorName = "D50 simulator bench";
+
+struct Rig {
+    std::unique_ptr<D50SimProcess> simulator;
+    std::unique_ptr<RtMidiBackend> backend;
+    RecordingPoster poster;
+    std::unique_ptr<MidiEngine> engine;
+};
+Rig* g_rig = nullptr;
+
+int FindDevice(const std::vector<std::string>& devices) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].find(std::string(":") + kSimulatorName) != std::string::npos)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void BM_BankUploadOverJack(benchmark::State& state) {
+    const int ipDelay = static_cast<int>(state.range(0));
+    Settings::Set_midi_IpDelay(ipDelay);
+    BankImage image(dt1::kBankImageSize);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>((i * 13 + i / 256) & 0x7F);
+
+    Rig& rig = *g_rig;
+    double totalSeconds = 0;
+    double totalLagMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        const int loadsBefore = rig.simulator->Counter("loads");
+        if (rig.simulator->Command("load") != "ok load") {
+            state.SkipWithError("d50sim does not answer");
+            break;
+        }
+        rig.poster.Clear();
+        rig.engine->SuspendStreaming(); // as the Upload dialog; the engine resumes at the end
+        const auto start = Clock::now();
+        if (rig.engine->SendBank(kUploadDialog, image) != 0) {
+            state.SkipWithError("SendBank refused");
+            break;
+        }
+        if (!rig.poster.WaitFor(kUploadDialog, WM_MIDI_DONE, 1, std::chrono::seconds(120))) {
+            state.SkipWithError("no WM_MIDI_DONE");
+            break;
+        }
+        const auto done = Clock::now();
+        const double seconds = std::chrono::duration<double>(done - start).count();
+        state.SetIterationTime(seconds);
+        // The bank must really have arrived; the lag is how long after WM_MIDI_DONE the
+        // simulator reported it (JACK periods plus our polling).
+        if (!Eventually([&] { return rig.simulator->Counter("loads") == loadsBefore + 1; },
+                        std::chrono::seconds(10), std::chrono::milliseconds(2))) {
+            state.SkipWithError("the simulator did not take the whole bank");
+            break;
+        }
+        totalLagMs += std::chrono::duration<double, std::milli>(Clock::now() - done).count();
+        totalSeconds += seconds;
+        ++runs;
+    }
+    if (runs == 0)
+        return;
+    const double lowerBound = dt1::kBankDumpSize * 320e-6 +
+                              static_cast<double>(dt1::kBankPacketCount) * (ipDelay + 1) * 1e-3;
+    state.counters["lower_bound_ms"] = lowerBound * 1000;
+    state.counters["mean_ms"] = totalSeconds / runs * 1000;
+    state.counters["ratio"] = totalSeconds / runs / lowerBound;
+    state.counters["sim_lag_ms"] = totalLagMs / runs;
+    if (rig.simulator->Counter("bad_checksums") != 0)
+        state.SkipWithError("the simulator counted bad checksums");
+}
+
+BENCHMARK(BM_BankUploadOverJack)
+    ->ArgName("midi_IpDelay")
+    ->Arg(0)
+    ->Arg(20)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // A private settings store: the benchmark writes midi_ settings.
+    QTemporaryDir settingsHome;
+    qputenv("XDG_CONFIG_HOME", settingsHome.path().toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+
+    JackServerProcess server("vexal-bench-" + std::to_string(::getpid()));
+    if (!server.IsRunning()) {
+        std::cerr << "bench_upload_over_jack: " << server.Error() << "\n";
+        return 1;
+    }
+    Rig rig;
+    rig.simulator = std::make_unique<D50SimProcess>(
+        D50SIM_PATH, std::vector<std::string>{"--jack", "--name", kSimulatorName});
+    if (!rig.simulator->IsReady()) {
+        std::cerr << "bench_upload_over_jack: " << rig.simulator->StartError() << "\n";
+        return 1;
+    }
+    rig.backend = std::make_unique<RtMidiBackend>();
+    const int out = FindDevice(rig.backend->OutputDevices());
+    const int in = FindDevice(rig.backend->InputDevices());
+    if (out < 0 || in < 0) {
+        std::cerr << "bench_upload_over_jack: the simulator's ports are not listed\n";
+        return 1;
+    }
+    Settings::Set_midi_OutDevice(out);
+    Settings::Set_midi_InDevice(in);
+    Settings::Set_midi_D50Channel(1);
+    rig.engine = std::make_unique<MidiEngine>(*rig.backend, rig.poster);
+    rig.engine->Open();
+    if (!rig.engine->IsOutputOpen()) {
+        std::cerr << "bench_upload_over_jack: the MIDI output did not open\n";
+        return 1;
+    }
+    g_rig = &rig;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rig.engine.reset();
+    g_rig = nullptr;
+    return 0;
+}

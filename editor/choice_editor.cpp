@@ -1,0 +1,45 @@
+#include "editor/choice_editor.h"
+
+#include "editor/edit_d50_doc.h"
+#include "model/param_catalogue.h"
+
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+ChoiceEditor::ChoiceEditor() : ValueEditor(kChoiceEditorDialog) {}
+
+void ChoiceEditor::OnInitDialog() {
+    const ParamDescriptor& row = Row();
+    m_savedValue = Document().GetByte(Index());
+
+    MakeButtons();
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("choiceList"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The list ends at the end mark; the row's high is not consulted.
+    const int count = row.ChoiceCount();
+    for (int i = 0; i < count; ++i) {
+        m_list->addItem(QString::fromLatin1(row.choices[i]));
+    }
+    {
+        // A stored value that names no entry leaves the list without a selection.
+        const QSignalBlocker quiet(m_list);
+        if (m_savedValue >= 0 && m_savedValue < count) {
+            m_list->setCurrentRow(m_savedValue);
+        }
+    }
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int entry) {
+        if (entry >= 0) {
+            WriteValue(entry);
+        }
+    });
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(CancelButton(), 0, 0);
+    layout->setColumnStretch(1, 1);
+    layout->addWidget(OkButton(), 0, 2);
+    layout->addWidget(m_list, 1, 0, 1, 3);
+}

@@ -1,0 +1,34 @@
+#include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "settings/settings.h"
+#include "tools/cli/cli_commands.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void ListDevices(std::ostream& out, const char* heading, const char* setting, int configured,
+                 const std::vector<std::string>& names) {
+    out << heading << " (" << setting << " = " << configured << "):\n";
+    if (names.empty())
+        out << "  none\n";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out << (static_cast<int>(i) == configured ? "* " : "  ") << i << "  " << names[i] << '\n';
+}
+
+// The device numbers as the configuration dialog offers them: the numbers --in, --out,
+// midi_InDevice and midi_OutDevice mean. The configured ones are marked with "*".
+int RunPorts(const QStringList&, CliStreams& streams) {
+    RtMidiBackend backend;
+    ListDevices(streams.out, "MIDI input devices", "midi_InDevice", Settings::midi_InDevice(),
+                backend.InputDevices());
+    ListDevices(streams.out, "MIDI output devices", "midi_OutDevice", Settings::midi_OutDevice(),
+                backend.OutputDevices());
+    return kExitOk;
+}
+
+} // namespace
+
+extern const CliCommand kPortsCommand = {
+    "ports", "", "list the MIDI input and output devices by number", 0, 0, RunPorts,
+};
