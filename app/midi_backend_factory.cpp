@@ -6,7 +6,7 @@
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #endif
 
-#include <QtGlobal>
+#include <QString>
 
 std::unique_ptr<MidiBackend> CreateMidiBackend() {
     const QString choice = qEnvironmentVariable(kMidiBackendVariable);

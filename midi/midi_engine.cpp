@@ -22,7 +22,9 @@ constexpr std::uint8_t kStatusMask = 0xF0;
 // configuration page keeps it within 1..10; a value stored from elsewhere below 1 counts as 1
 // (and no division by zero), one above 1000 as 1000, since its period would round down to 0 ms
 // and the worker would spin holding the EditBuffer lock.
-int StreamingPeriodMs(int frequency) { return 1000 / std::clamp(frequency, 1, 1000); }
+int StreamingPeriodMs(int frequency) {
+    return 1000 / std::clamp(frequency, 1, 1000);
+}
 
 } // namespace
 
@@ -31,9 +33,13 @@ MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
     m_editBuffer.fill(kUnchanged);
 }
 
-MidiEngine::~MidiEngine() { Close(); }
+MidiEngine::~MidiEngine() {
+    Close();
+}
 
-void MidiEngine::SetErrorHook(ErrorHook hook) { m_errorHook = std::move(hook); }
+void MidiEngine::SetErrorHook(ErrorHook hook) {
+    m_errorHook = std::move(hook);
+}
 
 void MidiEngine::ReportError(const std::string& message) {
     if (m_errorHook)
@@ -79,12 +85,11 @@ void MidiEngine::Open() {
         ReportError(kOutputOpenFailed);
     }
 
-    if (!m_backend.OpenInput(Settings::midi_InDevice(),
-                             [this](const std::uint8_t* bytes, std::size_t length) {
-                                 OnInput(bytes, length);
-                             })) {
-        // Without an input the worker does not start either, as on the instrument's original
-        // host: edits then only collect in the EditBuffer until the next successful Open.
+    if (!m_backend.OpenInput(
+            Settings::midi_InDevice(),
+            [this](const std::uint8_t* bytes, std::size_t length) { OnInput(bytes, length); })) {
+        // Without an input the worker does not start either: edits only collect in the
+        // EditBuffer until the next Open that finds an input.
         ReportError(kInputOpenFailed);
         return;
     }
@@ -153,7 +158,9 @@ void MidiEngine::Close() {
     }
 }
 
-bool MidiEngine::RingFull(int head, int tail) { return (tail + 1) % kRingSize == head; }
+bool MidiEngine::RingFull(int head, int tail) {
+    return (tail + 1) % kRingSize == head;
+}
 
 int MidiEngine::Send(ReceiverHandle target, const std::uint8_t* data, std::size_t length,
                      std::uint32_t address) {
@@ -393,13 +400,25 @@ void MidiEngine::OnNoteOn(int note, int velocity) {
         m_poster.Post(remote, WM_REMOTE_COMMAND, kRemoteBankDown);
 }
 
-void MidiEngine::SetCaptureTarget(ReceiverHandle target) { m_captureTarget = target; }
-void MidiEngine::SetRemoteTarget(ReceiverHandle target) { m_remoteTarget = target; }
-ReceiverHandle MidiEngine::CaptureTarget() const { return m_captureTarget; }
-ReceiverHandle MidiEngine::RemoteTarget() const { return m_remoteTarget; }
+void MidiEngine::SetCaptureTarget(ReceiverHandle target) {
+    m_captureTarget = target;
+}
+void MidiEngine::SetRemoteTarget(ReceiverHandle target) {
+    m_remoteTarget = target;
+}
+ReceiverHandle MidiEngine::CaptureTarget() const {
+    return m_captureTarget;
+}
+ReceiverHandle MidiEngine::RemoteTarget() const {
+    return m_remoteTarget;
+}
 
-bool MidiEngine::IsInputOpen() const { return m_inputOpen; }
-bool MidiEngine::IsOutputOpen() const { return m_outputOpen; }
+bool MidiEngine::IsInputOpen() const {
+    return m_inputOpen;
+}
+bool MidiEngine::IsOutputOpen() const {
+    return m_outputOpen;
+}
 
 void MidiEngine::SuspendStreaming() {
     std::lock_guard lock(m_workerMutex);
@@ -416,8 +435,7 @@ void MidiEngine::ResumeStreaming() {
     m_workerCv.notify_all();
 }
 
-int MidiEngine::WriteEditBuffer(const std::uint8_t* bytes, std::size_t length,
-                                std::size_t offset) {
+int MidiEngine::WriteEditBuffer(const std::uint8_t* bytes, std::size_t length, std::size_t offset) {
     if (offset > kEditBufferSize || length > kEditBufferSize - offset)
         return 0;
     std::lock_guard lock(m_editMutex);
@@ -501,4 +519,6 @@ int MidiEngine::SuspensionCount() const {
     return m_suspendCount;
 }
 
-bool MidiEngine::IsStreamingWorkerRunning() const { return m_workerRunning; }
+bool MidiEngine::IsStreamingWorkerRunning() const {
+    return m_workerRunning;
+}

@@ -6,7 +6,9 @@ ReceiverHandle ReceiverRegistry::Register(Handler handler) {
     return m_next;
 }
 
-void ReceiverRegistry::Unregister(ReceiverHandle handle) { m_handlers.erase(handle); }
+void ReceiverRegistry::Unregister(ReceiverHandle handle) {
+    m_handlers.erase(handle);
+}
 
 bool ReceiverRegistry::IsLive(ReceiverHandle handle) const {
     return m_handlers.find(handle) != m_handlers.end();

@@ -8,6 +8,7 @@ namespace dt1 {
 
 namespace {
 
+constexpr std::size_t kAddressOffset = 5;         // after F0 41 dd 14 12
 constexpr std::size_t kChecksumOffsetFromEnd = 2; // checksum, then F7
 constexpr std::uint8_t kMaxDeviceId = 15;
 
@@ -46,14 +47,16 @@ void CheckPacket(std::span<const std::uint8_t> packet, std::size_t number,
     if (packet[4] != kCommandDt1)
         report("command is " + ByteText(packet[4]) + ", not DT1 (12)");
 
-    const std::uint32_t address = JoinAddress(packet[5], packet[6], packet[7]);
-    if (packet[5] > 0x7F || packet[6] > 0x7F || packet[7] > 0x7F)
+    const auto addressBytes = packet.subspan(kAddressOffset, 3);
+    const std::uint32_t address = JoinAddress(addressBytes[0], addressBytes[1], addressBytes[2]);
+    if (std::any_of(addressBytes.begin(), addressBytes.end(),
+                    [](std::uint8_t b) { return b > 0x7F; }))
         report("address byte with the top bit set");
     else if (address != expectedAddress)
         report("address " + AddressText(address) + ", expected " + AddressText(expectedAddress));
 
     const std::size_t checksumAt = packet.size() - kChecksumOffsetFromEnd;
-    const auto body = packet.subspan(5, checksumAt - 5); // address and data bytes
+    const auto body = packet.subspan(kAddressOffset, checksumAt - kAddressOffset);
     const auto data = packet.subspan(kHeaderSize, checksumAt - kHeaderSize);
     if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > 0x7F; }))
         report("data byte with the top bit set");
@@ -105,7 +108,7 @@ void BuildPacket(const std::uint8_t* data, std::size_t count, std::uint8_t devic
     if (count > 0)
         std::memcpy(destination + kHeaderSize, data, count);
     destination[kHeaderSize + count] =
-        Checksum(std::span<const std::uint8_t>(destination + 5, count + 3));
+        Checksum(std::span<const std::uint8_t>(destination + kAddressOffset, count + 3));
     destination[kHeaderSize + count + 1] = kSysExEnd;
 }
 

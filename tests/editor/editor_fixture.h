@@ -26,6 +26,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 class EditorTest : public ::testing::Test {
 protected:

@@ -207,20 +207,20 @@ TEST_F(ParameterTreeTest, CollapseAllOnThePatchRootRestoresTheOpeningState) {
     EXPECT_TRUE(tvf->parent()->isExpanded());
     EXPECT_TRUE(ItemAt(view, {"L-Tone", "Partial 1", "TVA", "ENV"})->isExpanded());
 
-    // Expand All opens only the selected subtree.
+    // Expand All opens only the selected subtree (selecting TVF showed its partial).
     frame->RunCommand(cmd::kCollapseAll);
     view.setCurrentItem(view.PatchRoot());
     frame->RunCommand(cmd::kCollapseAll);
     view.setCurrentItem(tvf);
     frame->RunCommand(cmd::kExpandAll);
-    EXPECT_EQ(CountItems(view.PatchRoot(), expanded), 3 + 3);
-    EXPECT_FALSE(tvf->parent()->isExpanded()); // the partial root was not opened
+    EXPECT_EQ(CountItems(view.PatchRoot(), expanded), 3 + 1 + 3);
+    EXPECT_FALSE(ItemAt(view, {"L-Tone", "Partial 1", "WG"})->isExpanded());
 
     // Both commands are always enabled; without a selected item they change nothing.
     view.setCurrentItem(nullptr);
     EXPECT_TRUE(frame->IsCommandEnabled(cmd::kExpandAll));
     EXPECT_TRUE(frame->RunCommand(cmd::kCollapseAll));
-    EXPECT_EQ(CountItems(view.PatchRoot(), expanded), 6);
+    EXPECT_EQ(CountItems(view.PatchRoot(), expanded), 7);
 }
 
 TEST_F(ParameterTreeTest, ADoubleClickOpensTheEditorOfTheLeafsKind) {

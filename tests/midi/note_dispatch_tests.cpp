@@ -85,14 +85,13 @@ TEST_F(NoteDispatchTest, KeysAreReadForEveryNoteAndANoteMayHaveTwoRoles) {
 
 TEST_F(NoteDispatchTest, CaptureSeesEveryStruckNoteWithOrWithoutARemoteTarget) {
     engine->SetCaptureTarget(kPage);
-    for (const auto& message : {Bytes({0x90, 62, 64}), Bytes({0x90, 62, 0}),
-                                Bytes({0x80, 61, 64}), Bytes({0x95, 96, 1}),
-                                Bytes({0x90, 95, 64})})
+    for (const auto& message : {Bytes({0x90, 62, 64}), Bytes({0x90, 62, 0}), Bytes({0x80, 61, 64}),
+                                Bytes({0x95, 96, 1}), Bytes({0x90, 95, 64})})
         Play(message);
-    EXPECT_EQ(poster.For(kPage), (std::vector<RecordingPoster::Posted>{
-                                     {kPage, WM_NOTE_CAPTURED, 62},
-                                     {kPage, WM_NOTE_CAPTURED, 96},
-                                     {kPage, WM_NOTE_CAPTURED, 95}}));
+    EXPECT_EQ(poster.For(kPage),
+              (std::vector<RecordingPoster::Posted>{{kPage, WM_NOTE_CAPTURED, 62},
+                                                    {kPage, WM_NOTE_CAPTURED, 96},
+                                                    {kPage, WM_NOTE_CAPTURED, 95}}));
     // No remote target: the toggle is still held, but no command went anywhere.
     EXPECT_TRUE(engine->IsToggleHeld());
     EXPECT_EQ(poster.All().size(), 3u);
@@ -102,8 +101,7 @@ TEST_F(NoteDispatchTest, CaptureSeesEveryStruckNoteWithOrWithoutARemoteTarget) {
     poster.Clear();
     Play(Bytes({0x90, 95, 64}));
     EXPECT_EQ(poster.All(), (std::vector<RecordingPoster::Posted>{
-                                {kPage, WM_NOTE_CAPTURED, 95},
-                                {kBankView, WM_REMOTE_COMMAND, 1}}));
+                                {kPage, WM_NOTE_CAPTURED, 95}, {kBankView, WM_REMOTE_COMMAND, 1}}));
 
     engine->SetCaptureTarget(kNoReceiver);
     engine->SetRemoteTarget(kNoReceiver);

@@ -31,7 +31,13 @@ TEST_F(OpenCloseTest, FailuresAreReportedInOrderAndTheWorkerNeedsAnInput) {
          false,
          false,
          false},
-        {"input does not start", false, false, true, {"Could not start MIDI input"}, true, false,
+        {"input does not start",
+         false,
+         false,
+         true,
+         {"Could not start MIDI input"},
+         true,
+         false,
          true},
     };
     for (const OpenCase& c : cases) {

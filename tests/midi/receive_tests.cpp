@@ -66,11 +66,8 @@ struct SplitCase {
 
 TEST_F(ReceiveTest, AMessageFillsAsManyBuffersAsItNeeds) {
     const SplitCase cases[] = {
-        {266, 266, {266}},
-        {266, 11, {11}},
-        {100, 266, {100, 100, 66}},
-        {100, 200, {100, 100}},
-        {1, 3, {1, 1, 1}},
+        {266, 266, {266}},      {266, 11, {11}},   {100, 266, {100, 100, 66}},
+        {100, 200, {100, 100}}, {1, 3, {1, 1, 1}},
     };
     OpenSuspended();
     ReceiverHandle target = 100;

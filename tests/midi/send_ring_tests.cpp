@@ -50,9 +50,9 @@ TEST_F(SendTest, PacketsSlotsAndNotificationsForEachLength) {
         std::vector<RecordingPoster::Posted> expected;
         for (std::size_t i = 0; i < sent.size(); ++i) {
             EXPECT_EQ(sent[i].bytes.size(), c.packetLengths[i]);
-            EXPECT_EQ(std::vector<std::uint8_t>(sent[i].bytes.begin() + 5,
-                                                sent[i].bytes.begin() + 8),
-                      c.packetAddresses[i]);
+            EXPECT_EQ(
+                std::vector<std::uint8_t>(sent[i].bytes.begin() + 5, sent[i].bytes.begin() + 8),
+                c.packetAddresses[i]);
             expected.push_back({kDialog, WM_MIDI_PROGRESS, expectedSlot});
             expectedSlot = (expectedSlot + 1) % MidiEngine::kRingSize;
         }

@@ -9,9 +9,9 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 9> kCommands = {
+constexpr std::array<const CliCommand*, 10> kCommands = {
     &kListCommand,  &kCheckCommand,  &kFactoryCommand,  &kNewCommand,  &kExtractCommand,
-    &kPortsCommand, &kUploadCommand, &kDownloadCommand, &kSendCommand,
+    &kPortsCommand, &kUploadCommand, &kDownloadCommand, &kSendCommand, &kSheetCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";

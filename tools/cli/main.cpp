@@ -2,6 +2,7 @@
 // runs without a display.
 
 #include "settings/user_factory_dump.h"
+#include "tools/cli/cli_application.h"
 #include "tools/cli/command_table.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = MakeCliApplication(argc, argv);
     // The settings and the user's factory dump are found under these names.
     QCoreApplication::setOrganizationName(QStringLiteral("Oakmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Vexal"));

@@ -32,6 +32,6 @@ int RunSheet(const QStringList& arguments, CliStreams&) {
 } // namespace
 
 extern const CliCommand kSheetCommand = {
-    "sheet", "BANK OUT.pdf", "write a bank's patch sheet as a one-page PDF (A4, 300 dpi)", 2, 2,
-    RunSheet,
+    "sheet", "BANK OUT.pdf", "write a bank's patch sheet as a one-page PDF (A4, 300 dpi)", 2,
+    2,       RunSheet,
 };

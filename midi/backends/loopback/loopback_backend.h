@@ -56,7 +56,8 @@ public:
     std::size_t SentCount() const;
     void ClearSent();
     // Waits until at least count messages have been sent (false on timeout).
-    bool WaitForSent(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool WaitForSent(std::size_t count,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
     bool IsInputOpen() const;
     bool IsInputStarted() const;

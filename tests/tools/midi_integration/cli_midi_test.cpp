@@ -1,0 +1,208 @@
+// The MIDI commands of vexal-cli, run as a program against d50sim over JACK.
+
+#include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "midi/codec/dt1_codec.h"
+#include "settings/settings.h"
+#include "tests/tools/midi_integration/jack_test.h"
+
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Bytes Pattern(std::size_t count, int seed) {
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(
+            (i * 29 + i / 256 * 3 + static_cast<std::size_t>(seed)) & 0x7F);
+    return bytes;
+}
+
+Bytes ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+void WriteFile(const QString& path, const Bytes& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+class CliOverJack : public JackTest {
+protected:
+    void SetUp() override {
+        JackTest::SetUp();
+        if (SetUpStopped())
+            return;
+        // The child finds the settings where this process put them (XDG_CONFIG_HOME).
+        Settings::Set_midi_D50Channel(1);
+        Settings::Set_midi_IpDelay(0);
+        Settings::Set_midi_UpdateFrequency(5);
+        RtMidiBackend backend;
+        in = DeviceIndex(backend.InputDevices(), simulatorName);
+        out = DeviceIndex(backend.OutputDevices(), simulatorName);
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+    }
+
+    QString Path(const char* name) const { return m_files.filePath(QLatin1String(name)); }
+
+    void Start(QProcess& process, const QStringList& arguments) {
+        process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    static Result Finish(QProcess& process, std::chrono::milliseconds timeout = 120s) {
+        Result result;
+        if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+            process.kill();
+            process.waitForFinished();
+            result.err = "(killed: did not finish in time)\n";
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput().toStdString();
+        result.err += process.readAllStandardError().toStdString();
+        return result;
+    }
+
+    Result Run(const QStringList& arguments) {
+        QProcess process;
+        Start(process, arguments);
+        return Finish(process);
+    }
+
+    int in = -1;
+    int out = -1;
+
+private:
+    QTemporaryDir m_files;
+};
+
+} // namespace
+
+TEST_F(CliOverJack, PortsListsTheDevicesByNumberAndMarksTheConfiguredOnes) {
+    Settings::Set_midi_InDevice(in);
+    Settings::Set_midi_OutDevice(out);
+    const Result r = Run({QStringLiteral("ports")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out,
+                HasSubstr("MIDI input devices (midi_InDevice = " + std::to_string(in) + "):\n"));
+    EXPECT_THAT(r.out,
+                HasSubstr("MIDI output devices (midi_OutDevice = " + std::to_string(out) + "):\n"));
+    EXPECT_THAT(r.out, HasSubstr("* " + std::to_string(in) + "  JACK: " + simulatorName));
+    EXPECT_THAT(r.out, HasSubstr("* " + std::to_string(out) + "  JACK: " + simulatorName));
+}
+
+TEST_F(CliOverJack, UploadFillsTheBulkLoadByteForByte) {
+    Settings::Set_midi_OutDevice(99); // --out wins for this run and is not stored
+    const Bytes image = Pattern(34688, 4);
+    const Bytes bankFile = dt1::Packetize(image.data(), image.size(), 0, 0x8000);
+    WriteFile(Path("bank.d50"), bankFile);
+    ASSERT_EQ(simulator->Command("load"), "ok load");
+
+    const Result r = Run({QStringLiteral("upload"), Path("bank.d50"), QStringLiteral("--out"),
+                          QString::number(out)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, EndsWith("] 136/136\n"));
+    EXPECT_THAT(r.out, HasSubstr("Sent 136 packets (36048 bytes)"));
+
+    ASSERT_TRUE(Eventually([&] { return simulator->Counter("loads") == 1; }, 10s))
+        << simulator->Command("state");
+    EXPECT_EQ(simulator->Counter("accepted"), 136);
+    EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
+    ASSERT_EQ(simulator->Command("save " + Path("loaded.d50").toStdString()),
+              "ok saved 36048 bytes");
+    EXPECT_EQ(ReadFile(Path("loaded.d50")), bankFile);
+    EXPECT_EQ(Settings::midi_OutDevice(), 99);
+}
+
+TEST_F(CliOverJack, UploadToADeviceThatIsNotThereFails) {
+    WriteFile(Path("bank.d50"), Bytes(36048, 0));
+    const Result r = Run({QStringLiteral("upload"), Path("bank.d50"), QStringLiteral("--out"),
+                          QStringLiteral("99")});
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_THAT(r.err, HasSubstr("Could not open MIDI for output (device 99)"));
+}
+
+TEST_F(CliOverJack, DownloadWritesTheDumpTheInstrumentSent) {
+    const Bytes image = Pattern(34688, 6);
+    WriteFile(Path("memory.d50"), dt1::Packetize(image.data(), image.size(), 0, 0x8000));
+    ASSERT_EQ(simulator->Command("read " + Path("memory.d50").toStdString()),
+              "ok read 36048 bytes");
+    Settings::Set_midi_InDevice(in);
+
+    QProcess process;
+    Start(process, {QStringLiteral("download"), Path("received.d50")});
+    // The receive is armed once the prompt is out; only then does the D50 start its dump.
+    std::string prompt;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            process.waitForReadyRead(50);
+            prompt += process.readAllStandardError().toStdString();
+            return prompt.find("Waiting for the D50's bulk dump") != std::string::npos;
+        },
+        30s))
+        << prompt;
+    ASSERT_EQ(simulator->Command("dump", 120s), "ok dumped 136 packets");
+    const Result r = Finish(process, 60s);
+    ASSERT_EQ(r.exitCode, 0) << prompt << r.err;
+    EXPECT_THAT(r.err, EndsWith("] 136/136\n"));
+    EXPECT_THAT(r.out, HasSubstr("Received 136 packets (36048 bytes)"));
+    EXPECT_EQ(ReadFile(Path("received.d50")), ReadFile(Path("memory.d50")));
+}
+
+TEST_F(CliOverJack, DownloadGivesUpAfterItsTimeoutAndWritesNothing) {
+    Settings::Set_midi_InDevice(in);
+    const auto start = std::chrono::steady_clock::now();
+    const Result r = Run({QStringLiteral("download"), Path("none.d50"), QStringLiteral("--timeout"),
+                          QStringLiteral("2")});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("vexal-cli: no complete bulk dump within 2 seconds (0 of 136 "
+                                 "packets); nothing written\n"));
+    EXPECT_FALSE(QFile::exists(Path("none.d50")));
+    EXPECT_GE(took, 2s);
+}
+
+TEST_F(CliOverJack, SendPlaysThePatchOnTheTemporaryPatch) {
+    Settings::Set_midi_InDevice(in);
+    Settings::Set_midi_OutDevice(out);
+    const Bytes patch = Pattern(448, 8);
+    WriteFile(Path("patch.p50"), dt1::Packetize(patch.data(), patch.size(), 0, 0));
+
+    const Result r = Run({QStringLiteral("send"), Path("patch.p50")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The program has ended: what it sent must all be there now, or very soon after.
+    EXPECT_TRUE(Eventually([&] { return simulator->Patch() == patch; }, 2s));
+    EXPECT_EQ(simulator->Counter("accepted"), 2);
+}
+
+TEST_F(CliOverJack, SendRefusesWhatIsNotAPatchFile) {
+    WriteFile(Path("short.p50"), Bytes(467, 0));
+    const Result r = Run({QStringLiteral("send"), Path("short.p50")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Unexpected file format.\n");
+    EXPECT_EQ(simulator->Counter("messages"), 0);
+}
