@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -127,6 +128,7 @@ TEST_F(ValueEditorTest, TypedNumbersAreTakenOnlyWhenValidAndInRange) {
         SCOPED_TRACE(c.typed);
         Store(kFine, 0);
         auto* editor = Open<NumberEditor>(kFine);
+        Activate(editor); // focus moves only inside the active window
         editor->Field()->setFocus();
         editor->Field()->selectAll();
         QTest::keyClicks(editor->Field(), QString::fromLatin1(c.typed));
@@ -165,7 +167,7 @@ TEST_F(ValueEditorTest, BiasPointEditorShowsTheBiasText) {
     const struct {
         int stored;
         const char* text;
-    } cases[] = {{0, "<A1"}, {63, "<C7"}, {64, "A1>"}, {127, "C7>"}, {30, "<D#3"}};
+    } cases[] = {{0, "<A1"}, {63, "<C7"}, {64, "A1>"}, {127, "C7>"}, {30, "<D#4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Store(kTvfBiasPoint, c.stored);

@@ -14,6 +14,5 @@ int RunCheck(const QStringList& arguments, CliStreams& streams) {
 } // namespace
 
 extern const CliCommand kCheckCommand = {
-    "check", "FILE", "verify the framing, addresses, device IDs and checksums of every packet",
-    1,       1,      RunCheck,
+    "check", "FILE", "verify the framing, addresses, IDs and checksums", 1, 1, RunCheck,
 };

@@ -13,5 +13,5 @@ int RunList(const QStringList& arguments, CliStreams& streams) {
 } // namespace
 
 extern const CliCommand kListCommand = {
-    "list", "FILE", "list a bank's 64 rows, or a patch's names and parameters", 1, 1, RunList,
+    "list", "FILE", "show a bank's 64 rows, or a patch's parameters", 1, 1, RunList,
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/factory_bank/patch_spec.h"
+#include "tools/factory_bank/factory_patch.h"
 
 #include <span>
 
 // The 64 patches of the built-in bank, slot 11 first.
-std::span<const PatchSpec> FactoryPatches();
+std::span<const FactoryPatch> FactoryPatches();

@@ -108,9 +108,9 @@ void WriteEnvelope(PatchWriter& w, std::size_t at, const Envelope& env) {
     w.Number(at + 8, env.sustain);
 }
 
-void WritePartial(PatchWriter& w, std::size_t base, const ToneSpec& tone, int partialNumber) {
+void WritePartial(PatchWriter& w, std::size_t base, const FactoryTone& tone, int partialNumber) {
     using namespace partial;
-    const PartialSpec& p = partialNumber == 1 ? tone.partial1 : tone.partial2;
+    const FactoryPartial& p = partialNumber == 1 ? tone.partial1 : tone.partial2;
     const ShapeData& shape = DataOf(tone.shape);
     const std::string_view wave = p.wave;
     const bool synthWave = wave == "Saw" || wave == "Square" || wave == "Pulse";
@@ -168,7 +168,7 @@ void WritePartial(PatchWriter& w, std::size_t base, const ToneSpec& tone, int pa
     w.Number(base + kTvaAftertouch, 1);
 }
 
-void WriteToneCommon(PatchWriter& w, std::size_t base, const ToneSpec& tone) {
+void WriteToneCommon(PatchWriter& w, std::size_t base, const FactoryTone& tone) {
     using namespace tone;
     const ShapeData& shape = DataOf(tone.shape);
     w.Name(base + kName, tone.name);
@@ -219,18 +219,18 @@ void WriteToneCommon(PatchWriter& w, std::size_t base, const ToneSpec& tone) {
 }
 
 void WriteTone(PatchWriter& w, std::size_t partial1, std::size_t partial2, std::size_t common,
-               const ToneSpec& tone) {
+               const FactoryTone& tone) {
     WritePartial(w, partial1, tone, 1);
     WritePartial(w, partial2, tone, 2);
     WriteToneCommon(w, common, tone);
 }
 
-void WritePatchCommon(PatchWriter& w, const PatchSpec& spec) {
+void WritePatchCommon(PatchWriter& w, const FactoryPatch& patch) {
     using namespace common;
     const std::size_t base = kPatchCommon;
-    w.Name(base + kName, spec.name);
-    w.Choice(base + kKeyMode, spec.keyMode);
-    w.Note(base + kSplitPoint, spec.split);
+    w.Name(base + kName, patch.name);
+    w.Choice(base + kKeyMode, patch.keyMode);
+    w.Note(base + kSplitPoint, patch.split);
     w.Choice(base + kPortamentoMode, "UL");
     w.Choice(base + kHoldMode, "UL");
     w.Number(base + kUpperKeyShift, 0);
@@ -243,12 +243,12 @@ void WritePatchCommon(PatchWriter& w, const PatchSpec& spec) {
     w.Number(base + kOutputMode, 1);
     // The D50's own built-in types 1..16 only: types 17..32 are whatever the reverb part of the
     // bank in the instrument defines, which a patch cannot rely on.
-    if (w.Choice(base + kReverbType, spec.reverb) >= kBuiltInReverbTypes)
-        throw FactoryBankError(std::string(spec.name) + ": reverb \"" + spec.reverb +
+    if (w.Choice(base + kReverbType, patch.reverb) >= kBuiltInReverbTypes)
+        throw FactoryBankError(std::string(patch.name) + ": reverb \"" + patch.reverb +
                                "\" is a user type the bank's reverb part defines");
-    w.Number(base + kReverbBalance, spec.reverbBalance);
+    w.Number(base + kReverbBalance, patch.reverbBalance);
     w.Number(base + kTotalVolume, 85);
-    w.Number(base + kToneBalance, spec.toneBalance);
+    w.Number(base + kToneBalance, patch.toneBalance);
     w.Choice(base + kChaseMode, "UL");
     w.Number(base + kChaseLevel, 50);
     w.Number(base + kChaseTime, 30);
@@ -259,11 +259,11 @@ void WritePatchCommon(PatchWriter& w, const PatchSpec& spec) {
 
 } // namespace
 
-std::array<std::uint8_t, kPatchSize> BuildPatch(const PatchSpec& spec,
+std::array<std::uint8_t, kPatchSize> BuildPatch(const FactoryPatch& patch,
                                                 const ParamCatalogue& catalogue) {
-    PatchWriter w(catalogue, spec.name);
-    WriteTone(w, kUpperPartial1, kUpperPartial2, kUpperCommon, spec.upper);
-    WriteTone(w, kLowerPartial1, kLowerPartial2, kLowerCommon, spec.lower);
-    WritePatchCommon(w, spec);
+    PatchWriter w(catalogue, patch.name);
+    WriteTone(w, kUpperPartial1, kUpperPartial2, kUpperCommon, patch.upper);
+    WriteTone(w, kLowerPartial1, kLowerPartial2, kLowerCommon, patch.lower);
+    WritePatchCommon(w, patch);
     return w.Bytes();
 }

@@ -90,15 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-PatchSpec ValidSpec() {
-    const ToneSpec tone{"Tone", 3, {"Violins", 0, 0}, {"Saw", 0, 5}, 50, 60, 2, Shape::Strings, 2};
+FactoryPatch ValidPatch() {
+    const FactoryTone tone{"Tone",         3, {"Violins", 0, 0}, {"Saw", 0, 5}, 50, 60, 2,
+                           Shape::Strings, 2};
     return {"Valid", "Dual", "C4", "Large Hall", 40, 50, tone, tone};
 }
 
 } // namespace
 
 TEST(BuildPatch, ExpandsAValidRow) {
-    const auto bytes = BuildPatch(ValidSpec(), Catalogue());
+    const auto bytes = BuildPatch(ValidPatch(), Catalogue());
     EXPECT_EQ(bytes[7], 45);       // Violins
     EXPECT_EQ(bytes[64 + 6], 1);   // Sawtooth
     EXPECT_EQ(bytes[128 + 10], 2); // structure 3
@@ -108,16 +109,16 @@ TEST(BuildPatch, ExpandsAValidRow) {
 }
 
 TEST(BuildPatch, RefusesAWaveTheStructureCannotPlay) {
-    PatchSpec spec = ValidSpec();
-    spec.lower.partial1 = {"Saw", 0, 0}; // structure 3 plays a PCM wave on partial 1
-    EXPECT_THROW(BuildPatch(spec, Catalogue()), FactoryBankError);
-    spec = ValidSpec();
-    spec.upper.partial2 = {"Violins", 0, 0}; // and a synth partial on partial 2
-    EXPECT_THROW(BuildPatch(spec, Catalogue()), FactoryBankError);
+    FactoryPatch patch = ValidPatch();
+    patch.lower.partial1 = {"Saw", 0, 0}; // structure 3 plays a PCM wave on partial 1
+    EXPECT_THROW(BuildPatch(patch, Catalogue()), FactoryBankError);
+    patch = ValidPatch();
+    patch.upper.partial2 = {"Violins", 0, 0}; // and a synth partial on partial 2
+    EXPECT_THROW(BuildPatch(patch, Catalogue()), FactoryBankError);
 }
 
 TEST(BuildPatch, RefusesTheUserReverbTypes) {
-    PatchSpec spec = ValidSpec();
-    spec.reverb = "Bright Hall"; // type 17
-    EXPECT_THROW(BuildPatch(spec, Catalogue()), FactoryBankError);
+    FactoryPatch patch = ValidPatch();
+    patch.reverb = "Bright Hall"; // type 17
+    EXPECT_THROW(BuildPatch(patch, Catalogue()), FactoryBankError);
 }

@@ -10,7 +10,7 @@
 enum class Shape { Pad, Swell, Strings, Brass, Pluck, Bass, Bell, Piano, Organ, Lead, Perc, Sweep };
 inline constexpr std::size_t kShapeCount = 12;
 
-struct PartialSpec {
+struct FactoryPartial {
     // A synth partial takes "Saw", "Square" or "Pulse" (a narrower square whose width LFO-2
     // moves); a PCM partial takes a name from the catalogue's wave list ("Bell's", "Violins").
     const char* wave;
@@ -18,11 +18,11 @@ struct PartialSpec {
     int fine;  // -50..50
 };
 
-struct ToneSpec {
+struct FactoryTone {
     const char* name; // at most 10 characters the D50 can show
     int structure;    // 1..7; which partials are PCM follows from it
-    PartialSpec partial1;
-    PartialSpec partial2;
+    FactoryPartial partial1;
+    FactoryPartial partial2;
     int balance;   // partial balance 0..100, 50 = equal
     int cutoff;    // TVF cutoff 0..100 (the D50 filters synth partials only)
     int resonance; // 0..30
@@ -30,13 +30,13 @@ struct ToneSpec {
     int chorus; // chorus type 1..8; 0 = dry
 };
 
-struct PatchSpec {
+struct FactoryPatch {
     const char* name;    // at most 18 characters the D50 can show
     const char* keyMode; // "Whole", "Dual", "Split", ... as the catalogue names them
     const char* split;   // split point C2..C7; the tones meet there in the split modes
     const char* reverb;  // one of the D50's built-in reverb types 1..16, by name
     int reverbBalance;   // 0..100
     int toneBalance;     // 0..100: 0 lower tone only, 100 upper only
-    ToneSpec upper;
-    ToneSpec lower;
+    FactoryTone upper;
+    FactoryTone lower;
 };

@@ -1,0 +1,304 @@
+// Start-up, windows and program end, commands and their enabled states, window geometry, the
+// recent-file list and the hand-over of files from a second start.
+
+#include "tests/bank/bank_fixture.h"
+
+#include "app/framework/document_template.h"
+#include "app/framework/recent_file_list.h"
+#include "app/single_instance.h"
+#include "midi/midi_engine.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kDumpSize = 36048;
+
+int VisibleTopLevelWindows() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        count += widget->isVisible() ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+class AppShellTest : public BankTest {
+protected:
+    AppShellTest() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())); }
+
+    QTemporaryDir runtime;
+};
+
+TEST_F(AppShellTest, StartWithoutArgumentsShowsOneEmptyBankWindow) {
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(BankFrames().size(), 1u);
+    CVexalFrame* frame = BankFrames().front();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Bank1 - Vexal"));
+    EXPECT_EQ(VisibleTopLevelWindows(), 1);
+    EXPECT_EQ(ViewOf(frame).topLevelItemCount(), 64);
+    EXPECT_EQ(ViewOf(frame).topLevelItem(0)->text(0), QStringLiteral("11  __________________"));
+    EXPECT_EQ(frame->MessageText(), QStringLiteral("Ready"));
+    EXPECT_EQ(app->LiveViewCount(), 1);
+    EXPECT_TRUE(app->Engine().IsInputOpen());
+    EXPECT_TRUE(app->Engine().IsOutputOpen());
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(AppShellTest, StartWithAWrongLengthFileShowsTheMessageAndNoWindow) {
+    for (const int size : {0, kDumpSize - 1, kDumpSize + 1}) {
+        SCOPED_TRACE(size);
+        warnings.clear();
+        const QString path = WriteFile(QStringLiteral("bad.d50"), QByteArray(size, '\x01'));
+        EXPECT_FALSE(Start({path}));
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("Unexpected file format.")});
+        EXPECT_TRUE(BankFrames().empty());
+        EXPECT_EQ(VisibleTopLevelWindows(), 0);
+        EXPECT_FALSE(app->Engine().IsInputOpen());
+    }
+}
+
+TEST_F(AppShellTest, StartWithFilesOpensOnlyThoseWindowsByExtension) {
+    const QString bank = WriteFile(QStringLiteral("start.d50"), QByteArray(kDumpSize, '\0'));
+    ASSERT_TRUE(Start({bank}));
+    ASSERT_EQ(BankFrames().size(), 1u);
+    EXPECT_EQ(BankFrames().front()->windowTitle(), QStringLiteral("start - Vexal"));
+    EXPECT_EQ(VisibleTopLevelWindows(), 1);
+
+    if (!app->PatchTemplate()) {
+        GTEST_SKIP() << "no patch windows in this build";
+    }
+    // Any extension but the bank's opens as a patch: the patch kind is the first one.
+    const QString patch = WriteFile(QStringLiteral("single.syx"), QByteArray(468, '\0'));
+    Document* opened = app->OpenDocumentFile(patch);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Template(), app->PatchTemplate());
+    EXPECT_EQ(BankFrames().size(), 1u);
+}
+
+TEST_F(AppShellTest, NewWindowsStepAwayFromTheStoredPlaceAndStoreWhereTheyGo) {
+    Settings::Set_dims_X(100);
+    Settings::Set_dims_Y(50);
+    Settings::Set_dims_DX(600);
+    Settings::Set_dims_DY(400);
+    ASSERT_TRUE(Start());
+    CVexalFrame* first = BankFrames().front();
+    EXPECT_EQ(first->pos(), QPoint(100, 50));
+    EXPECT_EQ(first->size(), QSize(600, 400));
+
+    auto* second = FrameOf(app->OpenBank());
+    ProcessEvents();
+    EXPECT_EQ(second->pos(), QPoint(110, 60));
+
+    second->move(300, 200);
+    ProcessEvents();
+    EXPECT_EQ(Settings::dims_X(), 300);
+    EXPECT_EQ(Settings::dims_Y(), 200);
+    second->resize(640, 480);
+    ProcessEvents();
+    EXPECT_EQ(Settings::dims_DX(), 640);
+    EXPECT_EQ(Settings::dims_DY(), 480);
+
+    first->move(20, 30);
+    ProcessEvents();
+    ASSERT_TRUE(second->CloseFrame());
+    ProcessEvents();
+    EXPECT_EQ(Settings::dims_X(), 300);
+    EXPECT_EQ(Settings::dims_Y(), 200);
+}
+
+TEST_F(AppShellTest, ClosingTheLastWindowEndsTheProgram) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* first = BankFrames().front();
+    auto* second = FrameOf(app->OpenBank());
+    ASSERT_TRUE(first->RunCommand(cmd::kFileClose));
+    ProcessEvents();
+    EXPECT_EQ(quitRequests, 0);
+    EXPECT_EQ(app->LiveViewCount(), 1);
+
+    // Cancel of the save question keeps the window.
+    DocOf(second).SetModifiedFlag();
+    saveAnswer = SaveAnswer::Cancel;
+    second->close();
+    ProcessEvents();
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to Bank2?")});
+    ASSERT_EQ(BankFrames().size(), 1u);
+
+    saveAnswer = SaveAnswer::No;
+    second->close(); // the close box
+    ProcessEvents();
+    EXPECT_TRUE(BankFrames().empty());
+    EXPECT_EQ(app->LiveViewCount(), 0);
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(AppShellTest, ExitAsksOncePerModifiedDocumentAndStopsAtCancel) {
+    ASSERT_TRUE(Start());
+    app->OpenBank();
+    app->OpenBank();
+    std::vector<CVexalFrame*> frames = BankFrames();
+    DocOf(frames[0]).SetModifiedFlag();
+    DocOf(frames[2]).SetModifiedFlag();
+
+    saveAnswer = SaveAnswer::Cancel;
+    ASSERT_TRUE(frames[1]->RunCommand(cmd::kAppExit));
+    ProcessEvents();
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to Bank1?")});
+    EXPECT_EQ(BankFrames().size(), 3u);
+
+    questions.clear();
+    saveAnswer = SaveAnswer::No;
+    ASSERT_TRUE(frames[1]->RunCommand(cmd::kAppExit));
+    ProcessEvents();
+    EXPECT_EQ(questions, (QStringList{QStringLiteral("Save changes to Bank1?"),
+                                      QStringLiteral("Save changes to Bank3?")}));
+    EXPECT_TRUE(BankFrames().empty());
+    EXPECT_EQ(quitRequests, 1);
+}
+
+TEST_F(AppShellTest, DownloadAndUploadFollowTheOpenDevices) {
+    struct Case {
+        bool failInput;
+        bool failOutput;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.failInput << c.failOutput);
+        backend->SetFailOpenInput(c.failInput);
+        backend->SetFailOpenOutput(c.failOutput);
+        app->Engine().Open();
+        if (BankFrames().empty()) {
+            ASSERT_TRUE(Start());
+        }
+        CVexalFrame* frame = BankFrames().front();
+        frame->UpdateCommandUI();
+        EXPECT_EQ(frame->Action(cmd::kDownload)->isEnabled(), !c.failInput);
+        EXPECT_EQ(frame->Action(cmd::kUpload)->isEnabled(), !c.failOutput);
+    }
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Could not open MIDI for input")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Could not open MIDI for output")));
+}
+
+TEST_F(AppShellTest, ADisabledCommandNeverRunsFromItsShortcut) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* frame = BankFrames().front();
+    Activate(frame);
+    ASSERT_TRUE(frame->Action(cmd::kDownload)->isEnabled());
+    // The devices close behind the window's back; nothing has refreshed its menu since.
+    app->Engine().Close();
+    bool dialogShown = false;
+    QTimer guard;
+    guard.setInterval(20);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            modal->close();
+        }
+    });
+    guard.start();
+    QTest::keyClick(frame, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(frame, Qt::Key_U, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(frame->Action(cmd::kDownload)->isEnabled());
+    EXPECT_FALSE(frame->RunCommand(cmd::kDownload));
+
+    // A shortcut of an enabled command does run.
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_EQ(BankFrames().size(), 2u);
+}
+
+TEST_F(AppShellTest, MenusCarryTheirTextsKeysAndPrompts) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* frame = BankFrames().front();
+    const struct {
+        int command;
+        const char* text;
+        const char* keys;
+        const char* prompt;
+    } rows[] = {
+        {cmd::kFileNew, "&New \tCtrl+N", "Ctrl+N, Ctrl+B",
+         "Creates a new window with an empty patchbank"},
+        {cmd::kFileOpen, "&Open...\tCtrl+O", "Ctrl+O",
+         "Open an existing patchbank in a new window"},
+        {cmd::kFileClose, "&Close", "", "Closes this window"},
+        {cmd::kDownload, "&Download...\tCtrl+D", "Ctrl+D",
+         "Retreives the patchbank from the D50 in a new window"},
+        {cmd::kUpload, "&Upload...\tCtrl+U", "Ctrl+U", "Sends this patchbank to the D50"},
+        {cmd::kFileSaveAs, "Save &As...", "", "Save this patchbank with a new name"},
+        {cmd::kEditDelete, "&Delete \tDel", "Del", "Deletes the selection"},
+        {cmd::kAppExit, "E&xit", "", "Quits the application; prompts to save documents"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        QAction* action = frame->Action(row.command);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), QString::fromLatin1(row.text));
+        EXPECT_EQ(QKeySequence::listToString(action->shortcuts()), QString::fromLatin1(row.keys));
+        QStatusTipEvent tip(action->statusTip());
+        QApplication::sendEvent(frame, &tip);
+        EXPECT_EQ(frame->MessageText(), QString::fromLatin1(row.prompt));
+    }
+    QStatusTipEvent idle{QString()};
+    QApplication::sendEvent(frame, &idle);
+    EXPECT_EQ(frame->MessageText(), QStringLiteral("Ready"));
+    EXPECT_TRUE(frame->IsCommandEnabled(cmd::kFileSave));
+    EXPECT_TRUE(frame->IsCommandEnabled(cmd::kFileSaveAs));
+}
+
+TEST_F(AppShellTest, OpenCommandTextsAreCarriedOutOrRefused) {
+    ASSERT_TRUE(Start());
+    const QString bank = WriteFile(QStringLiteral("dde.d50"), QByteArray(kDumpSize, '\0'));
+    EXPECT_FALSE(app->OnOpenCommand(QStringLiteral("[print(\"%1\")]").arg(bank)));
+    EXPECT_FALSE(app->OnOpenCommand(QStringLiteral("[open(\"%1").arg(bank)));
+    EXPECT_EQ(BankFrames().size(), 1u);
+    EXPECT_TRUE(app->OnOpenCommand(QStringLiteral("[open(\"%1\")]").arg(bank)));
+    EXPECT_EQ(BankFrames().size(), 2u);
+    // Already open, even if modified: brought forward.
+    DocOf(BankFrames().back()).SetModifiedFlag();
+    EXPECT_TRUE(app->OnOpenCommand(QStringLiteral("[open(\"%1\")]").arg(bank)));
+    EXPECT_EQ(BankFrames().size(), 2u);
+    EXPECT_TRUE(app->OnOpenCommand(QStringLiteral("[open(\"%1\")]").arg(FilePath("none.d50"))));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Failed to open document.")});
+}
+
+TEST_F(AppShellTest, RecentFilesKeepTheFourLatestNewestFirst) {
+    ASSERT_TRUE(Start());
+    QStringList paths;
+    for (int i = 0; i < 5; ++i) {
+        paths.append(WriteFile(QStringLiteral("r%1.d50").arg(i), QByteArray(kDumpSize, '\0')));
+        ASSERT_NE(app->OpenBank(paths.back()), nullptr);
+    }
+    app->OpenBank(paths[2]); // already open: not moved, nothing added
+    EXPECT_EQ(RecentFileList::Entries(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+}
+
+TEST_F(AppShellTest, SecondStartHandsItsFilesToTheRunningCopy) {
+    SingleInstance running;
+    ASSERT_TRUE(running.Acquire());
+    SingleInstance other;
+    EXPECT_FALSE(other.Acquire());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(
+        running.Listen([this](const QString& command) { return app->OnOpenCommand(command); }));
+
+    const QString bank = WriteFile(QStringLiteral("handed.d50"), QByteArray(kDumpSize, '\0'));
+    QProcess second;
+    second.setWorkingDirectory(files.path());
+    second.start(QStringLiteral(VEXAL_PATH), {QStringLiteral("handed.d50")});
+    ASSERT_TRUE(UiEventually([&] { return second.state() == QProcess::NotRunning; },
+                             std::chrono::seconds(30)));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    ASSERT_EQ(BankFrames().size(), 2u);
+    EXPECT_EQ(DocOf(BankFrames().back()).PathName(), bank);
+}

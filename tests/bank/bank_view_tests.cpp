@@ -1,0 +1,286 @@
+// The bank list: row texts, the patch and the two display overlays sent on a focus change,
+// re-sending on activation, opening slots, and the remote control's moves.
+
+#include "tests/bank/bank_fixture.h"
+
+#include "app/framework/document_template.h"
+#include "midi/midi_engine.h"
+#include "model/name_code.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <QHeaderView>
+#include <QTest>
+
+#include <array>
+#include <string>
+
+namespace {
+
+std::string TextAt(const std::array<std::uint8_t, 448>& patch, std::size_t offset,
+                   std::size_t length) {
+    return DecodeName(patch.data() + offset, length);
+}
+
+// The patch bytes of a slot with the two overlays the bank list puts on them.
+bool IsSlotWithOverlays(const std::array<std::uint8_t, 448>& patch, const PatchRecord& record,
+                        const std::string& slot, const std::string& title) {
+    for (std::size_t i = 0; i < 448; ++i) {
+        const bool overlaid = (i >= 128 && i < 138) || (i >= 320 && i < 330);
+        if (!overlaid && patch[i] != record.data[i]) {
+            return false;
+        }
+    }
+    return TextAt(patch, 128, 10) == slot && TextAt(patch, 320, 10) == title;
+}
+
+} // namespace
+
+class BankViewTest : public BankTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Start());
+        frame = BankFrames().front();
+        Activate(frame);
+        NewPacketsWhenQuiet();
+    }
+
+    CVexalFrame* frame = nullptr;
+};
+
+TEST_F(BankViewTest, NewBankShowsSixtyFourPlaceholderRows) {
+    CVexalView& view = ViewOf(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Bank1 - Vexal"));
+    ASSERT_EQ(view.topLevelItemCount(), 64);
+    EXPECT_EQ(view.headerItem()->text(0), QStringLiteral("Name & Number"));
+    EXPECT_EQ(view.headerItem()->text(1), QStringLiteral("U-Tone"));
+    EXPECT_EQ(view.headerItem()->text(2), QStringLiteral("L-Tone"));
+    EXPECT_EQ(view.columnWidth(0), 200);
+    EXPECT_EQ(view.columnWidth(1), 140);
+    EXPECT_EQ(view.columnWidth(2), 140);
+    EXPECT_EQ(view.selectionMode(), QAbstractItemView::ExtendedSelection);
+    const struct {
+        int row;
+        const char* first;
+    } rows[] = {{0, "11  __________________"},
+                {1, "12  __________________"},
+                {8, "21  __________________"},
+                {63, "88  __________________"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        EXPECT_EQ(view.topLevelItem(row.row)->text(0), QString::fromLatin1(row.first));
+        EXPECT_EQ(view.topLevelItem(row.row)->text(1), QStringLiteral("__________"));
+        EXPECT_EQ(view.topLevelItem(row.row)->text(2), QStringLiteral("__________"));
+    }
+}
+
+TEST_F(BankViewTest, SixtyFifthSlotShowsUnderscorePrefixAndGoesAgainWithItsRow) {
+    CVexalDoc& document = DocOf(frame);
+    document.bank.LoadFactory();
+    document.bank.InsertAt(document.bank.At(0), 64);
+    document.UpdateAllViews();
+    CVexalView& view = ViewOf(frame);
+    ASSERT_EQ(view.topLevelItemCount(), 65);
+    EXPECT_TRUE(view.topLevelItem(64)->text(0).startsWith(QStringLiteral("__  ")));
+    EXPECT_EQ(view.topLevelItem(64)->text(0).mid(4), view.topLevelItem(0)->text(0).mid(4));
+    document.bank.RemoveAt(3);
+    document.UpdateAllViews();
+    EXPECT_EQ(view.topLevelItemCount(), 64);
+}
+
+TEST_F(BankViewTest, ArrowDownSendsTheNextPatchWithTitleAndNumberOverlays) {
+    CVexalDoc& document = DocOf(frame);
+    document.bank.LoadFactory();
+    document.SetTitle(QStringLiteral("Factory Presets"));
+    document.UpdateAllViews();
+    CVexalView& view = ViewOf(frame);
+    view.ReselectCurrentItem();
+    ASSERT_TRUE(UiEventually([&] {
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), document.bank.At(0),
+                                  "11        ", "Factory Pr");
+    })) << TextAt(backend->D50().TemporaryPatch(), 128, 10);
+
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.CurrentItem(), 1);
+    EXPECT_TRUE(UiEventually([&] {
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), document.bank.At(1),
+                                  "12        ", "Factory Pr");
+    }));
+    // The bank keeps its own tone names.
+    EXPECT_EQ(view.topLevelItem(1)->text(1).toStdString(), document.bank.At(1).UpperToneName());
+}
+
+TEST_F(BankViewTest, TitleCharactersOutsideTheNameCodeShowAsSpaces) {
+    DocOf(frame).SetTitle(QStringLiteral("Ä#b_c"));
+    ViewOf(frame).ReselectCurrentItem();
+    EXPECT_TRUE(UiEventually([&] {
+        return TextAt(backend->D50().TemporaryPatch(), 320, 10) == "  b c     ";
+    })) << TextAt(backend->D50().TemporaryPatch(), 320, 10);
+}
+
+TEST_F(BankViewTest, ActivationResendsOnlyWhenAnotherWindowWasActiveBefore) {
+    auto* second = FrameOf(app->OpenBank());
+    ASSERT_NE(second, nullptr);
+    DocOf(second).bank.LoadFactory();
+    DocOf(second).UpdateAllViews();
+    Activate(second);
+    EXPECT_EQ(app->LastActivatedView(), &ViewOf(second));
+    EXPECT_EQ(app->Engine().RemoteTarget(), ViewOf(second).ReceiverId());
+    EXPECT_TRUE(UiEventually([&] {
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(second).bank.At(0),
+                                  "11        ", "Bank2     ");
+    }));
+    NewPacketsWhenQuiet();
+
+    // Back to the first window: its patch (an empty slot) is sent again.
+    Activate(frame);
+    EXPECT_EQ(app->Engine().RemoteTarget(), ViewOf(frame).ReceiverId());
+    EXPECT_TRUE(UiEventually([&] {
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(frame).bank.At(0),
+                                  "11        ", "Bank1     ");
+    }));
+    EXPECT_GT(NewPacketsWhenQuiet(), 0u);
+
+    // The same window once more: nothing is sent.
+    QApplication::setActiveWindow(nullptr);
+    ProcessEvents();
+    Activate(frame);
+    EXPECT_EQ(NewPacketsWhenQuiet(), 0u);
+}
+
+TEST_F(BankViewTest, EnterAndDoubleClickOpenTheSlotInAPatchWindow) {
+    if (!app->PatchTemplate()) {
+        GTEST_SKIP() << "no patch windows in this build";
+    }
+    CVexalDoc& document = DocOf(frame);
+    PatchRecord soft;
+    const char name[] = "  Soft  Pad";
+    EncodeName(name, 18, soft.data.data() + 384);
+    soft.data[0] = 5; // not empty
+    soft.Load(soft.data.data());
+    document.bank.At(2) = soft;
+    document.UpdateAllViews();
+    CVexalView& view = ViewOf(frame);
+    const std::size_t patchesBefore = app->PatchTemplate()->Documents().size();
+
+    // Enter with nothing selected opens nothing.
+    view.clearSelection();
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore);
+
+    // Enter opens the lowest selected row.
+    view.topLevelItem(5)->setSelected(true);
+    view.topLevelItem(2)->setSelected(true);
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore + 1);
+    Document* opened = app->PatchTemplate()->Documents().back();
+    EXPECT_EQ(opened->Frame()->windowTitle(), QStringLiteral("Soft__Pad - Vexal"));
+    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[0] == 5; }));
+
+    // A double-click below the last row opens nothing; on a row it opens that row.
+    Activate(frame);
+    frame->resize(700, 1900);
+    ProcessEvents();
+    const QRect last = view.visualItemRect(view.topLevelItem(63));
+    ASSERT_LT(last.bottom() + 30, view.viewport()->height()) << "the window is too small";
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, last.bottom() + 30));
+    EXPECT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore + 1);
+    const QRect third = view.visualItemRect(view.topLevelItem(2));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore + 2);
+}
+
+TEST_F(BankViewTest, RemotePatchCommandsMoveLikeArrowKeysWithoutWrapping) {
+    CVexalView& view = ViewOf(frame);
+    struct Step {
+        int code;
+        int expectedRow;
+    };
+    const Step steps[] = {{kRemotePatchDown, 0}, {kRemotePatchUp, 1}, {kRemotePatchUp, 2},
+                          {kRemotePatchDown, 1}, {kRemoteBankUp, 1},  {kRemoteBankDown, 1},
+                          {kRemoteToggle, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.code);
+        view.OnRemoteCommand(step.code);
+        ProcessEvents();
+        EXPECT_EQ(view.CurrentItem(), step.expectedRow);
+        EXPECT_EQ(view.selectedItems().size(), 1);
+        EXPECT_TRUE(view.topLevelItem(step.expectedRow)->isSelected());
+    }
+    view.setCurrentItem(view.topLevelItem(63));
+    view.OnRemoteCommand(kRemotePatchUp);
+    ProcessEvents();
+    EXPECT_EQ(view.CurrentItem(), 63);
+}
+
+TEST_F(BankViewTest, ToggleRebuildsTheListOfBankFilesInTheLastFolder) {
+    for (const char* name : {"alpha.d50", "beta.d50", "notes.txt", "Bank1.d50"}) {
+        WriteFile(QString::fromLatin1(name), QByteArray(10, '\0'));
+    }
+    CVexalView& view = ViewOf(frame);
+    view.OnRemoteCommand(kRemoteToggle);
+    QStringList sorted = view.BankFileList();
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("Bank1"), QStringLiteral("alpha"),
+                                   QStringLiteral("beta")}));
+    EXPECT_EQ(view.BankFileList().at(view.BankFilePosition()), QStringLiteral("Bank1"));
+
+    DocOf(frame).SetTitle(QStringLiteral("ALPHA"));
+    view.OnRemoteCommand(kRemoteToggle);
+    EXPECT_EQ(view.BankFileList().at(view.BankFilePosition()), QStringLiteral("alpha"));
+    DocOf(frame).SetTitle(QStringLiteral("elsewhere"));
+    view.OnRemoteCommand(kRemoteToggle);
+    EXPECT_EQ(view.BankFilePosition(), 0);
+}
+
+TEST_F(BankViewTest, RemoteNotesFromTheInstrumentStepThroughTheActiveBank) {
+    CVexalView& view = ViewOf(frame);
+    ASSERT_EQ(app->Engine().RemoteTarget(), view.ReceiverId());
+    const int before = view.CurrentItem();
+    backend->D50().NoteOn(95, 64); // Next Patch alone: nothing
+    backend->WaitInputIdle();
+    ProcessEvents();
+    EXPECT_EQ(view.CurrentItem(), before);
+    backend->D50().NoteOn(96, 64); // toggle held
+    backend->D50().NoteOn(95, 64);
+    EXPECT_TRUE(UiEventually([&] { return view.CurrentItem() == before + 1; }));
+    backend->D50().NoteOn(96, 0); // toggle released
+    backend->D50().NoteOn(95, 64);
+    backend->WaitInputIdle();
+    ProcessEvents();
+    EXPECT_EQ(view.CurrentItem(), before + 1);
+}
+
+TEST_F(BankViewTest, OpenBringsAnUnchangedFileForwardAndOpensAChangedOneAgain) {
+    CVexalDoc saved(*app);
+    saved.OnNewDocument();
+    saved.bank.LoadFactory();
+    const QString path = FilePath(QStringLiteral("twice.d50"));
+    ASSERT_TRUE(saved.OnSaveDocument(path));
+
+    openAnswer = path;
+    ASSERT_TRUE(frame->RunCommand(cmd::kFileOpen));
+    ASSERT_EQ(BankFrames().size(), 2u);
+    CVexalFrame* opened = BankFrames().back();
+    EXPECT_EQ(opened->windowTitle(), QStringLiteral("twice - Vexal"));
+    EXPECT_EQ(openRequests.back().filter,
+              QStringLiteral("Default Type (*.d50)|*.d50|All Patchbank Types "
+                             "(*.d50;*.syx)|*.d50;*.syx|All Files (*.*)|*.*||"));
+    EXPECT_EQ(openRequests.back().defaultExtension, QStringLiteral("d50"));
+    EXPECT_TRUE(openRequests.back().initialFileName.isEmpty());
+
+    ASSERT_TRUE(frame->RunCommand(cmd::kFileOpen));
+    EXPECT_EQ(BankFrames().size(), 2u);
+
+    DocOf(opened).SetModifiedFlag();
+    ASSERT_TRUE(frame->RunCommand(cmd::kFileOpen));
+    EXPECT_EQ(BankFrames().size(), 3u);
+}
+
+TEST_F(BankViewTest, OpenAsksAboutThisWindowsChangesFirst) {
+    DocOf(frame).SetModifiedFlag();
+    saveAnswer = SaveAnswer::Cancel;
+    ASSERT_TRUE(frame->RunCommand(cmd::kFileOpen));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to Bank1?")});
+    EXPECT_TRUE(openRequests.empty());
+}

@@ -1,0 +1,232 @@
+// Download and Upload with the simulated D50 on the loopback: the dialogs' texts, progress,
+// the new window a download makes, what an upload leaves in the instrument, and how streaming
+// is suspended and resumed around them.
+
+#include "tests/bank/bank_fixture.h"
+
+#include "bank/download_dialog.h"
+#include "bank/upload_dialog.h"
+#include "midi/codec/dt1_codec.h"
+#include "midi/midi_engine.h"
+#include "model/name_code.h"
+#include "resources/resource_ids.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+QStringList LabelTexts(QWidget* dialog) {
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    return texts;
+}
+
+// A System Exclusive message of a full packet's size whose contents nobody checks.
+std::vector<std::uint8_t> SysExOf(std::size_t size, std::uint8_t fill) {
+    std::vector<std::uint8_t> message(size, fill);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    return message;
+}
+
+template <class T> T* Control(QWidget* dialog, int number) {
+    return dialog->findChild<T*>(QString::number(number));
+}
+
+// The simulator's memory with a patch named after its slot in every slot, so that a window's
+// rows show where each patch came from.
+std::vector<std::uint8_t> NamedMemory() {
+    std::vector<std::uint8_t> memory(dt1::kBankImageSize, 0);
+    for (int slot = 0; slot < 64; ++slot) {
+        std::uint8_t* patch = memory.data() + slot * 448;
+        const std::string name = "Slot " + std::to_string(slot);
+        EncodeName(name, 18, patch + 384);
+        patch[7] = static_cast<std::uint8_t>(slot + 1);
+    }
+    for (std::size_t i = 28672; i < memory.size(); ++i) {
+        memory[i] = static_cast<std::uint8_t>(i % 100);
+    }
+    return memory;
+}
+
+} // namespace
+
+class TransferTest : public BankTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Start());
+        frame = BankFrames().front();
+        Activate(frame);
+        ASSERT_TRUE(app->Engine().IsInputOpen());
+        ASSERT_TRUE(app->Engine().IsOutputOpen());
+    }
+
+    CVexalFrame* frame = nullptr;
+};
+
+TEST_F(TransferTest, DownloadOpensANewWindowWithTheInstrumentsBank) {
+    backend->D50().SetMemory(NamedMemory());
+    QStringList texts;
+    bool okEnabledBefore = true;
+    int progressAtEnd = -1;
+    WhenModal([&](QWidget* dialog) {
+        texts = LabelTexts(dialog);
+        texts.append(dialog->windowTitle());
+        texts.append(dialog->findChild<QGroupBox*>()->title());
+        okEnabledBefore = Control<QPushButton>(dialog, ctl::kOk)->isEnabled();
+        backend->D50().BulkDump();
+        ASSERT_TRUE(
+            UiEventually([&] { return Control<QPushButton>(dialog, ctl::kOk)->isEnabled(); }));
+        progressAtEnd = Control<QProgressBar>(dialog, ctl::kDownloadProgress)->value();
+        QTest::mouseClick(Control<QPushButton>(dialog, ctl::kOk), Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
+
+    EXPECT_FALSE(okEnabledBefore);
+    EXPECT_EQ(progressAtEnd, 136);
+    for (const char* expected :
+         {"Download", "D50:", "1.", "2.", "Push the [ENTER] key.",
+          "While holding the [DATA TRANSFER] button down, push the [KEY MODE] button."}) {
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(expected))) << expected;
+    }
+    ASSERT_EQ(BankFrames().size(), 2u);
+    CVexalFrame* downloaded = BankFrames().back();
+    EXPECT_EQ(downloaded->windowTitle(), QStringLiteral("Bank2 - Vexal"));
+    EXPECT_FALSE(DocOf(downloaded).IsModified());
+    CVexalView& view = ViewOf(downloaded);
+    ASSERT_EQ(view.topLevelItemCount(), 64);
+    EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("11  Slot 0            "));
+    EXPECT_EQ(view.topLevelItem(63)->text(0), QStringLiteral("88  Slot 63           "));
+    EXPECT_EQ(DocOf(downloaded).bank.MakeImage(), NamedMemory());
+    // The window that gave the command is untouched.
+    EXPECT_EQ(ViewOf(frame).topLevelItem(0)->text(0), QStringLiteral("11  __________________"));
+}
+
+TEST_F(TransferTest, CancelledDownloadCreatesNothingAndTheNextOneWorks) {
+    WhenModal([&](QWidget* dialog) {
+        // Half a dump, then CANCEL.
+        backend->D50().SendRaw(SysExOf(dt1::kPacketSize, 0x10));
+        ProcessEvents();
+        QTest::mouseClick(Control<QPushButton>(dialog, ctl::kCancel), Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
+    EXPECT_EQ(BankFrames().size(), 1u);
+    EXPECT_FALSE(app->Engine().IsReceiveArmed());
+    EXPECT_TRUE(warnings.isEmpty());
+
+    backend->D50().SetMemory(NamedMemory());
+    WhenModal([&](QWidget* dialog) {
+        backend->D50().BulkDump();
+        ASSERT_TRUE(
+            UiEventually([&] { return Control<QPushButton>(dialog, ctl::kOk)->isEnabled(); }));
+        QTest::mouseClick(Control<QPushButton>(dialog, ctl::kOk), Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
+    EXPECT_TRUE(warnings.isEmpty());
+    ASSERT_EQ(BankFrames().size(), 2u);
+    EXPECT_EQ(DocOf(BankFrames().back()).bank.MakeImage(), NamedMemory());
+}
+
+TEST_F(TransferTest, DownloadRefusedByTheEngineEndsAtOnceWithItsMessage) {
+    std::vector<std::uint8_t> buffer(dt1::kBankDumpSize);
+    ASSERT_EQ(app->Engine().StartReceive(kNoReceiver, 266, 136), 0); // someone else's receive
+    DownloadDialog dialog(app->Engine(), app->Receivers(), buffer, frame);
+    EXPECT_EQ(dialog.exec(), 0);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Could not start MIDI input")});
+    app->Engine().AbandonReceive();
+}
+
+TEST_F(TransferTest, OversizedDumpNeverWritesPastTheBuffer) {
+    std::vector<std::uint8_t> buffer(dt1::kBankDumpSize + 16, 0xAA);
+    DownloadDialog dialog(app->Engine(), app->Receivers(),
+                          std::span<std::uint8_t>(buffer.data(), dt1::kBankDumpSize), frame);
+    WhenModal([&](QWidget* modal) {
+        // 136 full-size packets: 130 bytes more than a dump.
+        for (int packet = 0; packet < 136; ++packet) {
+            backend->D50().SendRaw(SysExOf(dt1::kPacketSize, 0x11));
+        }
+        ASSERT_TRUE(UiEventually([&] { return dialog.OkButton()->isEnabled(); }));
+        static_cast<QDialog*>(modal)->accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ByteCount(), dt1::kBankDumpSize);
+    EXPECT_EQ(dialog.PacketCount(), 136);
+    for (std::size_t i = dt1::kBankDumpSize; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], 0xAA);
+    }
+}
+
+TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
+    DocOf(frame).bank.LoadFactory();
+    QStringList texts;
+    int progressAtEnd = -1;
+    int suspendedWhileOpen = -1;
+    bool startEnabledAfterPress = true;
+    std::chrono::steady_clock::time_point lastPacket;
+    WhenModal([&](QWidget* dialog) {
+        texts = LabelTexts(dialog);
+        texts.append(dialog->windowTitle());
+        for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+            texts.append(box->title());
+        }
+        suspendedWhileOpen = app->Engine().SuspensionCount();
+        backend->D50().EnterBulkLoad();
+        auto* start = Control<QPushButton>(dialog, ctl::kUploadStart);
+        QTest::mouseClick(start, Qt::LeftButton);
+        startEnabledAfterPress = start->isEnabled();
+        auto* progress = Control<QProgressBar>(dialog, ctl::kUploadProgress);
+        ASSERT_TRUE(UiEventually([&] { return progress->value() == 136; }));
+        lastPacket = std::chrono::steady_clock::now();
+        progressAtEnd = progress->value();
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kUpload));
+    const auto closedAfter = std::chrono::steady_clock::now() - lastPacket;
+
+    EXPECT_EQ(suspendedWhileOpen, 1);
+    EXPECT_FALSE(startEnabledAfterPress);
+    EXPECT_EQ(progressAtEnd, 136);
+    EXPECT_GE(closedAfter, std::chrono::milliseconds(900));
+    EXPECT_EQ(backend->D50().Memory(), DocOf(frame).bank.MakeImage());
+    EXPECT_EQ(backend->D50().GetCounters().badChecksums, 0);
+    EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    for (const char* expected :
+         {"Upload", "D50:", "PC:", "1.", "2.", "3.", "Press [ENTER].", "Press Start",
+          "Int Memory Protected? ", "Push [TIME/FUNCTION] , Set 'Protect' to 'OFF'",
+          "Redo steps 1 and 2",
+          "While holding the [DATA TRANSFER] button down, push the [SPLIT POINT] button."}) {
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(expected))) << expected;
+    }
+}
+
+TEST_F(TransferTest, EscapeBeforeStartLeavesStreamingRunning) {
+    WhenModal([&](QWidget* dialog) {
+        EXPECT_EQ(app->Engine().SuspensionCount(), 1);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kUpload));
+    EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+
+    // A live change reaches the instrument again.
+    const std::uint8_t value = 42;
+    app->Engine().WriteEditBuffer(&value, 1, 10);
+    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[10] == 42; }));
+}
+
+TEST_F(TransferTest, ChangesMadeDuringAnUploadFollowIt) {
+    const std::uint8_t value = 9;
+    UploadDialog dialog(app->Engine(), app->Receivers(), DocOf(frame).bank, frame);
+    app->Engine().WriteEditBuffer(&value, 1, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(backend->D50().TemporaryPatch()[3], 9); // held back while suspended
+    dialog.reject();
+    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[3] == 9; }));
+}
