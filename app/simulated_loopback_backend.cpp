@@ -1,14 +1,12 @@
 #include "app/simulated_loopback_backend.h"
 
+#include "tools/d50sim/loopback_attachment.h"
+
 SimulatedLoopbackBackend::SimulatedLoopbackBackend() {
-    m_d50.SetSender(
-        [this](const std::uint8_t* bytes, std::size_t length) { InjectInput(bytes, length); });
-    SetOutputPeer(
-        [this](const std::uint8_t* bytes, std::size_t length) { m_d50.Receive(bytes, length); });
+    AttachToLoopback(m_d50, *this);
 }
 
 SimulatedLoopbackBackend::~SimulatedLoopbackBackend() {
-    // The peer and sender point into this object: no traffic may reach them once it goes.
-    SetOutputPeer(nullptr);
-    m_d50.SetSender(nullptr);
+    // The simulator goes with this object: no traffic may reach it afterwards.
+    DetachFromLoopback(m_d50, *this);
 }

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kChannels = 16;
+constexpr int kNumberFieldDigits = 8;
 // The streaming period is 1000 / frequency ms: between a second and 100 ms, never a division
 // by zero.
 constexpr int kLowestFrequency = 1;
@@ -51,7 +52,7 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* pare
     layout->setColumnStretch(5, 1);
     layout->setRowStretch(6, 1);
     m_packetDelay->setMaximumWidth(
-        m_packetDelay->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 8);
+        m_packetDelay->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kNumberFieldDigits);
     m_updateFrequency->setMaximumWidth(m_packetDelay->maximumWidth());
 
     for (int channel = 1; channel <= kChannels; ++channel)

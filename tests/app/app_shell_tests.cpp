@@ -226,7 +226,7 @@ TEST_F(AppShellTest, MenusCarryTheirTextsKeysAndPrompts) {
         const char* keys;
         const char* prompt;
     } rows[] = {
-        {cmd::kFileNew, "&New \tCtrl+N", "Ctrl+N, Ctrl+B",
+        {cmd::kFileNew, "&New \tCtrl+N", "Ctrl+N; Ctrl+B",
          "Creates a new window with an empty patchbank"},
         {cmd::kFileOpen, "&Open...\tCtrl+O", "Ctrl+O",
          "Open an existing patchbank in a new window"},

@@ -74,10 +74,10 @@ TEST_F(BankDocumentTest, WrongLengthsAreRefusedWithUnexpectedFileFormat) {
 TEST_F(BankDocumentTest, AnyFileOfDumpLengthOpensAndShowsWhatItsBytesDecodeTo) {
     ASSERT_TRUE(Start());
     QByteArray bytes = RandomBytes(kDumpSize, 11);
-    // Slot 11's name at image offset 384 (file offset 8 + 384) spelled in the D50's code.
+    // Slot 11's name, image offset 384, travels in the second packet: file offset 266 + 8 + 128.
     const char name[] = {19, 41, 32, 46, 0, 16, 27, 30}; // "Soft Pad" as name codes
     for (int i = 0; i < 18; ++i) {
-        bytes[8 + 384 + i] = i < 8 ? name[i] : 0;
+        bytes[266 + 8 + 128 + i] = i < 8 ? name[i] : 0;
     }
     const QString path = WriteFile(QStringLiteral("noise.syx"), bytes);
     auto* frame = FrameOf(app->OpenBank(path));

@@ -50,9 +50,9 @@ bool BankTest::Start(const QStringList& startFiles) {
     return started;
 }
 
-std::vector<CVexalFrame*> BankTest::BankFrames() const {
+std::vector<CVexalFrame*> BankTest::BankFramesOf(const CVexalApp& app) {
     std::vector<CVexalFrame*> frames;
-    if (DocumentTemplate* kind = app->BankTemplate()) {
+    if (DocumentTemplate* kind = app.BankTemplate()) {
         for (Document* document : kind->Documents()) {
             if (auto* frame = FrameOf(document)) {
                 frames.push_back(frame);

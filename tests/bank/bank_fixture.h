@@ -32,6 +32,21 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 class BankTest : public ::testing::Test {
+public:
+    // Makes the window the active one and lets the activation notices arrive.
+    static void Activate(QWidget* window);
+    static void ProcessEvents();
+    // Processes events until check() holds; false after the timeout.
+    static bool UiEventually(const std::function<bool()>& check,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Runs action once the next modal dialog is up (checked every few milliseconds).
+    static void WhenModal(const std::function<void(QWidget* dialog)>& action);
+    static CVexalView& ViewOf(CVexalFrame* frame) { return *frame->BankView(); }
+    static CVexalDoc& DocOf(CVexalFrame* frame) { return ViewOf(frame).GetDocument(); }
+    static CVexalFrame* FrameOf(Document* document);
+    // The open bank windows of app, oldest first.
+    static std::vector<CVexalFrame*> BankFramesOf(const CVexalApp& app);
+
 protected:
     BankTest();
     ~BankTest() override;
@@ -39,24 +54,10 @@ protected:
     // Start-up with these command-line files (none: a new bank); MIDI is opened at its end.
     bool Start(const QStringList& files = {});
 
-    // The open bank windows, oldest first.
-    std::vector<CVexalFrame*> BankFrames() const;
-    static CVexalView& ViewOf(CVexalFrame* frame) { return *frame->BankView(); }
-    static CVexalDoc& DocOf(CVexalFrame* frame) { return ViewOf(frame).GetDocument(); }
-    static CVexalFrame* FrameOf(Document* document);
-
-    // Makes the window the active one and lets the activation notices arrive.
-    static void Activate(QWidget* window);
-    static void ProcessEvents();
-    // Processes events until check() holds; false after the timeout.
-    static bool UiEventually(const std::function<bool()>& check,
-                             std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::vector<CVexalFrame*> BankFrames() const { return BankFramesOf(*app); }
     // Waits until the streaming worker has been quiet for a few periods; returns how many
     // messages went out since the last call.
     std::size_t NewPacketsWhenQuiet();
-
-    // Runs action once the next modal dialog is up (checked every few milliseconds).
-    static void WhenModal(const std::function<void(QWidget* dialog)>& action);
 
     QString FilePath(const QString& name) const;
     QString WriteFile(const QString& name, const QByteArray& bytes) const;

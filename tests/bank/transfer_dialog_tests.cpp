@@ -115,6 +115,7 @@ TEST_F(TransferTest, CancelledDownloadCreatesNothingAndTheNextOneWorks) {
     WhenModal([&](QWidget* dialog) {
         // Half a dump, then CANCEL.
         backend->D50().SendRaw(SysExOf(dt1::kPacketSize, 0x10));
+        backend->WaitInputIdle();
         ProcessEvents();
         QTest::mouseClick(Control<QPushButton>(dialog, ctl::kCancel), Qt::LeftButton);
     });
@@ -180,11 +181,15 @@ TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
         }
         suspendedWhileOpen = app->Engine().SuspensionCount();
         backend->D50().EnterBulkLoad();
+        // The user takes a while on the front panel: live edits sent before have gone out.
+        ASSERT_TRUE(UiEventually([&] { return !app->Engine().IsSendBusy(); }));
         auto* start = Control<QPushButton>(dialog, ctl::kUploadStart);
         QTest::mouseClick(start, Qt::LeftButton);
         startEnabledAfterPress = start->isEnabled();
         auto* progress = Control<QProgressBar>(dialog, ctl::kUploadProgress);
-        ASSERT_TRUE(UiEventually([&] { return progress->value() == 136; }));
+        // 136 packets at MIDI speed take about twelve seconds.
+        ASSERT_TRUE(
+            UiEventually([&] { return progress->value() == 136; }, std::chrono::seconds(60)));
         lastPacket = std::chrono::steady_clock::now();
         progressAtEnd = progress->value();
     });

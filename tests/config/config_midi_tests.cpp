@@ -63,8 +63,8 @@ TEST_F(ConfigMidiTest, TypedNumbersAreReadAsPercentDAndTheFrequencyIsLimited) {
     };
     // Before each row the store holds a delay of 7 and a frequency of 3.
     const Case cases[] = {
-        {"0", "25", 0, 10},  {"15ms", "0", 15, 1}, {"-5", "-3", -5, 1},
-        {" 12", "10Hz", 12, 10}, {"ms", "", 7, 3},  {"", "fast", 7, 3},
+        {"0", "25", 0, 10},      {"15ms", "0", 15, 1}, {"-5", "-3", -5, 1},
+        {" 12", "10Hz", 12, 10}, {"ms", "", 7, 3},     {"", "fast", 7, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.delay) + " / " + c.frequency);

@@ -7,9 +7,11 @@
 #include "config_fixture.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -60,6 +62,32 @@ TEST_F(ConfigurationDialogTest, OkStoresOnlyThePagesThatWereShown) {
         EXPECT_TRUE(home.RawValue("1.0", name).isNull()) << name;
     for (const char* name : {"rctrl_Toggle", "rctrl_PatchUp"})
         EXPECT_TRUE(home.RawValue("1.9", name).isNull()) << name;
+}
+
+TEST_F(ConfigurationDialogTest, ExtensionTypedJustBeforeOkIsStored) {
+    // The user types into the field and ends the dialog at once, with Return or the OK button.
+    for (const bool byReturn : {true, false}) {
+        SCOPED_TRACE(byReturn ? "Return" : "OK button");
+        ConfigurationDialog shown(engine, backend, receivers);
+        shown.show();
+        shown.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        shown.Tabs()->setCurrentIndex(1);
+        Config_Misc* misc = shown.MiscPage();
+        misc->SlotList()->setCurrentIndex(3);
+        misc->ExtensionField()->setFocus();
+        misc->ExtensionField()->selectAll();
+        const QString typed = byReturn ? QStringLiteral("mid") : QStringLiteral("bnk");
+        QTest::keyClicks(misc->ExtensionField(), typed);
+        if (byReturn) {
+            QTest::keyClick(misc->ExtensionField(), Qt::Key_Return);
+        } else {
+            auto* ok = shown.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+        EXPECT_EQ(shown.result(), QDialog::Accepted);
+        EXPECT_EQ(Settings::file_Ext(4), typed);
+    }
 }
 
 TEST_F(ConfigurationDialogTest, CancelStoresNothingButADeviceChangeStays) {

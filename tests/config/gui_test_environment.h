@@ -24,7 +24,7 @@ private:
     std::unique_ptr<QApplication> m_app;
 };
 
-// Include from exactly one source file of a test program.
-#define VEXAL_GUI_TEST_ENVIRONMENT()                                                              \
-    [[maybe_unused]] static ::testing::Environment* const vexalGuiEnvironment =                   \
+// Use once, in one source file of each test program.
+#define VEXAL_GUI_TEST_ENVIRONMENT()                                                               \
+    [[maybe_unused]] static ::testing::Environment* const vexalGuiEnvironment =                    \
         ::testing::AddGlobalTestEnvironment(new GuiTestEnvironment)

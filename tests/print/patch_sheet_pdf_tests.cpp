@@ -3,36 +3,22 @@
 
 #include "bank/print/patch_sheet_printer.h"
 
+#include "app/ui/app_messages.h"
+#include "gui_test_environment.h"
 #include "sheet_bank_fixture.h"
 #include "temp_settings_home.h"
 
-#include <QGuiApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+VEXAL_GUI_TEST_ENVIRONMENT();
+
 namespace {
-
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "vexal_print_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const kGui =
-    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 QString RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
@@ -111,6 +97,22 @@ TEST_F(PatchSheetPdfTest, OnePageWithHeadingFourBlocksAndFooter) {
     EXPECT_TRUE(lines[39].contains(QRegularExpression(QStringLiteral(
         "^\\s*Printed by Vexal.*\\s\\d{1,2}/\\d{1,2}/\\d\\d \\d{1,2}:\\d\\d:\\d\\d$"))))
         << lines[39].toStdString();
+}
+
+TEST_F(PatchSheetPdfTest, CancelInThePrintDialogPrintsNothing) {
+    QStringList warnings;
+    AppMessages::SetHooks({[&](QWidget*, const QString& text) { warnings.append(text); }, {}});
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    PrintPatchSheet(nullptr, MakeSheetBank(), QStringLiteral("Bank1"), QString());
+    AppMessages::SetHooks({});
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(warnings.isEmpty());
 }
 
 TEST_F(PatchSheetPdfTest, UnwritableFileIsAnError) {

@@ -1,0 +1,101 @@
+// Opening a patch window (the 317-leaf tree and its 448 labels) and relabelling it after a
+// Randomize, on the offscreen platform with the engine closed.
+
+#include "app/framework/document_frame.h"
+#include "app/framework/document_template.h"
+#include "app/vexal_app.h"
+#include "editor/edit_d50_doc.h"
+#include "editor/edit_d50_view.h"
+#include "editor/patch_template.h"
+#include "midi/backends/loopback/loopback_backend.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// One application for the whole program: Qt first, then a private settings store, then the
+// Vexal application object with the patch kind.
+CVexalApp& BenchApp() {
+    static const bool environment = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return true;
+    }();
+    (void)environment;
+    static int argc = 1;
+    static char name[] = "bench_editor";
+    static char* argv[] = {name, nullptr};
+    static QApplication qtApp(argc, argv);
+    static QTemporaryDir settingsHome;
+    static const bool home = [] {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));
+        return true;
+    }();
+    (void)home;
+    static CVexalApp app(std::make_unique<LoopbackBackend>());
+    static const bool registered = [] {
+        app.SetQuitHandler([] {});
+        RegisterPatchTemplate(app);
+        return true;
+    }();
+    (void)registered;
+    return app;
+}
+
+// The whole of File New: document, frame, tree, labels, shown; then closed again.
+void BM_OpenPatchWindow(benchmark::State& state) {
+    CVexalApp& app = BenchApp();
+    for (auto _ : state) {
+        Document* document = app.OpenPatch();
+        benchmark::DoNotOptimize(document);
+        delete document->Frame();
+    }
+}
+BENCHMARK(BM_OpenPatchWindow)->Unit(benchmark::kMicrosecond);
+
+// The view alone: building the tree and the initial refresh of all labels.
+void BM_BuildTreeAndLabels(benchmark::State& state) {
+    CVexalApp& app = BenchApp();
+    CEditD50Doc document(app);
+    for (auto _ : state) {
+        CEditD50View view(app, document);
+        view.OnInitialUpdate();
+        benchmark::DoNotOptimize(view.topLevelItem(0));
+    }
+}
+BENCHMARK(BM_BuildTreeAndLabels)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+R in an open window: a new patch, every label again, the EditBuffer write.
+void BM_RandomizeAndRefreshAll(benchmark::State& state) {
+    CVexalApp& app = BenchApp();
+    Document* document = app.OpenPatch();
+    auto* view = static_cast<CEditD50View*>(document->Frame()->View());
+    for (auto _ : state) {
+        view->OnRandomize();
+        benchmark::DoNotOptimize(view->LeafItem(0));
+    }
+    delete document->Frame();
+}
+BENCHMARK(BM_RandomizeAndRefreshAll)->Unit(benchmark::kMicrosecond);
+
+// Refresh-all on its own, the part of Randomize that touches the tree.
+void BM_RefreshAll(benchmark::State& state) {
+    CVexalApp& app = BenchApp();
+    Document* document = app.OpenPatch();
+    auto* view = static_cast<CEditD50View*>(document->Frame()->View());
+    view->OnRandomize();
+    for (auto _ : state) {
+        view->RefreshAll();
+    }
+    delete document->Frame();
+}
+BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,201 @@
+// Bank windows against the d50sim program over a real JACK server: Download and Upload of
+// whole banks, the patch the arrow keys put into the instrument, and its keys as a remote
+// control. The application runs on its RtMidi backend exactly as it ships.
+
+#include "tests/bank/bank_fixture.h"
+#include "tests/tools/midi_integration/jack_test.h"
+
+#include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "midi/codec/dt1_codec.h"
+#include "midi/midi_engine.h"
+#include "model/name_code.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes FromHex(const std::string& answer) {
+    // "ok 0A1B..."
+    Bytes bytes;
+    if (answer.rfind("ok ", 0) != 0) {
+        return bytes;
+    }
+    for (std::size_t i = 3; i + 1 < answer.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(answer.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+Bytes NamedMemory() {
+    Bytes memory(dt1::kBankImageSize, 0);
+    for (int slot = 0; slot < 64; ++slot) {
+        std::uint8_t* patch = memory.data() + slot * 448;
+        EncodeName("Jack " + std::to_string(slot), 18, patch + 384);
+        patch[11] = static_cast<std::uint8_t>(slot + 1);
+    }
+    return memory;
+}
+
+// The patch bytes of a slot with the two overlays the bank list puts on them.
+bool IsSlotWithOverlays(const Bytes& patch, const PatchRecord& record, const std::string& slot,
+                        const std::string& title) {
+    if (patch.size() != 448) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 448; ++i) {
+        const bool overlaid = (i >= 128 && i < 138) || (i >= 320 && i < 330);
+        if (!overlaid && patch[i] != record.data[i]) {
+            return false;
+        }
+    }
+    return DecodeName(patch.data() + 128, 10) == slot &&
+           DecodeName(patch.data() + 320, 10) == title;
+}
+
+} // namespace
+
+class BankOverJack : public JackTest {
+protected:
+    void SetUp() override {
+        JackTest::SetUp();
+        if (SetUpStopped()) {
+            return;
+        }
+        Settings::Set_midi_D50Channel(1);
+        Settings::Set_midi_IpDelay(0);
+        Settings::Set_midi_UpdateFrequency(10);
+        auto backend = std::make_unique<RtMidiBackend>();
+        const int in = DeviceIndex(backend->InputDevices(), simulatorName);
+        const int out = DeviceIndex(backend->OutputDevices(), simulatorName);
+        ASSERT_GE(in, 0);
+        ASSERT_GE(out, 0);
+        Settings::Set_midi_InDevice(in);
+        Settings::Set_midi_OutDevice(out);
+        app = std::make_unique<CVexalApp>(std::move(backend));
+        app->SetQuitHandler([] {});
+        AppMessages::SetHooks({[this](QWidget*, const QString& text) { warnings.append(text); },
+                               [](QWidget*, const QString&) { return SaveAnswer::No; }});
+        ASSERT_TRUE(app->InitInstance({}));
+        BankTest::ProcessEvents();
+        ASSERT_TRUE(app->Engine().IsInputOpen());
+        ASSERT_TRUE(app->Engine().IsOutputOpen());
+        frame = BankTest::BankFramesOf(*app).front();
+        BankTest::Activate(frame);
+    }
+
+    void TearDown() override {
+        app.reset();
+        BankTest::ProcessEvents();
+        AppMessages::SetHooks({});
+    }
+
+    std::unique_ptr<CVexalApp> app;
+    CVexalFrame* frame = nullptr;
+    QStringList warnings;
+    QTemporaryDir folder;
+};
+
+TEST_F(BankOverJack, DownloadOpensAWindowWithTheSimulatorsPatches) {
+    const Bytes memory = NamedMemory();
+    const Bytes dump = dt1::Packetize(memory.data(), memory.size(), 0, dt1::kInternalMemoryAddress);
+    const std::string path = (folder.path() + QStringLiteral("/sim.d50")).toStdString();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(dump.data()),
+               static_cast<std::streamsize>(dump.size()));
+    ASSERT_EQ(simulator->Command("read " + path).rfind("ok", 0), 0u);
+
+    BankTest::WhenModal([&](QWidget* dialog) {
+        EXPECT_EQ(simulator->Command("dump"), "ok dumped 136 packets");
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+        ASSERT_TRUE(
+            BankTest::UiEventually([&] { return ok->isEnabled(); }, std::chrono::seconds(60)));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
+    const auto frames = BankTest::BankFramesOf(*app);
+    ASSERT_EQ(frames.size(), 2u);
+    CVexalView& view = BankTest::ViewOf(frames.back());
+    ASSERT_EQ(view.topLevelItemCount(), 64);
+    for (int slot : {0, 1, 37, 63}) {
+        SCOPED_TRACE(slot);
+        const QString expected =
+            QString::fromStdString(SlotLabel(slot)) + QStringLiteral("  ") +
+            QString::fromStdString("Jack " + std::to_string(slot)).leftJustified(18);
+        EXPECT_EQ(view.topLevelItem(slot)->text(0), expected);
+    }
+    EXPECT_EQ(BankTest::DocOf(frames.back()).bank.MakeImage(), memory);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(BankOverJack, UploadMakesTheSimulatorsMemoryEqualToTheBank) {
+    BankTest::DocOf(frame).bank.LoadFactory();
+    BankTest::WhenModal([&](QWidget* dialog) {
+        EXPECT_EQ(simulator->Command("load"), "ok load");
+        ASSERT_TRUE(BankTest::UiEventually([&] { return !app->Engine().IsSendBusy(); }));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1010")), Qt::LeftButton);
+        auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("1011"));
+        ASSERT_TRUE(BankTest::UiEventually([&] { return progress->value() == 136; },
+                                           std::chrono::seconds(90)));
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kUpload));
+    EXPECT_EQ(FromHex(simulator->Command("memory")), BankTest::DocOf(frame).bank.MakeImage());
+    EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
+    EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+}
+
+TEST_F(BankOverJack, ArrowKeysPutTheFocusedSlotWithItsOverlaysIntoTheSimulator) {
+    CVexalDoc& document = BankTest::DocOf(frame);
+    document.LoadFactoryPresets();
+    CVexalView& view = BankTest::ViewOf(frame);
+    view.ReselectCurrentItem();
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        QTest::keyClick(&view, Qt::Key_Down);
+        const std::string label = SlotLabel(row) + "        ";
+        EXPECT_TRUE(BankTest::UiEventually(
+            [&] {
+                return IsSlotWithOverlays(simulator->Patch(), document.bank.At(row), label,
+                                          "Factory Pr");
+            },
+            std::chrono::seconds(20)));
+    }
+}
+
+TEST_F(BankOverJack, ToggleAndNextPatchKeysMoveTheList) {
+    CVexalView& view = BankTest::ViewOf(frame);
+    ASSERT_EQ(app->Engine().RemoteTarget(), view.ReceiverId());
+    const int start = view.CurrentItem();
+    simulator->Command("note 96 64");
+    simulator->Command("note 95 64");
+    ASSERT_TRUE(BankTest::UiEventually([&] { return view.CurrentItem() == start + 1; },
+                                       std::chrono::seconds(20)));
+    simulator->Command("note 95 64");
+    ASSERT_TRUE(BankTest::UiEventually([&] { return view.CurrentItem() == start + 2; },
+                                       std::chrono::seconds(20)));
+    simulator->Command("note 93 64"); // Prev Patch
+    ASSERT_TRUE(BankTest::UiEventually([&] { return view.CurrentItem() == start + 1; },
+                                       std::chrono::seconds(20)));
+    simulator->Command("note 96 0"); // toggle released
+    simulator->Command("note 95 64");
+    BankTest::UiEventually([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(view.CurrentItem(), start + 1);
+    // The instrument plays the slot the list moved to.
+    EXPECT_TRUE(BankTest::UiEventually(
+        [&] {
+            const Bytes patch = simulator->Patch();
+            return patch.size() == 448 &&
+                   DecodeName(patch.data() + 128, 10) == SlotLabel(start + 1) + "        ";
+        },
+        std::chrono::seconds(20)));
+}

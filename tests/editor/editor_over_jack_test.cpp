@@ -1,0 +1,139 @@
+// The patch editor end to end: the application on RtMidi over a real JACK server, with d50sim
+// as the instrument. A slider movement is heard within one streaming period; a key played on
+// the instrument lands in a capturing note editor.
+
+#include "tests/config/gui_test_environment.h"
+#include "tests/tools/midi_integration/jack_test.h"
+
+#include "app/framework/document_frame.h"
+#include "app/ui/app_messages.h"
+#include "app/vexal_app.h"
+#include "editor/edit_d50_doc.h"
+#include "editor/edit_d50_frame.h"
+#include "editor/edit_d50_view.h"
+#include "editor/note_editor.h"
+#include "editor/number_editor.h"
+#include "editor/patch_template.h"
+#include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "midi/midi_engine.h"
+#include "settings/settings.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+#include <chrono>
+
+VEXAL_GUI_TEST_ENVIRONMENT();
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// midi_UpdateFrequency 5: a 200 ms period; the margin covers a loaded machine and the polling
+// of another process.
+constexpr auto kPeriodAndMargin = 200ms + 1500ms;
+
+class EditorOverJack : public JackTest {
+protected:
+    void SetUp() override {
+        JackTest::SetUp();
+        if (SetUpStopped()) {
+            return;
+        }
+        AppMessages::SetHooks(
+            {[this](QWidget*, const QString& text) { warnings.append(text); }, {}});
+        Settings::Set_midi_D50Channel(1);
+        Settings::Set_midi_IpDelay(0);
+        Settings::Set_midi_UpdateFrequency(5);
+        auto backend = std::make_unique<RtMidiBackend>();
+        const int out = DeviceIndex(backend->OutputDevices(), simulatorName);
+        const int in = DeviceIndex(backend->InputDevices(), simulatorName);
+        ASSERT_GE(out, 0);
+        ASSERT_GE(in, 0);
+        Settings::Set_midi_OutDevice(out);
+        Settings::Set_midi_InDevice(in);
+        app = std::make_unique<CVexalApp>(std::move(backend));
+        app->SetQuitHandler([] {});
+        RegisterPatchTemplate(*app);
+        app->Engine().Open();
+        ASSERT_TRUE(app->Engine().IsOutputOpen());
+        ASSERT_TRUE(app->Engine().IsInputOpen());
+
+        Document* document = app->OpenPatch();
+        ASSERT_NE(document, nullptr);
+        frame = static_cast<CEditD50Frame*>(document->Frame());
+        QApplication::setActiveWindow(frame);
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override {
+        app.reset();
+        AppMessages::SetHooks({});
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+
+    template <class Check>
+    bool EventuallyWithEvents(Check check, std::chrono::milliseconds timeout) {
+        return Eventually(
+            [&] {
+                QCoreApplication::processEvents();
+                return check();
+            },
+            timeout, 5ms);
+    }
+
+    CEditD50View& View() { return *frame->PatchView(); }
+
+    std::unique_ptr<CVexalApp> app;
+    CEditD50Frame* frame = nullptr;
+    QStringList warnings;
+};
+
+TEST_F(EditorOverJack, ASliderMovementReachesTheTemporaryPatchWithinAPeriod) {
+    constexpr int kCutoff = 13;
+    // The new window's own patch (all zero) has gone out first.
+    ASSERT_TRUE(EventuallyWithEvents([&] { return simulator->Patch().size() == 448; }, 5s));
+    auto* editor = dynamic_cast<NumberEditor*>(View().OpenEditor(View().LeafItem(kCutoff)));
+    ASSERT_NE(editor, nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    editor->Slider()->setValue(77);
+    ASSERT_TRUE(EventuallyWithEvents(
+        [&] {
+            const auto patch = simulator->Patch();
+            return patch.size() == 448 && patch[kCutoff] == 77;
+        },
+        kPeriodAndMargin));
+    RecordProperty("slider_to_d50_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count()));
+
+    // Cancel sends the value from before the editor opened.
+    editor->reject();
+    EXPECT_TRUE(
+        EventuallyWithEvents([&] { return simulator->Patch()[kCutoff] == 0; }, kPeriodAndMargin));
+    EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
+}
+
+TEST_F(EditorOverJack, AKeyPlayedOnTheInstrumentLandsInACapturingNoteEditor) {
+    constexpr int kCoarse = 0; // C1..C7
+    auto* editor = dynamic_cast<NoteEditor*>(View().OpenEditor(View().LeafItem(kCoarse)));
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->CaptureButton(), Qt::LeftButton);
+
+    ASSERT_EQ(simulator->Command("note 67 100"), "ok note 67 100");
+    ASSERT_TRUE(
+        EventuallyWithEvents([&] { return editor->Field()->text() == QStringLiteral("G4"); }, 10s));
+    EXPECT_EQ(editor->Slider()->value(), 67);
+    EXPECT_EQ(frame->PatchView()->GetDocument().GetByte(kCoarse), 43);
+    EXPECT_EQ(View().LeafItem(kCoarse)->text(0), QStringLiteral("Coarse [G4]"));
+    // And the instrument plays what it sent.
+    EXPECT_TRUE(
+        EventuallyWithEvents([&] { return simulator->Patch()[kCoarse] == 43; }, kPeriodAndMargin));
+}
+
+} // namespace
