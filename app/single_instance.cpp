@@ -16,8 +16,9 @@ constexpr int kAnswerTimeoutMs = 5000;
 } // namespace
 
 SingleInstance::SingleInstance() : m_lock(LockPath()) {
-    // A copy that crashed leaves its lock behind; QLockFile takes it over once the process that
-    // wrote it is gone, so a stale lock never blocks the program.
+    // A lock whose process has gone (a crash) is taken over all the same. The age rule is off:
+    // by default QLockFile calls a lock older than 30 seconds stale even while its process runs,
+    // and a second copy would then start beside a copy that has been open for a while.
     m_lock.setStaleLockTime(0);
 }
 

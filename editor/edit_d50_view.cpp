@@ -138,18 +138,25 @@ QTreeWidgetItem* CEditD50View::LeafItem(int index) const {
 }
 
 void CEditD50View::RefreshParam(int index) {
-    QTreeWidgetItem* leaf = LeafItem(index);
-    if (!leaf) {
+    if (!RefreshLeaf(index)) {
         return;
     }
-    const CEditD50Doc& document = GetDocument();
-    leaf->setText(0,
-                  QString::fromStdString(m_catalogue.FormatLabel(index, document.Bytes().data())));
     if (index == static_cast<int>(kPatchNameOffset) ||
         index == static_cast<int>(kUpperToneNameOffset) ||
         index == static_cast<int>(kLowerToneNameOffset)) {
         RefreshRootLabels();
     }
+}
+
+bool CEditD50View::RefreshLeaf(int index) {
+    QTreeWidgetItem* leaf = LeafItem(index);
+    if (!leaf) {
+        return false;
+    }
+    const CEditD50Doc& document = GetDocument();
+    leaf->setText(0,
+                  QString::fromStdString(m_catalogue.FormatLabel(index, document.Bytes().data())));
+    return true;
 }
 
 void CEditD50View::RefreshRootLabels() {
@@ -166,7 +173,7 @@ void CEditD50View::RefreshRootLabels() {
 
 void CEditD50View::RefreshAll() {
     for (int index = 0; index < ParamCatalogue::kRows; ++index) {
-        RefreshParam(index);
+        RefreshLeaf(index);
     }
     RefreshRootLabels();
 }

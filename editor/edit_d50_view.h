@@ -74,6 +74,7 @@ private:
     void BuildTree();
     void ExpandRoots();
     void OnCurrentItemChanged(QTreeWidgetItem* current);
+    bool RefreshLeaf(int index); // false for a byte no leaf shows
     void RefreshRootLabels();
 
     CVexalApp& m_app;

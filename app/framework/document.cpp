@@ -79,9 +79,12 @@ bool Document::OnOpenDocument(const QString& path) {
 bool Document::OnSaveDocument(const QString& path) {
     // QSaveFile writes beside the target and renames only after everything was written, so a
     // full disk or a lost mount never leaves a truncated file in place of a good one.
+    // The explicit flush matters: commit() does not report a write that fails while it flushes
+    // its buffer (a file size limit, a full disk), and would rename the short file into place.
     QSaveFile file(path);
     const QByteArray bytes = WriteToBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         AppMessages::Warning(ParentFor(*this), kFailedToSave);
         return false;
     }

@@ -251,8 +251,14 @@ TEST_F(AppShellTest, MenusCarryTheirTextsKeysAndPrompts) {
     QStatusTipEvent idle{QString()};
     QApplication::sendEvent(frame, &idle);
     EXPECT_EQ(frame->MessageText(), QStringLiteral("Ready"));
-    EXPECT_TRUE(frame->IsCommandEnabled(cmd::kFileSave));
-    EXPECT_TRUE(frame->IsCommandEnabled(cmd::kFileSaveAs));
+    // Save and Save As are always enabled, and so are the commands of the other parts of the
+    // program once they are built in; nothing unhandled is.
+    for (int command : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kFileNew, cmd::kNewPatch,
+                        cmd::kFactoryPresets, cmd::kFilePrint, cmd::kConfiguration,
+                        cmd::kHelpIndex, cmd::kAppAbout, cmd::kAppExit}) {
+        EXPECT_TRUE(frame->IsCommandEnabled(command)) << command;
+    }
+    EXPECT_FALSE(frame->IsCommandEnabled(cmd::kNextPane));
 }
 
 TEST_F(AppShellTest, OpenCommandTextsAreCarriedOutOrRefused) {
