@@ -31,7 +31,10 @@ void WriteOutputFile(const QString& path, std::span<const std::uint8_t> bytes) {
     if (!file.open(QIODevice::WriteOnly))
         throw CliError(kExitFileError, FileProblem("write", path, file.errorString()));
     const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit())
+    // commit() does not report a failure of its own final flush; flushing first keeps a short
+    // file from being renamed into place.
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush() ||
+        !file.commit())
         throw CliError(kExitFileError, FileProblem("write", path, file.errorString()));
 }
 
