@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -259,6 +260,24 @@ TEST_F(AppShellTest, MenusCarryTheirTextsKeysAndPrompts) {
         EXPECT_TRUE(frame->IsCommandEnabled(command)) << command;
     }
     EXPECT_FALSE(frame->IsCommandEnabled(cmd::kNextPane));
+}
+
+TEST_F(AppShellTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* frame = BankFrames().front();
+    Activate(frame);
+    QMenu* file = frame->Action(cmd::kUpload)->associatedObjects().isEmpty()
+                      ? nullptr
+                      : qobject_cast<QMenu*>(frame->Action(cmd::kUpload)->associatedObjects().last());
+    ASSERT_NE(file, nullptr);
+    file->popup(frame->mapToGlobal(QPoint(10, 10)));
+    ProcessEvents();
+    file->setActiveAction(frame->Action(cmd::kUpload));
+    ProcessEvents();
+    EXPECT_EQ(frame->MessageText(), QStringLiteral("Sends this patchbank to the D50"));
+    file->hide();
+    ProcessEvents();
+    EXPECT_EQ(frame->MessageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(AppShellTest, OpenCommandTextsAreCarriedOutOrRefused) {

@@ -3,7 +3,9 @@
 #include <jack/jack.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace midi_systems {
 
@@ -11,6 +13,8 @@ namespace {
 
 constexpr const char* kAlsaSequencerDevice = "/dev/snd/seq";
 constexpr const char* kProbeClientName = "vexal-probe";
+constexpr int kProbeAttempts = 3;
+constexpr std::chrono::milliseconds kProbeRetryPause{50};
 
 void DropJackText(const char*) {}
 
@@ -35,12 +39,21 @@ bool AlsaSequencerPresent() {
 
 bool JackServerRunning() {
     SilenceJack();
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open(kProbeClientName, JackNoStartServer, &status);
-    if (client == nullptr)
-        return false;
-    jack_client_close(client);
-    return true;
+    for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open(kProbeClientName, JackNoStartServer, &status);
+        if (client != nullptr) {
+            jack_client_close(client);
+            return true;
+        }
+        // No server to talk to: that is the answer. Anything else is a server that is there but
+        // refused this client for now (on a loaded machine a slow client can make the server's
+        // new-client notification fail), so look again.
+        if ((status & JackServerFailed) != 0)
+            return false;
+        std::this_thread::sleep_for(kProbeRetryPause);
+    }
+    return false;
 }
 
 bool Available(System system) {

@@ -61,8 +61,8 @@ protected:
         Settings::Set_midi_IpDelay(0);
         Settings::Set_midi_UpdateFrequency(5);
         RtMidiBackend backend;
-        in = DeviceIndex(backend.InputDevices(), simulatorName);
-        out = DeviceIndex(backend.OutputDevices(), simulatorName);
+        in = WaitForDevice([&] { return backend.InputDevices(); }, simulatorName);
+        out = WaitForDevice([&] { return backend.OutputDevices(); }, simulatorName);
         ASSERT_GE(in, 0);
         ASSERT_GE(out, 0);
     }

@@ -25,6 +25,15 @@ std::string UniqueSimulatorName();
 // The position of the simulator's port in one of Vexal's device lists, or -1.
 int DeviceIndex(const std::vector<std::string>& devices, const std::string& simulatorName);
 
+// DeviceIndex on a list taken again until the simulator shows up (or 10 s passed): on a loaded
+// machine the JACK server can turn a client away for a moment.
+template <class List> int WaitForDevice(List list, const std::string& simulatorName) {
+    int index = -1;
+    Eventually([&] { return (index = DeviceIndex(list(), simulatorName)) >= 0; },
+               std::chrono::seconds(10), std::chrono::milliseconds(100));
+    return index;
+}
+
 // Skips the test when jackd is not installed, fails it when jackd is installed but no server
 // answers (the fixture did not do its job).
 #define REQUIRE_JACK_SERVER()                                                                      \

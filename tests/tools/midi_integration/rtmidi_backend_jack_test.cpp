@@ -62,7 +62,8 @@ TEST_F(RtMidiBackendOverJack, ListsNameTheSystemAndLeaveOutOurOwnPorts) {
 }
 
 TEST_F(RtMidiBackendOverJack, SentMessagesReachThePeer) {
-    ASSERT_TRUE(backend.OpenOutput(DeviceIndex(backend.OutputDevices(), simulatorName)));
+    ASSERT_TRUE(
+        backend.OpenOutput(WaitForDevice([&] { return backend.OutputDevices(); }, simulatorName)));
     const Bytes packet{0xF0, 0x41, 0x00, 0x14, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7};
     backend.SendMessage(packet.data(), packet.size());
     EXPECT_TRUE(Eventually([&] { return simulator->Patch().at(0) == 0x05; }, 10s));
@@ -70,8 +71,9 @@ TEST_F(RtMidiBackendOverJack, SentMessagesReachThePeer) {
 }
 
 TEST_F(RtMidiBackendOverJack, DeliversWholeMessagesWithoutClockOrActiveSensing) {
-    ASSERT_TRUE(backend.OpenInput(DeviceIndex(backend.InputDevices(), simulatorName),
-                                  [this](const std::uint8_t* b, std::size_t n) { Collect(b, n); }));
+    ASSERT_TRUE(
+        backend.OpenInput(WaitForDevice([&] { return backend.InputDevices(); }, simulatorName),
+                          [this](const std::uint8_t* b, std::size_t n) { Collect(b, n); }));
     ASSERT_EQ(simulator->Command("note 50 1"), "ok note 50 1");
     std::this_thread::sleep_for(
         100ms); // JACK hands it over within a period or two: before the start
@@ -118,11 +120,12 @@ TEST_F(RtMidiBackendOverJack, DeviceNumbersPastTheListDoNotOpen) {
 // A handler slower than a JACK period (the engine reads settings for every note-on) must not
 // make the server skip cycles and lose the events in them.
 TEST_F(RtMidiBackendOverJack, ASlowHandlerLosesNothing) {
-    ASSERT_TRUE(backend.OpenInput(DeviceIndex(backend.InputDevices(), simulatorName),
-                                  [this](const std::uint8_t* b, std::size_t n) {
-                                      std::this_thread::sleep_for(30ms);
-                                      Collect(b, n);
-                                  }));
+    ASSERT_TRUE(
+        backend.OpenInput(WaitForDevice([&] { return backend.InputDevices(); }, simulatorName),
+                          [this](const std::uint8_t* b, std::size_t n) {
+                              std::this_thread::sleep_for(30ms);
+                              Collect(b, n);
+                          }));
     ASSERT_TRUE(backend.StartInput());
     for (int note = 1; note <= 8; ++note)
         ASSERT_EQ(simulator->Command("note " + std::to_string(note) + " 9"),
