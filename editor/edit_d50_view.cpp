@@ -11,6 +11,10 @@
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
+#ifdef VEXAL_EXCHANGE_AVAILABLE
+#include "editor/edit_drag_controller.h"
+#endif
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -58,6 +62,10 @@ CEditD50View::CEditD50View(CVexalApp& app, CEditD50Doc& document, QWidget* paren
     OnCommand(cmd::kExpandAll, [this] { OnExpandAll(); });
     OnCommand(cmd::kCollapseAll, [this] { OnCollapseAll(); });
     OnCommand(cmd::kRandomize, [this] { OnRandomize(); });
+#ifdef VEXAL_EXCHANGE_AVAILABLE
+    // Copy, Paste and drag-and-drop of tree nodes and whole patches.
+    new EditDragController(*this);
+#endif
 }
 
 CEditD50View::~CEditD50View() {

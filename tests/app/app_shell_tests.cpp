@@ -254,9 +254,9 @@ TEST_F(AppShellTest, MenusCarryTheirTextsKeysAndPrompts) {
     EXPECT_EQ(frame->MessageText(), QStringLiteral("Ready"));
     // Save and Save As are always enabled, and so are the commands of the other parts of the
     // program once they are built in; nothing unhandled is.
-    for (int command : {cmd::kFileSave, cmd::kFileSaveAs, cmd::kFileNew, cmd::kNewPatch,
-                        cmd::kFactoryPresets, cmd::kFilePrint, cmd::kConfiguration,
-                        cmd::kHelpIndex, cmd::kAppAbout, cmd::kAppExit}) {
+    for (int command :
+         {cmd::kFileSave, cmd::kFileSaveAs, cmd::kFileNew, cmd::kNewPatch, cmd::kFactoryPresets,
+          cmd::kFilePrint, cmd::kConfiguration, cmd::kHelpIndex, cmd::kAppAbout, cmd::kAppExit}) {
         EXPECT_TRUE(frame->IsCommandEnabled(command)) << command;
     }
     EXPECT_FALSE(frame->IsCommandEnabled(cmd::kNextPane));
@@ -266,9 +266,10 @@ TEST_F(AppShellTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
     ASSERT_TRUE(Start());
     CVexalFrame* frame = BankFrames().front();
     Activate(frame);
-    QMenu* file = frame->Action(cmd::kUpload)->associatedObjects().isEmpty()
-                      ? nullptr
-                      : qobject_cast<QMenu*>(frame->Action(cmd::kUpload)->associatedObjects().last());
+    QMenu* file =
+        frame->Action(cmd::kUpload)->associatedObjects().isEmpty()
+            ? nullptr
+            : qobject_cast<QMenu*>(frame->Action(cmd::kUpload)->associatedObjects().last());
     ASSERT_NE(file, nullptr);
     file->popup(frame->mapToGlobal(QPoint(10, 10)));
     ProcessEvents();

@@ -3,11 +3,15 @@
 
 #include "tests/exchange/exchange_fixture.h"
 
+#include "editor/edit_d50_doc.h"
 #include "resources/resource_ids.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
 
 #include <numeric>
 
@@ -17,9 +21,9 @@ constexpr int kEmpty = -1;
 
 // Former slots first..last of the factory bank.
 std::vector<int> Slots(int first, int last) {
-    std::vector<int> slots(static_cast<std::size_t>(last - first + 1));
-    std::iota(slots.begin(), slots.end(), first);
-    return slots;
+    std::vector<int> formerSlots(static_cast<std::size_t>(last - first + 1));
+    std::iota(formerSlots.begin(), formerSlots.end(), first);
+    return formerSlots;
 }
 
 std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
@@ -157,10 +161,11 @@ TEST_F(BankExchangeTest, EditCommandsFollowTheSelectionAndTheClipboard) {
     }
 }
 
-TEST_F(BankExchangeTest, CopyOfRows3And10OffersPatches14And33InSlotOrder) {
+TEST_F(BankExchangeTest, CopyOfRows3And10OffersTwoPatchesInSlotOrder) {
     LoadFactory(bankFrame);
+    // Row 10 is bank 2, number 3 (slot i is bank i / 8 + 1, number i % 8 + 1).
     EXPECT_TRUE(ViewOf(bankFrame).topLevelItem(3)->text(0).startsWith(QStringLiteral("14  ")));
-    EXPECT_TRUE(ViewOf(bankFrame).topLevelItem(10)->text(0).startsWith(QStringLiteral("33  ")));
+    EXPECT_TRUE(ViewOf(bankFrame).topLevelItem(10)->text(0).startsWith(QStringLiteral("23  ")));
     SelectRows(bankFrame, {10, 3});
     ASSERT_TRUE(bankFrame->RunCommand(cmd::kEditCopy));
 
