@@ -57,8 +57,8 @@ QString StatusPrompt(std::string_view prompt) {
 
 } // namespace
 
-DocumentFrame::DocumentFrame(CVexalApp& app, Document& document, const Spec& spec)
-    : m_app(app), m_document(document), m_spec(spec) {
+DocumentFrame::DocumentFrame(CVexalApp& app, Document& document, const Kind& kind)
+    : m_app(app), m_document(document), m_kind(kind) {
     setAttribute(Qt::WA_DeleteOnClose);
     InstallShortcutRefresher();
 
@@ -67,8 +67,8 @@ DocumentFrame::DocumentFrame(CVexalApp& app, Document& document, const Spec& spe
     int left = Settings::dims_X();
     int top = Settings::dims_Y();
     if (m_app.LiveViewCount() > 0) {
-        left += m_spec.geometryStep;
-        top += m_spec.geometryStep;
+        left += m_kind.geometryStep;
+        top += m_kind.geometryStep;
     }
     resize(Settings::dims_DX(), Settings::dims_DY());
     move(left, top);
@@ -101,7 +101,7 @@ void DocumentFrame::SetView(DocumentView* view) {
 
 void DocumentFrame::BuildMenus() {
     std::map<int, QList<QKeySequence>> keys;
-    for (const res::Accelerator& key : res::AcceleratorTable(m_spec.resource)) {
+    for (const res::Accelerator& key : res::AcceleratorTable(m_kind.resource)) {
         keys[key.command].append(QKeySequence(FromView(key.keys)));
     }
 
@@ -113,7 +113,7 @@ void DocumentFrame::BuildMenus() {
         return action;
     };
 
-    for (const res::Menu& menuDef : res::MenuTable(m_spec.resource)) {
+    for (const res::Menu& menuDef : res::MenuTable(m_kind.resource)) {
         QMenu* menu = menuBar()->addMenu(FromView(menuDef.title));
         connect(menu, &QMenu::aboutToShow, this, &DocumentFrame::UpdateCommandUI);
         connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(IdleText()); });

@@ -27,12 +27,12 @@ class DocumentFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 
 public:
-    struct Spec {
+    struct Kind {
         int resource;     // menu and accelerator table (res::kBankResource, res::kPatchResource)
         int geometryStep; // offset from the stored position while other windows exist
     };
 
-    DocumentFrame(CVexalApp& app, Document& document, const Spec& spec);
+    DocumentFrame(CVexalApp& app, Document& document, const Kind& kind);
     ~DocumentFrame() override;
 
     Document& GetDocument() const { return m_document; }
@@ -77,7 +77,7 @@ private:
 
     CVexalApp& m_app;
     Document& m_document;
-    Spec m_spec;
+    Kind m_kind;
     DocumentView* m_view = nullptr;
     QLabel* m_pane = nullptr;
     std::map<int, QAction*> m_actions;
