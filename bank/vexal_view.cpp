@@ -4,6 +4,7 @@
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
 #include "bank/bank_filters.h"
+#include "bank/exchange/bank_drag_controller.h"
 #include "bank/vexal_doc.h"
 #include "midi/midi_engine.h"
 #include "model/name_code.h"
@@ -88,6 +89,9 @@ CVexalView::CVexalView(CVexalApp& app, CVexalDoc& document, QWidget* parent)
                     OnFocusChanged(current.row());
                 }
             });
+
+    // Cut, Copy, Paste, Delete, Select All and drag-and-drop of whole patches.
+    new BankDragController(*this, *this, document.bank);
 
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
     OnCommand(cmd::kFactoryPresets, [this] { OnFactoryPresets(); });

@@ -8,7 +8,8 @@
 //
 // Moves (Alt held when the drag enters a window) never lose a patch:
 // - Within one window the dragged rows are taken out as soon as the drag enters its own window
-//   (the D50's list shows the gap the patches will leave) and inserted again at the drop row.
+//   (the list closes the gap at once, so the drop row is counted without them) and inserted
+//   again at the drop row.
 // - Into another bank window, of this copy of Vexal or another program, the target inserts and
 //   this window takes the dragged rows out only once the drop was accepted there as a move.
 // - A drag whose rows were taken out and that then ends anywhere but as an accepted move (Escape,
