@@ -41,7 +41,9 @@ public:
 
     ParamCatalogue();
 
-    const ParamDescriptor& operator[](int index) const { return m_rows[static_cast<std::size_t>(index)]; }
+    const ParamDescriptor& operator[](int index) const {
+        return m_rows[static_cast<std::size_t>(index)];
+    }
     ParamDescriptor& operator[](int index) { return m_rows[static_cast<std::size_t>(index)]; }
 
     // The leaf text of row index for the 448 bytes of patch, e.g. "Cutoff Frequency [50]".

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The classic linear congruential generator, written out so that the n-th randomized patch of a
-// run is the same on every platform: state = state * 214013 + 2531011, draw = (state >> 16) & 0x7FFF.
+// run is the same on every platform: state = state * 214013 + 2531011, draw = (state >> 16) &
+// 0x7FFF.
 class RandomGenerator {
 public:
     int Next();

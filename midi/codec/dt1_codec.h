@@ -17,9 +17,9 @@
 
 namespace dt1 {
 
-inline constexpr std::size_t kHeaderSize = 8;        // F0 41 dd 14 12 a1 a2 a3
-inline constexpr std::size_t kPacketOverhead = 10;   // header + checksum + F7
-inline constexpr std::size_t kDataPerPacket = 256;   // the D50 never takes more per packet
+inline constexpr std::size_t kHeaderSize = 8;      // F0 41 dd 14 12 a1 a2 a3
+inline constexpr std::size_t kPacketOverhead = 10; // header + checksum + F7
+inline constexpr std::size_t kDataPerPacket = 256; // the D50 never takes more per packet
 inline constexpr std::size_t kPacketSize = kDataPerPacket + kPacketOverhead; // 266
 
 inline constexpr std::uint8_t kSysExStart = 0xF0;
@@ -28,15 +28,15 @@ inline constexpr std::uint8_t kRolandId = 0x41;
 inline constexpr std::uint8_t kD50ModelId = 0x14;
 inline constexpr std::uint8_t kCommandDt1 = 0x12;
 
-inline constexpr std::uint32_t kMaxAddress = 0x1FFFFF;         // three 7-bit digits
-inline constexpr std::uint32_t kTemporaryPatchAddress = 0;     // 00-00-00, the edit patch
+inline constexpr std::uint32_t kMaxAddress = 0x1FFFFF;          // three 7-bit digits
+inline constexpr std::uint32_t kTemporaryPatchAddress = 0;      // 00-00-00, the edit patch
 inline constexpr std::uint32_t kInternalMemoryAddress = 0x8000; // 02-00-00, patch 11 onward
 
 inline constexpr std::size_t kPatchDataSize = 448;
-inline constexpr std::size_t kBankImageSize = 34688;  // 64 patches + 6016 reverb bytes
-inline constexpr std::size_t kBankDumpSize = 36048;   // 136 packets, the last of 138 bytes
+inline constexpr std::size_t kBankImageSize = 34688; // 64 patches + 6016 reverb bytes
+inline constexpr std::size_t kBankDumpSize = 36048;  // 136 packets, the last of 138 bytes
 inline constexpr std::size_t kBankPacketCount = 136;
-inline constexpr std::size_t kPatchFileSize = 468;    // packets of 266 and 202 bytes
+inline constexpr std::size_t kPatchFileSize = 468; // packets of 266 and 202 bytes
 
 // The D50's MIDI channel 1..16 as the device ID 0..15 every packet carries. A channel outside
 // that range (a damaged setting) is clamped so that no byte with the top bit set goes out.
@@ -71,7 +71,7 @@ void ParseDump(const std::uint8_t* stream, std::size_t length, std::uint8_t* des
 
 // One fault found by CheckStream, for reports on files from elsewhere.
 struct StreamFault {
-    std::size_t packet;  // 0-based packet number
+    std::size_t packet; // 0-based packet number
     std::string message;
 };
 
