@@ -7,6 +7,7 @@
 #include "bank/exchange/bank_drag_controller.h"
 #include "bank/vexal_doc.h"
 #include "midi/midi_engine.h"
+#include "model/bank_row_text.h"
 #include "model/name_code.h"
 #include "model/slot_number.h"
 #include "resources/resource_ids.h"
@@ -26,9 +27,6 @@
 
 #include <array>
 #include <cstdint>
-
-const QString CVexalView::kNamePlaceholder = QStringLiteral("__________________");
-const QString CVexalView::kTonePlaceholder = QStringLiteral("__________");
 
 namespace {
 
@@ -113,16 +111,11 @@ CVexalDoc& CVexalView::GetDocument() const {
 }
 
 QStringList CVexalView::RowTexts(const CVexalDoc& document, int slot) {
-    const QString prefix = slot < kBankSlots
-                               ? QString::fromStdString(SlotLabel(slot)) + QStringLiteral("  ")
-                               : QStringLiteral("__  ");
-    const PatchRecord& record = document.bank.At(slot);
-    if (record.empty) {
-        return {prefix + kNamePlaceholder, kTonePlaceholder, kTonePlaceholder};
+    QStringList texts;
+    for (const std::string& column : BankRowText(document.bank, slot)) {
+        texts.append(QString::fromStdString(column));
     }
-    return {prefix + QString::fromStdString(record.PatchName()),
-            QString::fromStdString(record.UpperToneName()),
-            QString::fromStdString(record.LowerToneName())};
+    return texts;
 }
 
 void CVexalView::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {

@@ -17,9 +17,6 @@ class CVexalView : public QTreeWidget, public DocumentView {
     Q_OBJECT
 
 public:
-    static const QString kNamePlaceholder; // 18 underscores
-    static const QString kTonePlaceholder; // 10 underscores
-
     CVexalView(CVexalApp& app, CVexalDoc& document, QWidget* parent = nullptr);
     ~CVexalView() override;
 

@@ -3,6 +3,7 @@
 // eight banks of eight, under a heading with the bank document's name and file. Pure geometry
 // in printer device units, so it can be checked without painting anything.
 
+#include "model/bank_row_text.h"
 #include "model/patch_bank.h"
 
 #include <QRect>
@@ -13,7 +14,7 @@
 class QDateTime;
 
 // The placeholder for the name of an empty slot, as the bank list shows it.
-inline const QString kEmptySlotName = QStringLiteral("__________________");
+inline const QString kEmptySlotName = QString::fromStdString(kEmptyPatchNamePlaceholder);
 
 enum class SheetFont { Body, Heading };
 

@@ -1,9 +1,9 @@
 #include "tools/cli/file_listing.h"
 
 #include "midi/codec/dt1_codec.h"
+#include "model/bank_row_text.h"
 #include "model/param_catalogue.h"
 #include "model/param_outline.h"
-#include "tools/cli/bank_row_text.h"
 #include "tools/cli/cli_command.h"
 #include "tools/cli/cli_files.h"
 

@@ -1,10 +1,9 @@
-#include "tools/cli/bank_row_text.h"
+#include "model/bank_row_text.h"
 
 #include "model/slot_number.h"
 
 namespace {
 
-const std::string kNamePlaceholder(kPatchNameLength, '_');
 const std::string kTonePlaceholder(kToneNameLength, '_');
 constexpr const char* kPastLastSlot = "__";
 
@@ -15,6 +14,6 @@ std::array<std::string, 3> BankRowText(const PatchBank& bank, int slot) {
     const std::string prefix = (label.empty() ? kPastLastSlot : label) + "  ";
     const PatchRecord& record = bank.At(slot);
     if (record.empty)
-        return {prefix + kNamePlaceholder, kTonePlaceholder, kTonePlaceholder};
+        return {prefix + kEmptyPatchNamePlaceholder, kTonePlaceholder, kTonePlaceholder};
     return {prefix + record.PatchName(), record.UpperToneName(), record.LowerToneName()};
 }
