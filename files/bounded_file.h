@@ -1,0 +1,28 @@
+#pragma once
+// Reading a user's file without trusting its size. A bank or patch file is tiny, but the name a
+// user picks may be a huge file, /dev/zero or a FIFO: reading such a thing whole would exhaust
+// memory or block for ever and take every open window's unsaved work with it.
+
+#include <QByteArray>
+#include <QString>
+
+enum class FileReadStatus {
+    Ok,
+    CannotOpen,     // missing, unreadable: errorText says why
+    NotRegularFile, // a directory, a device, a FIFO or a socket: never opened
+    TooLarge,       // more than the limit: nothing of it is kept
+    ReadFailed,     // an I/O error while reading: errorText says why
+};
+
+struct FileReadResult {
+    FileReadStatus status = FileReadStatus::Ok;
+    QByteArray bytes;  // the whole file when status is Ok, empty otherwise
+    QString errorText; // the system's reason for CannotOpen and ReadFailed
+};
+
+// The whole file when it is a regular file of at most maxBytes bytes. Reads at most
+// maxBytes + 1 bytes, so a file that grows while it is read is still caught.
+FileReadResult ReadBoundedFile(const QString& path, qint64 maxBytes);
+
+// A sentence a user understands for a failed read, naming the file.
+QString FileReadProblem(const QString& path, const FileReadResult& result);
