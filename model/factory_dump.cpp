@@ -2,6 +2,9 @@
 
 #include "midi/codec/dt1_codec.h"
 #include "model/factory_dump_data.h"
+#include "model/patch_bank.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -34,4 +37,13 @@ bool InstallFactoryDump(std::vector<std::uint8_t> dump) {
         return false;
     InstalledDump() = std::move(dump);
     return true;
+}
+
+bool IsPlaceholderReverb(std::span<const std::uint8_t> reverb) {
+    static const std::vector<std::uint8_t> placeholder = [] {
+        std::vector<std::uint8_t> image(dt1::kBankImageSize);
+        dt1::ParseDump(kBuiltInFactoryDumpBytes.data(), dt1::kBankDumpSize, image.data());
+        return std::vector<std::uint8_t>(image.begin() + kReverbOffset, image.end());
+    }();
+    return std::ranges::equal(reverb, placeholder);
 }

@@ -17,3 +17,8 @@ std::span<const std::uint8_t> BuiltInFactoryDump();
 // Puts a dump of exactly kBankDumpSize bytes in place of the built-in one for the rest of the
 // run; returns false and changes nothing for any other length. Call before the first use.
 bool InstallFactoryDump(std::vector<std::uint8_t> dump);
+
+// Whether a bank's reverb part (kReverbSize bytes, as PatchBank::reverb holds it) is the
+// built-in bank's placeholder. Uploading it would replace the D50's reverb types 17-32 with data
+// that is no usable reverb, so callers ask before they send it.
+bool IsPlaceholderReverb(std::span<const std::uint8_t> reverb);

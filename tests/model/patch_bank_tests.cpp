@@ -306,3 +306,12 @@ TEST(FactoryDumpTest, InstallTakesOnlyAWholeBulkDump) {
 }
 
 } // namespace
+
+TEST(PatchBankTest, OnlyTheBuiltInReverbPartIsThePlaceholder) {
+    PatchBank factory;
+    factory.LoadFactory();
+    EXPECT_TRUE(IsPlaceholderReverb(factory.reverb));
+    PatchBank recorded = factory;
+    recorded.reverb[100] ^= 1; // one nibble differs: a real D50's reverb data
+    EXPECT_FALSE(IsPlaceholderReverb(recorded.reverb));
+}
