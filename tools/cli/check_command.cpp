@@ -4,8 +4,11 @@
 
 namespace {
 
-int RunCheck(const QStringList& arguments, CliStreams& streams) {
-    const FileCheckReport report = CheckFile(ReadInputFile(arguments[0]));
+// Files from elsewhere may be of any size; only the two D50 lengths are checked, so nothing
+// longer than a bank file is read.
+int RunCheck(const CliArguments& arguments, CliStreams& streams) {
+    const FileCheckReport report =
+        CheckFile(ReadInputFile(arguments.positional[0], kLargestD50File));
     for (const std::string& line : report.lines)
         streams.out << line << '\n';
     return report.faults == 0 ? kExitOk : kExitFaults;
@@ -14,5 +17,5 @@ int RunCheck(const QStringList& arguments, CliStreams& streams) {
 } // namespace
 
 extern const CliCommand kCheckCommand = {
-    "check", "FILE", "verify the framing, addresses, IDs and checksums", 1, 1, RunCheck,
+    "check", "FILE", 0, "verify the framing, addresses, IDs and checksums", RunCheck,
 };

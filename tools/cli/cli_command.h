@@ -1,9 +1,9 @@
 #pragma once
 // One sub-command of vexal-cli. Each command lives in its own <name>_command.cpp, is declared in
-// cli_commands.h and listed once in command_table.cpp; RunCli finds it by name, checks its
-// argument count and runs it.
+// cli_commands.h and listed once in command_table.cpp; RunCli finds it by name, parses its
+// arguments against what it takes and runs it.
 
-#include <QStringList>
+#include "tools/cli/cli_options.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -14,7 +14,7 @@ enum CliExit : int {
     kExitOk = 0,
     kExitFaults = 1,    // the command ran and found faults (check)
     kExitRefused = 2,   // bad usage, or an input file of unexpected format
-    kExitFileError = 3, // a file could not be read or written
+    kExitFileError = 3, // a file, or the settings, could not be read or written
     kExitMidi = 4,      // a MIDI device did not open, or a transfer did not go through
 };
 
@@ -36,10 +36,12 @@ private:
 };
 
 struct CliCommand {
-    const char* name;      // as typed: "list"
-    const char* arguments; // for the usage text: "BANK SLOT OUT"
-    const char* summary;   // one line for the usage text
-    int minArguments;
-    int maxArguments;
-    int (*run)(const QStringList& arguments, CliStreams& streams);
+    const char* name;       // as typed: "list"
+    const char* positional; // the arguments it needs, all of them, for the usage: "BANK SLOT OUT"
+    unsigned options;       // the CliOption flags it takes
+    const char* summary;    // one line for the usage text
+    int (*run)(const CliArguments& arguments, CliStreams& streams);
 };
+
+// "extract BANK SLOT OUT [--force]": the command's usage line after the program name.
+std::string CommandUsage(const CliCommand& command);

@@ -1,41 +1,25 @@
 #include "tools/cli/cli_files.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "files/bounded_file.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_command.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-namespace {
-
-std::string FileProblem(const char* verb, const QString& path, const QString& reason) {
-    return "vexal-cli: cannot " + std::string(verb) + " " + path.toStdString() + ": " +
-           reason.toStdString();
-}
-
-} // namespace
-
-std::vector<std::uint8_t> ReadInputFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CliError(kExitFileError, FileProblem("read", path, file.errorString()));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw CliError(kExitFileError, FileProblem("read", path, file.errorString()));
-    return {content.begin(), content.end()};
-}
-
-void WriteOutputFile(const QString& path, std::span<const std::uint8_t> bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw CliError(kExitFileError, FileProblem("write", path, file.errorString()));
-    const auto size = static_cast<qint64>(bytes.size());
-    // commit() does not report a failure of its own final flush; flushing first keeps a short
-    // file from being renamed into place.
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush() ||
-        !file.commit())
-        throw CliError(kExitFileError, FileProblem("write", path, file.errorString()));
+std::vector<std::uint8_t> ReadInputFile(const QString& path, std::size_t maxBytes) {
+    const FileReadResult result = ReadBoundedFile(path, static_cast<qint64>(maxBytes));
+    switch (result.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::NotRegularFile:
+        throw CliError(kExitRefused, std::string(kUnexpectedFileFormat) + "\nvexal-cli: " +
+                                         path.toStdString() + " is not a regular file");
+    case FileReadStatus::TooLarge:
+        throw CliError(kExitRefused, kUnexpectedFileFormat);
+    case FileReadStatus::CannotOpen:
+    case FileReadStatus::ReadFailed:
+        throw CliError(kExitFileError, "vexal-cli: cannot read " + path.toStdString() + ": " +
+                                           result.errorText.toStdString());
+    }
+    return {result.bytes.begin(), result.bytes.end()};
 }
 
 PatchBank BankFromFile(std::span<const std::uint8_t> bytes) {
@@ -44,6 +28,10 @@ PatchBank BankFromFile(std::span<const std::uint8_t> bytes) {
     PatchBank bank;
     bank.LoadDump(bytes.data());
     return bank;
+}
+
+PatchBank ReadBankFile(const QString& path) {
+    return BankFromFile(ReadInputFile(path, dt1::kBankDumpSize));
 }
 
 std::uint8_t ConfiguredDeviceId() {

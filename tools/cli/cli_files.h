@@ -3,6 +3,7 @@
 // dump of 136 DT1 packets from 02-00-00, a patch file two packets at 00-00-00, both written with
 // the device ID of the configured D50 channel.
 
+#include "midi/codec/dt1_codec.h"
 #include "model/patch_bank.h"
 
 #include <QString>
@@ -14,16 +15,22 @@
 // The framework's standard text for a file of the wrong length.
 inline constexpr const char* kUnexpectedFileFormat = "Unexpected file format.";
 
-// The whole file; throws CliError (kExitFileError) when it cannot be read.
-std::vector<std::uint8_t> ReadInputFile(const QString& path);
+// The longest file any command reads: a bank file. A reader that takes either kind (list, check)
+// reads no more than this; a longer file is of unexpected format whatever it holds.
+inline constexpr std::size_t kLargestD50File = dt1::kBankDumpSize;
 
-// Writes the file completely or not at all (a failed write leaves any earlier file as it
-// was); throws CliError (kExitFileError).
-void WriteOutputFile(const QString& path, std::span<const std::uint8_t> bytes);
+// The whole file when it is a regular file of at most maxBytes bytes, read without trusting its
+// size (a huge file, /dev/zero or a FIFO neither exhausts memory nor blocks). Throws CliError:
+// kExitRefused with "Unexpected file format." for a longer file or anything that is not a
+// regular file (followed by a line saying so), kExitFileError when it cannot be read.
+std::vector<std::uint8_t> ReadInputFile(const QString& path, std::size_t maxBytes);
 
 // A bank from a bank file's bytes; throws CliError (kExitRefused, "Unexpected file format.")
 // for any length but 36048. Nothing inside is verified, as in the editor.
 PatchBank BankFromFile(std::span<const std::uint8_t> bytes);
+
+// ReadInputFile and BankFromFile.
+PatchBank ReadBankFile(const QString& path);
 
 // The device ID every written packet carries: midi_D50Channel - 1, read now.
 std::uint8_t ConfiguredDeviceId();

@@ -1,56 +1,27 @@
 #include "tools/cli/cli_midi_session.h"
 
 #include "settings/settings.h"
+#include "tools/cli/cli_settings_watch.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
 constexpr const char* kPortsHint = " (vexal-cli ports lists the devices)";
 
-std::optional<int> NonNegative(const QString& text) {
-    const std::string digits = text.toStdString();
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < 0)
-        return std::nullopt;
-    return value;
+// A packet takes 85 ms on the cable plus the pause; no report for this long means the output
+// is stuck.
+std::chrono::milliseconds StallTimeout() {
+    return std::chrono::seconds(10) +
+           std::chrono::milliseconds(2 * (std::max(Settings::midi_IpDelay(), 0) + 1));
 }
 
 } // namespace
 
-MidiOptions ParseMidiOptions(const QStringList& arguments,
-                             std::initializer_list<const char*> allowed, const std::string& usage) {
-    MidiOptions options;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!argument.startsWith(QLatin1String("--"))) {
-            options.positional.append(argument);
-            continue;
-        }
-        const std::string name = argument.toStdString();
-        const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                       [&](const char* option) { return name == option; });
-        const std::optional<int> value =
-            known && i + 1 < arguments.size() ? NonNegative(arguments[i + 1]) : std::nullopt;
-        if (!value)
-            throw CliError(kExitRefused, "Usage: vexal-cli " + usage);
-        ++i;
-        if (name == "--in")
-            options.input = *value;
-        else if (name == "--out")
-            options.output = *value;
-        else
-            options.timeoutSeconds = *value;
-    }
-    return options;
-}
-
-CliMidiSession::CliMidiSession(const MidiOptions& options)
-    : m_backend(m_rtmidi, options.input, options.output),
-      m_inputDevice(options.input.value_or(Settings::midi_InDevice())),
-      m_outputDevice(options.output.value_or(Settings::midi_OutDevice())),
+CliMidiSession::CliMidiSession(const CliArguments& arguments, Devices devices)
+    : m_backend(m_rtmidi, arguments.input, arguments.output, devices == Devices::Both),
+      m_inputDevice(arguments.input.value_or(Settings::midi_InDevice())),
+      m_outputDevice(arguments.output.value_or(Settings::midi_OutDevice())),
       m_engine(m_backend, m_poster) {
     m_engine.SetErrorHook([this](const std::string& message) { m_errors.push_back(message); });
     m_engine.Open();
@@ -67,13 +38,19 @@ void CliMidiSession::RequireOutput() {
                                       kPortsHint);
 }
 
-void CliMidiSession::RequireInput(const std::string& why) {
+void CliMidiSession::RequireInput() {
     if (m_engine.IsInputOpen())
         return;
     // The engine's own text: it could not open the device, or could not start it.
     const std::string failure = m_errors.empty() ? MidiEngine::kInputOpenFailed : m_errors.back();
     throw CliError(kExitMidi, "vexal-cli: " + failure + " (device " +
-                                  std::to_string(m_inputDevice) + ")" + why + kPortsHint);
+                                  std::to_string(m_inputDevice) + ")" + kPortsHint);
+}
+
+void CliMidiSession::RequireSettings() {
+    Settings::midi_D50Channel();
+    Settings::midi_IpDelay();
+    ThrowIfSettingsFailed();
 }
 
 std::optional<QueuedPoster::Message> CliMidiSession::Next(std::chrono::milliseconds timeout) {
@@ -84,5 +61,18 @@ std::optional<QueuedPoster::Message> CliMidiSession::Next(std::chrono::milliseco
         auto message = m_poster.Take(std::max(left, std::chrono::milliseconds(0)));
         if (!message || message->target == kTarget)
             return message;
+    }
+}
+
+bool CliMidiSession::AwaitChain(const std::function<void(int packets)>& progress) {
+    int packets = 0;
+    for (;;) {
+        const auto message = Next(StallTimeout());
+        if (!message)
+            return false;
+        if (message->message == WM_MIDI_PROGRESS)
+            progress(++packets);
+        else if (message->message == WM_MIDI_DONE)
+            return true;
     }
 }

@@ -10,33 +10,23 @@
 #include "tools/cli/device_override_backend.h"
 #include "tools/cli/queued_poster.h"
 
-#include <QStringList>
-
 #include <chrono>
-#include <initializer_list>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct MidiOptions {
-    QStringList positional;
-    std::optional<int> input;          // --in N
-    std::optional<int> output;         // --out N
-    std::optional<int> timeoutSeconds; // --timeout S
-};
-
-// Splits the arguments into positional ones and the options the command allows ("--in",
-// "--out", "--timeout"); throws CliError (kExitRefused) with the usage for anything else.
-MidiOptions ParseMidiOptions(const QStringList& arguments,
-                             std::initializer_list<const char*> allowed, const std::string& usage);
 
 class CliMidiSession {
 public:
     // The one window the engine reports to: the command itself.
     static constexpr ReceiverHandle kTarget = 1;
 
-    // Opens the engine (both devices, as the application does).
-    explicit CliMidiSession(const MidiOptions& options);
+    // A command that only sends leaves the input closed, so that it runs on an interface
+    // without one (and no streaming worker starts).
+    enum class Devices { Both, OutputOnly };
+
+    // Opens the engine, both devices as the application does unless OutputOnly.
+    CliMidiSession(const CliArguments& arguments, Devices devices);
     ~CliMidiSession();
     CliMidiSession(const CliMidiSession&) = delete;
     CliMidiSession& operator=(const CliMidiSession&) = delete;
@@ -45,10 +35,18 @@ public:
 
     // Throw CliError (kExitMidi) with the engine's message when that device did not open.
     void RequireOutput();
-    void RequireInput(const std::string& why = {});
+    void RequireInput();
+
+    // Reads the settings every packet sent uses, then throws CliError (kExitFileError) when
+    // any setting failed so far: nothing may reach the D50 with a stand-in device ID.
+    void RequireSettings();
 
     // The next message the engine posted to kTarget, waiting up to timeout; none on timeout.
     std::optional<QueuedPoster::Message> Next(std::chrono::milliseconds timeout);
+
+    // Follows the chain this command started until WM_MIDI_DONE, calling progress with the
+    // count of packets sent so far after each; false when the output stalled before the end.
+    bool AwaitChain(const std::function<void(int packets)>& progress);
 
 private:
     RtMidiBackend m_rtmidi;

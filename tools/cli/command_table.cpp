@@ -1,9 +1,11 @@
 #include "tools/cli/command_table.h"
 
 #include "tools/cli/cli_commands.h"
+#include "tools/cli/cli_settings_watch.h"
 
 #include <array>
 #include <exception>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -39,20 +41,21 @@ std::string CliUsage() {
     text << "Usage: " << kProgram << " COMMAND ARGUMENTS...\n"
          << "Reads and writes D50 bank files (36048 bytes) and patch files (468 bytes).\n\n"
          << "Commands:\n";
-    for (const CliCommand* command : kCommands) {
-        const std::string head = std::string("  ") + command->name + " " + command->arguments;
-        text << head << std::string(head.size() < 28 ? 28 - head.size() : 1, ' ')
-             << command->summary << '\n';
-    }
-    text << "  --help                    show this text\n\n"
+    for (const CliCommand* command : kCommands)
+        text << "  " << CommandUsage(*command) << "\n      " << command->summary << '\n';
+    text << "  --help\n      show this text\n\n"
          << "Files are written with the device ID of the configured D50 channel\n"
-         << "(midi_D50Channel), as the editor writes them. SLOT is 11..88.\n\n"
-         << "Exit status: 0 done, 1 check found faults, 2 bad usage or unexpected file\n"
-         << "format, 3 a file could not be read or written, 4 a MIDI device did not open\n"
-         << "or a transfer did not go through; download --timeout gives up with 1.\n\n"
+         << "(midi_D50Channel), as the editor writes them. SLOT is 11..88. An existing\n"
+         << "file is replaced only with --force, and never the input of the same command.\n\n"
+         << "Exit status: 0 done, 1 check found faults, 2 bad usage, unexpected file\n"
+         << "format or a refused output file or upload, 3 a file or the settings could not\n"
+         << "be read or written, 4 a MIDI device did not open or a transfer did not go\n"
+         << "through; download --timeout gives up with 1.\n\n"
          << "MIDI commands use the devices midi_InDevice and midi_OutDevice unless --in or\n"
          << "--out names another for that run (the setting is not changed), and the D50's\n"
-         << "channel midi_D50Channel. upload needs the D50 in bulk load mode first.\n";
+         << "channel midi_D50Channel. upload needs the D50 in bulk load mode first; it\n"
+         << "refuses a bank whose reverb part is the built-in placeholder, which would\n"
+         << "overwrite the D50's reverb types 17-32, unless --replace-reverb is given.\n";
     return text.str();
 }
 
@@ -71,14 +74,15 @@ int RunCli(const QStringList& arguments, CliStreams& streams) {
         streams.err << kProgram << ": unknown command \"" << name << "\" (try --help)\n";
         return kExitRefused;
     }
-    const QStringList rest = arguments.mid(1);
-    if (rest.size() < command->minArguments || rest.size() > command->maxArguments) {
-        streams.err << "Usage: " << kProgram << ' ' << command->name << ' ' << command->arguments
-                    << '\n';
+    const std::optional<CliArguments> parsed = ParseCommandArguments(*command, arguments.mid(1));
+    if (!parsed) {
+        streams.err << "Usage: " << kProgram << ' ' << CommandUsage(*command) << '\n';
         return kExitRefused;
     }
+    const CliSettingsWatch settingsWatch(streams.err);
+    int status = kExitFileError;
     try {
-        return command->run(rest, streams);
+        status = command->run(*parsed, streams);
     } catch (const CliError& error) {
         streams.err << error.what() << '\n';
         return error.ExitCode();
@@ -86,4 +90,11 @@ int RunCli(const QStringList& arguments, CliStreams& streams) {
         streams.err << kProgram << ": " << error.what() << '\n';
         return kExitFileError;
     }
+    // A failure after the last file was written or the last packet sent: the run still did
+    // not go as configured.
+    if (status == kExitOk && SettingsFailed()) {
+        streams.err << kProgram << ": a setting could not be read or stored (Vexal.ini)\n";
+        return kExitFileError;
+    }
+    return status;
 }

@@ -3,8 +3,8 @@
 #include <utility>
 
 DeviceOverrideBackend::DeviceOverrideBackend(MidiBackend& backend, std::optional<int> input,
-                                             std::optional<int> output)
-    : m_backend(backend), m_input(input), m_output(output) {}
+                                             std::optional<int> output, bool openInput)
+    : m_backend(backend), m_input(input), m_output(output), m_openInput(openInput) {}
 
 std::vector<std::string> DeviceOverrideBackend::InputDevices() {
     return m_backend.InputDevices();
@@ -19,7 +19,7 @@ bool DeviceOverrideBackend::OpenOutput(int device) {
 }
 
 bool DeviceOverrideBackend::OpenInput(int device, InputHandler handler) {
-    return m_backend.OpenInput(m_input.value_or(device), std::move(handler));
+    return m_openInput && m_backend.OpenInput(m_input.value_or(device), std::move(handler));
 }
 
 bool DeviceOverrideBackend::StartInput() {

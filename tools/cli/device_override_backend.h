@@ -1,7 +1,8 @@
 #pragma once
 // A MidiBackend that opens the devices chosen on the command line instead of the configured
 // ones, so that `--in N` / `--out N` apply to one run of vexal-cli without touching the
-// settings the editor uses. Everything else passes through unchanged.
+// settings the editor uses, or no input at all for a command that only sends. Everything else
+// passes through unchanged.
 
 #include "midi/backends/midi_backend.h"
 
@@ -9,9 +10,10 @@
 
 class DeviceOverrideBackend : public MidiBackend {
 public:
-    // Either number may be absent: that side opens the device the engine asks for.
-    DeviceOverrideBackend(MidiBackend& backend, std::optional<int> input,
-                          std::optional<int> output);
+    // Either number may be absent: that side opens the device the engine asks for. Without
+    // openInput, OpenInput fails without touching a device.
+    DeviceOverrideBackend(MidiBackend& backend, std::optional<int> input, std::optional<int> output,
+                          bool openInput = true);
 
     std::vector<std::string> InputDevices() override;
     std::vector<std::string> OutputDevices() override;
@@ -26,4 +28,5 @@ private:
     MidiBackend& m_backend;
     std::optional<int> m_input;
     std::optional<int> m_output;
+    bool m_openInput;
 };

@@ -2,6 +2,7 @@
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_midi_session.h"
+#include "tools/cli/cli_output_file.h"
 #include "tools/cli/progress_bar.h"
 
 #include <algorithm>
@@ -10,21 +11,20 @@
 
 namespace {
 
-constexpr const char* kUsage = "download OUTFILE [--in N] [--timeout S]";
 constexpr int kBufferSize = static_cast<int>(dt1::kPacketSize);
 constexpr int kBufferCount = static_cast<int>(dt1::kBankPacketCount);
 
 // As the Download dialog: a receive of 136 buffers of 266 bytes, each reported buffer's
 // recorded bytes appended to a 36048-byte dump (what would pass its end is dropped), and the
 // dump kept once WM_MIDI_DONE arrives. Without --timeout it waits as long as the dialog does.
-int RunDownload(const QStringList& arguments, CliStreams& streams) {
-    const MidiOptions options = ParseMidiOptions(arguments, {"--in", "--timeout"}, kUsage);
-    if (options.positional.size() != 1)
-        throw CliError(kExitRefused, std::string("Usage: vexal-cli ") + kUsage);
-    const QString path = options.positional[0];
+// Everything that could keep the dump from its file is settled before the receive is armed:
+// the D50 sends a dump once, on the user's button presses.
+int RunDownload(const CliArguments& options, CliStreams& streams) {
+    const CliOutputFile output(options.positional[0], options.force);
 
-    CliMidiSession session(options);
+    CliMidiSession session(options, CliMidiSession::Devices::Both);
     session.RequireInput();
+    session.RequireSettings();
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kBufferCount) != 0)
         throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
@@ -70,14 +70,18 @@ int RunDownload(const QStringList& arguments, CliStreams& streams) {
     if (bytes < dump.size())
         streams.err << "vexal-cli: warning: only " << bytes << " of " << dump.size()
                     << " bytes arrived; the rest of the file is zero\n";
-    WriteOutputFile(path, dump);
+    output.Write(dump);
     streams.out << "Received " << packets << " packets (" << bytes << " bytes) into "
-                << path.toStdString() << "\n";
+                << output.Path().toStdString() << "\n";
     return kExitOk;
 }
 
 } // namespace
 
 extern const CliCommand kDownloadCommand = {
-    "download", kUsage, "receive the D50's bulk dump into a bank file", 1, 5, RunDownload,
+    "download",
+    "OUTFILE",
+    kOptionIn | kOptionTimeout | kOptionForce,
+    "receive the D50's bulk dump into a bank file",
+    RunDownload,
 };

@@ -1,21 +1,25 @@
 #include "model/slot_number.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
+#include "tools/cli/cli_output_file.h"
 
 namespace {
 
-int RunExtract(const QStringList& arguments, CliStreams&) {
-    const std::string label = arguments[1].toStdString();
+int RunExtract(const CliArguments& arguments, CliStreams&) {
+    const QString& bankPath = arguments.positional[0];
+    const std::string label = arguments.positional[1].toStdString();
     const std::optional<int> slot = SlotFromLabel(label);
     if (!slot)
         throw CliError(kExitRefused, "vexal-cli: slot \"" + label + "\" is not 11..88");
-    const PatchBank bank = BankFromFile(ReadInputFile(arguments[0]));
-    WriteOutputFile(arguments[2], PatchFileBytes(bank.At(*slot).data.data()));
+    const CliOutputFile output(arguments.positional[2], arguments.force, {bankPath});
+    const PatchBank bank = ReadBankFile(bankPath);
+    output.Write(PatchFileBytes(bank.At(*slot).data.data()));
     return kExitOk;
 }
 
 } // namespace
 
 extern const CliCommand kExtractCommand = {
-    "extract", "BANK SLOT OUT", "write one slot of a bank as a patch file", 3, 3, RunExtract,
+    "extract",  "BANK SLOT OUT", kOptionForce, "write one slot of a bank as a patch file",
+    RunExtract,
 };

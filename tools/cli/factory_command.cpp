@@ -1,17 +1,19 @@
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
+#include "tools/cli/cli_output_file.h"
 
 namespace {
 
-int RunFactory(const QStringList& arguments, CliStreams&) {
+int RunFactory(const CliArguments& arguments, CliStreams&) {
+    const CliOutputFile output(arguments.positional[0], arguments.force);
     PatchBank bank;
     bank.LoadFactory();
-    WriteOutputFile(arguments[0], BankFileBytes(bank));
+    output.Write(BankFileBytes(bank));
     return kExitOk;
 }
 
 } // namespace
 
 extern const CliCommand kFactoryCommand = {
-    "factory", "OUT", "write the factory bank as a bank file", 1, 1, RunFactory,
+    "factory", "OUT", kOptionForce, "write the factory bank as a bank file", RunFactory,
 };

@@ -4,14 +4,56 @@
 #include "tools/cli/cli_command.h"
 #include "tools/cli/cli_files.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
+
+constexpr std::size_t kDeviceIdOffset = 2;
 
 std::string Hex(unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02X", value);
     return text;
+}
+
+// The device ID most packets carry; on a tie the one that comes first. One edited packet is the
+// odd one out, not the rest of the file.
+std::uint8_t MajorityDeviceId(std::span<const std::uint8_t> bytes, std::size_t packets) {
+    std::array<std::size_t, 256> counts{};
+    for (std::size_t k = 0; k < packets; ++k)
+        ++counts[bytes[k * dt1::kPacketSize + kDeviceIdOffset]];
+    std::uint8_t majority = bytes[kDeviceIdOffset];
+    for (std::size_t k = 0; k < packets; ++k) {
+        const std::uint8_t id = bytes[k * dt1::kPacketSize + kDeviceIdOffset];
+        if (counts[id] > counts[majority])
+            majority = id;
+    }
+    return majority;
+}
+
+// The stream's faults, with device IDs compared against the majority: the codec's check takes
+// the first packet's ID as the one every other packet must carry, so it runs on a copy whose
+// IDs are all the majority's, and the packets that differ are reported here.
+std::vector<dt1::StreamFault> StreamFaults(std::span<const std::uint8_t> bytes, std::size_t packets,
+                                           std::uint32_t start) {
+    const std::uint8_t majority = MajorityDeviceId(bytes, packets);
+    std::vector<std::uint8_t> levelled(bytes.begin(), bytes.end());
+    std::vector<dt1::StreamFault> faults;
+    for (std::size_t k = 0; k < packets; ++k) {
+        std::uint8_t& id = levelled[k * dt1::kPacketSize + kDeviceIdOffset];
+        if (id != majority)
+            faults.push_back(
+                {k, "device ID " + Hex(id) + " differs from the other packets' " + Hex(majority)});
+        id = majority;
+    }
+    for (dt1::StreamFault& fault : dt1::CheckStream(levelled, start))
+        faults.push_back(std::move(fault));
+    std::stable_sort(
+        faults.begin(), faults.end(),
+        [](const dt1::StreamFault& a, const dt1::StreamFault& b) { return a.packet < b.packet; });
+    return faults;
 }
 
 } // namespace
@@ -31,7 +73,7 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
 
     const std::size_t packets = (bytes.size() + dt1::kPacketSize - 1) / dt1::kPacketSize;
     FileCheckReport report;
-    for (const dt1::StreamFault& fault : dt1::CheckStream(bytes, start)) {
+    for (const dt1::StreamFault& fault : StreamFaults(bytes, packets, start)) {
         report.lines.push_back("packet " + std::to_string(fault.packet + 1) + " (offset " +
                                std::to_string(fault.packet * dt1::kPacketSize) +
                                "): " + fault.message);

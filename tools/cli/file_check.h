@@ -13,7 +13,8 @@ struct FileCheckReport {
 };
 
 // A bank file (36048 bytes) must be 136 packets from 02-00-00, a patch file (468 bytes) two
-// packets from 00-00-00, all with one device ID and valid framing and checksums. Faults are
+// packets from 00-00-00, all with one device ID (a packet whose ID differs from what most
+// packets carry is the faulty one) and valid framing and checksums. Faults are
 // reported with their packet number counted from 1 and the packet's offset in the file.
 // Throws CliError ("Unexpected file format.") for any other length.
 FileCheckReport CheckFile(std::span<const std::uint8_t> bytes);

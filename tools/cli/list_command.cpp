@@ -4,8 +4,9 @@
 
 namespace {
 
-int RunList(const QStringList& arguments, CliStreams& streams) {
-    for (const std::string& line : ListFile(ReadInputFile(arguments[0])))
+int RunList(const CliArguments& arguments, CliStreams& streams) {
+    for (const std::string& line :
+         ListFile(ReadInputFile(arguments.positional[0], kLargestD50File)))
         streams.out << line << '\n';
     return kExitOk;
 }
@@ -13,5 +14,5 @@ int RunList(const QStringList& arguments, CliStreams& streams) {
 } // namespace
 
 extern const CliCommand kListCommand = {
-    "list", "FILE", "show a bank's 64 rows, or a patch's parameters", 1, 1, RunList,
+    "list", "FILE", 0, "show a bank's 64 rows, or a patch's parameters", RunList,
 };

@@ -18,7 +18,7 @@ void ListDevices(std::ostream& out, const char* heading, const char* setting, in
 
 // The device numbers as the configuration dialog offers them: the numbers --in, --out,
 // midi_InDevice and midi_OutDevice mean. The configured ones are marked with "*".
-int RunPorts(const QStringList&, CliStreams& streams) {
+int RunPorts(const CliArguments&, CliStreams& streams) {
     RtMidiBackend backend;
     ListDevices(streams.out, "MIDI input devices", "midi_InDevice", Settings::midi_InDevice(),
                 backend.InputDevices());
@@ -30,5 +30,5 @@ int RunPorts(const QStringList&, CliStreams& streams) {
 } // namespace
 
 extern const CliCommand kPortsCommand = {
-    "ports", "", "list the MIDI input and output devices by number", 0, 0, RunPorts,
+    "ports", "", 0, "list the MIDI input and output devices by number", RunPorts,
 };

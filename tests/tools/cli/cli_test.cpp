@@ -16,6 +16,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <iostream>
+
 using ::testing::HasSubstr;
 
 namespace {
@@ -61,12 +66,15 @@ protected:
                  "[1.0]\nmidi_D50Channel=" + QByteArray::number(channel) + "\n");
     }
 
+    // Relative paths are taken from the temporary folder.
     Result Run(const QStringList& arguments) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
         QProcess process;
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_home.path());
         process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
         Result result;
         if (!process.waitForFinished(30000))
@@ -82,14 +90,35 @@ protected:
 
 } // namespace
 
-TEST_F(CliTest, HelpListsEveryCommand) {
-    const Result r = Run({QStringLiteral("--help")});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.err.isEmpty());
-    EXPECT_TRUE(r.out.startsWith("Usage: vexal-cli COMMAND"));
-    for (const char* command :
-         {"list FILE", "check FILE", "factory OUT", "new OUT", "extract BANK SLOT OUT"})
-        EXPECT_THAT(r.out.toStdString(), HasSubstr(command));
+TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
+    const Result help = Run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.isEmpty());
+    EXPECT_TRUE(help.out.startsWith("Usage: vexal-cli COMMAND"));
+    struct Case {
+        const char* command;
+        const char* usage;
+    };
+    const Case cases[] = {
+        {"list", "list FILE"},
+        {"check", "check FILE"},
+        {"factory", "factory OUT [--force]"},
+        {"new", "new OUT [--force]"},
+        {"extract", "extract BANK SLOT OUT [--force]"},
+        {"ports", "ports"},
+        {"upload", "upload BANKFILE [--out N] [--replace-reverb]"},
+        {"download", "download OUTFILE [--in N] [--timeout S] [--force]"},
+        {"send", "send PATCHFILE [--out N]"},
+        {"sheet", "sheet BANK OUT.pdf [--force]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Result r = Run({c.command, "--bogus"});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err, "Usage: vexal-cli " + QByteArray(c.usage) + '\n');
+        EXPECT_THAT(help.out.toStdString(), HasSubstr("\n  " + std::string(c.usage) + "\n"));
+    }
 }
 
 TEST_F(CliTest, BadUsageIsRefusedOnStderr) {
@@ -102,7 +131,13 @@ TEST_F(CliTest, BadUsageIsRefusedOnStderr) {
         {{"play", "x"}, "vexal-cli: unknown command \"play\" (try --help)\n"},
         {{"list"}, "Usage: vexal-cli list FILE\n"},
         {{"list", "a", "b"}, "Usage: vexal-cli list FILE\n"},
-        {{"extract", "a", "11"}, "Usage: vexal-cli extract BANK SLOT OUT\n"},
+        {{"extract", "a", "11"}, "Usage: vexal-cli extract BANK SLOT OUT [--force]\n"},
+        {{"extract", "a", "11", "b", "c", "--force"},
+         "Usage: vexal-cli extract BANK SLOT OUT [--force]\n"},
+        {{"list", "a", "--force"}, "Usage: vexal-cli list FILE\n"},
+        {{"send", "a.p50", "--in", "1"}, "Usage: vexal-cli send PATCHFILE [--out N]\n"},
+        {{"upload", "a.d50", "--out"}, "Usage: vexal-cli upload BANKFILE [--out N]"},
+        {{"download", "a.d50", "--timeout", "-1"}, "Usage: vexal-cli download OUTFILE"},
     };
     for (const Case& c : cases) {
         const Result r = Run(c.arguments);
@@ -273,7 +308,7 @@ TEST_F(CliTest, CheckReportsEachFaultWithItsPacket) {
     auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("packet 3 (offset 532): checksum ")) << lines[0].data();
-    EXPECT_EQ(lines[1], "packet 10 (offset 2394): device ID 04 differs from the first packet's 00");
+    EXPECT_EQ(lines[1], "packet 10 (offset 2394): device ID 04 differs from the other packets' 00");
     EXPECT_EQ(lines[2], "packet 136 (offset 35910): does not end with F7 (found 00)");
     EXPECT_EQ(lines[3], "bank file, 136 packets, 3 faults");
 
@@ -288,4 +323,218 @@ TEST_F(CliTest, CheckReportsEachFaultWithItsPacket) {
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], "packet 1 (offset 0): address 02-00-00, expected 00-00-00");
     EXPECT_THAT(lines.back().toStdString(), HasSubstr("patch file, 2 packets, "));
+}
+
+TEST_F(CliTest, CheckBlamesThePacketWhoseDeviceIdDiffersFromTheRest) {
+    struct Case {
+        const char* file;
+        int offset; // of the device ID byte changed to 05
+        const char* fault;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"factory.d50", 2, "packet 1 (offset 0): device ID 05 differs from the other packets' 00",
+         "bank file, 136 packets, 1 fault"},
+        {"factory.d50", 266 * 135 + 2,
+         "packet 136 (offset 35910): device ID 05 differs from the other packets' 00",
+         "bank file, 136 packets, 1 fault"},
+        // Two packets with two IDs: the first packet's is taken as the file's.
+        {"factory_35.p50", 2,
+         "packet 2 (offset 266): device ID 00 differs from the other packets' 05",
+         "patch file, 2 packets, 1 fault"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QByteArray bytes = ReadAll(Golden(c.file));
+        bytes[c.offset] = 0x05;
+        WriteAll(Path("changed.syx"), bytes);
+        const Result r = Run({"check", Path("changed.syx")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, QByteArray(c.fault) + '\n' + c.summary + '\n');
+    }
+}
+
+// Nothing that is not a D50 file's size is read whole: not an endless device, not a FIFO
+// without a writer, not a huge sparse file.
+TEST_F(CliTest, ReadersRefuseWhatIsNotARegularFileOfAD50FilesSizeAtOnce) {
+    ASSERT_EQ(::mkfifo(Path("fifo").toLocal8Bit().constData(), 0600), 0);
+    QDir().mkpath(Path("folder.d50"));
+    {
+        QFile huge(Path("huge.d50"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(100) << 30)); // 100 GB, sparse
+    }
+    struct Input {
+        QString path;
+        QByteArray err;
+    };
+    const Input inputs[] = {
+        {"/dev/zero", "Unexpected file format.\nvexal-cli: /dev/zero is not a regular file\n"},
+        {Path("fifo"), "Unexpected file format.\nvexal-cli: " + Path("fifo").toLocal8Bit() +
+                           " is not a regular file\n"},
+        {Path("folder.d50"), "Unexpected file format.\nvexal-cli: " +
+                                 Path("folder.d50").toLocal8Bit() + " is not a regular file\n"},
+        {Path("huge.d50"), "Unexpected file format.\n"},
+    };
+    for (const Input& input : inputs) {
+        const QStringList commands[] = {
+            {"list", input.path},
+            {"check", input.path},
+            {"extract", input.path, "11", "out"},
+            {"sheet", input.path, "out"},
+            {"upload", input.path, "--out", "99", "--replace-reverb"},
+            {"send", input.path, "--out", "99"},
+        };
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE(command.join(' ').toStdString());
+            const Result r = Run(command);
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(r.err, input.err);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(Path("out")));
+}
+
+// A setting that cannot be read or stored gives stand-in values (device ID 00 for any
+// channel): the run fails and keeps nothing made with them.
+TEST_F(CliTest, ASettingsFailureFailsTheRunAndWritesNothing) {
+    const QString ini = Path("config/Oakmere/Vexal.ini");
+    struct Store {
+        const char* what;
+        std::function<bool()> make; // false when this user can write anyway
+    };
+    const Store stores[] = {
+        {"a folder in place of Vexal.ini", [&] { return QDir().mkpath(ini); }},
+        {"a read-only Vexal.ini without the value",
+         [&] {
+             QDir().mkpath(Path("config/Oakmere"));
+             WriteAll(ini, "[1.0]\nmidi_IpDelay=0\n");
+             QFile::setPermissions(ini, QFile::ReadOwner);
+             return !QFile(ini).open(QIODevice::ReadWrite);
+         }},
+    };
+    const QByteArray refused = "Error Opening Registry Key!\nvexal-cli: a setting could not be "
+                               "read or stored (Vexal.ini); nothing written or sent\n";
+    for (const Store& store : stores) {
+        SCOPED_TRACE(store.what);
+        if (store.make()) {
+            const QStringList commands[] = {
+                {"factory", "out"},
+                {"new", "out"},
+                {"extract", Golden("factory.d50"), "11", "out"},
+                {"sheet", Golden("factory.d50"), "out"},
+            };
+            for (const QStringList& command : commands) {
+                SCOPED_TRACE(command.front().toStdString());
+                const Result r = Run(command);
+                EXPECT_EQ(r.exitCode, 3);
+                EXPECT_EQ(r.err, refused);
+                EXPECT_FALSE(QFile::exists(Path("out")));
+            }
+            // Nothing to write, but the list shows stand-in device numbers.
+            const Result r = Run({"ports"});
+            EXPECT_EQ(r.exitCode, 3);
+            EXPECT_TRUE(
+                r.err.endsWith("vexal-cli: a setting could not be read or stored (Vexal.ini)\n"))
+                << r.err.data();
+        } else {
+            std::cout << "skipped " << store.what << ": permissions are not enforced\n";
+        }
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(ini);
+        QDir().rmdir(ini);
+    }
+}
+
+TEST_F(CliTest, AnExistingFileIsReplacedOnlyWithForce) {
+    const QStringList commands[] = {
+        {"factory", "out"},
+        {"new", "out"},
+        {"extract", Golden("factory.d50"), "11", "out"},
+        {"sheet", Golden("factory.d50"), "out"},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.front().toStdString());
+        WriteAll(Path("out"), "keep");
+        Result r = Run(command);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err, "vexal-cli: out exists; --force replaces it\n");
+        EXPECT_EQ(ReadAll(Path("out")), "keep");
+
+        r = Run(command + QStringList{"--force"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.data();
+        EXPECT_GT(ReadAll(Path("out")).size(), 400);
+    }
+    // A dangling link is no free name either: writing would create the file it points to.
+    ASSERT_TRUE(QFile::link(Path("nowhere/x.d50"), Path("link.d50")));
+    EXPECT_EQ(Run({"new", "link.d50"}).exitCode, 2);
+}
+
+TEST_F(CliTest, AnInputIsNeverWrittenOverEvenWithForce) {
+    const QByteArray bank = ReadAll(Golden("factory.d50"));
+    WriteAll(Path("bank.d50"), bank);
+    ASSERT_TRUE(QFile::link(Path("bank.d50"), Path("link.d50")));
+    struct Case {
+        QStringList arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"extract", "bank.d50", "11", "bank.d50"}, "bank.d50"},
+        {{"extract", "bank.d50", "11", "./bank.d50"}, "./bank.d50"},
+        {{"extract", "./bank.d50", "11", Path("bank.d50")}, nullptr},
+        {{"extract", "link.d50", "11", "bank.d50"}, "bank.d50"},
+        {{"extract", "bank.d50", "11", "link.d50"}, "link.d50"},
+        {{"sheet", "bank.d50", "bank.d50"}, "bank.d50"},
+    };
+    for (const Case& c : cases) {
+        for (const bool force : {false, true}) {
+            const QStringList arguments =
+                c.arguments + (force ? QStringList{"--force"} : QStringList{});
+            SCOPED_TRACE(arguments.join(' ').toStdString());
+            const Result r = Run(arguments);
+            EXPECT_EQ(r.exitCode, 2);
+            const QByteArray output =
+                c.output ? QByteArray(c.output) : Path("bank.d50").toLocal8Bit();
+            EXPECT_EQ(r.err,
+                      "vexal-cli: " + output + " is an input of this command; not written over\n");
+            EXPECT_EQ(ReadAll(Path("bank.d50")), bank);
+        }
+    }
+}
+
+// The built-in bank's reverb part is no usable reverb: uploading it would overwrite the D50's
+// reverb types 17-32. Refused before any MIDI device is opened; with the flag, or for a bank
+// with a reverb part of its own, the upload goes on (to a device that is not there here).
+TEST_F(CliTest, UploadRefusesThePlaceholderReverbPartUnlessConfirmed) {
+    ASSERT_EQ(Run({"new", "new.d50"}).exitCode, 0);
+    QByteArray recorded = ReadAll(Golden("factory.d50"));
+    recorded[266 * 120 + 8] = static_cast<char>(recorded[266 * 120 + 8] ^ 0x01);
+    WriteAll(Path("recorded.d50"), recorded);
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QByteArray err;
+    };
+    const Case cases[] = {
+        {{"upload", Golden("factory.d50"), "--out", "99"},
+         2,
+         "vexal-cli: the reverb part of " + Golden("factory.d50").toLocal8Bit() +
+             " is the built-in placeholder; uploading it overwrites the D50's reverb types 17-32 "
+             "(--replace-reverb sends it anyway)\n"},
+        {{"upload", "new.d50", "--out", "99"},
+         2,
+         "vexal-cli: the reverb part of new.d50 is the built-in placeholder; uploading it "
+         "overwrites the D50's reverb types 17-32 (--replace-reverb sends it anyway)\n"},
+        {{"upload", "new.d50", "--replace-reverb", "--out", "99"},
+         4,
+         "vexal-cli: Could not open MIDI for output (device 99)"},
+        {{"upload", "recorded.d50", "--out", "99"}, 4, "vexal-cli: Could not open MIDI for output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Run(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.data();
+    }
 }

@@ -7,12 +7,14 @@
 
 #include <gmock/gmock.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -69,7 +71,9 @@ protected:
 
     QString Path(const char* name) const { return m_files.filePath(QLatin1String(name)); }
 
-    void Start(QProcess& process, const QStringList& arguments) {
+    void Start(QProcess& process, const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
     }
@@ -87,9 +91,10 @@ protected:
         return result;
     }
 
-    Result Run(const QStringList& arguments) {
+    Result Run(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
-        Start(process, arguments);
+        Start(process, arguments, environment);
         return Finish(process);
     }
 
@@ -152,9 +157,10 @@ TEST_F(CliOverJack, DownloadWritesTheDumpTheInstrumentSent) {
     ASSERT_EQ(simulator->Command("read " + Path("memory.d50").toStdString()),
               "ok read 36048 bytes");
     Settings::Set_midi_InDevice(in);
+    WriteFile(Path("received.d50"), Bytes(10, 0x55)); // an earlier file, replaced as asked
 
     QProcess process;
-    Start(process, {QStringLiteral("download"), Path("received.d50")});
+    Start(process, {QStringLiteral("download"), Path("received.d50"), QStringLiteral("--force")});
     // The receive is armed once the prompt is out; only then does the D50 start its dump.
     std::string prompt;
     ASSERT_TRUE(Eventually(
@@ -171,6 +177,34 @@ TEST_F(CliOverJack, DownloadWritesTheDumpTheInstrumentSent) {
     EXPECT_THAT(r.err, EndsWith("] 136/136\n"));
     EXPECT_THAT(r.out, HasSubstr("Received 136 packets (36048 bytes)"));
     EXPECT_EQ(ReadFile(Path("received.d50")), ReadFile(Path("memory.d50")));
+}
+
+// The D50 sends its dump once, on the user's button presses: a file that could not be kept is
+// found out before the receive is armed and the prompt asks for the dump.
+TEST_F(CliOverJack, DownloadRefusesAnOutputItCannotWriteBeforeArming) {
+    Settings::Set_midi_InDevice(in);
+    WriteFile(Path("earlier.d50"), Bytes(10, 0x55));
+    struct Case {
+        QString output;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {Path("earlier.d50"), 2,
+         "vexal-cli: " + Path("earlier.d50").toStdString() + " exists; --force replaces it\n"},
+        {Path("no/such/folder/x.d50"), 3,
+         "vexal-cli: cannot write " + Path("no/such/folder/x.d50").toStdString() + ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        // The timeout only keeps a faulty build from waiting for ever.
+        const Result r = Run({QStringLiteral("download"), c.output, QStringLiteral("--timeout"),
+                              QStringLiteral("3")});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_THAT(r.err, ::testing::StartsWith(c.err));
+        EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Waiting for the D50's bulk dump")));
+    }
+    EXPECT_EQ(ReadFile(Path("earlier.d50")), Bytes(10, 0x55));
 }
 
 TEST_F(CliOverJack, DownloadGivesUpAfterItsTimeoutAndWritesNothing) {
@@ -204,5 +238,39 @@ TEST_F(CliOverJack, SendRefusesWhatIsNotAPatchFile) {
     const Result r = Run({QStringLiteral("send"), Path("short.p50")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "Unexpected file format.\n");
+    EXPECT_EQ(simulator->Counter("messages"), 0);
+}
+
+// An interface with an output only (the configured input is not there) still plays a patch.
+TEST_F(CliOverJack, SendNeedsOnlyTheOutput) {
+    Settings::Set_midi_InDevice(99);
+    const Bytes patch = Pattern(448, 9);
+    WriteFile(Path("patch.p50"), dt1::Packetize(patch.data(), patch.size(), 0, 0));
+
+    const Result r = Run(
+        {QStringLiteral("send"), Path("patch.p50"), QStringLiteral("--out"), QString::number(out)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Sent " + Path("patch.p50").toStdString() + " to the D50's temporary patch\n");
+    EXPECT_TRUE(Eventually([&] { return simulator->Patch() == patch; }, 2s));
+    EXPECT_EQ(simulator->Counter("accepted"), 2);
+}
+
+// A store that cannot serve the D50's channel would send every packet with device ID 00.
+TEST_F(CliOverJack, UploadSendsNothingAfterASettingsFailure) {
+    QTemporaryDir brokenHome;
+    ASSERT_TRUE(QDir().mkpath(brokenHome.filePath(QStringLiteral("Oakmere/Vexal.ini"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), brokenHome.path());
+    const Bytes image = Pattern(34688, 5);
+    WriteFile(Path("bank.d50"), dt1::Packetize(image.data(), image.size(), 0, 0x8000));
+    ASSERT_EQ(simulator->Command("load"), "ok load");
+
+    const Result r = Run(
+        {QStringLiteral("upload"), Path("bank.d50"), QStringLiteral("--out"), QString::number(out)},
+        environment);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "Error Opening Registry Key!\nvexal-cli: a setting could not be read or "
+                     "stored (Vexal.ini); nothing written or sent\n");
+    std::this_thread::sleep_for(200ms);
     EXPECT_EQ(simulator->Counter("messages"), 0);
 }

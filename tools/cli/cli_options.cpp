@@ -1,0 +1,104 @@
+#include "tools/cli/cli_options.h"
+
+#include "tools/cli/cli_command.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+struct OptionSpec {
+    CliOption flag;
+    const char* name;
+    const char* value; // the placeholder of its number, or nullptr for a flag without one
+};
+
+constexpr std::array<OptionSpec, 5> kOptionSpecs = {{
+    {kOptionIn, "--in", "N"},
+    {kOptionOut, "--out", "N"},
+    {kOptionTimeout, "--timeout", "S"},
+    {kOptionForce, "--force", nullptr},
+    {kOptionReplaceReverb, "--replace-reverb", nullptr},
+}};
+
+std::optional<int> NonNegative(const QString& text) {
+    const std::string digits = text.toStdString();
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+const OptionSpec* FindOption(const QString& argument, unsigned options) {
+    for (const OptionSpec& spec : kOptionSpecs)
+        if ((options & spec.flag) != 0 && argument == QLatin1String(spec.name))
+            return &spec;
+    return nullptr;
+}
+
+std::string OptionsUsage(unsigned options) {
+    std::string text;
+    for (const OptionSpec& spec : kOptionSpecs) {
+        if ((options & spec.flag) == 0)
+            continue;
+        text += std::string(" [") + spec.name;
+        if (spec.value != nullptr)
+            text += std::string(" ") + spec.value;
+        text += ']';
+    }
+    return text;
+}
+
+qsizetype PositionalCount(const CliCommand& command) {
+    return QString::fromLatin1(command.positional)
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+        .size();
+}
+
+} // namespace
+
+std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
+                                                  const QStringList& arguments) {
+    const unsigned options = command.options;
+    CliArguments parsed;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!argument.startsWith(QLatin1String("--"))) {
+            parsed.positional.append(argument);
+            continue;
+        }
+        const OptionSpec* spec = FindOption(argument, options);
+        if (spec == nullptr)
+            return std::nullopt;
+        if (spec->flag == kOptionForce) {
+            parsed.force = true;
+            continue;
+        }
+        if (spec->flag == kOptionReplaceReverb) {
+            parsed.replaceReverb = true;
+            continue;
+        }
+        const std::optional<int> value =
+            i + 1 < arguments.size() ? NonNegative(arguments[i + 1]) : std::nullopt;
+        if (!value)
+            return std::nullopt;
+        ++i;
+        if (spec->flag == kOptionIn)
+            parsed.input = value;
+        else if (spec->flag == kOptionOut)
+            parsed.output = value;
+        else
+            parsed.timeoutSeconds = value;
+    }
+    if (parsed.positional.size() != PositionalCount(command))
+        return std::nullopt;
+    return parsed;
+}
+
+std::string CommandUsage(const CliCommand& command) {
+    std::string text = command.name;
+    if (*command.positional != '\0')
+        text += std::string(" ") + command.positional;
+    return text + OptionsUsage(command.options);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The options of vexal-cli's commands. Each command names the ones it takes; they may stand
+// anywhere among its other arguments.
+
+#include <QStringList>
+
+#include <optional>
+
+enum CliOption : unsigned {
+    kOptionIn = 1u << 0,            // --in N: the MIDI input device for this run
+    kOptionOut = 1u << 1,           // --out N: the MIDI output device for this run
+    kOptionTimeout = 1u << 2,       // --timeout S: give up a receive after S seconds
+    kOptionForce = 1u << 3,         // --force: an existing output file may be replaced
+    kOptionReplaceReverb = 1u << 4, // --replace-reverb: upload the placeholder reverb part
+};
+
+struct CliArguments {
+    QStringList positional;
+    std::optional<int> input;          // --in N
+    std::optional<int> output;         // --out N
+    std::optional<int> timeoutSeconds; // --timeout S
+    bool force = false;
+    bool replaceReverb = false;
+};
+
+struct CliCommand;
+
+// The command's arguments (without its name) split into positional ones and its options; none
+// when an option is not one of the command's, lacks its number, or the count of positional
+// arguments is not the one its usage shows.
+std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
+                                                  const QStringList& arguments);
