@@ -13,7 +13,7 @@
 enum CliExit : int {
     kExitOk = 0,
     kExitFaults = 1,    // the command ran and found faults (check)
-    kExitRefused = 2,   // bad usage, or an input file of unexpected format
+    kExitRefused = 2,   // bad usage, an input of unexpected format, a refused output or upload
     kExitFileError = 3, // a file, or the settings, could not be read or written
     kExitMidi = 4,      // a MIDI device did not open, or a transfer did not go through
 };

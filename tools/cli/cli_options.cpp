@@ -7,18 +7,22 @@
 
 namespace {
 
+// An option either takes a number (value names its placeholder, number where it goes) or is a
+// flag (set is where it goes).
 struct OptionSpec {
     CliOption flag;
     const char* name;
-    const char* value; // the placeholder of its number, or nullptr for a flag without one
+    const char* value;
+    std::optional<int> CliArguments::*number;
+    bool CliArguments::*set;
 };
 
 constexpr std::array<OptionSpec, 5> kOptionSpecs = {{
-    {kOptionIn, "--in", "N"},
-    {kOptionOut, "--out", "N"},
-    {kOptionTimeout, "--timeout", "S"},
-    {kOptionForce, "--force", nullptr},
-    {kOptionReplaceReverb, "--replace-reverb", nullptr},
+    {kOptionIn, "--in", "N", &CliArguments::input, nullptr},
+    {kOptionOut, "--out", "N", &CliArguments::output, nullptr},
+    {kOptionTimeout, "--timeout", "S", &CliArguments::timeoutSeconds, nullptr},
+    {kOptionForce, "--force", nullptr, nullptr, &CliArguments::force},
+    {kOptionReplaceReverb, "--replace-reverb", nullptr, nullptr, &CliArguments::replaceReverb},
 }};
 
 std::optional<int> NonNegative(const QString& text) {
@@ -60,7 +64,6 @@ qsizetype PositionalCount(const CliCommand& command) {
 
 std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
                                                   const QStringList& arguments) {
-    const unsigned options = command.options;
     CliArguments parsed;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -68,28 +71,19 @@ std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
             parsed.positional.append(argument);
             continue;
         }
-        const OptionSpec* spec = FindOption(argument, options);
+        const OptionSpec* spec = FindOption(argument, command.options);
         if (spec == nullptr)
             return std::nullopt;
-        if (spec->flag == kOptionForce) {
-            parsed.force = true;
-            continue;
-        }
-        if (spec->flag == kOptionReplaceReverb) {
-            parsed.replaceReverb = true;
+        if (spec->set != nullptr) {
+            parsed.*spec->set = true;
             continue;
         }
         const std::optional<int> value =
             i + 1 < arguments.size() ? NonNegative(arguments[i + 1]) : std::nullopt;
         if (!value)
             return std::nullopt;
+        parsed.*spec->number = value;
         ++i;
-        if (spec->flag == kOptionIn)
-            parsed.input = value;
-        else if (spec->flag == kOptionOut)
-            parsed.output = value;
-        else
-            parsed.timeoutSeconds = value;
     }
     if (parsed.positional.size() != PositionalCount(command))
         return std::nullopt;

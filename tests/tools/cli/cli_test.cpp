@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <iostream>
+#include <vector>
 
 using ::testing::HasSubstr;
 
@@ -44,6 +45,16 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 QString Golden(const char* name) {
     return QStringLiteral(VEXAL_TEST_DATA "/") + QLatin1String(name);
+}
+
+// Every command that writes a file, writing "out" in the working folder.
+std::vector<QStringList> CommandsWritingOut() {
+    return {
+        {"factory", "out"},
+        {"new", "out"},
+        {"extract", Golden("factory.d50"), "11", "out"},
+        {"sheet", Golden("factory.d50"), "out"},
+    };
 }
 
 QList<QByteArray> Lines(const QByteArray& text) {
@@ -419,13 +430,7 @@ TEST_F(CliTest, ASettingsFailureFailsTheRunAndWritesNothing) {
     for (const Store& store : stores) {
         SCOPED_TRACE(store.what);
         if (store.make()) {
-            const QStringList commands[] = {
-                {"factory", "out"},
-                {"new", "out"},
-                {"extract", Golden("factory.d50"), "11", "out"},
-                {"sheet", Golden("factory.d50"), "out"},
-            };
-            for (const QStringList& command : commands) {
+            for (const QStringList& command : CommandsWritingOut()) {
                 SCOPED_TRACE(command.front().toStdString());
                 const Result r = Run(command);
                 EXPECT_EQ(r.exitCode, 3);
@@ -448,13 +453,7 @@ TEST_F(CliTest, ASettingsFailureFailsTheRunAndWritesNothing) {
 }
 
 TEST_F(CliTest, AnExistingFileIsReplacedOnlyWithForce) {
-    const QStringList commands[] = {
-        {"factory", "out"},
-        {"new", "out"},
-        {"extract", Golden("factory.d50"), "11", "out"},
-        {"sheet", Golden("factory.d50"), "out"},
-    };
-    for (const QStringList& command : commands) {
+    for (const QStringList& command : CommandsWritingOut()) {
         SCOPED_TRACE(command.front().toStdString());
         WriteAll(Path("out"), "keep");
         Result r = Run(command);
