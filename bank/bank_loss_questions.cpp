@@ -1,0 +1,57 @@
+#include "bank/bank_loss_questions.h"
+
+#include "app/ui/app_messages.h"
+#include "model/factory_dump.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+QString PatchesText(int count) {
+    return count == 1 ? QStringLiteral("1 patch") : QStringLiteral("%1 patches").arg(count);
+}
+
+} // namespace
+
+int PatchesAfterLastSlot(const PatchBank& bank) {
+    if (bank.Count() <= kBankSlots) {
+        return 0;
+    }
+    return static_cast<int>(std::count_if(bank.records.begin() + kBankSlots, bank.records.end(),
+                                          [](const PatchRecord& record) { return !record.empty; }));
+}
+
+bool ConfirmSaveLosingPatches(QWidget* parent, const PatchBank& bank) {
+    const int lost = PatchesAfterLastSlot(bank);
+    if (lost == 0) {
+        return true;
+    }
+    return AppMessages::Confirm(
+        parent, QStringLiteral("%1 after slot 88 will not be saved: a bank file holds 64 "
+                               "patches.\nSave anyway?")
+                    .arg(PatchesText(lost)));
+}
+
+bool ConfirmUploadLosingPatches(QWidget* parent, const PatchBank& bank) {
+    const int lost = PatchesAfterLastSlot(bank);
+    if (lost == 0) {
+        return true;
+    }
+    return AppMessages::Confirm(
+        parent, QStringLiteral("%1 after slot 88 will not be sent: the D50 holds 64 "
+                               "patches.\nUpload anyway?")
+                    .arg(PatchesText(lost)));
+}
+
+bool ConfirmPlaceholderReverbUpload(QWidget* parent, const PatchBank& bank) {
+    if (!IsPlaceholderReverb(bank.reverb)) {
+        return true;
+    }
+    return AppMessages::Confirm(
+        parent, QStringLiteral("This bank's reverb part is the built-in placeholder, not reverb "
+                               "data recorded from a D50. Uploading it overwrites the D50's "
+                               "reverb types 17-32 with data that is no usable reverb.\n"
+                               "Upload anyway?"));
+}
