@@ -13,6 +13,14 @@ QString PatchesText(int count) {
     return count == 1 ? QStringLiteral("1 patch") : QStringLiteral("%1 patches").arg(count);
 }
 
+// "<n> patches after slot 88 <consequence>", when there are any.
+bool ConfirmLosingPatches(QWidget* parent, const PatchBank& bank, const QString& consequence) {
+    const int lost = PatchesAfterLastSlot(bank);
+    return lost == 0 ||
+           AppMessages::Confirm(
+               parent, QStringLiteral("%1 after slot 88 %2").arg(PatchesText(lost), consequence));
+}
+
 } // namespace
 
 int PatchesAfterLastSlot(const PatchBank& bank) {
@@ -24,25 +32,15 @@ int PatchesAfterLastSlot(const PatchBank& bank) {
 }
 
 bool ConfirmSaveLosingPatches(QWidget* parent, const PatchBank& bank) {
-    const int lost = PatchesAfterLastSlot(bank);
-    if (lost == 0) {
-        return true;
-    }
-    return AppMessages::Confirm(
-        parent, QStringLiteral("%1 after slot 88 will not be saved: a bank file holds 64 "
-                               "patches.\nSave anyway?")
-                    .arg(PatchesText(lost)));
+    return ConfirmLosingPatches(
+        parent, bank,
+        QStringLiteral("will not be saved: a bank file holds 64 patches.\nSave anyway?"));
 }
 
 bool ConfirmUploadLosingPatches(QWidget* parent, const PatchBank& bank) {
-    const int lost = PatchesAfterLastSlot(bank);
-    if (lost == 0) {
-        return true;
-    }
-    return AppMessages::Confirm(
-        parent, QStringLiteral("%1 after slot 88 will not be sent: the D50 holds 64 "
-                               "patches.\nUpload anyway?")
-                    .arg(PatchesText(lost)));
+    return ConfirmLosingPatches(
+        parent, bank,
+        QStringLiteral("will not be sent: the D50 holds 64 patches.\nUpload anyway?"));
 }
 
 bool ConfirmPlaceholderReverbUpload(QWidget* parent, const PatchBank& bank) {
