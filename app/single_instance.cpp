@@ -1,17 +1,20 @@
 #include "app/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 2000;
-constexpr int kConnectAttempts = 5;
+constexpr int kWriteTimeoutMs = 2000;
 constexpr int kAnswerTimeoutMs = 5000;
+// Between tries to reach a copy that has not started listening yet.
+constexpr int kConnectRetryPauseMs = 75;
 
 } // namespace
 
@@ -47,8 +50,26 @@ QString SingleInstance::OpenCommand(const QString& path) {
     return QStringLiteral("[open(\"%1\")]").arg(path);
 }
 
-bool SingleInstance::Acquire() {
-    return m_lock.tryLock(0);
+SingleInstance::Lock SingleInstance::Acquire() {
+    if (m_lock.tryLock(0)) {
+        return Lock::Acquired;
+    }
+    // Only a lock that a live process holds means another copy. A runtime folder that cannot
+    // be written (after su, XDG_RUNTIME_DIR still names the other user's) or that does not
+    // exist says nothing about other copies.
+    return m_lock.error() == QLockFile::LockFailedError ? Lock::HeldByOtherCopy : Lock::Unavailable;
+}
+
+QString SingleInstance::LockProblem() const {
+    QString reason;
+    if (m_lock.error() == QLockFile::PermissionError) {
+        reason = QStringLiteral("permission denied");
+    } else if (!QFileInfo(RuntimeDirectory()).isDir()) {
+        reason = QStringLiteral("%1 is not a folder").arg(RuntimeDirectory());
+    } else {
+        reason = QStringLiteral("the lock file cannot be created");
+    }
+    return QStringLiteral("cannot use the lock %1: %2").arg(LockPath(), reason);
 }
 
 bool SingleInstance::Listen(CommandHandler handler) {
@@ -64,46 +85,60 @@ bool SingleInstance::Listen(CommandHandler handler) {
 
 void SingleInstance::OnConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        // Qt stops reading from the peer once this much is buffered; OnCommandLines then finds
+        // a full buffer without a line end and drops the connection.
+        socket->setReadBufferSize(kMaxCommandBytes);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            QStringList commands;
-            while (socket->canReadLine()) {
-                QString line = QString::fromUtf8(socket->readLine());
-                if (line.endsWith(QLatin1Char('\n'))) {
-                    line.chop(1);
-                }
-                commands.append(line);
-            }
-            // Opening may show a message box, whose event loop can delete a socket whose peer
-            // has gone; the guard notices.
-            const QPointer<QLocalSocket> guard(socket);
-            for (const QString& command : commands) {
-                const bool handled = m_handler && m_handler(command);
-                if (guard) {
-                    guard->write(handled ? "ok\n" : "refused\n");
-                }
-            }
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnCommandLines(socket); });
+    }
+}
+
+void SingleInstance::OnCommandLines(QLocalSocket* socket) {
+    QStringList commands;
+    while (socket->canReadLine()) {
+        QString line = QString::fromUtf8(socket->readLine());
+        if (line.endsWith(QLatin1Char('\n'))) {
+            line.chop(1);
+        }
+        commands.append(line);
+    }
+    if (socket->bytesAvailable() >= kMaxCommandBytes) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Opening may show a message box, whose event loop can delete a socket whose peer has
+    // gone; the guard notices.
+    const QPointer<QLocalSocket> guard(socket);
+    for (const QString& command : commands) {
+        const bool handled = m_handler && m_handler(command);
+        if (guard) {
+            guard->write(handled ? "ok\n" : "refused\n");
+        }
     }
 }
 
 bool SingleInstance::SendOpenCommands(const QStringList& files) const {
     QLocalSocket socket;
-    // The running copy may itself still be starting: try a few times before giving up.
-    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    // The running copy may hold the lock but not listen yet (it is still starting); a refused
+    // connection comes back at once, so wait a little between tries.
+    const QDeadlineTimer deadline(kConnectPatienceMs);
+    for (;;) {
         socket.connectToServer(ServerPath());
-        if (socket.waitForConnected(kConnectTimeoutMs)) {
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
             break;
         }
-    }
-    if (socket.state() != QLocalSocket::ConnectedState) {
-        return false;
+        socket.abort();
+        if (deadline.remainingTime() <= kConnectRetryPauseMs) {
+            return false;
+        }
+        QThread::msleep(kConnectRetryPauseMs);
     }
     for (const QString& file : files) {
         const QString command = OpenCommand(QFileInfo(file).absoluteFilePath());
         socket.write(command.toUtf8() + '\n');
     }
-    if (!socket.waitForBytesWritten(kConnectTimeoutMs)) {
+    if (!socket.waitForBytesWritten(kWriteTimeoutMs)) {
         return false;
     }
     // Wait briefly for the answers, so that the files are usually open when this copy ends;

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -20,15 +21,29 @@ public:
     // Each received command text; returns whether it was carried out.
     using CommandHandler = std::function<bool(const QString& command)>;
 
+    enum class Lock {
+        Acquired,        // this is the only copy; the lock is held until this object goes
+        HeldByOtherCopy, // a live process holds it: another copy runs
+        Unavailable,     // the lock file cannot be used at all (LockProblem says why)
+    };
+
+    // The longest command line a later copy may send; a connection whose line grows past it
+    // is dropped, so a peer that never ends its line cannot make this copy's memory grow.
+    static constexpr qint64 kMaxCommandBytes = 16 * 1024;
+    // How long a later copy keeps trying to reach a running copy that may still be starting.
+    static constexpr int kConnectPatienceMs = 2000;
+
     SingleInstance();
     ~SingleInstance() override;
 
-    // true when this is the only copy (the lock is held until this object goes).
-    bool Acquire();
-    // Starts listening for commands of later copies. Call after Acquire succeeded.
+    Lock Acquire();
+    // For Lock::Unavailable: the lock file and the reason, for a line on stderr.
+    QString LockProblem() const;
+    // Starts listening for commands of later copies. Call after Acquire gave Lock::Acquired.
     bool Listen(CommandHandler handler);
     // From a second copy: sends [open("path")] for each file (made absolute, since the running
-    // copy has its own current directory). false when the running copy could not be reached.
+    // copy has its own current directory). false when the running copy could not be reached
+    // within kConnectPatienceMs.
     bool SendOpenCommands(const QStringList& files) const;
 
     static QString RuntimeDirectory();
@@ -38,6 +53,7 @@ public:
 
 private:
     void OnConnection();
+    void OnCommandLines(QLocalSocket* socket);
 
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;

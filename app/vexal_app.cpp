@@ -39,13 +39,14 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
       m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)), m_quit(QuitEventLoop) {
     g_instance = this;
     m_engine->SetErrorHook([](const std::string& message) {
-        AppMessages::Warning(nullptr, QString::fromStdString(message));
+        AppMessages::ReportProblem(QString::fromStdString(message));
     });
-    // A settings store that cannot be written may be found by a MIDI thread; the box must
-    // still come up on the UI thread.
+    // A settings store that cannot be written may be found by a MIDI thread, every streaming
+    // cycle; the box must come up on the UI thread, and only once while it is shown. Queued
+    // also on the UI thread: the failing call may be deep inside a window's own work.
     Settings::SetErrorReporter([](const QString& message) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [message] { AppMessages::Warning(nullptr, message); },
+            QCoreApplication::instance(), [message] { AppMessages::ReportProblem(message); },
             Qt::QueuedConnection);
     });
 }

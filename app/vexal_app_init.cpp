@@ -2,15 +2,24 @@
 
 #include "app/app_commands.h"
 #include "app/framework/document_template.h"
+#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "bank/bank_template.h"
 #include "midi/midi_engine.h"
+#include "settings/user_factory_dump.h"
 
 #ifdef VEXAL_EDITOR_AVAILABLE
 #include "editor/patch_template.h"
 #endif
 
 bool CVexalApp::InitInstance(const QStringList& files) {
+    // Before the first window: every new bank takes the factory bank's reverb part. A file the
+    // user put there but that cannot be used is said once, rather than silently ignored.
+    QString factoryProblem;
+    if (!InstallUserFactoryDump(&factoryProblem) && !factoryProblem.isEmpty()) {
+        AppMessages::Warning(nullptr, factoryProblem);
+    }
+
     // The patch kind first: a file whose extension matches no kind opens as a patch.
 #ifdef VEXAL_EDITOR_AVAILABLE
     RegisterPatchTemplate(*this);

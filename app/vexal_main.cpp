@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <memory>
 
 void InitVexalResources() {
@@ -30,15 +31,23 @@ int RunVexal(int argc, char** argv) {
     const QStringList files = QApplication::arguments().mid(1);
 
     SingleInstance instance;
-    if (!instance.Acquire()) {
+    const SingleInstance::Lock lock = instance.Acquire();
+    if (lock == SingleInstance::Lock::HeldByOtherCopy) {
         if (files.isEmpty() || !instance.SendOpenCommands(files)) {
             AppMessages::Warning(nullptr, QStringLiteral("Vexal is already running!"));
         }
         return 0;
     }
+    if (lock == SingleInstance::Lock::Unavailable) {
+        // Refusing to start would leave the user without the program while no copy runs.
+        std::fprintf(stderr, "Vexal: %s; starting without handing files over between copies.\n",
+                     instance.LockProblem().toLocal8Bit().constData());
+    }
 
     CVexalApp app(CreateMidiBackend());
-    instance.Listen([&app](const QString& command) { return app.OnOpenCommand(command); });
+    if (lock == SingleInstance::Lock::Acquired) {
+        instance.Listen([&app](const QString& command) { return app.OnOpenCommand(command); });
+    }
 
     std::unique_ptr<SimulatorStdin> simulatorInput;
     if (auto* simulated = dynamic_cast<SimulatedLoopbackBackend*>(&app.Backend())) {

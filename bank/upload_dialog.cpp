@@ -1,5 +1,6 @@
 #include "bank/upload_dialog.h"
 
+#include "bank/bank_loss_questions.h"
 #include "midi/codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
@@ -35,8 +36,8 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     : QDialog(parent), m_engine(engine), m_bank(bank),
       m_start(new QPushButton(QStringLiteral("Start"), this)), m_progress(new QProgressBar(this)),
       m_packets(new QLabel(QStringLiteral("Packets:"), this)),
-      m_bytes(new QLabel(QStringLiteral("Bytes send:"), this)), m_closeTimer(new QTimer(this)),
-      m_receiver(receivers, [this](int message, int wParam) { OnMessage(message, wParam); }) {
+      m_bytes(new QLabel(QStringLiteral("Bytes send:"), this)), m_closeTimer(new QTimer(this)) {
+    m_receiver.emplace(receivers, [this](int message, int wParam) { OnMessage(message, wParam); });
     setWindowTitle(QStringLiteral("Upload"));
 
     m_start->setObjectName(ControlName(ctl::kUploadStart));
@@ -98,14 +99,24 @@ bool UploadDialog::IsCloseTimerRunning() const {
     return m_closeTimer->isActive();
 }
 
+ReceiverHandle UploadDialog::ReceiverId() const {
+    return m_receiver ? m_receiver->Handle() : kNoReceiver;
+}
+
 void UploadDialog::OnStart() {
+    // Asked now, when the user has chosen to send; a Cancel ends the upload like a refusal.
+    if (!ConfirmPlaceholderReverbUpload(this, m_bank) ||
+        !ConfirmUploadLosingPatches(this, m_bank)) {
+        done(0);
+        return;
+    }
     m_progress->setRange(0, kPacketCount);
     m_progress->setValue(0);
     m_start->setEnabled(false);
     m_start->repaint();
     m_packetCount = 0;
     m_image = m_bank.MakeImage();
-    if (m_engine.SendBank(m_receiver.Handle(), m_image) != 0) {
+    if (m_engine.SendBank(ReceiverId(), m_image) != 0) {
         done(0);
     }
 }
@@ -135,5 +146,6 @@ void UploadDialog::done(int result) {
         m_resumed = true;
         m_engine.ResumeStreaming();
     }
+    m_receiver.reset();
     QDialog::done(result);
 }

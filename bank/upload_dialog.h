@@ -1,12 +1,16 @@
 #pragma once
 // Sends a bank to the D50's internal memory (136 DT1 packets to 02-00-00) once the user has
-// put the instrument into bulk load mode and pressed Start. Live edit streaming is suspended
+// put the instrument into bulk load mode and pressed Start, after asking whether to go on when
+// the bank would overwrite the D50's reverb types with the built-in placeholder or has patches
+// after slot 88 that the instrument cannot take. Live edit streaming is suspended
 // while the dialog is open; the dialog closes itself one second after the last packet.
 
 #include "midi/receiver_registration.h"
 #include "model/patch_bank.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class MidiEngine;
 class QLabel;
@@ -27,7 +31,8 @@ public:
     void done(int result) override;
 
     int PacketCount() const { return m_packetCount; }
-    ReceiverHandle ReceiverId() const { return m_receiver.Handle(); }
+    // kNoReceiver once the dialog has closed.
+    ReceiverHandle ReceiverId() const;
     QPushButton* StartButton() const { return m_start; }
     QProgressBar* Progress() const { return m_progress; }
     bool IsCloseTimerRunning() const;
@@ -47,5 +52,7 @@ private:
     QLabel* m_packets;
     QLabel* m_bytes;
     QTimer* m_closeTimer;
-    ReceiverRegistration m_receiver;
+    // Ends when the dialog closes, not when the object goes: a bank still going out after the
+    // user closed the dialog reports to nobody.
+    std::optional<ReceiverRegistration> m_receiver;
 };

@@ -4,6 +4,7 @@
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
 #include "bank/bank_filters.h"
+#include "bank/bank_loss_questions.h"
 #include "bank/download_dialog.h"
 #include "bank/upload_dialog.h"
 #include "midi/codec/dt1_codec.h"
@@ -40,6 +41,10 @@ bool CVexalDoc::ReadFromBytes(const QByteArray& bytes) {
     return true;
 }
 
+qint64 CVexalDoc::FileSizeLimit() const {
+    return static_cast<qint64>(dt1::kBankDumpSize);
+}
+
 QByteArray CVexalDoc::WriteToBytes() {
     const BankImage image = bank.MakeImage();
     const std::vector<std::uint8_t> dump = dt1::Packetize(
@@ -50,6 +55,10 @@ QByteArray CVexalDoc::WriteToBytes() {
 }
 
 bool CVexalDoc::DoSave(const QString& path, bool replace) {
+    // Asked before the file dialog, so that a user who cancels has chosen no file in vain.
+    if (!ConfirmSaveLosingPatches(Frame(), bank)) {
+        return false;
+    }
     if (!path.isEmpty()) {
         return Document::DoSave(path, replace);
     }

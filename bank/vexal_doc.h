@@ -17,7 +17,8 @@ public:
 
     // An empty bank: 64 empty slots with the factory reverb data.
     bool OnNewDocument() override;
-    // The save step with the bank Save dialog (file_DefExt, file_LastDir).
+    // The save step with the bank Save dialog (file_DefExt, file_LastDir), after asking whether
+    // to go on when patches after slot 88 would be lost.
     bool DoSave(const QString& path, bool replace = true) override;
 
     // The factory bank, titled "Factory Presets", without a path and not modified.
@@ -30,6 +31,7 @@ public:
 protected:
     bool ReadFromBytes(const QByteArray& bytes) override;
     QByteArray WriteToBytes() override;
+    qint64 FileSizeLimit() const override;
 
 private:
     CVexalApp& m_app;

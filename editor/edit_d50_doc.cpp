@@ -98,6 +98,10 @@ bool CEditD50Doc::ReadFromBytes(const QByteArray& bytes) {
     return true;
 }
 
+qint64 CEditD50Doc::FileSizeLimit() const {
+    return static_cast<qint64>(dt1::kPatchFileSize);
+}
+
 QByteArray CEditD50Doc::WriteToBytes() {
     const std::vector<std::uint8_t> packets = dt1::Packetize(
         m_bytes.data(), m_bytes.size(), dt1::DeviceIdForChannel(Settings::midi_D50Channel()),

@@ -45,6 +45,7 @@ public:
 protected:
     bool ReadFromBytes(const QByteArray& bytes) override;
     QByteArray WriteToBytes() override;
+    qint64 FileSizeLimit() const override;
 
 private:
     CVexalApp& m_app;

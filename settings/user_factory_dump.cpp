@@ -1,24 +1,47 @@
 #include "settings/user_factory_dump.h"
 
+#include "files/bounded_file.h"
 #include "midi/codec/dt1_codec.h"
 #include "model/factory_dump.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdint>
 #include <vector>
 
-bool InstallUserFactoryDump() {
+namespace {
+
+const QString kBuiltInUsed = QStringLiteral("The built-in factory bank is used instead.");
+
+QString ProblemWith(const QString& path, const FileReadResult& read) {
+    const QString shown = QDir::toNativeSeparators(path);
+    if (read.status == FileReadStatus::Ok || read.status == FileReadStatus::TooLarge) {
+        return QStringLiteral("%1 is not a D50 bank dump of %2 bytes. %3")
+            .arg(shown)
+            .arg(dt1::kBankDumpSize)
+            .arg(kBuiltInUsed);
+    }
+    return QStringLiteral("%1 cannot be used as the factory bank: %2 %3")
+        .arg(shown, FileReadProblem(path, read), kBuiltInUsed);
+}
+
+} // namespace
+
+bool InstallUserFactoryDump(QString* problem) {
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (directory.isEmpty())
         return false;
-    QFile file(directory + QStringLiteral("/factory.d50"));
-    if (!file.open(QIODevice::ReadOnly) || file.size() != qint64(dt1::kBankDumpSize))
+    const QString path = directory + QStringLiteral("/factory.d50");
+    // A dangling link counts as no file: there is nothing the user put there to read.
+    if (!QFileInfo::exists(path))
         return false;
-    const QByteArray bytes = file.readAll();
-    // The file may have changed between the size check and the read.
-    if (bytes.size() != qsizetype(dt1::kBankDumpSize))
-        return false;
-    return InstallFactoryDump(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    // Bounded: a FIFO or a huge file in its place must not stall or end the start-up.
+    const FileReadResult read = ReadBoundedFile(path, qint64(dt1::kBankDumpSize));
+    if (read.status == FileReadStatus::Ok && read.bytes.size() == qsizetype(dt1::kBankDumpSize))
+        return InstallFactoryDump(std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end()));
+    if (problem)
+        *problem = ProblemWith(path, read);
+    return false;
 }

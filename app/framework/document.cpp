@@ -6,9 +6,9 @@
 #include "app/framework/file_dialogs.h"
 #include "app/framework/recent_file_list.h"
 #include "app/ui/app_messages.h"
+#include "files/bounded_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -58,17 +58,25 @@ bool Document::OnNewDocument() {
 }
 
 bool Document::OnOpenDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never more than the kind can hold: a huge file, /dev/zero or a FIFO picked by mistake
+    // must not exhaust memory or block, taking every other window's unsaved work with it.
+    const FileReadResult read = ReadBoundedFile(path, FileSizeLimit());
+    switch (read.status) {
+    case FileReadStatus::Ok:
+        break;
+    case FileReadStatus::TooLarge:
+        // Too long is a wrong length like any other.
+        AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
+        return false;
+    case FileReadStatus::NotRegularFile:
+        AppMessages::Warning(ParentFor(*this), FileReadProblem(path, read));
+        return false;
+    case FileReadStatus::CannotOpen:
+    case FileReadStatus::ReadFailed:
         AppMessages::Warning(ParentFor(*this), kFailedToOpen);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        AppMessages::Warning(ParentFor(*this), kFailedToOpen);
-        return false;
-    }
-    if (!ReadFromBytes(bytes)) {
+    if (!ReadFromBytes(read.bytes)) {
         AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
         return false;
     }

@@ -4,8 +4,9 @@
 // document is made by its DocumentTemplate, which keeps it in its list of open documents and
 // owns it; it lives exactly as long as its one window. UI thread only.
 //
-// A document kind overrides ReadFromBytes and WriteToBytes (the file format), OnNewDocument
-// (its empty state, calling the base first) and, where its file dialog differs, DoSave.
+// A document kind overrides ReadFromBytes, WriteToBytes and FileSizeLimit (the file format),
+// OnNewDocument (its empty state, calling the base first) and, where its file dialog differs,
+// DoSave.
 
 #include "app/framework/command_target.h"
 
@@ -44,8 +45,10 @@ public:
 
     // Empty path, not modified. Kinds set up their empty contents after calling this.
     virtual bool OnNewDocument();
-    // Reads the whole file and hands it to ReadFromBytes. Failures are reported here with the
-    // standard texts ("Failed to open document.", "Unexpected file format.") and return false.
+    // Reads the whole file, if it is a regular file of at most FileSizeLimit bytes, and hands
+    // it to ReadFromBytes. Failures are reported here with the standard texts ("Failed to open
+    // document.", "Unexpected file format." also for a longer file) or, for anything that is
+    // not a regular file, a sentence saying so; they return false.
     virtual bool OnOpenDocument(const QString& path);
     // Writes WriteToBytes to a temporary file beside path and renames it over path, so the file
     // that was there survives any failure; reports "Failed to save document." and returns false.
@@ -69,6 +72,8 @@ protected:
     // The file's bytes, all of them (an empty file gives an empty array); false when they are
     // not of this kind's format, which the user sees as "Unexpected file format.".
     virtual bool ReadFromBytes(const QByteArray& bytes) = 0;
+    // The longest file of this kind's format; nothing longer is read.
+    virtual qint64 FileSizeLimit() const = 0;
     virtual QByteArray WriteToBytes() = 0;
 
 private:

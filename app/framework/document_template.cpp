@@ -3,6 +3,7 @@
 #include "app/framework/document.h"
 #include "app/framework/document_frame.h"
 #include "app/framework/document_view.h"
+#include "app/framework/kind_icon.h"
 
 #include <algorithm>
 
@@ -65,6 +66,7 @@ Document* DocumentTemplate::OpenDocumentFile(const QString& path) {
         return nullptr;
     }
     document->m_frame = frame;
+    frame->setWindowIcon(KindIcon(m_resource));
     frame->UpdateFrameTitle();
     for (DocumentView* view : document->Views()) {
         view->OnInitialUpdate();

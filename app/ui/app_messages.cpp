@@ -1,6 +1,12 @@
 #include "app/ui/app_messages.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QStringList>
+#include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -11,6 +17,36 @@ AppMessages::Hooks& CurrentHooks() {
     return hooks;
 }
 
+// The problem box shown now and the different texts that wait for it. UI thread only.
+struct ProblemBoxes {
+    std::optional<QString> shown;
+    QStringList waiting;
+};
+
+ProblemBoxes& Problems() {
+    static ProblemBoxes problems;
+    return problems;
+}
+
+void ShowProblem(const QString& text) {
+    ProblemBoxes& problems = Problems();
+    if (problems.shown == text || problems.waiting.contains(text)) {
+        return;
+    }
+    if (problems.shown) {
+        // Called from inside the shown box's event loop: its turn comes when that box closes.
+        problems.waiting.append(text);
+        return;
+    }
+    problems.shown = text;
+    AppMessages::Warning(nullptr, text);
+    while (!problems.waiting.isEmpty()) {
+        problems.shown = problems.waiting.takeFirst();
+        AppMessages::Warning(nullptr, *problems.shown);
+    }
+    problems.shown.reset();
+}
+
 } // namespace
 
 void AppMessages::Warning(QWidget* parent, const QString& text) {
@@ -19,6 +55,19 @@ void AppMessages::Warning(QWidget* parent, const QString& text) {
         return;
     }
     QMessageBox::warning(parent, kApplicationName, text, QMessageBox::Ok);
+}
+
+void AppMessages::ReportProblem(const QString& text) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        return;
+    }
+    if (QThread::currentThread() == application->thread()) {
+        ShowProblem(text);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [text] { ShowProblem(text); }, Qt::QueuedConnection);
 }
 
 SaveAnswer AppMessages::AskSaveChanges(QWidget* parent, const QString& documentTitle) {
@@ -33,6 +82,15 @@ SaveAnswer AppMessages::AskSaveChanges(QWidget* parent, const QString& documentT
         return SaveAnswer::Yes;
     }
     return answer == QMessageBox::No ? SaveAnswer::No : SaveAnswer::Cancel;
+}
+
+bool AppMessages::Confirm(QWidget* parent, const QString& question) {
+    if (CurrentHooks().confirm) {
+        return CurrentHooks().confirm(parent, question);
+    }
+    return QMessageBox::warning(parent, kApplicationName, question,
+                                QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void AppMessages::SetHooks(Hooks hooks) {

@@ -1,7 +1,8 @@
 #pragma once
 // The program's message boxes: the application's name as title, a warning icon, one OK button;
-// and the save question with Yes, No and Cancel. Tests install hooks so that no box blocks them
-// and every text shown can be checked.
+// the save question with Yes, No and Cancel; and questions before an action that loses data,
+// with OK and Cancel. Tests install hooks so that no box blocks them and every text shown can
+// be checked.
 
 #include <QString>
 
@@ -15,12 +16,25 @@ class AppMessages {
 public:
     static void Warning(QWidget* parent, const QString& text);
 
+    // A failure found outside any window's own work (the MIDI engine, the settings store), on
+    // any thread: shown as a Warning on the UI thread. While such a box is shown, the same text
+    // again is dropped and other texts wait for it to close, so a failure that repeats every
+    // streaming cycle shows one box instead of piling up boxes inside each other's event loops.
+    // On the UI thread the box comes up before this returns unless another one is shown.
+    static void ReportProblem(const QString& text);
+
     // "Save changes to %1?" with the document's title.
     static SaveAnswer AskSaveChanges(QWidget* parent, const QString& documentTitle);
+
+    // A question before an action that loses data; true when the user goes on (OK), false for
+    // Cancel, which is the default button.
+    static bool Confirm(QWidget* parent, const QString& question);
 
     struct Hooks {
         std::function<void(QWidget* parent, const QString& text)> warning;
         std::function<SaveAnswer(QWidget* parent, const QString& question)> saveQuestion;
+        // Initialised, so that hooks given as {warning, saveQuestion} stay complete.
+        std::function<bool(QWidget* parent, const QString& question)> confirm = {};
     };
     // Replaces the interactive boxes; an empty hook restores the interactive one.
     static void SetHooks(Hooks hooks);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLatin1String>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,7 +16,8 @@ constexpr int kTenthsPerInch = 720;
 constexpr int kBlocks = 4;
 constexpr int kRowsPerBank = 8;
 
-const QString kCredit = QStringLiteral("Printed by Vexal, editor and librarian for the Roland D50");
+// Short, so that it fits its half of the footer line in any face on any common paper.
+const QString kCredit = QStringLiteral("Printed by Vexal");
 
 int MarginPixels(int dpi) {
     // Rounded to the nearest pixel, as a metric-to-device conversion of the margin is.
@@ -91,7 +93,9 @@ std::vector<SheetText> LayOutPatchSheet(const PatchBank& bank, const QString& ti
     }
 
     y += 2 * l2;
-    texts.push_back({SheetFont::Body, x0, y, kCredit});
+    // The credit never runs into the date: on narrow paper it is cut a body height before it.
+    texts.push_back(
+        {SheetFont::Body, x0, y, kCredit, std::max(1, rightX - x0 - metrics.bodyHeight)});
     texts.push_back({SheetFont::Body, rightX, y, dateText});
     return texts;
 }

@@ -43,6 +43,8 @@ struct SheetText {
     int x; // left edge of the text
     int y; // top edge of the text
     QString text;
+    // The widest the text may be drawn, cut with an ellipsis beyond it; 0 for no limit.
+    int maxWidth = 0;
 };
 
 // One entry: "37  " and the patch name, or the placeholder for an empty slot.

@@ -11,7 +11,12 @@
 namespace {
 
 QFont SheetFontFace(const QString& family, int pixelHeight) {
-    QFont font(family);
+    // A blank name names no face. Given to QFont it would match the first installed family
+    // (every name begins with the empty text), often a symbol or mathematics face; without
+    // one the platform's default face is used, as for a name that matches nothing.
+    QFont font;
+    if (!family.trimmed().isEmpty())
+        font.setFamily(family);
     // Pixels rather than points: the line heights are computed from this very height, so the
     // face must be exactly as tall on every device, whatever its own rounding of points.
     font.setPixelSize(pixelHeight);
@@ -42,8 +47,12 @@ bool PaintPatchSheet(QPagedPaintDevice& device, const PatchBank& bank, const QSt
         LayOutPatchSheet(bank, title, path, SheetDateText(printedAt), drawRect, metrics);
     for (const SheetText& text : texts) {
         painter.setFont(text.font == SheetFont::Body ? body : heading);
+        const QFontMetrics faceMetrics = painter.fontMetrics();
+        const QString shown = text.maxWidth > 0
+                                  ? faceMetrics.elidedText(text.text, Qt::ElideRight, text.maxWidth)
+                                  : text.text;
         // Positions name the text's top-left corner; QPainter draws from the baseline.
-        painter.drawText(text.x, text.y + painter.fontMetrics().ascent(), text.text);
+        painter.drawText(text.x, text.y + faceMetrics.ascent(), shown);
     }
     return painter.end();
 }

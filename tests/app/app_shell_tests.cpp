@@ -12,15 +12,35 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
+#include <set>
+#include <thread>
+
 namespace {
 
 constexpr int kDumpSize = 36048;
+
+std::vector<QMessageBox*> VisibleMessageBoxes() {
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            boxes.push_back(box);
+        }
+    }
+    return boxes;
+}
+
+QImage IconImage(const QIcon& icon) {
+    return icon.pixmap(48, 48).toImage();
+}
 
 int VisibleTopLevelWindows() {
     int count = 0;
@@ -310,9 +330,9 @@ TEST_F(AppShellTest, RecentFilesKeepTheFourLatestNewestFirst) {
 
 TEST_F(AppShellTest, SecondStartHandsItsFilesToTheRunningCopy) {
     SingleInstance running;
-    ASSERT_TRUE(running.Acquire());
+    ASSERT_EQ(running.Acquire(), SingleInstance::Lock::Acquired);
     SingleInstance other;
-    EXPECT_FALSE(other.Acquire());
+    EXPECT_EQ(other.Acquire(), SingleInstance::Lock::HeldByOtherCopy);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(
         running.Listen([this](const QString& command) { return app->OnOpenCommand(command); }));
@@ -327,4 +347,67 @@ TEST_F(AppShellTest, SecondStartHandsItsFilesToTheRunningCopy) {
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     ASSERT_EQ(BankFrames().size(), 2u);
     EXPECT_EQ(DocOf(BankFrames().back()).PathName(), bank);
+}
+
+TEST_F(AppShellTest, BankAndPatchWindowsCarryTheIconsOfTheirKinds) {
+    ASSERT_TRUE(Start());
+    const QImage bankIcon = IconImage(QIcon(QStringLiteral(":/icons/bank-48.png")));
+    ASSERT_FALSE(bankIcon.isNull());
+    EXPECT_EQ(IconImage(BankFrames().front()->windowIcon()), bankIcon);
+    if (!app->PatchTemplate()) {
+        GTEST_SKIP() << "no patch windows in this build";
+    }
+    Document* patch = app->OpenPatch();
+    ASSERT_NE(patch, nullptr);
+    const QImage patchIcon = IconImage(QIcon(QStringLiteral(":/icons/patch-48.png")));
+    EXPECT_NE(patchIcon, bankIcon);
+    EXPECT_EQ(IconImage(patch->Frame()->windowIcon()), patchIcon);
+}
+
+TEST_F(AppShellTest, ABurstOfSettingsFailuresOnAnotherThreadShowsOneBox) {
+    ASSERT_TRUE(Start());
+    app->Engine().Close(); // only the burst below reports
+    // The real boxes this time; the store cannot be opened (a folder where the file belongs),
+    // so every read on the MIDI thread reports "Error Opening Registry Key!".
+    AppMessages::SetHooks({});
+    ASSERT_TRUE(QFile::remove(home.IniPath()));
+    ASSERT_TRUE(QDir().mkpath(home.IniPath()));
+    std::thread midiThread([] {
+        for (int cycle = 0; cycle < 50; ++cycle) {
+            Settings::midi_UpdateFrequency();
+        }
+    });
+    midiThread.join();
+
+    std::set<QMessageBox*> boxesSeen;
+    std::size_t mostAtOnce = 0;
+    QString text;
+    int ticksShown = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const std::vector<QMessageBox*> boxes = VisibleMessageBoxes();
+        boxesSeen.insert(boxes.begin(), boxes.end());
+        mostAtOnce = std::max(mostAtOnce, boxes.size());
+        // Long enough for every queued report to arrive while the box is up.
+        if (!boxes.empty() && ++ticksShown >= 20) {
+            text = boxes.front()->text();
+            boxes.front()->done(QMessageBox::Ok);
+        }
+    });
+    poll.start();
+    ProcessEvents();
+    EXPECT_TRUE(UiEventually([&] { return !boxesSeen.empty() && VisibleMessageBoxes().empty(); }));
+    poll.stop();
+    ProcessEvents();
+
+    EXPECT_EQ(boxesSeen.size(), 1u);
+    EXPECT_EQ(mostAtOnce, 1u);
+    EXPECT_EQ(text, QStringLiteral("Error Opening Registry Key!"));
+    EXPECT_TRUE(VisibleMessageBoxes().empty());
+
+    // The store works again before the windows close and write their places.
+    ASSERT_TRUE(QDir().rmdir(home.IniPath()));
+    AppMessages::SetHooks(
+        {[this](QWidget*, const QString& message) { warnings.append(message); }, {}});
 }

@@ -12,6 +12,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -85,7 +86,13 @@ protected:
         app = std::make_unique<CVexalApp>(std::move(backend));
         app->SetQuitHandler([] {});
         AppMessages::SetHooks({[this](QWidget*, const QString& text) { warnings.append(text); },
-                               [](QWidget*, const QString&) { return SaveAnswer::No; }});
+                               [](QWidget*, const QString&) { return SaveAnswer::No; },
+                               [this](QWidget*, const QString& question) {
+                                   confirmations.append(question);
+                                   return true;
+                               }});
+        // No factory.d50 of the user's own in the way.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path()));
         ASSERT_TRUE(app->InitInstance({}));
         BankTest::ProcessEvents();
         ASSERT_TRUE(app->Engine().IsInputOpen());
@@ -103,6 +110,7 @@ protected:
     std::unique_ptr<CVexalApp> app;
     CVexalFrame* frame = nullptr;
     QStringList warnings;
+    QStringList confirmations;
     QTemporaryDir folder;
 };
 
@@ -152,6 +160,9 @@ TEST_F(BankOverJack, UploadMakesTheSimulatorsMemoryEqualToTheBank) {
     EXPECT_EQ(FromHex(simulator->Command("memory")), BankTest::DocOf(frame).bank.MakeImage());
     EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
     EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    // The factory bank's reverb part is the placeholder: asked, and confirmed.
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_TRUE(confirmations.front().contains(QStringLiteral("reverb types 17-32")));
 }
 
 TEST_F(BankOverJack, ArrowKeysPutTheFocusedSlotWithItsOverlaysIntoTheSimulator) {

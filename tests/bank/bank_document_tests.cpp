@@ -134,7 +134,7 @@ TEST_F(BankDocumentTest, FreshBankSavesEmptyPatchesAndTheFactoryReverb) {
     EXPECT_TRUE(std::equal(image.begin() + 28672, image.end(), factory.begin() + 28672));
 }
 
-TEST_F(BankDocumentTest, BankGrownTo65SlotsSavesOnlyTheFirst64) {
+TEST_F(BankDocumentTest, BankGrownTo65SlotsSavesOnlyTheFirst64AfterSayingSo) {
     ASSERT_TRUE(Start());
     auto* frame = BankFrames().front();
     CVexalDoc& document = DocOf(frame);
@@ -142,9 +142,32 @@ TEST_F(BankDocumentTest, BankGrownTo65SlotsSavesOnlyTheFirst64) {
     PatchRecord extra = document.bank.At(5);
     document.bank.InsertAt(extra, 0);
     ASSERT_EQ(document.bank.Count(), 65);
+    document.SetModifiedFlag();
+    const QString asked = QStringLiteral(
+        "1 patch after slot 88 will not be saved: a bank file holds 64 patches.\nSave anyway?");
+
+    // Cancel: no file, and closing the window with "Save changes?" Yes keeps it open.
+    confirmAnswer = false;
     const QString path = FilePath(QStringLiteral("grown.d50"));
+    EXPECT_FALSE(document.DoSave(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    saveAnswer = SaveAnswer::Yes;
+    EXPECT_FALSE(frame->CloseFrame());
+    EXPECT_EQ(BankFrames().size(), 1u);
+    EXPECT_TRUE(saveRequests.empty()); // asked before the file dialog
+    EXPECT_EQ(confirmations, (QStringList{asked, asked}));
+    EXPECT_TRUE(document.IsModified());
+
+    confirmAnswer = true;
     ASSERT_TRUE(document.DoSave(path));
     EXPECT_EQ(ReadFile(path).size(), kDumpSize);
+    EXPECT_FALSE(document.IsModified());
+
+    // Empty slots after 88 hold no patch: nothing to ask.
+    confirmations.clear();
+    document.bank.At(64).Load(std::array<std::uint8_t, kPatchSize>{}.data());
+    ASSERT_TRUE(document.DoSave(path));
+    EXPECT_TRUE(confirmations.isEmpty());
 }
 
 TEST_F(BankDocumentTest, SaveAsAsksWithTheDefaultTypeAndRemembersTheFolder) {

@@ -16,6 +16,7 @@ BankTest::BankTest() {
     Settings::Set_midi_IpDelay(0);
     Settings::Set_midi_UpdateFrequency(10);
     Settings::Set_file_LastDir(files.path());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
 
     auto loopback = std::make_unique<SimulatedLoopbackBackend>();
     backend = loopback.get();
@@ -26,6 +27,10 @@ BankTest::BankTest() {
                            [this](QWidget*, const QString& question) {
                                questions.append(question);
                                return saveAnswer;
+                           },
+                           [this](QWidget*, const QString& question) {
+                               confirmations.append(question);
+                               return confirmAnswer;
                            }});
     FileDialogs::SetHooks({[this](const FileDialogRequest& request) {
                                openRequests.push_back(request);

@@ -65,6 +65,9 @@ protected:
 
     TempSettingsHome home; // first: outlives everything that reads settings
     QTemporaryDir files;
+    // $XDG_DATA_HOME for start-up's look for the user's factory.d50: none unless a test puts
+    // one into QStandardPaths::AppDataLocation.
+    QTemporaryDir dataHome;
     SimulatedLoopbackBackend* backend = nullptr;
     std::unique_ptr<CVexalApp> app;
     int quitRequests = 0;
@@ -72,6 +75,9 @@ protected:
     QStringList warnings;
     QStringList questions;
     SaveAnswer saveAnswer = SaveAnswer::No;
+    // The questions before an action that loses data, and the answer each gets (OK).
+    QStringList confirmations;
+    bool confirmAnswer = true;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::optional<QString> openAnswer;

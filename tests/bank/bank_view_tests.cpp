@@ -148,6 +148,55 @@ TEST_F(BankViewTest, ActivationResendsOnlyWhenAnotherWindowWasActiveBefore) {
     EXPECT_EQ(NewPacketsWhenQuiet(), 0u);
 }
 
+TEST_F(BankViewTest, PatchWindowsKeepTheRemoteTargetAndClosingTheTargetLeavesNone) {
+    if (!app->PatchTemplate()) {
+        GTEST_SKIP() << "no patch windows in this build";
+    }
+    CVexalFrame* second = FrameOf(app->OpenBank());
+    ASSERT_NE(second, nullptr);
+    QWidget* patch = app->OpenPatch()->Frame();
+    const ReceiverHandle first = ViewOf(frame).ReceiverId();
+    const ReceiverHandle other = ViewOf(second).ReceiverId();
+
+    struct Step {
+        const char* what;
+        QWidget* activated;
+        ReceiverHandle target;
+    };
+    const Step steps[] = {
+        {"the first bank", frame, first},          {"a patch window", patch, first},
+        {"the first bank again", frame, first},    {"the patch window again", patch, first},
+        {"the second bank", second, other},        {"the patch window between", patch, other},
+        {"the first bank after it", frame, first}, {"the patch window last", patch, first},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Activate(step.activated);
+        EXPECT_EQ(app->Engine().RemoteTarget(), step.target);
+    }
+
+    // The target closes while the patch window is active: no bank is stepped any more, even
+    // when the remote keys are played.
+    ASSERT_TRUE(frame->CloseFrame());
+    ProcessEvents();
+    Activate(patch);
+    EXPECT_EQ(app->Engine().RemoteTarget(), kNoReceiver);
+    const int before = ViewOf(second).CurrentItem();
+    backend->D50().NoteOn(96, 64);
+    backend->D50().NoteOn(95, 64);
+    backend->D50().NoteOn(96, 0);
+    backend->WaitInputIdle();
+    ProcessEvents();
+    EXPECT_EQ(ViewOf(second).CurrentItem(), before);
+
+    // Closing a bank window that is not the target leaves the target alone.
+    CVexalFrame* third = FrameOf(app->OpenBank());
+    Activate(second);
+    ASSERT_TRUE(third->CloseFrame());
+    ProcessEvents();
+    EXPECT_EQ(app->Engine().RemoteTarget(), other);
+}
+
 TEST_F(BankViewTest, EnterAndDoubleClickOpenTheSlotInAPatchWindow) {
     if (!app->PatchTemplate()) {
         GTEST_SKIP() << "no patch windows in this build";

@@ -58,6 +58,16 @@ std::vector<std::uint8_t> NamedMemory() {
     return memory;
 }
 
+// A bank as a D50 would give it: NamedMemory with its recorded (not placeholder) reverb part.
+PatchBank RecordedBank() {
+    const std::vector<std::uint8_t> memory = NamedMemory();
+    const std::vector<std::uint8_t> dump =
+        dt1::Packetize(memory.data(), memory.size(), 0, dt1::kInternalMemoryAddress);
+    PatchBank bank;
+    bank.LoadDump(dump.data());
+    return bank;
+}
+
 } // namespace
 
 class TransferTest : public BankTest {
@@ -203,6 +213,9 @@ TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
     EXPECT_EQ(backend->D50().Memory(), DocOf(frame).bank.MakeImage());
     EXPECT_EQ(backend->D50().GetCounters().badChecksums, 0);
     EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    // The factory bank's reverb part is the placeholder: the user was asked and went on.
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_TRUE(confirmations.front().contains(QStringLiteral("reverb types 17-32")));
     for (const char* expected :
          {"Upload", "D50:", "PC:", "1.", "2.", "3.", "Press [ENTER].", "Press Start",
           "Int Memory Protected? ", "Push [TIME/FUNCTION] , Set 'Protect' to 'OFF'",
@@ -234,4 +247,87 @@ TEST_F(TransferTest, ChangesMadeDuringAnUploadFollowIt) {
     EXPECT_NE(backend->D50().TemporaryPatch()[3], 9); // held back while suspended
     dialog.reject();
     EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[3] == 9; }));
+}
+
+TEST_F(TransferTest, UploadAsksBeforeItOverwritesOrLosesAnythingAndCancelSendsNothing) {
+    PatchBank grown = RecordedBank();
+    grown.InsertAt(grown.At(3), 10); // full: grows to 65
+    grown.InsertAt(grown.At(4), 11); // 66
+    PatchBank fresh;
+    fresh.InitEmpty();
+    struct Case {
+        const char* name;
+        const PatchBank* bank;
+        QStringList asked;
+    };
+    const Case cases[] = {
+        {"a new bank: the placeholder reverb part",
+         &fresh,
+         {QStringLiteral("This bank's reverb part is the built-in placeholder, not reverb data "
+                         "recorded from a D50. Uploading it overwrites the D50's reverb types "
+                         "17-32 with data that is no usable reverb.\nUpload anyway?")}},
+        {"a grown bank",
+         &grown,
+         {QStringLiteral("2 patches after slot 88 will not be sent: the D50 holds 64 "
+                         "patches.\nUpload anyway?")}},
+    };
+    backend->D50().EnterBulkLoad();
+    const std::vector<std::uint8_t> memoryBefore = backend->D50().Memory();
+    confirmAnswer = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        confirmations.clear();
+        UploadDialog dialog(app->Engine(), app->Receivers(), *c.bank, frame);
+        dialog.show();
+        QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
+        EXPECT_EQ(confirmations, c.asked);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    }
+    EXPECT_EQ(backend->D50().GetCounters().loadPackets, 0);
+    EXPECT_EQ(backend->D50().Memory(), memoryBefore);
+
+    // A recorded bank of 64 patches goes without a question.
+    confirmations.clear();
+    const PatchBank recorded = RecordedBank();
+    UploadDialog dialog(app->Engine(), app->Receivers(), recorded, frame);
+    dialog.show();
+    ASSERT_TRUE(UiEventually([&] { return !app->Engine().IsSendBusy(); }));
+    QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
+    EXPECT_TRUE(confirmations.isEmpty());
+    EXPECT_TRUE(UiEventually([&] { return dialog.PacketCount() > 0; }));
+    dialog.reject();
+}
+
+TEST_F(TransferTest, ClosingTheUploadDialogMidTransferStillSendsTheBankToNobody) {
+    const PatchBank bank = RecordedBank();
+    backend->D50().EnterBulkLoad();
+    ASSERT_TRUE(UiEventually([&] { return !app->Engine().IsSendBusy(); }));
+    UploadDialog dialog(app->Engine(), app->Receivers(), bank, frame);
+    dialog.show();
+    EXPECT_EQ(app->Engine().SuspensionCount(), 1);
+    QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(UiEventually([&] { return dialog.PacketCount() >= 10; }));
+
+    dialog.reject(); // the close box, in the middle of the transfer
+    const int packetsAtClose = dialog.PacketCount();
+    EXPECT_EQ(app->Engine().SuspensionCount(), 0); // resumed by the close
+    EXPECT_TRUE(app->Engine().IsSendBusy());
+
+    // The rest of the bank still goes out, and its progress and end reach nobody.
+    ASSERT_TRUE(
+        UiEventually([&] { return !app->Engine().IsSendBusy(); }, std::chrono::seconds(60)));
+    ProcessEvents();
+    EXPECT_EQ(backend->D50().Memory(), bank.MakeImage());
+    EXPECT_EQ(backend->D50().GetCounters().completedLoads, 1);
+    EXPECT_EQ(backend->D50().GetCounters().badChecksums, 0);
+    EXPECT_EQ(dialog.PacketCount(), packetsAtClose);
+    EXPECT_FALSE(dialog.IsCloseTimerRunning());
+    EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    EXPECT_TRUE(confirmations.isEmpty());
+
+    // Streaming runs.
+    const std::uint8_t value = 17;
+    app->Engine().WriteEditBuffer(&value, 1, 12);
+    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[12] == 17; }));
 }

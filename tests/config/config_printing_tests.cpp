@@ -39,6 +39,7 @@ TEST_F(ConfigPrintingTest, StoredFaceIsFoundAsAPrefixInAnyCase) {
         {"DEJAVU SANS", "DejaVu Sans"},
         {"DejaVu Se", "DejaVu Serif"},
         {"No Such Face", ""},
+        {"", ""}, // every name begins with the empty text, yet it names none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -1,6 +1,7 @@
 // The printed sheet as a reader sees it: written to PDF through the printing code and read
 // back with pdftotext -layout and pdfinfo (poppler-utils).
 
+#include "bank/print/patch_sheet_painter.h"
 #include "bank/print/patch_sheet_printer.h"
 
 #include "app/ui/app_messages.h"
@@ -9,6 +10,10 @@
 #include "temp_settings_home.h"
 
 #include <QDialog>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -97,6 +102,70 @@ TEST_F(PatchSheetPdfTest, OnePageWithHeadingFourBlocksAndFooter) {
     EXPECT_TRUE(lines[39].contains(QRegularExpression(QStringLiteral(
         "^\\s*Printed by Vexal.*\\s\\d{1,2}/\\d{1,2}/\\d\\d \\d{1,2}:\\d\\d:\\d\\d$"))))
         << lines[39].toStdString();
+}
+
+// The names of the faces a PDF embeds, as pdffonts lists them (subset prefixes removed).
+QStringList EmbeddedFaces(const QString& pdf) {
+    QStringList faces;
+    const QStringList lines = RunTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QString name = lines[i].section(QLatin1Char(' '), 0, 0);
+        if (!name.isEmpty())
+            faces.append(name.section(QLatin1Char('+'), -1));
+    }
+    faces.sort();
+    return faces;
+}
+
+const QRegularExpression kFooter(
+    QStringLiteral("^\\s*(\\S.*\\S)\\s{2,}\\d{1,2}/\\d{1,2}/\\d\\d \\d{1,2}:\\d\\d:\\d\\d$"));
+
+TEST_F(PatchSheetPdfTest, TheCreditNeverRunsIntoTheDateInAnyFace) {
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono")))
+        GTEST_SKIP() << "the DejaVu fonts are not installed";
+    for (const char* face : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", ""}) {
+        SCOPED_TRACE(face);
+        Settings::Set_print_Font(QString::fromLatin1(face));
+        const QStringList lines = TextLines(Write(QStringLiteral("Bank1"), QString()));
+        ASSERT_FALSE(lines.isEmpty());
+        const QRegularExpressionMatch footer = kFooter.match(lines.last());
+        ASSERT_TRUE(footer.hasMatch()) << lines.last().toStdString();
+        EXPECT_EQ(footer.captured(1), QStringLiteral("Printed by Vexal"));
+    }
+}
+
+TEST_F(PatchSheetPdfTest, OnNarrowPaperTheCreditIsCutBeforeTheDate) {
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono")))
+        GTEST_SKIP() << "the DejaVu fonts are not installed";
+    Settings::Set_print_Font(QStringLiteral("DejaVu Sans Mono"));
+    // 60 mm wide: the date starts half the width, 30 mm, after the credit, whose whole text in
+    // a monospaced 10-point face is about 34 mm long. (The date itself runs off such a page.)
+    const QString pdf = dir.filePath(QStringLiteral("narrow.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(60, 297), QPageSize::Millimeter),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        ASSERT_TRUE(PaintPatchSheet(writer, MakeSheetBank(), QStringLiteral("Bank1"), QString(),
+                                    QDateTime(QDate(2001, 3, 4), QTime(9, 5, 7))));
+    }
+    const QStringList lines = TextLines(pdf);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString credit = lines.last().section(QStringLiteral("3/4"), 0, 0).trimmed();
+    EXPECT_TRUE(credit.startsWith(QStringLiteral("Printed"))) << credit.toStdString();
+    EXPECT_TRUE(credit.endsWith(QChar(0x2026))) << credit.toStdString();
+}
+
+TEST_F(PatchSheetPdfTest, ABlankFaceNameIsNoFaceAndGetsTheDefaultFace) {
+    Settings::Set_print_Font(QStringLiteral("No Such Face"));
+    const QStringList substituted = EmbeddedFaces(Write(QStringLiteral("Bank1"), QString()));
+    ASSERT_FALSE(substituted.isEmpty());
+    for (const char* blank : {"", " "}) {
+        SCOPED_TRACE(std::string("\"") + blank + "\"");
+        Settings::Set_print_Font(QString::fromLatin1(blank));
+        // Not the first installed family, which every name begins with.
+        EXPECT_EQ(EmbeddedFaces(Write(QStringLiteral("Bank1"), QString())), substituted);
+    }
 }
 
 TEST_F(PatchSheetPdfTest, CancelInThePrintDialogPrintsNothing) {

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool IsBuiltIn(std::span<const std::uint8_t> dump) {
@@ -31,24 +33,41 @@ TEST(UserFactoryDump, OnlyAFileOfExactlyOneBankDumpIsInstalled) {
     ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), folder);
     const QString path = folder + "/factory.d50";
 
-    EXPECT_FALSE(InstallUserFactoryDump()); // no folder, no file
+    // No file: nothing to install and nothing to say.
+    QString problem;
+    EXPECT_FALSE(InstallUserFactoryDump(&problem)); // no folder
+    EXPECT_TRUE(problem.isEmpty());
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_FALSE(InstallUserFactoryDump()); // no file
+    EXPECT_FALSE(InstallUserFactoryDump(&problem));
+    EXPECT_TRUE(problem.isEmpty());
 
+    // Something that is no regular file is said, and neither blocks nor is read.
+    const QString notAFile = path + " cannot be used as the factory bank: factory.d50 is not a "
+                                    "regular file. The built-in factory bank is used instead.";
     ASSERT_TRUE(QDir().mkpath(path));
-    EXPECT_FALSE(InstallUserFactoryDump()); // a folder in the file's place
+    EXPECT_FALSE(InstallUserFactoryDump(&problem));
+    EXPECT_EQ(problem, notAFile);
     ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    problem.clear();
+    EXPECT_FALSE(InstallUserFactoryDump(&problem));
+    EXPECT_EQ(problem, notAFile);
+    ASSERT_TRUE(QFile::remove(path));
 
     QByteArray recorded(36048, '\0');
     for (int i = 0; i < recorded.size(); ++i)
         recorded[i] = char(i % 251);
-    for (const int size : {0, 1, 468, 36047, 36049, 2 * 36048}) {
+    const QString wrongLength = path + " is not a D50 bank dump of 36048 bytes. The built-in "
+                                       "factory bank is used instead.";
+    for (const qint64 size : {0LL, 1LL, 468LL, 36047LL, 36049LL, 2 * 36048LL, 100LL << 30}) {
         SCOPED_TRACE(size);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray(size, '\x41'));
+        ASSERT_TRUE(file.resize(size)); // sparse: 100 GB take no room
         file.close();
-        EXPECT_FALSE(InstallUserFactoryDump());
+        problem.clear();
+        EXPECT_FALSE(InstallUserFactoryDump(&problem));
+        EXPECT_EQ(problem, wrongLength);
         EXPECT_TRUE(IsBuiltIn(FactoryDump()));
     }
 
@@ -56,7 +75,9 @@ TEST(UserFactoryDump, OnlyAFileOfExactlyOneBankDumpIsInstalled) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(recorded);
     file.close();
-    EXPECT_TRUE(InstallUserFactoryDump());
+    problem.clear();
+    EXPECT_TRUE(InstallUserFactoryDump(&problem));
+    EXPECT_TRUE(problem.isEmpty());
     const auto installed = FactoryDump();
     ASSERT_EQ(installed.size(), 36048u);
     EXPECT_TRUE(std::equal(installed.begin(), installed.end(),
