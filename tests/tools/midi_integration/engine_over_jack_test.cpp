@@ -201,3 +201,29 @@ TEST_F(EngineOverJack, NotesFromTheInstrumentReachCaptureAndRemoteTargets) {
     EXPECT_THAT(poster.For(kRemote),
                 ElementsAre(P{kRemote, WM_REMOTE_COMMAND, 3}, P{kRemote, WM_REMOTE_COMMAND, 1}));
 }
+
+// A JACK client may write several short messages as one event, and use running status in it.
+TEST_F(EngineOverJack, NotesPackedInOneEventAreEachDispatched) {
+    engine->SetCaptureTarget(kCapture);
+    engine->SetRemoteTarget(kRemote);
+    // Default keys: toggle 96 (60 hex), next patch 95 (5F hex).
+    ASSERT_EQ(simulator->Command("note 96 100"), "ok note 96 100");
+    // The toggle key's release packed behind another note, then a next patch: nothing more.
+    ASSERT_EQ(simulator->Command("raw 90 3C 40 90 60 00"), "ok raw 6 bytes");
+    ASSERT_EQ(simulator->Command("note 95 100"), "ok note 95 100");
+    ASSERT_TRUE(poster.WaitFor(kCapture, WM_NOTE_CAPTURED, 3, 10s));
+    // Toggle and next patch under running status, a clock byte between them.
+    ASSERT_EQ(simulator->Command("raw 90 60 64 F8 5F 64 60 00"), "ok raw 8 bytes");
+    ASSERT_TRUE(poster.WaitFor(kCapture, WM_NOTE_CAPTURED, 5, 10s));
+    std::this_thread::sleep_for(200ms); // a wrong remote command would have arrived by now
+
+    using P = RecordingPoster::Posted;
+    EXPECT_THAT(poster.For(kCapture),
+                ElementsAre(P{kCapture, WM_NOTE_CAPTURED, 96}, P{kCapture, WM_NOTE_CAPTURED, 60},
+                            P{kCapture, WM_NOTE_CAPTURED, 95}, P{kCapture, WM_NOTE_CAPTURED, 96},
+                            P{kCapture, WM_NOTE_CAPTURED, 95}));
+    EXPECT_THAT(poster.For(kRemote),
+                ElementsAre(P{kRemote, WM_REMOTE_COMMAND, 3}, P{kRemote, WM_REMOTE_COMMAND, 3},
+                            P{kRemote, WM_REMOTE_COMMAND, 1}));
+    EXPECT_FALSE(engine->IsToggleHeld());
+}
