@@ -1,26 +1,14 @@
-// Pictures of drags in progress, for checking by eye: a bank window with the rows a three-patch
-// drop would take highlighted, and a patch window whose node under the pointer is selected.
-// Written to the folder named by VEXAL_SCREENSHOT_DIR when it is set.
+// Drags in progress: a bank window with the rows a three-patch drop would take highlighted,
+// and a patch window whose node under the pointer is selected.
 
 #include "tests/exchange/exchange_fixture.h"
-
-#include <QDir>
-#include <QPixmap>
+#include "tests/screenshots/picture_folder.h"
 
 namespace {
 
-void Keep(QWidget* window, const QString& name) {
-    const QPixmap picture = window->grab();
-    EXPECT_FALSE(picture.isNull());
-    const QString folder = qEnvironmentVariable("VEXAL_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(picture.save(QDir(folder).filePath(name)));
-    }
-}
+using DragPictures = ExchangeTest;
 
-} // namespace
-
-TEST_F(ExchangeTest, PicturesOfDragsInProgress) {
+TEST_F(DragPictures, DragsInProgress) {
     CVexalDoc& document = DocOf(bankFrame);
     document.bank.LoadFactory();
     document.UpdateAllViews();
@@ -33,10 +21,11 @@ TEST_F(ExchangeTest, PicturesOfDragsInProgress) {
     }
     const std::unique_ptr<QMimeData> data =
         ForeignData({{"Vexal_bank_patch_count", Number(3)}, {"Vexal_bank_patch_data", three}});
-    ScriptedDrag::Deliver(*data, Qt::CopyAction,
-                          {{ViewOf(bankFrame).viewport(), RowPoint(bankFrame, 4), Qt::NoModifier,
-                            [&] { Keep(bankFrame, QStringLiteral("vexal-bank-drag.png")); }}},
-                          true);
+    ScriptedDrag::Deliver(
+        *data, Qt::CopyAction,
+        {{ViewOf(bankFrame).viewport(), RowPoint(bankFrame, 4), Qt::NoModifier,
+          [&] { KeepPicture(bankFrame, QStringLiteral("vexal-bank-drag.png")); }}},
+        true);
 
     CEditD50Frame* patch = NewPatchWindow();
     ASSERT_NE(patch, nullptr);
@@ -45,6 +34,8 @@ TEST_F(ExchangeTest, PicturesOfDragsInProgress) {
     ScriptedDrag::Deliver(
         *partial, Qt::CopyAction,
         {{PatchViewOf(patch).viewport(), NodePoint(patch, QStringLiteral("/P/L/Partial 2")),
-          Qt::NoModifier, [&] { Keep(patch, QStringLiteral("vexal-patch-drag.png")); }}},
+          Qt::NoModifier, [&] { KeepPicture(patch, QStringLiteral("vexal-patch-drag.png")); }}},
         true);
 }
+
+} // namespace
