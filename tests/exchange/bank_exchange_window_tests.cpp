@@ -86,6 +86,15 @@ protected:
         return rows;
     }
 
+    // The factory bank in a, an empty bank in b, both unmodified.
+    static void ResetBanks(CVexalFrame* a, CVexalFrame* b) {
+        LoadFactory(a);
+        DocOf(a).SetModifiedFlag(false);
+        DocOf(b).bank.InitEmpty();
+        DocOf(b).UpdateAllViews();
+        DocOf(b).SetModifiedFlag(false);
+    }
+
     // Marks a patch as changed: no factory patch has 127 in its first byte.
     static void Change(PatchRecord& record) { record.data[0] = 0x7F; }
 
@@ -521,11 +530,7 @@ TEST_F(BankExchangeTest, AnAltDragNeverLosesAPatch) {
     ASSERT_NE(p, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoadFactory(bankFrame);
-        DocOf(bankFrame).SetModifiedFlag(false);
-        DocOf(b).bank.InitEmpty();
-        DocOf(b).UpdateAllViews();
-        DocOf(b).SetModifiedFlag(false);
+        ResetBanks(bankFrame, b);
         PatchViewOf(p).GetDocument().SetPatch(PatchRecord{}.data.data());
         PatchViewOf(p).GetDocument().SetModifiedFlag(false);
         Activate(bankFrame);
@@ -573,11 +578,7 @@ TEST_F(BankExchangeTest, AMoveAcceptedElsewhereRemovesTheDraggedRowsThatStillHol
     CVexalFrame* b = NewBankWindow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LoadFactory(bankFrame);
-        DocOf(bankFrame).SetModifiedFlag(false);
-        DocOf(b).bank.InitEmpty();
-        DocOf(b).UpdateAllViews();
-        DocOf(b).SetModifiedFlag(false);
+        ResetBanks(bankFrame, b);
         Activate(bankFrame);
 
         QWidget* listA = ViewOf(bankFrame).viewport();
