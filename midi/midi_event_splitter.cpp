@@ -61,6 +61,7 @@ void SplitMidiEvent(std::span<const std::uint8_t> event, const MidiMessageVisito
             end = end < event.size() ? end + 1 : end;
             visit(event.subspan(i, end - i));
             i = end;
+            filled = 0;
             needed = kNotAMessage; // System Exclusive ends running status
             continue;
         }
