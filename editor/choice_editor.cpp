@@ -31,9 +31,12 @@ void ChoiceEditor::OnInitDialog() {
             m_list->setCurrentRow(m_savedValue);
         }
     }
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int entry) {
-        if (entry >= 0) {
-            WriteValue(entry);
+    // The selection, not the current row: a list without a current row makes its first entry
+    // current (unselected) when it gets the keyboard focus, which is no choice of the user's.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        if (!selected.isEmpty()) {
+            WriteValue(m_list->row(selected.front()));
         }
     });
 

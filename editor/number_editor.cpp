@@ -34,7 +34,10 @@ void NumberEditor::OnSliderMoved(int position) {
 }
 
 void NumberEditor::TakeTypedNumber() {
-    if (IsClosing()) {
+    // Qt reports the end of editing also when the field merely loses the focus or the window
+    // is deactivated; the number in it is then what the editor last showed, and the byte may
+    // have been changed elsewhere since. Only typing (which setText undoes) makes it an edit.
+    if (IsClosing() || !m_field->isModified()) {
         return;
     }
     const ParamDescriptor& row = Row();
@@ -49,8 +52,5 @@ void NumberEditor::TakeTypedNumber() {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(typed);
     }
-    // The field also reports leaving it after a slider move; that number is already stored.
-    if (Document().GetByte(Index()) != typed - row.low) {
-        WriteValue(typed - row.low);
-    }
+    WriteValue(typed - row.low);
 }

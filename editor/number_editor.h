@@ -2,7 +2,8 @@
 // The editor of a Number parameter: a slider over the shown range (stored byte + low) and the
 // number it stands at. A number typed into the field is taken when it is a whole number within
 // the range, on Enter or when the field loses the focus; anything else puts the slider's
-// number back, so no stored byte ever leaves 0..high - low.
+// number back, so no stored byte ever leaves 0..high - low. A field left without typing writes
+// nothing.
 
 #include "editor/value_editor.h"
 

@@ -1,6 +1,7 @@
 #include "midi/midi_engine.h"
 
 #include "midi/codec/dt1_codec.h"
+#include "midi/midi_event_splitter.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -319,16 +320,19 @@ std::span<const std::uint8_t> MidiEngine::ReceivedBuffer(int slot) const {
 void MidiEngine::OnInput(const std::uint8_t* bytes, std::size_t length) {
     if (bytes == nullptr || length == 0)
         return;
-    const std::uint8_t status = bytes[0];
-    if (status == dt1::kSysExStart) {
-        OnSystemExclusive(bytes, length);
+    SplitMidiEvent(std::span<const std::uint8_t>(bytes, length),
+                   [this](std::span<const std::uint8_t> message) { OnMessage(message); });
+}
+
+void MidiEngine::OnMessage(std::span<const std::uint8_t> message) {
+    if (message[0] == dt1::kSysExStart) {
+        OnSystemExclusive(message.data(), message.size());
         return;
     }
-    // Note-on on any channel; everything else (note-off, controllers, timing clock, active
-    // sensing, ...) is ignored. A data byte with the top bit set is not a note.
-    if ((status & kStatusMask) == kNoteOnStatus && length >= 3 && bytes[1] < 0x80 &&
-        bytes[2] < 0x80)
-        OnNoteOn(bytes[1], bytes[2]);
+    // Note-on on any channel; everything else (note-off, controllers, ...) is ignored. The
+    // splitter hands over only whole messages, so a note-on has its two data bytes.
+    if ((message[0] & kStatusMask) == kNoteOnStatus)
+        OnNoteOn(message[1], message[2]);
 }
 
 void MidiEngine::OnSystemExclusive(const std::uint8_t* bytes, std::size_t length) {

@@ -20,7 +20,8 @@
 //   head; at the end of a chain WM_MIDI_DONE and one ResumeStreaming), then waits midi_IpDelay
 //   + 1 ms (read for every packet) before the next hand-over. Only this thread calls
 //   MidiBackend::SendMessage, so exactly one packet is ever in the output.
-// Input callbacks (the backend's thread): copy System Exclusive bytes into the armed receive
+// Input callbacks (the backend's thread): split each event into its messages (a pure function,
+//   no state shared with other threads), copy System Exclusive bytes into the armed receive
 //   buffers and post; dispatch note-ons (the five rctrl_ settings read for every message) and
 //   post. They never call window code.
 //
@@ -142,6 +143,7 @@ private:
 
     void ReportError(const std::string& message);
     void OnInput(const std::uint8_t* bytes, std::size_t length);
+    void OnMessage(std::span<const std::uint8_t> message); // one message of an input event
     void OnSystemExclusive(const std::uint8_t* bytes, std::size_t length);
     void OnNoteOn(int note, int velocity);
     void QueueReceiveBuffer(); // m_receiveMutex held

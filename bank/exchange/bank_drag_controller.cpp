@@ -300,15 +300,20 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
     }
     Document& document = m_view.GetDocument();
     if (result == Qt::MoveAction && !session.taken) {
-        // Moved into another window or program: now the rows go. They are checked first; rows
-        // that no longer hold what was dragged stay, so the worst case is a copy.
+        // Moved into another window or program: now the rows go, but only those that still
+        // hold what was dragged. A row changed while the drag ran stays, so for it the worst
+        // case is a copy.
+        std::vector<int> unchanged;
         for (std::size_t i = 0; i < session.rows.size(); ++i) {
             const int row = session.rows[i];
-            if (row >= m_bank.Count() || m_bank.At(row).data != session.dragged[i].data) {
-                return;
+            if (row < m_bank.Count() && m_bank.At(row).data == session.dragged[i].data) {
+                unchanged.push_back(row);
             }
         }
-        exchange::RemoveRows(m_bank, session.rows);
+        if (unchanged.empty()) {
+            return;
+        }
+        exchange::RemoveRows(m_bank, unchanged);
         ClearSelection();
         Changed();
         return;

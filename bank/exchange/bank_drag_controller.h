@@ -11,7 +11,8 @@
 //   (the list closes the gap at once, so the drop row is counted without them) and inserted
 //   again at the drop row.
 // - Into another bank window, of this copy of Vexal or another program, the target inserts and
-//   this window takes the dragged rows out only once the drop was accepted there as a move.
+//   this window takes the dragged rows out only once the drop was accepted there as a move;
+//   a dragged row whose patch changed while the drag ran stays.
 // - A drag whose rows were taken out and that then ends anywhere but as an accepted move (Escape,
 //   released over no row or over a window that refuses it, dropped as a copy or onto a patch
 //   window, which takes a copy) puts the bank back exactly as it was, modified flag included.

@@ -1,16 +1,21 @@
-// MIDI input as a driver hands it to the engine: short messages and System Exclusive of any
-// length and content, with and without an armed receive. The engine must not crash, must not
-// read or write outside its buffers, and must keep its memory bounded by its rings.
+// MIDI input as a driver hands it to the engine: events of short messages and System Exclusive
+// of any length and content, packed or not, with and without an armed receive. The engine must
+// not crash, must not read or write outside its buffers, and must keep its memory bounded by
+// its rings. The splitter that cuts each event into messages must hand over only whole
+// messages: a short one with its status and data bytes only, System Exclusive from F0 to its
+// first F7 or to the end of the event.
 //
 // Input: byte 0 selects the receive (bit 0: arm one; bits 1-2: buffer size), byte 1 the buffer
 // count; then messages, each a two-byte little-endian length and that many bytes.
 
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
+#include "midi/midi_event_splitter.h"
 
 #include <array>
 #include <cstdlib>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,40 @@ Harness& TheHarness() {
     return *harness;
 }
 
+void CheckMessage(std::span<const std::uint8_t> message) {
+    if (message.empty())
+        std::abort();
+    const std::uint8_t status = message[0];
+    if (status == 0xF0) {
+        for (std::size_t i = 1; i + 1 < message.size(); ++i) {
+            if (message[i] == 0xF7)
+                std::abort(); // System Exclusive ends at its first F7
+        }
+        return;
+    }
+    if (status < 0x80 || status >= 0xF8 || status == 0xF4 || status == 0xF5 || status == 0xF7 ||
+        message.size() > 3)
+        std::abort();
+    for (std::size_t i = 1; i < message.size(); ++i) {
+        if (message[i] & 0x80)
+            std::abort();
+    }
+}
+
+void CheckSplit(const std::uint8_t* bytes, std::size_t length) {
+    std::size_t messages = 0;
+    std::size_t systemExclusiveBytes = 0;
+    SplitMidiEvent(std::span<const std::uint8_t>(bytes, length),
+                   [&](std::span<const std::uint8_t> message) {
+                       CheckMessage(message);
+                       ++messages;
+                       if (message[0] == 0xF0)
+                           systemExclusiveBytes += message.size();
+                   });
+    if (messages > length || systemExclusiveBytes > length)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t length = data[offset] | (static_cast<std::size_t>(data[offset + 1]) << 8);
         offset += 2;
         length = std::min(length, size - offset);
+        CheckSplit(data + offset, length);
         harness.backend.DeliverInput(data + offset, length);
         offset += length;
 

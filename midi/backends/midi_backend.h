@@ -21,8 +21,9 @@
 
 class MidiBackend {
 public:
-    // One complete incoming message: a short message (note-on, ...) or a whole System Exclusive
-    // message from F0 to F7.
+    // One incoming event as the service delivers it: a whole System Exclusive message from F0
+    // to F7, or short messages (note-on, ...), several of them when the service packs them
+    // into one event (JACK does), possibly under running status. The engine splits it.
     using InputHandler = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
 
     virtual ~MidiBackend() = default;

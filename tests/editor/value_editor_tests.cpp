@@ -11,6 +11,7 @@
 #include "editor/number_editor.h"
 #include "midi/midi_engine.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -360,6 +361,76 @@ TEST_F(ValueEditorTest, NameEditorWritesEveryKeystrokeAndRelabelsTheRoot) {
     QTest::keyClick(tone, Qt::Key_Escape);
     EXPECT_EQ(ViewOf(frame).UpperToneRoot()->text(0), QStringLiteral("U-Tone []"));
     EXPECT_EQ(ViewOf(frame).PatchRoot()->text(0), QStringLiteral("Patch [ABC]"));
+}
+
+// The focus leaving a control, or the window being deactivated, is no edit: an editor whose
+// byte was changed elsewhere since its last write (another editor, a paste, Randomize) must
+// not write what it shows over it, and a list on a damaged byte must not take the entry that
+// the keyboard focus makes current.
+TEST_F(ValueEditorTest, FocusAndWindowChangesWriteNothing) {
+    CEditD50Frame* other = NewPatchWindow();
+    const struct {
+        const char* what;
+        int index;
+        int opened;    // the stored byte when the editor opens
+        bool userEdit; // the user moves its control once before the byte changes elsewhere
+        int later;     // what another editor, a paste or Randomize then stores
+    } cases[] = {
+        {"number", kCutoff, 10, false, 30},
+        {"number after a slider move", kCutoff, 10, true, 30},
+        {"number at the low end after a slider move", kFine, 0, true, 60},
+        {"choice", kKeyMode, 2, true, 5},
+        {"choice on a damaged byte", kKeyMode, 9, false, 9},
+        {"note", kSplitPoint, 24, true, 30},
+        {"bias point", kTvfBiasPoint, 30, true, 64},
+        {"name", kPatchName, 1, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store(c.index, c.opened);
+        ValueEditor* editor = ViewOf(frame).OpenEditor(ViewOf(frame).LeafItem(c.index));
+        ASSERT_NE(editor, nullptr);
+        Activate(editor);
+        if (c.userEdit) {
+            if (auto* slider = editor->findChild<QSlider*>()) {
+                slider->setValue(slider->minimum() + 1);
+            } else if (auto* list = editor->findChild<QListWidget*>()) {
+                list->setCurrentRow(1);
+            } else {
+                editor->findChild<QLineEdit*>()->setFocus();
+                QTest::keyClicks(editor->findChild<QLineEdit*>(), QStringLiteral("X"));
+            }
+        }
+        Store(c.index, c.later);
+
+        for (QWidget* control : editor->findChildren<QWidget*>()) {
+            if (control->focusPolicy() & Qt::TabFocus) {
+                control->setFocus(Qt::TabFocusReason);
+                ProcessEvents();
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Activate(other);
+        Activate(editor);
+        Activate(frame);
+
+        EXPECT_EQ(Doc().GetByte(c.index), c.later);
+        EXPECT_FALSE(Doc().IsModified());
+        editor->accept();
+        ProcessEvents();
+    }
+
+    // What the user does in the list on a damaged byte is still taken: the focus made the
+    // first entry current, and the arrow key selects the next.
+    Store(kKeyMode, 9);
+    auto* choice = Open<ChoiceEditor>(kKeyMode);
+    Activate(choice);
+    choice->List()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(choice->List(), Qt::Key_Down);
+    EXPECT_EQ(Doc().GetByte(kKeyMode), 1);
+    EXPECT_EQ(LeafText(kKeyMode),
+              QStringLiteral("Key Mode [%1]").arg(choice->List()->item(1)->text()));
+    EXPECT_TRUE(Doc().IsModified());
 }
 
 TEST_F(ValueEditorTest, EachEditorOnTheSameByteRestoresWhatItSawWhenItOpened) {

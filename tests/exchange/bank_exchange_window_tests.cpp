@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kEmpty = -1;
+constexpr int kChanged = -2; // a slot whose patch was changed from the factory's
 
 // Former slots first..last of the factory bank.
 std::vector<int> Slots(int first, int last) {
@@ -67,6 +68,8 @@ protected:
             const int former = expected[static_cast<std::size_t>(slot)];
             if (former == kEmpty) {
                 EXPECT_EQ(bank.At(slot).empty, 1) << "slot " << slot;
+            } else if (former == kChanged) {
+                EXPECT_EQ(bank.At(slot).data[0], 0x7F) << "slot " << slot;
             } else {
                 EXPECT_EQ(bank.At(slot).data, factory.At(former).data)
                     << "slot " << slot << " should hold former slot " << former;
@@ -82,6 +85,18 @@ protected:
         std::sort(rows.begin(), rows.end());
         return rows;
     }
+
+    // The factory bank in a, an empty bank in b, both unmodified.
+    static void ResetBanks(CVexalFrame* a, CVexalFrame* b) {
+        LoadFactory(a);
+        DocOf(a).SetModifiedFlag(false);
+        DocOf(b).bank.InitEmpty();
+        DocOf(b).UpdateAllViews();
+        DocOf(b).SetModifiedFlag(false);
+    }
+
+    // Marks a patch as changed: no factory patch has 127 in its first byte.
+    static void Change(PatchRecord& record) { record.data[0] = 0x7F; }
 
     // Rows 0 and 1 selected and pressed, then pulled out of the start square.
     void DragRows0And1(CVexalFrame* frame) {
@@ -515,11 +530,7 @@ TEST_F(BankExchangeTest, AnAltDragNeverLosesAPatch) {
     ASSERT_NE(p, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LoadFactory(bankFrame);
-        DocOf(bankFrame).SetModifiedFlag(false);
-        DocOf(b).bank.InitEmpty();
-        DocOf(b).UpdateAllViews();
-        DocOf(b).SetModifiedFlag(false);
+        ResetBanks(bankFrame, b);
         PatchViewOf(p).GetDocument().SetPatch(PatchRecord{}.data.data());
         PatchViewOf(p).GetDocument().SetModifiedFlag(false);
         Activate(bankFrame);
@@ -545,5 +556,49 @@ TEST_F(BankExchangeTest, AnAltDragNeverLosesAPatch) {
             EXPECT_EQ(SelectedRows(bankFrame), (std::vector<int>{0, 1}));
         }
         ProcessEvents();
+    }
+}
+
+// The usual path where the window manager takes Alt+drag: the drag enters its own window
+// without Alt (nothing is taken out), and Alt is pressed only on the way to another bank
+// window, which accepts a move. The source then removes the dragged rows itself, but only
+// those that still hold what was dragged: a row changed while the drag ran stays.
+TEST_F(BankExchangeTest, AMoveAcceptedElsewhereRemovesTheDraggedRowsThatStillHoldTheirPatches) {
+    const struct {
+        const char* what;
+        std::vector<int> changedRows; // changed in the source while the drag is over the target
+        std::vector<int> bankA;       // kChanged marks a changed row
+        bool aModified;
+    } cases[] = {
+        {"nothing changed", {}, Join({Slots(2, 63), Empties(2)}), true},
+        {"the second row changed", {1}, Join({{kChanged}, Slots(2, 63), Empties(1)}), true},
+        {"the first row changed", {0}, Join({{kChanged}, Slots(2, 63), Empties(1)}), true},
+        {"both rows changed", {0, 1}, Join({{kChanged, kChanged}, Slots(2, 63)}), false},
+    };
+    CVexalFrame* b = NewBankWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetBanks(bankFrame, b);
+        Activate(bankFrame);
+
+        QWidget* listA = ViewOf(bankFrame).viewport();
+        QWidget* listB = ViewOf(b).viewport();
+        ScriptedDrag drag({{listA, RowPoint(bankFrame, 0), Qt::NoModifier,
+                            [&] {
+                                ExpectLayout(bankFrame, Slots(0, 63)); // nothing taken out
+                            }},
+                           {listB, RowPoint(b, 3), Qt::AltModifier, [&] {
+                                for (const int row : c.changedRows) {
+                                    Change(DocOf(bankFrame).bank.records[row]);
+                                }
+                            }}});
+        DragRows0And1(bankFrame);
+
+        ASSERT_EQ(drag.runs, 1);
+        EXPECT_EQ(drag.result, Qt::MoveAction);
+        ExpectLayout(b, Join({Empties(3), {0, 1}, Empties(59)}));
+        ExpectLayout(bankFrame, c.bankA);
+        EXPECT_EQ(DocOf(bankFrame).IsModified(), c.aModified);
+        EXPECT_EQ(BankExchange(bankFrame).DragEffect(), Qt::MoveAction);
     }
 }

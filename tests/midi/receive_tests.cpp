@@ -112,6 +112,26 @@ TEST_F(ReceiveTest, ShortMessagesAndDataWithoutAReceiveAreNotRecorded) {
     EXPECT_EQ(poster.Count(kDialog, WM_MIDI_PROGRESS), 1u);
 }
 
+TEST_F(ReceiveTest, PacketsAndNotesPackedInOneEventGoEachTheirWay) {
+    OpenSuspended();
+    engine->SetCaptureTarget(kOther);
+    ASSERT_EQ(engine->StartReceive(kDialog, 266, 2), 0);
+    std::vector<std::uint8_t> event = SysEx(266, 1);
+    for (std::uint8_t byte : Bytes({0x90, 60, 64, 0xF8}))
+        event.push_back(byte);
+    const std::vector<std::uint8_t> second = SysEx(266, 2);
+    event.insert(event.end(), second.begin(), second.end());
+    Deliver(event);
+
+    const auto posted = poster.For(kDialog);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(Buffer(posted[0].wParam), SysEx(266, 1));
+    EXPECT_EQ(Buffer(posted[1].wParam), second);
+    EXPECT_EQ(posted[2].message, WM_MIDI_DONE);
+    ASSERT_EQ(poster.For(kOther).size(), 1u);
+    EXPECT_EQ(poster.For(kOther)[0].wParam, 60);
+}
+
 TEST_F(ReceiveTest, RefusalsAndAbandoning) {
     backend.SetFailOpenInput(true);
     engine->Open();

@@ -73,6 +73,22 @@ protected:
 
     void TearDown() override { engine.reset(); }
 
+    // The notes that reached the capture target and the codes that reached the remote target,
+    // after a pause in which a wrong remote command would have arrived.
+    void ExpectNotesAndCommands(const std::vector<int>& notes, const std::vector<int>& commands) {
+        std::this_thread::sleep_for(200ms);
+        const auto wParams = [this](ReceiverHandle target, int message) {
+            std::vector<int> values;
+            for (const auto& posted : poster.For(target)) {
+                EXPECT_EQ(posted.message, message);
+                values.push_back(posted.wParam);
+            }
+            return values;
+        };
+        EXPECT_EQ(wParams(kCapture, WM_NOTE_CAPTURED), notes);
+        EXPECT_EQ(wParams(kRemote, WM_REMOTE_COMMAND), commands);
+    }
+
     std::string TempPath(const std::string& name) const {
         return m_files.filePath(QString::fromStdString(name)).toStdString();
     }
@@ -192,12 +208,22 @@ TEST_F(EngineOverJack, NotesFromTheInstrumentReachCaptureAndRemoteTargets) {
     ASSERT_EQ(simulator->Command("noteoff 96"), "ok noteoff 96");
     ASSERT_EQ(simulator->Command("note 95 100"), "ok note 95 100");
     ASSERT_TRUE(poster.WaitFor(kCapture, WM_NOTE_CAPTURED, 3, 10s));
-    std::this_thread::sleep_for(200ms); // a wrong remote command would have arrived by now
+    ExpectNotesAndCommands({96, 95, 95}, {3, 1});
+}
 
-    using P = RecordingPoster::Posted;
-    EXPECT_THAT(poster.For(kCapture),
-                ElementsAre(P{kCapture, WM_NOTE_CAPTURED, 96}, P{kCapture, WM_NOTE_CAPTURED, 95},
-                            P{kCapture, WM_NOTE_CAPTURED, 95}));
-    EXPECT_THAT(poster.For(kRemote),
-                ElementsAre(P{kRemote, WM_REMOTE_COMMAND, 3}, P{kRemote, WM_REMOTE_COMMAND, 1}));
+// A JACK client may write several short messages as one event, and use running status in it.
+TEST_F(EngineOverJack, NotesPackedInOneEventAreEachDispatched) {
+    engine->SetCaptureTarget(kCapture);
+    engine->SetRemoteTarget(kRemote);
+    // Default keys: toggle 96 (60 hex), next patch 95 (5F hex).
+    ASSERT_EQ(simulator->Command("note 96 100"), "ok note 96 100");
+    // The toggle key's release packed behind another note, then a next patch: nothing more.
+    ASSERT_EQ(simulator->Command("raw 90 3C 40 90 60 00"), "ok raw 6 bytes");
+    ASSERT_EQ(simulator->Command("note 95 100"), "ok note 95 100");
+    ASSERT_TRUE(poster.WaitFor(kCapture, WM_NOTE_CAPTURED, 3, 10s));
+    // Toggle and next patch under running status, a clock byte between them.
+    ASSERT_EQ(simulator->Command("raw 90 60 64 F8 5F 64 60 00"), "ok raw 8 bytes");
+    ASSERT_TRUE(poster.WaitFor(kCapture, WM_NOTE_CAPTURED, 5, 10s));
+    ExpectNotesAndCommands({96, 60, 95, 96, 95}, {3, 3, 1});
+    EXPECT_FALSE(engine->IsToggleHeld());
 }

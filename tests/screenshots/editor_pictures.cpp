@@ -1,23 +1,16 @@
-// Pictures of a patch window and of each editor kind, for a person to look at: written only
-// when VEXAL_EDITOR_SCREENSHOTS names a folder.
+// A randomized patch window with a partial expanded, and each kind of value editor.
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/screenshots/picture_folder.h"
 
 #include "editor/value_editor.h"
 #include "resources/resource_ids.h"
 
-#include <QDir>
-#include <QPixmap>
-
 namespace {
 
-using ScreenshotTest = EditorTest;
+using EditorPictures = EditorTest;
 
-TEST_F(ScreenshotTest, PatchWindowAndEditors) {
-    const QString folder = qEnvironmentVariable("VEXAL_EDITOR_SCREENSHOTS");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "set VEXAL_EDITOR_SCREENSHOTS to a folder to write the pictures";
-    }
+TEST_F(EditorPictures, PatchWindowAndEditors) {
     CEditD50Frame* frame = NewPatchWindow();
     CEditD50View& view = ViewOf(frame);
     view.OnRandomize();
@@ -29,7 +22,7 @@ TEST_F(ScreenshotTest, PatchWindowAndEditors) {
     frame->RunCommand(cmd::kExpandAll);
     view.setCurrentItem(view.LeafItem(13));
     ProcessEvents();
-    EXPECT_TRUE(frame->grab().save(QDir(folder).filePath(QStringLiteral("patch_window.png"))));
+    KeepPicture(frame, QStringLiteral("patch_window.png"));
 
     const struct {
         int index;
@@ -43,7 +36,7 @@ TEST_F(ScreenshotTest, PatchWindowAndEditors) {
         ValueEditor* editor = view.OpenEditor(view.LeafItem(e.index));
         ASSERT_NE(editor, nullptr);
         ProcessEvents();
-        EXPECT_TRUE(editor->grab().save(QDir(folder).filePath(QString::fromLatin1(e.file))));
+        KeepPicture(editor, QString::fromLatin1(e.file));
         editor->accept();
     }
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Where the screenshot program puts its pictures, and how one is kept.
+
+#include <QString>
+
+class QWidget;
+
+// Makes the folder when it is not there; false when it cannot be made.
+bool SetPictureFolder(const QString& folder);
+
+// Grabs the window as it is drawn now and saves it under name (a .png) in the folder; a
+// picture that cannot be saved fails the run.
+void KeepPicture(QWidget* window, const QString& name);
