@@ -1,6 +1,6 @@
 #include "app/simulated_loopback_backend.h"
 
-#include "tools/d50sim/loopback_attachment.h"
+#include "sim/loopback_attachment.h"
 
 SimulatedLoopbackBackend::SimulatedLoopbackBackend() {
     AttachToLoopback(m_d50, *this);

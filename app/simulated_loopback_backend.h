@@ -4,7 +4,7 @@
 // program be tried, and tested end to end, without any MIDI server.
 
 #include "midi/backends/loopback/loopback_backend.h"
-#include "tools/d50sim/simulated_d50.h"
+#include "sim/simulated_d50.h"
 
 class SimulatedLoopbackBackend : public LoopbackBackend {
 public:

@@ -1,6 +1,6 @@
 #include "app/simulator_stdin.h"
 
-#include "tools/d50sim/simulator_console.h"
+#include "sim/simulator_console.h"
 
 #include <QSocketNotifier>
 

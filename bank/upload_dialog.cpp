@@ -1,7 +1,7 @@
 #include "bank/upload_dialog.h"
 
 #include "bank/bank_loss_questions.h"
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 

@@ -4,16 +4,14 @@
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
 #include "bank/bank_filters.h"
+#include "bank/bank_folder.h"
 #include "bank/bank_loss_questions.h"
 #include "bank/download_dialog.h"
 #include "bank/upload_dialog.h"
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -67,14 +65,10 @@ bool CVexalDoc::DoSave(const QString& path, bool replace) {
     request.filter = BuildSaveFilter();
     request.defaultExtension = Settings::file_DefExt();
     request.initialFileName = Title();
-    // The dialog starts in the current directory, which is the last bank folder used.
-    QDir::setCurrent(Settings::file_LastDir());
-    request.directory = QDir::currentPath();
-    const auto chosen = FileDialogs::GetSaveFileName(request);
+    const auto chosen = FileDialogs::SaveIn(kBankFolder, request);
     if (!chosen) {
         return false;
     }
-    Settings::Set_file_LastDir(QFileInfo(*chosen).absolutePath());
     // The write goes to a temporary file renamed into place, so a failure leaves any file of
     // that name as it was; there is no partial file to remove.
     return Document::DoSave(*chosen, replace);

@@ -4,6 +4,7 @@
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
 #include "bank/bank_filters.h"
+#include "bank/bank_folder.h"
 #include "bank/exchange/bank_drag_controller.h"
 #include "bank/vexal_doc.h"
 #include "midi/midi_engine.h"
@@ -253,13 +254,10 @@ void CVexalView::OnFileOpen() {
     request.parent = window();
     request.filter = BuildOpenFilter();
     request.defaultExtension = Settings::file_DefExt();
-    QDir::setCurrent(Settings::file_LastDir());
-    request.directory = QDir::currentPath();
-    const auto chosen = FileDialogs::GetOpenFileName(request);
+    const auto chosen = FileDialogs::OpenIn(kBankFolder, request);
     if (!chosen) {
         return;
     }
-    Settings::Set_file_LastDir(QFileInfo(*chosen).absolutePath());
     // Opening may show a message box; this window may not outlive its event loop.
     const QPointer<CVexalView> self(this);
     m_app.OpenBank(*chosen);

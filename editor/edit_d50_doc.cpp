@@ -3,14 +3,12 @@
 #include "app/framework/document_frame.h"
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
+#include "editor/patch_folder.h"
 #include "midi/midi_engine.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -119,14 +117,10 @@ bool CEditD50Doc::DoSave(const QString& path, bool replace) {
     request.filter = kSaveFilter;
     request.defaultExtension = kPatchExtension;
     request.initialFileName = Title();
-    // The dialog starts in the current folder, which is the last patch folder used.
-    QDir::setCurrent(Settings::file_LastPatchDir());
-    request.directory = QDir::currentPath();
-    const auto chosen = FileDialogs::GetSaveFileName(request);
+    const auto chosen = FileDialogs::SaveIn(kPatchFolder, request);
     if (!chosen) {
         return false;
     }
-    Settings::Set_file_LastPatchDir(QFileInfo(*chosen).absolutePath());
     // The framework writes to a temporary file and renames it into place, so a failed write
     // leaves the previous file whole and no partial file behind.
     return Document::DoSave(*chosen, replace);

@@ -4,6 +4,7 @@
 #include "app/framework/file_dialogs.h"
 #include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
+#include "editor/patch_folder.h"
 #include "editor/value_editor.h"
 #include "editor/value_editor_factory.h"
 #include "model/param_outline.h"
@@ -15,8 +16,6 @@
 #include "editor/edit_drag_controller.h"
 #endif
 
-#include <QDir>
-#include <QFileInfo>
 #include <QMouseEvent>
 
 #include <vector>
@@ -290,14 +289,10 @@ void CEditD50View::OnPatchOpen() {
     request.parent = window();
     request.filter = kOpenFilter;
     request.defaultExtension = kPatchExtension;
-    // The dialog starts in the current folder, which is the last patch folder used.
-    QDir::setCurrent(Settings::file_LastPatchDir());
-    request.directory = QDir::currentPath();
-    const auto chosen = FileDialogs::GetOpenFileName(request);
+    const auto chosen = FileDialogs::OpenIn(kPatchFolder, request);
     if (!chosen) {
         return;
     }
-    Settings::Set_file_LastPatchDir(QFileInfo(*chosen).absolutePath());
     // Any file opens as a patch here, whatever its extension; a failure has been reported and
     // leaves the D50 alone.
     if (auto* opened = static_cast<CEditD50Doc*>(m_app.OpenPatch(*chosen))) {

@@ -1,6 +1,6 @@
 #include "midi/midi_engine.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "midi/midi_event_splitter.h"
 #include "settings/settings.h"
 

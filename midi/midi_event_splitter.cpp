@@ -1,6 +1,6 @@
 #include "midi/midi_event_splitter.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "model/factory_dump.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/factory_dump_data.h"
 #include "model/patch_bank.h"
 

@@ -1,6 +1,6 @@
 #include "model/patch_bank.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/factory_dump.h"
 
 #include <algorithm>

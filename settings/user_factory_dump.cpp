@@ -1,7 +1,7 @@
 #include "settings/user_factory_dump.h"
 
+#include "codec/dt1_codec.h"
 #include "files/bounded_file.h"
-#include "midi/codec/dt1_codec.h"
 #include "model/factory_dump.h"
 
 #include <QDir>

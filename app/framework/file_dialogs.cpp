@@ -1,5 +1,6 @@
 #include "app/framework/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -13,6 +14,24 @@ FileDialogs::Hooks& CurrentHooks() {
 
 QString SuffixFilter(const QString& ext) {
     return ext.isEmpty() ? QString() : QStringLiteral("*.") + ext;
+}
+
+// A remembered folder that is gone leaves the dialog in the process's working directory.
+QString StartFolder(const QString& remembered) {
+    const QFileInfo folder(remembered);
+    return !remembered.isEmpty() && folder.isDir() ? folder.canonicalFilePath()
+                                                   : QDir::currentPath();
+}
+
+std::optional<QString>
+ChooseIn(const FileDialogs::RememberedFolder& folder, FileDialogRequest request,
+         std::optional<QString> (*dialog)(const FileDialogRequest& request)) {
+    request.directory = StartFolder(folder.read());
+    auto chosen = dialog(request);
+    if (chosen) {
+        folder.remember(QFileInfo(*chosen).absolutePath());
+    }
+    return chosen;
 }
 
 } // namespace
@@ -88,6 +107,16 @@ std::optional<QString> FileDialogs::GetSaveFileName(const FileDialogRequest& req
         return std::nullopt;
     }
     return WithDefaultExtension(*chosen, request.defaultExtension);
+}
+
+std::optional<QString> FileDialogs::OpenIn(const RememberedFolder& folder,
+                                           FileDialogRequest request) {
+    return ChooseIn(folder, std::move(request), &FileDialogs::GetOpenFileName);
+}
+
+std::optional<QString> FileDialogs::SaveIn(const RememberedFolder& folder,
+                                           FileDialogRequest request) {
+    return ChooseIn(folder, std::move(request), &FileDialogs::GetSaveFileName);
 }
 
 void FileDialogs::SetHooks(Hooks hooks) {

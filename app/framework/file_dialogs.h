@@ -26,6 +26,16 @@ public:
     // Asks before overwriting an existing file; the chosen folder must exist.
     static std::optional<QString> GetSaveFileName(const FileDialogRequest& request);
 
+    // The dialogs of the document kinds: they start in a remembered folder (request.directory is
+    // set from it) and remember the folder of the file chosen. The process's working directory
+    // is left alone.
+    struct RememberedFolder {
+        QString (*read)();
+        void (*remember)(const QString& folder);
+    };
+    static std::optional<QString> OpenIn(const RememberedFolder& folder, FileDialogRequest request);
+    static std::optional<QString> SaveIn(const RememberedFolder& folder, FileDialogRequest request);
+
     using Hook = std::function<std::optional<QString>(const FileDialogRequest& request)>;
     struct Hooks {
         Hook open;

@@ -1,5 +1,5 @@
 // A whole bank through the codec: what saving, loading, uploading and checking a bank cost.
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "bench/tools/jack_server_process.h"
 
 #include "midi/backends/rtmidi/midi_systems.h"
-#include "tools/d50sim/d50sim_process.h"
+#include "sim/d50sim_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

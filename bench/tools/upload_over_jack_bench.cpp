@@ -6,12 +6,12 @@
 // (dummy driver) and d50sim, and stops them at the end; it needs jackd on PATH.
 
 #include "bench/tools/jack_server_process.h"
+#include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
-#include "midi/codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
+#include "sim/d50sim_process.h"
 #include "tests/midi/recording_poster.h"
-#include "tools/d50sim/d50sim_process.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Any bytes as a DT1 packet stream: ParseDump must stay within the destination its length
 // calls for, CheckStream must report without reading past the stream, and a stream it finds
 // clean must come back byte for byte from Packetize of its data.
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 
 #include <cstdlib>
 #include <span>

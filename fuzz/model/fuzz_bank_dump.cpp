@@ -3,7 +3,7 @@
 //
 // Input: a count k, k byte pairs (operation, slot) of edits, then bytes laid over the start of
 // the factory dump, so that short inputs still give a bank of real patches to move around.
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/factory_dump.h"
 #include "model/param_catalogue.h"
 #include "model/patch_bank.h"

@@ -3,7 +3,7 @@
 // Input: one byte that picks the file's length (a bank file, a patch file, an empty file, or
 // the rest of the input as it is), then the content, repeated to fill that length, so that the
 // fuzzer reaches the 36048-byte reader without making 36 KB inputs.
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "tools/cli/cli_command.h"
 #include "tools/cli/file_check.h"
 #include "tools/cli/file_listing.h"

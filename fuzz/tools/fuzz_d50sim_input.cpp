@@ -1,7 +1,7 @@
 // The simulated D50's MIDI input: any bytes from any peer, cut into messages at each F7 as a
 // MIDI parser would hand them over. Nothing may crash, and the counters must add up.
 
-#include "tools/d50sim/simulated_d50.h"
+#include "sim/simulated_d50.h"
 
 #include <cstddef>
 #include <cstdint>

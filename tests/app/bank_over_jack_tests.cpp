@@ -5,8 +5,8 @@
 #include "tests/bank/bank_fixture.h"
 #include "tests/tools/midi_integration/jack_test.h"
 
+#include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
-#include "midi/codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"

@@ -4,7 +4,7 @@
 #include "tests/bank/bank_fixture.h"
 
 #include "bank/bank_filters.h"
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/factory_dump.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -189,6 +189,30 @@ TEST_F(BankDocumentTest, SaveAsAsksWithTheDefaultTypeAndRemembersTheFolder) {
     // Save now writes to that file without asking.
     ASSERT_TRUE(frame->RunCommand(cmd::kFileSave));
     EXPECT_EQ(saveRequests.size(), 1u);
+}
+
+// The dialogs start in the last bank folder without moving the process there, so a relative path
+// means the same before and after.
+TEST_F(BankDocumentTest, OpenAndSaveAsLeaveTheWorkingDirectoryAlone) {
+    ASSERT_TRUE(Start());
+    auto* frame = BankFrames().front();
+    const QString working = QDir::currentPath();
+    QDir(files.path()).mkdir(QStringLiteral("chosen"));
+    const QString chosen = FilePath(QStringLiteral("chosen"));
+
+    saveAnswerPath = chosen + QStringLiteral("/mybank.d50");
+    ASSERT_TRUE(frame->RunCommand(cmd::kFileSaveAs));
+    ASSERT_EQ(saveRequests.size(), 1u);
+    EXPECT_EQ(saveRequests[0].directory, QFileInfo(files.path()).canonicalFilePath());
+    EXPECT_EQ(QDir::currentPath(), working);
+
+    openAnswer = *saveAnswerPath;
+    DocOf(frame).SetModifiedFlag();
+    ASSERT_TRUE(frame->RunCommand(cmd::kFileOpen));
+    ASSERT_EQ(openRequests.size(), 1u);
+    EXPECT_EQ(openRequests[0].directory, QFileInfo(chosen).canonicalFilePath());
+    EXPECT_EQ(QDir::currentPath(), working);
+    EXPECT_EQ(Settings::file_LastDir(), chosen);
 }
 
 TEST_F(BankDocumentTest, CancelledSaveDialogChangesNothing) {

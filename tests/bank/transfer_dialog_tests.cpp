@@ -6,7 +6,7 @@
 
 #include "bank/download_dialog.h"
 #include "bank/upload_dialog.h"
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"

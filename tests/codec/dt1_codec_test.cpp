@@ -1,4 +1,4 @@
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
 #include "midi/backends/loopback/loopback_backend.h"
+#include "sim/simulated_d50.h"
 #include "tests/settings/temp_settings_home.h"
-#include "tools/d50sim/simulated_d50.h"
 
 #include <QString>
 #include <QStringList>

@@ -93,6 +93,29 @@ TEST_F(PatchDocumentTest, SavingANewPatchWritesItsTwoPackets) {
     EXPECT_TRUE(warnings.isEmpty());
 }
 
+// The dialogs start in the last patch folder without moving the process there, so a relative
+// path means the same before and after.
+TEST_F(PatchDocumentTest, OpenAndSaveAsLeaveTheWorkingDirectoryAlone) {
+    Settings::Set_file_LastPatchDir(Folder());
+    QDir::setCurrent(QDir::rootPath());
+    QTemporaryDir other;
+    const QString otherFolder = QDir(other.path()).absolutePath();
+    CEditD50Frame* frame = NewPatchWindow();
+
+    saveAnswerPath = other.filePath(QStringLiteral("Soft Pad.p50"));
+    ASSERT_TRUE(frame->RunCommand(cmd::kPatchSaveAs));
+    ASSERT_TRUE(lastSaveRequest.has_value());
+    EXPECT_EQ(lastSaveRequest->directory, Folder());
+    EXPECT_EQ(QDir::currentPath(), QDir::rootPath());
+
+    openAnswer = *saveAnswerPath;
+    ASSERT_TRUE(frame->RunCommand(cmd::kPatchOpen));
+    ASSERT_TRUE(lastOpenRequest.has_value());
+    EXPECT_EQ(lastOpenRequest->directory, otherFolder);
+    EXPECT_EQ(QDir::currentPath(), QDir::rootPath());
+    EXPECT_EQ(Settings::file_LastPatchDir(), otherFolder);
+}
+
 TEST_F(PatchDocumentTest, SaveAsAddsTheExtensionAndRemembersTheFolder) {
     QTemporaryDir other;
     CEditD50Frame* frame = NewPatchWindow();

@@ -1,4 +1,4 @@
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/factory_dump.h"
 #include "model/patch_bank.h"
 

@@ -1,7 +1,7 @@
 // vexal-cli sheet BANK OUT.pdf, run as a separate process with no display and no platform
 // named, read back with pdfinfo and pdftotext (poppler-utils).
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 
 #include "sheet_bank_fixture.h"
 

@@ -3,7 +3,7 @@
 // dump of 136 DT1 packets from 02-00-00, a patch file two packets at 00-00-00, both written with
 // the device ID of the configured D50 channel.
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/patch_bank.h"
 
 #include <QString>

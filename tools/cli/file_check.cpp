@@ -1,6 +1,6 @@
 #include "tools/cli/file_check.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "tools/cli/cli_command.h"
 #include "tools/cli/cli_files.h"
 

@@ -1,6 +1,6 @@
 #include "tools/cli/file_listing.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/bank_row_text.h"
 #include "model/param_catalogue.h"
 #include "model/param_outline.h"

@@ -1,4 +1,4 @@
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_midi_session.h"

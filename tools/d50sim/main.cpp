@@ -2,8 +2,8 @@
 
 #include "midi/backends/rtmidi/midi_systems.h"
 #include "model/factory_dump.h"
-#include "tools/d50sim/simulated_d50.h"
-#include "tools/d50sim/simulator_console.h"
+#include "sim/simulated_d50.h"
+#include "sim/simulator_console.h"
 #include "tools/d50sim/simulator_ports.h"
 
 #include <charconv>

@@ -5,7 +5,7 @@
 // instrument's own dumps do, which also keeps JACK's output buffer from overflowing.
 
 #include "midi/backends/rtmidi/midi_systems.h"
-#include "tools/d50sim/simulated_d50.h"
+#include "sim/simulated_d50.h"
 
 #include <chrono>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tools/factory_bank/factory_bank.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/patch_bank.h"
 #include "tools/factory_bank/factory_patches.h"
 #include "tools/factory_bank/patch_builder.h"

@@ -1,7 +1,7 @@
 // The built-in bank as the program ships it: a well-formed bulk dump of 64 named patches whose
 // every value is one the D50 and the editors accept.
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 #include "model/factory_dump.h"
 #include "model/param_catalogue.h"
 #include "model/patch_bank.h"

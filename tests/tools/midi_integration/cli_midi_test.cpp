@@ -1,7 +1,7 @@
 // The MIDI commands of vexal-cli, run as a program against d50sim over JACK.
 
+#include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
-#include "midi/codec/dt1_codec.h"
 #include "settings/settings.h"
 #include "tests/tools/midi_integration/jack_test.h"
 

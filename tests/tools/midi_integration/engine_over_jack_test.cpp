@@ -1,8 +1,8 @@
 // The MidiEngine on RtMidi over a real JACK server, with d50sim as the instrument: what the
 // Upload and Download dialogs, the live edits and the remote control rely on.
 
+#include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
-#include "midi/codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
 #include "tests/midi/recording_poster.h"

@@ -4,8 +4,8 @@
 // own name, so that tests never talk to each other's simulator.
 
 #include "midi/backends/rtmidi/midi_systems.h"
+#include "sim/d50sim_process.h"
 #include "tests/settings/temp_settings_home.h"
-#include "tools/d50sim/d50sim_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // RtMidiBackend against a simulated D50 on a real JACK server.
 
+#include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
-#include "midi/codec/dt1_codec.h"
 #include "tests/tools/midi_integration/jack_test.h"
 
 #include <gmock/gmock.h>

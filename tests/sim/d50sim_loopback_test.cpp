@@ -1,14 +1,14 @@
 // The simulated D50 in-process behind the loopback backend, with a real engine: the cheap way
 // for unit tests to have an instrument at the other end.
 
+#include "codec/dt1_codec.h"
 #include "midi/backends/loopback/loopback_backend.h"
-#include "midi/codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
+#include "sim/loopback_attachment.h"
+#include "sim/simulated_d50.h"
 #include "tests/midi/recording_poster.h"
 #include "tests/settings/temp_settings_home.h"
-#include "tools/d50sim/loopback_attachment.h"
-#include "tools/d50sim/simulated_d50.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "tools/d50sim/simulator_console.h"
+#include "sim/simulator_console.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

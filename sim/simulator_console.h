@@ -2,7 +2,7 @@
 // The line protocol that drives a SimulatedD50: one command per line in, one answer line out,
 // beginning "ok" or "error". README.md lists the commands.
 
-#include "tools/d50sim/simulated_d50.h"
+#include "sim/simulated_d50.h"
 
 #include <string>
 

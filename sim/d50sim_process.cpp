@@ -1,4 +1,4 @@
-#include "tools/d50sim/d50sim_process.h"
+#include "sim/d50sim_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,7 +1,7 @@
-#include "tools/d50sim/loopback_attachment.h"
+#include "sim/loopback_attachment.h"
 
 #include "midi/backends/loopback/loopback_backend.h"
-#include "tools/d50sim/simulated_d50.h"
+#include "sim/simulated_d50.h"
 
 void AttachToLoopback(SimulatedD50& d50, LoopbackBackend& backend) {
     backend.SetOutputPeer(

@@ -1,6 +1,6 @@
-#include "tools/d50sim/simulated_d50.h"
+#include "sim/simulated_d50.h"
 
-#include "midi/codec/dt1_codec.h"
+#include "codec/dt1_codec.h"
 
 #include <algorithm>
 #include <utility>
