@@ -9,7 +9,7 @@ namespace {
 
 // An option either takes a number (value names its placeholder, number where it goes) or is a
 // flag (set is where it goes).
-struct OptionSpec {
+struct OptionRow {
     CliOption flag;
     const char* name;
     const char* value;
@@ -17,7 +17,7 @@ struct OptionSpec {
     bool CliArguments::*set;
 };
 
-constexpr std::array<OptionSpec, 5> kOptionSpecs = {{
+constexpr std::array<OptionRow, 5> kOptionTable = {{
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr},
     {kOptionTimeout, "--timeout", "S", &CliArguments::timeoutSeconds, nullptr},
@@ -34,21 +34,21 @@ std::optional<int> NonNegative(const QString& text) {
     return value;
 }
 
-const OptionSpec* FindOption(const QString& argument, unsigned options) {
-    for (const OptionSpec& spec : kOptionSpecs)
-        if ((options & spec.flag) != 0 && argument == QLatin1String(spec.name))
-            return &spec;
+const OptionRow* FindOption(const QString& argument, unsigned options) {
+    for (const OptionRow& option : kOptionTable)
+        if ((options & option.flag) != 0 && argument == QLatin1String(option.name))
+            return &option;
     return nullptr;
 }
 
 std::string OptionsUsage(unsigned options) {
     std::string text;
-    for (const OptionSpec& spec : kOptionSpecs) {
-        if ((options & spec.flag) == 0)
+    for (const OptionRow& option : kOptionTable) {
+        if ((options & option.flag) == 0)
             continue;
-        text += std::string(" [") + spec.name;
-        if (spec.value != nullptr)
-            text += std::string(" ") + spec.value;
+        text += std::string(" [") + option.name;
+        if (option.value != nullptr)
+            text += std::string(" ") + option.value;
         text += ']';
     }
     return text;
@@ -71,18 +71,18 @@ std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
             parsed.positional.append(argument);
             continue;
         }
-        const OptionSpec* spec = FindOption(argument, command.options);
-        if (spec == nullptr)
+        const OptionRow* option = FindOption(argument, command.options);
+        if (option == nullptr)
             return std::nullopt;
-        if (spec->set != nullptr) {
-            parsed.*spec->set = true;
+        if (option->set != nullptr) {
+            parsed.*option->set = true;
             continue;
         }
         const std::optional<int> value =
             i + 1 < arguments.size() ? NonNegative(arguments[i + 1]) : std::nullopt;
         if (!value)
             return std::nullopt;
-        parsed.*spec->number = value;
+        parsed.*option->number = value;
         ++i;
     }
     if (parsed.positional.size() != PositionalCount(command))
