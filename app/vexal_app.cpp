@@ -20,8 +20,6 @@
 
 namespace {
 
-CVexalApp* g_instance = nullptr;
-
 QString AbsolutePath(const QString& path) {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
@@ -36,8 +34,9 @@ void QuitEventLoop() {
 CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
     : m_receivers(std::make_unique<ReceiverRegistry>()),
       m_poster(std::make_unique<QtMessagePoster>(*m_receivers)), m_backend(std::move(backend)),
-      m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)), m_quit(QuitEventLoop) {
-    g_instance = this;
+      m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)) {
+    // The program ends with its last window.
+    SetQuitHandler(QuitEventLoop);
     m_engine->SetErrorHook([](const std::string& message) {
         AppMessages::ReportProblem(QString::fromStdString(message));
     });
@@ -52,7 +51,7 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
 }
 
 CVexalApp::~CVexalApp() {
-    m_quit = nullptr;
+    SetQuitHandler(nullptr);
     // Windows go first: their views and documents still reach the engine and the registry.
     for (DocumentTemplate* kind : Templates()) {
         for (Document* document : kind->Documents()) {
@@ -64,11 +63,6 @@ CVexalApp::~CVexalApp() {
     Settings::SetErrorReporter([](const QString& message) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     });
-    g_instance = nullptr;
-}
-
-CVexalApp& CVexalApp::Get() {
-    return *g_instance;
 }
 
 void CVexalApp::AddDocTemplate(std::unique_ptr<DocumentTemplate> kind) {
@@ -197,23 +191,6 @@ bool CVexalApp::OnOpenCommand(const QString& commandText) {
     return true;
 }
 
-void CVexalApp::ViewCreated() {
-    ++m_liveViews;
-}
-
-void CVexalApp::ViewDestroyed() {
-    --m_liveViews;
-    if (m_liveViews < 1 && m_quit) {
-        m_quit();
-    }
-}
-
-void CVexalApp::ForgetView(DocumentView* view) {
-    if (m_lastActivatedView == view) {
-        m_lastActivatedView = nullptr;
-    }
-}
-
 bool CVexalApp::SaveAllModified() {
     for (DocumentTemplate* kind : Templates()) {
         for (Document* document : kind->Documents()) {
@@ -241,8 +218,4 @@ void CVexalApp::UpdateAllCommandUI() {
             }
         }
     }
-}
-
-void CVexalApp::SetQuitHandler(std::function<void()> quit) {
-    m_quit = std::move(quit);
 }

@@ -3,12 +3,14 @@
 // document kinds, opening bank and patch windows for the rest of the program, the live view
 // count that ends the program with its last window, the last activated view, and the
 // application-wide commands (New bank, New patch, Exit, Configuration, Help, About).
-// UI thread only. Exactly one exists at a time (CVexalApp::Get).
+// UI thread only. Windows know it only through the services it offers them (FrameworkHost,
+// DocumentOpener, the engine's interfaces).
 //
-// Start-up (InitInstance) is in vexal_app_init.cpp, part of the vexal_app library, because it
-// knows every document kind; the rest is the vexal_framework library that the kinds build on.
+// It is part of the vexal_app library, above the document kinds, which know it only through
+// the services it hands them (FrameworkHost, DocumentOpener, the engine's interfaces).
 
-#include "app/framework/command_target.h"
+#include "app/framework/document_opener.h"
+#include "app/framework/framework_host.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,21 +22,18 @@
 
 class Document;
 class DocumentTemplate;
-class DocumentView;
 class MidiBackend;
 class MidiEngine;
 class PatchRecord;
 class QtMessagePoster;
 class ReceiverRegistry;
 
-class CVexalApp : public CommandTarget {
+class CVexalApp : public FrameworkHost, public DocumentOpener {
 public:
     // The backend is this run's MIDI service (CreateMidiBackend, or a test's own); the engine
     // is made on it but not opened.
     explicit CVexalApp(std::unique_ptr<MidiBackend> backend);
     ~CVexalApp() override;
-
-    static CVexalApp& Get();
 
     MidiEngine& Engine() const { return *m_engine; }
     MidiBackend& Backend() const { return *m_backend; }
@@ -55,11 +54,10 @@ public:
     // A window for path (nullptr: a new document); an unmodified document of the same path
     // (exact comparison) is brought forward instead. nullptr on failure (already reported).
     Document* OpenOrActivate(DocumentTemplate& kind, const QString& path);
-    Document* OpenBank(const QString& path = QString());
-    Document* OpenPatch(const QString& path = QString());
-    // A bank slot in a new patch window, titled by its name; the D50 plays it. nullptr while no
-    // patch kind is registered.
-    Document* OpenPatchFromRecord(const PatchRecord& record);
+    Document* OpenBank(const QString& path = QString()) override;
+    Document* OpenPatch(const QString& path = QString()) override;
+    // nullptr while no patch kind is registered.
+    Document* OpenPatchFromRecord(const PatchRecord& record) override;
     // The framework's open step (command line and the open command of a second start): the
     // kind by extension, else the first kind; a document already open from that path, modified
     // or not, is brought forward.
@@ -68,15 +66,6 @@ public:
     // Carries out "[open("path")]"; false for any other text.
     bool OnOpenCommand(const QString& commandText);
 
-    void ViewCreated();
-    void ViewDestroyed(); // the program ends when no view is left
-    int LiveViewCount() const { return m_liveViews; }
-
-    DocumentView* LastActivatedView() const { return m_lastActivatedView; }
-    void SetLastActivatedView(DocumentView* view) { m_lastActivatedView = view; }
-    // Called by a view that goes away, so a later view never mistakes itself for it.
-    void ForgetView(DocumentView* view);
-
     // Exit: one save question per modified document; false when one was cancelled.
     bool SaveAllModified();
     void CloseAllDocuments();
@@ -84,9 +73,8 @@ public:
     // Recomputes the enabled states in every window (after the MIDI devices changed, ...).
     void UpdateAllCommandUI();
 
-    // What happens when the last view is gone; the default quits the event loop.
-    void SetQuitHandler(std::function<void()> quit);
-
+    // The patch kind (when built) and the bank kind, in that order; part of start-up.
+    void AddDocumentKinds();
     // Start-up after the single-instance check: document kinds, application commands, the
     // command line (files: open each; none: a new bank), then MidiEngine::Open. false when
     // the command line could not be carried out (the program then ends).
@@ -101,7 +89,4 @@ private:
     std::unique_ptr<MidiEngine> m_engine;
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     PatchSetter m_patchSetter;
-    std::function<void()> m_quit;
-    int m_liveViews = 0;
-    DocumentView* m_lastActivatedView = nullptr;
 };

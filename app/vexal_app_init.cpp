@@ -1,16 +1,27 @@
-// CVexalApp::InitInstance: the start-up steps that need every document kind.
+// CVexalApp::InitInstance and AddDocumentKinds: the start-up steps that need every document kind.
 
 #include "app/app_commands.h"
 #include "app/framework/document_template.h"
 #include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
+#include "bank/bank_services.h"
 #include "bank/bank_template.h"
 #include "midi/midi_engine.h"
 #include "settings/user_factory_dump.h"
 
 #ifdef VEXAL_EDITOR_AVAILABLE
+#include "editor/patch_services.h"
 #include "editor/patch_template.h"
 #endif
+
+void CVexalApp::AddDocumentKinds() {
+    // The patch kind first: a file whose extension matches no kind opens as a patch.
+#ifdef VEXAL_EDITOR_AVAILABLE
+    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers()}));
+    SetPatchSetter(SetPatchBytes);
+#endif
+    AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers()}));
+}
 
 bool CVexalApp::InitInstance(const QStringList& files) {
     // Before the first window: every new bank takes the factory bank's reverb part. A file the
@@ -20,11 +31,7 @@ bool CVexalApp::InitInstance(const QStringList& files) {
         AppMessages::Warning(nullptr, factoryProblem);
     }
 
-    // The patch kind first: a file whose extension matches no kind opens as a patch.
-#ifdef VEXAL_EDITOR_AVAILABLE
-    RegisterPatchTemplate(*this);
-#endif
-    AddDocTemplate(MakeBankTemplate(*this));
+    AddDocumentKinds();
     InstallAppCommands(*this);
 
     bool opened = false;

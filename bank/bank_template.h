@@ -3,7 +3,7 @@
 
 #include <memory>
 
-class CVexalApp;
 class DocumentTemplate;
+struct BankServices;
 
-std::unique_ptr<DocumentTemplate> MakeBankTemplate(CVexalApp& app);
+std::unique_ptr<DocumentTemplate> MakeBankTemplate(const BankServices& services);

@@ -1,8 +1,8 @@
 #include "bank/vexal_doc.h"
 
 #include "app/framework/document_frame.h"
+#include "app/framework/document_opener.h"
 #include "app/framework/file_dialogs.h"
-#include "app/vexal_app.h"
 #include "bank/bank_filters.h"
 #include "bank/bank_folder.h"
 #include "bank/bank_loss_questions.h"
@@ -15,13 +15,14 @@
 
 #include <vector>
 
-CVexalDoc::CVexalDoc(CVexalApp& app) : m_app(app) {
+CVexalDoc::CVexalDoc(const BankServices& services) : m_services(services) {
     OnCommand(cmd::kFileSave, [this] { DoFileSave(); });
     OnCommand(cmd::kFileSaveAs, [this] { DoSave(QString()); });
     OnCommand(
-        cmd::kDownload, [this] { OnDownload(); }, [this] { return m_app.Engine().IsInputOpen(); });
+        cmd::kDownload, [this] { OnDownload(); },
+        [this] { return m_services.engine.IsInputOpen(); });
     OnCommand(
-        cmd::kUpload, [this] { OnUpload(); }, [this] { return m_app.Engine().IsOutputOpen(); });
+        cmd::kUpload, [this] { OnUpload(); }, [this] { return m_services.engine.IsOutputOpen(); });
 }
 
 bool CVexalDoc::OnNewDocument() {
@@ -82,11 +83,11 @@ void CVexalDoc::LoadFactoryPresets() {
 
 void CVexalDoc::OnDownload() {
     std::vector<std::uint8_t> received(dt1::kBankDumpSize);
-    DownloadDialog dialog(m_app.Engine(), m_app.Receivers(), received, Frame());
+    DownloadDialog dialog(m_services.engine, m_services.receivers, received, Frame());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    auto* downloaded = static_cast<CVexalDoc*>(m_app.OpenBank());
+    auto* downloaded = static_cast<CVexalDoc*>(m_services.opener.OpenBank());
     if (!downloaded) {
         return;
     }
@@ -95,6 +96,6 @@ void CVexalDoc::OnDownload() {
 }
 
 void CVexalDoc::OnUpload() {
-    UploadDialog dialog(m_app.Engine(), m_app.Receivers(), bank, Frame());
+    UploadDialog dialog(m_services.engine, m_services.receivers, bank, Frame());
     dialog.exec();
 }

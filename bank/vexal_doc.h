@@ -7,11 +7,11 @@
 #include "app/framework/document.h"
 #include "model/patch_bank.h"
 
-class CVexalApp;
+#include "bank/bank_services.h"
 
 class CVexalDoc : public Document {
 public:
-    explicit CVexalDoc(CVexalApp& app);
+    explicit CVexalDoc(const BankServices& services);
 
     PatchBank bank;
 
@@ -34,5 +34,5 @@ protected:
     qint64 FileSizeLimit() const override;
 
 private:
-    CVexalApp& m_app;
+    BankServices m_services;
 };

@@ -4,7 +4,7 @@
 
 #include "app/framework/document_frame.h"
 
-class CVexalApp;
+struct BankServices;
 class CVexalDoc;
 class CVexalView;
 
@@ -14,7 +14,7 @@ class CVexalFrame : public DocumentFrame {
 public:
     static constexpr int kGeometryStep = 10;
 
-    CVexalFrame(CVexalApp& app, CVexalDoc& document);
+    CVexalFrame(const BankServices& services, CVexalDoc& document);
 
     CVexalView* BankView() const { return m_bankView; }
 

@@ -1,8 +1,9 @@
 #include "bank/vexal_view.h"
 
 #include "app/framework/document_frame.h"
+#include "app/framework/document_opener.h"
 #include "app/framework/file_dialogs.h"
-#include "app/vexal_app.h"
+#include "app/framework/framework_host.h"
 #include "bank/bank_filters.h"
 #include "bank/bank_folder.h"
 #include "bank/exchange/bank_drag_controller.h"
@@ -54,9 +55,10 @@ std::array<std::uint8_t, kToneNameLength> EncodeDisplayText(const QString& text)
 
 } // namespace
 
-CVexalView::CVexalView(CVexalApp& app, CVexalDoc& document, QWidget* parent)
-    : QTreeWidget(parent), DocumentView(app, document), m_app(app),
-      m_receiver(app.Receivers(), [this](int message, int wParam) { OnMessage(message, wParam); }) {
+CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidget* parent)
+    : QTreeWidget(parent), DocumentView(services.host, document), m_services(services),
+      m_receiver(services.receivers,
+                 [this](int message, int wParam) { OnMessage(message, wParam); }) {
     setColumnCount(3);
     setHeaderLabels(
         {QStringLiteral("Name & Number"), QStringLiteral("U-Tone"), QStringLiteral("L-Tone")});
@@ -102,8 +104,8 @@ CVexalView::CVexalView(CVexalApp& app, CVexalDoc& document, QWidget* parent)
 CVexalView::~CVexalView() {
     // A window that goes stops being the remote target; the engine drops commands until
     // another bank window becomes active.
-    if (m_app.Engine().RemoteTarget() == m_receiver.Handle()) {
-        m_app.Engine().SetRemoteTarget(kNoReceiver);
+    if (m_services.engine.RemoteTarget() == m_receiver.Handle()) {
+        m_services.engine.SetRemoteTarget(kNoReceiver);
     }
 }
 
@@ -146,7 +148,7 @@ void CVexalView::OnFocusChanged(int row) {
         return;
     }
     m_currentItem = row;
-    MidiEngine& engine = m_app.Engine();
+    MidiEngine& engine = m_services.engine;
     const PatchRecord& record = document.bank.At(row);
     engine.WriteEditBuffer(record.data.data(), record.data.size(), 0);
     // Where the D50 shows the tone names it now shows the bank's title and the slot, so the
@@ -170,21 +172,21 @@ void CVexalView::ReselectCurrentItem() {
 }
 
 void CVexalView::OnActivateView(bool activate) {
-    if (activate && m_app.LastActivatedView() != this) {
+    if (activate && m_services.host.LastActivatedView() != this) {
         // Coming to the front after another window: the D50 plays this window's patch again,
         // and the remote control now steps through this bank.
         ReselectCurrentItem();
-        m_app.Engine().SetRemoteTarget(m_receiver.Handle());
+        m_services.engine.SetRemoteTarget(m_receiver.Handle());
     }
     if (activate) {
-        m_app.SetLastActivatedView(this);
+        m_services.host.SetLastActivatedView(this);
     }
     DocumentView::OnActivateView(activate);
 }
 
 void CVexalView::OpenRow(int row) {
     if (row >= 0 && row < GetDocument().bank.Count()) {
-        m_app.OpenPatchFromRecord(GetDocument().bank.At(row));
+        m_services.opener.OpenPatchFromRecord(GetDocument().bank.At(row));
     }
 }
 
@@ -260,14 +262,14 @@ void CVexalView::OnFileOpen() {
     }
     // Opening may show a message box; this window may not outlive its event loop.
     const QPointer<CVexalView> self(this);
-    m_app.OpenBank(*chosen);
+    m_services.opener.OpenBank(*chosen);
     if (self) {
         ReselectCurrentItem();
     }
 }
 
 void CVexalView::OnFactoryPresets() {
-    if (auto* presets = static_cast<CVexalDoc*>(m_app.OpenBank())) {
+    if (auto* presets = static_cast<CVexalDoc*>(m_services.opener.OpenBank())) {
         presets->LoadFactoryPresets();
     }
 }

@@ -5,19 +5,19 @@
 // patch window; the remote control steps through the rows as the arrow keys do.
 
 #include "app/framework/document_view.h"
+#include "bank/bank_services.h"
 #include "midi/receiver_registration.h"
 
 #include <QStringList>
 #include <QTreeWidget>
 
-class CVexalApp;
 class CVexalDoc;
 
 class CVexalView : public QTreeWidget, public DocumentView {
     Q_OBJECT
 
 public:
-    CVexalView(CVexalApp& app, CVexalDoc& document, QWidget* parent = nullptr);
+    CVexalView(const BankServices& services, CVexalDoc& document, QWidget* parent = nullptr);
     ~CVexalView() override;
 
     CVexalDoc& GetDocument() const;
@@ -59,7 +59,7 @@ private:
     void RebuildBankFileList();
     void OpenRow(int row);
 
-    CVexalApp& m_app;
+    BankServices m_services;
     int m_currentItem = 0;
     QStringList m_bankFiles;
     int m_bankFilePosition = 0;

@@ -2,10 +2,9 @@
 
 #include "app/framework/document_frame.h"
 #include "app/framework/file_dialogs.h"
-#include "app/vexal_app.h"
 #include "codec/dt1_codec.h"
 #include "editor/patch_folder.h"
-#include "midi/midi_engine.h"
+#include "midi/edit_buffer_writer.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -19,7 +18,7 @@ const QString kPatchExtension = QStringLiteral("p50");
 
 } // namespace
 
-CEditD50Doc::CEditD50Doc(CVexalApp& app) : m_app(app) {
+CEditD50Doc::CEditD50Doc(EditBufferWriter& editBuffer) : m_editBuffer(editBuffer) {
     OnCommand(cmd::kPatchSave, [this] { DoFileSave(); });
     OnCommand(cmd::kPatchSaveAs, [this] { DoSave(QString()); });
 }
@@ -32,7 +31,7 @@ void CEditD50Doc::SetByte(int index, int value) {
     const auto at = static_cast<std::size_t>(index);
     m_bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
     SetModifiedFlag();
-    m_app.Engine().WriteEditBuffer(&m_bytes[at], 1, at);
+    m_editBuffer.WriteEditBuffer(&m_bytes[at], 1, at);
 }
 
 QString CEditD50Doc::GetText(int index, int length) const {
@@ -60,7 +59,7 @@ void CEditD50Doc::SetText(int index, int length, const QString& text) {
     const QByteArray latin = text.toLatin1();
     EncodeName(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())), count,
                &m_bytes[at]);
-    m_app.Engine().WriteEditBuffer(&m_bytes[at], count, at);
+    m_editBuffer.WriteEditBuffer(&m_bytes[at], count, at);
     SetModifiedFlag();
 }
 
@@ -70,7 +69,7 @@ void CEditD50Doc::SetPatch(const std::uint8_t* bytes) {
 }
 
 void CEditD50Doc::SendToEditBuffer() const {
-    m_app.Engine().WriteEditBuffer(m_bytes.data(), m_bytes.size(), 0);
+    m_editBuffer.WriteEditBuffer(m_bytes.data(), m_bytes.size(), 0);
 }
 
 bool CEditD50Doc::OnNewDocument() {

@@ -12,13 +12,13 @@
 #include <array>
 #include <cstdint>
 
-class CVexalApp;
+class EditBufferWriter;
 
 class CEditD50Doc : public Document {
 public:
     using PatchBytes = std::array<std::uint8_t, kPatchSize>;
 
-    explicit CEditD50Doc(CVexalApp& app);
+    explicit CEditD50Doc(EditBufferWriter& editBuffer);
 
     // The byte at index 0..447 read as a signed 8-bit number.
     int GetByte(int index) const;
@@ -48,6 +48,6 @@ protected:
     qint64 FileSizeLimit() const override;
 
 private:
-    CVexalApp& m_app;
+    EditBufferWriter& m_editBuffer;
     PatchBytes m_bytes{};
 };

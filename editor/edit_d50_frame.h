@@ -4,7 +4,7 @@
 
 #include "app/framework/document_frame.h"
 
-class CVexalApp;
+struct PatchServices;
 class CEditD50Doc;
 class CEditD50View;
 
@@ -14,7 +14,7 @@ class CEditD50Frame : public DocumentFrame {
 public:
     static constexpr int kGeometryStep = 15;
 
-    CEditD50Frame(CVexalApp& app, CEditD50Doc& document);
+    CEditD50Frame(const PatchServices& services, CEditD50Doc& document);
 
     CEditD50View* PatchView() const { return m_patchView; }
 

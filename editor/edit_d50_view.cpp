@@ -1,8 +1,9 @@
 #include "editor/edit_d50_view.h"
 
 #include "app/framework/document_frame.h"
+#include "app/framework/document_opener.h"
 #include "app/framework/file_dialogs.h"
-#include "app/vexal_app.h"
+#include "app/framework/framework_host.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/patch_folder.h"
 #include "editor/value_editor.h"
@@ -42,8 +43,8 @@ void SetExpandedRecursively(QTreeWidgetItem* item, bool expanded) {
 
 } // namespace
 
-CEditD50View::CEditD50View(CVexalApp& app, CEditD50Doc& document, QWidget* parent)
-    : QTreeWidget(parent), DocumentView(app, document), m_app(app) {
+CEditD50View::CEditD50View(const PatchServices& services, CEditD50Doc& document, QWidget* parent)
+    : QTreeWidget(parent), DocumentView(services.host, document), m_services(services) {
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(true);
@@ -226,11 +227,11 @@ void CEditD50View::OnActivateView(bool activate) {
     }
     // Only coming from another window resends: returning from an editor, a dialog or another
     // application leaves the D50 with what it already plays.
-    if (activate && m_app.LastActivatedView() != this) {
+    if (activate && m_services.host.LastActivatedView() != this) {
         GetDocument().SendToEditBuffer();
     }
     if (activate) {
-        m_app.SetLastActivatedView(this);
+        m_services.host.SetLastActivatedView(this);
     }
     DocumentView::OnActivateView(activate);
 }
@@ -240,7 +241,8 @@ ValueEditor* CEditD50View::OpenEditor(QTreeWidgetItem* item) {
         return nullptr;
     }
     const int index = ItemByteIndex(item);
-    ValueEditor* editor = NewValueEditor(m_catalogue[index].kind);
+    ValueEditor* editor =
+        NewValueEditor(m_catalogue[index].kind, m_services.capture, m_services.receivers);
     if (!editor) {
         return nullptr;
     }
@@ -295,7 +297,7 @@ void CEditD50View::OnPatchOpen() {
     }
     // Any file opens as a patch here, whatever its extension; a failure has been reported and
     // leaves the D50 alone.
-    if (auto* opened = static_cast<CEditD50Doc*>(m_app.OpenPatch(*chosen))) {
+    if (auto* opened = static_cast<CEditD50Doc*>(m_services.opener.OpenPatch(*chosen))) {
         opened->SendToEditBuffer();
     }
 }

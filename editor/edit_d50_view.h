@@ -12,6 +12,7 @@
 // and in all four partials; exchanging parameters between windows relies on that.
 
 #include "app/framework/document_view.h"
+#include "editor/patch_services.h"
 #include "model/param_catalogue.h"
 
 #include <QTreeWidget>
@@ -19,7 +20,6 @@
 #include <cstdint>
 
 class CEditD50Doc;
-class CVexalApp;
 class ValueEditor;
 
 class CEditD50View : public QTreeWidget, public DocumentView {
@@ -28,7 +28,7 @@ class CEditD50View : public QTreeWidget, public DocumentView {
 public:
     static constexpr int kItemDataRole = Qt::UserRole;
 
-    CEditD50View(CVexalApp& app, CEditD50Doc& document, QWidget* parent = nullptr);
+    CEditD50View(const PatchServices& services, CEditD50Doc& document, QWidget* parent = nullptr);
     ~CEditD50View() override;
 
     CEditD50Doc& GetDocument() const;
@@ -77,7 +77,7 @@ private:
     bool RefreshLeaf(int index); // false for a byte no leaf shows
     void RefreshRootLabels();
 
-    CVexalApp& m_app;
+    PatchServices m_services;
     ParamCatalogue m_catalogue;
     QTreeWidgetItem* m_patchRoot = nullptr;
     QTreeWidgetItem* m_upperToneRoot = nullptr;

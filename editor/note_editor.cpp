@@ -1,8 +1,7 @@
 #include "editor/note_editor.h"
 
-#include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
-#include "midi/midi_engine.h"
+#include "midi/note_capture.h"
 #include "model/param_catalogue.h"
 
 #include <QGridLayout>
@@ -13,9 +12,9 @@
 
 #include <algorithm>
 
-NoteEditor::NoteEditor()
-    : ValueEditor(kNoteEditorDialog),
-      m_receiver(CVexalApp::Get().Receivers(), [this](int message, int wParam) {
+NoteEditor::NoteEditor(NoteCapture& capture, ReceiverRegistry& receivers)
+    : ValueEditor(kNoteEditorDialog), m_capture(capture),
+      m_receiver(receivers, [this](int message, int wParam) {
           if (message == WM_NOTE_CAPTURED) {
               OnNoteCaptured(wParam);
           }
@@ -85,11 +84,11 @@ void NoteEditor::OnNoteCaptured(int note) {
 }
 
 void NoteEditor::OnCapture() {
-    CVexalApp::Get().Engine().SetCaptureTarget(m_receiver.Handle());
+    m_capture.SetCaptureTarget(m_receiver.Handle());
 }
 
 void NoteEditor::ClearCaptureTarget() {
-    CVexalApp::Get().Engine().SetCaptureTarget(kNoReceiver);
+    m_capture.SetCaptureTarget(kNoReceiver);
 }
 
 void NoteEditor::OnOk() {

@@ -8,13 +8,14 @@
 #include "editor/value_editor.h"
 #include "midi/receiver_registration.h"
 
+class NoteCapture;
 class QLineEdit;
 
 class NoteEditor : public ValueEditor {
     Q_OBJECT
 
 public:
-    NoteEditor();
+    NoteEditor(NoteCapture& capture, ReceiverRegistry& receivers);
     ~NoteEditor() override;
 
     QLineEdit* Field() const { return m_field; }
@@ -42,5 +43,6 @@ private:
     QLineEdit* m_field = nullptr;
     QSlider* m_slider = nullptr;
     QPushButton* m_captureButton = nullptr;
+    NoteCapture& m_capture;
     ReceiverRegistration m_receiver;
 };

@@ -1,8 +1,14 @@
 #pragma once
 // The patch document kind (resource 129): CEditD50Doc in a CEditD50Frame with a CEditD50View.
-// Registered before the bank kind, so that a file whose extension matches neither opens as a
-// patch; also tells the application how a bank slot becomes a patch window.
 
-class CVexalApp;
+#include <cstdint>
+#include <memory>
 
-void RegisterPatchTemplate(CVexalApp& app);
+class Document;
+class DocumentTemplate;
+struct PatchServices;
+
+std::unique_ptr<DocumentTemplate> MakePatchTemplate(const PatchServices& services);
+
+// Puts 448 bytes into a document of the patch kind, as a bank slot opened in a patch window.
+void SetPatchBytes(Document& patchDocument, const std::uint8_t* bytes);

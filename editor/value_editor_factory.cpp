@@ -6,12 +6,12 @@
 #include "editor/note_editor.h"
 #include "editor/number_editor.h"
 
-ValueEditor* NewValueEditor(ParamKind kind) {
+ValueEditor* NewValueEditor(ParamKind kind, NoteCapture& capture, ReceiverRegistry& receivers) {
     switch (kind) {
     case ParamKind::Number:
         return new NumberEditor;
     case ParamKind::Note:
-        return new NoteEditor;
+        return new NoteEditor(capture, receivers);
     case ParamKind::Choice:
         return new ChoiceEditor;
     case ParamKind::BiasPoint:

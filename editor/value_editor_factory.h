@@ -3,7 +3,10 @@
 
 #include "model/param_catalogue.h"
 
+class NoteCapture;
+class ReceiverRegistry;
 class ValueEditor;
 
-// A new editor for kind (not yet created); nullptr for a kind that has no editor.
-ValueEditor* NewValueEditor(ParamKind kind);
+// A new editor for kind (not yet created); nullptr for a kind that has no editor. The note
+// editor listens for the note the engine captures for it.
+ValueEditor* NewValueEditor(ParamKind kind, NoteCapture& capture, ReceiverRegistry& receivers);

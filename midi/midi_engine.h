@@ -42,7 +42,9 @@
 // a handle whose window has gone is dropped at delivery, so a closed window hears nothing.
 
 #include "midi/backends/midi_backend.h"
+#include "midi/edit_buffer_writer.h"
 #include "midi/message_poster.h"
+#include "midi/note_capture.h"
 #include "model/patch_bank.h"
 
 #include <array>
@@ -57,7 +59,7 @@
 #include <thread>
 #include <vector>
 
-class MidiEngine {
+class MidiEngine : public EditBufferWriter, public NoteCapture {
 public:
     static constexpr int kRingSize = 256;
     static constexpr std::size_t kEditBufferSize = 448; // the D50's temporary patch, 00-00-00 on
@@ -72,7 +74,7 @@ public:
 
     // The backend and the poster must outlive the engine.
     MidiEngine(MidiBackend& backend, MessagePoster& poster);
-    ~MidiEngine(); // closes
+    ~MidiEngine() override; // closes
     MidiEngine(const MidiEngine&) = delete;
     MidiEngine& operator=(const MidiEngine&) = delete;
 
@@ -106,8 +108,8 @@ public:
     // handling that message. Empty for a slot that holds no buffer or an index out of range.
     std::span<const std::uint8_t> ReceivedBuffer(int slot) const;
 
-    void SetCaptureTarget(ReceiverHandle target); // kNoReceiver clears
-    void SetRemoteTarget(ReceiverHandle target);  // kNoReceiver clears
+    void SetCaptureTarget(ReceiverHandle target) override; // kNoReceiver clears
+    void SetRemoteTarget(ReceiverHandle target);           // kNoReceiver clears
     ReceiverHandle CaptureTarget() const;
     ReceiverHandle RemoteTarget() const;
 
@@ -120,7 +122,7 @@ public:
 
     // Copies length bytes to the EditBuffer at offset: 1, or 0 (nothing written) when
     // offset + length passes 448.
-    int WriteEditBuffer(const std::uint8_t* bytes, std::size_t length, std::size_t offset);
+    int WriteEditBuffer(const std::uint8_t* bytes, std::size_t length, std::size_t offset) override;
 
     // State for tests and diagnostics; any thread.
     int SendHead() const;

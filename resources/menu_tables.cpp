@@ -16,6 +16,8 @@ constexpr std::string_view kPromptConfiguration = "Configures Vexal";
 constexpr std::string_view kPromptExit = "Quits the application; prompts to save documents";
 constexpr std::string_view kPromptCopy = "Copy the selection and put it on the Clipboard\nCopy";
 constexpr std::string_view kPromptPaste = "Insert Clipboard contents\nPaste";
+constexpr std::string_view kPromptUndo = "Undo the last action\nUndo";
+constexpr std::string_view kPromptRedo = "Redo the previously undone action\nRedo";
 
 // Menu 128: bank windows.
 constexpr std::array kBankFile{
@@ -41,6 +43,9 @@ constexpr std::array kBankFile{
     MenuItem{cmd::kAppExit, "E&xit", kPromptExit},
 };
 constexpr std::array kBankEdit{
+    MenuItem{cmd::kEditUndo, "&Undo\tCtrl+Z", kPromptUndo},
+    MenuItem{cmd::kEditRedo, "&Redo\tCtrl+Shift+Z", kPromptRedo},
+    kSeparator,
     MenuItem{cmd::kEditCut, "Cu&t \tCtrl+X", "Cut the selection and put it on the Clipboard\nCut"},
     MenuItem{cmd::kEditCopy, "&Copy \tCtrl+C", kPromptCopy},
     MenuItem{cmd::kEditPaste, "&Paste \tCtrl+V", kPromptPaste},
@@ -66,6 +71,7 @@ constexpr std::array kBankKeys{
     Accelerator{"Ctrl+C", cmd::kEditCopy}, Accelerator{"Ctrl+V", cmd::kEditPaste},
     Accelerator{"Del", cmd::kEditDelete},  Accelerator{"Ctrl+A", cmd::kEditSelectAll},
     Accelerator{"F6", cmd::kNextPane},     Accelerator{"Shift+F6", cmd::kPrevPane},
+    Accelerator{"Ctrl+Z", cmd::kEditUndo}, Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
 };
 
 // Menu 129: patch windows.
@@ -84,6 +90,9 @@ constexpr std::array kPatchFile{
     MenuItem{cmd::kAppExit, "E&xit", kPromptExit},
 };
 constexpr std::array kPatchEdit{
+    MenuItem{cmd::kEditUndo, "&Undo\tCtrl+Z", kPromptUndo},
+    MenuItem{cmd::kEditRedo, "&Redo\tCtrl+Shift+Z", kPromptRedo},
+    kSeparator,
     MenuItem{cmd::kPatchCopy, "&Copy \tCtrl+C", kPromptCopy},
     MenuItem{cmd::kPatchPaste, "&Paste \tCtrl+V", kPromptPaste},
     kSeparator,
@@ -91,6 +100,8 @@ constexpr std::array kPatchEdit{
     MenuItem{cmd::kCollapseAll, "Collapse &All", ""},
     kSeparator,
     MenuItem{cmd::kRandomize, "&Randomize\tCtrl+R", ""},
+    MenuItem{cmd::kCompare, "Co&mpare\tCtrl+M",
+             "Plays the patch as last opened or saved while on\nCompare"},
 };
 constexpr std::array kPatchMenus{
     Menu{"&File", kPatchFile},
@@ -102,6 +113,8 @@ constexpr std::array kPatchKeys{
     Accelerator{"Ctrl+O", cmd::kPatchOpen},  Accelerator{"Ctrl+B", cmd::kFileNew},
     Accelerator{"Ctrl+S", cmd::kPatchSave},  Accelerator{"Ctrl+C", cmd::kPatchCopy},
     Accelerator{"Ctrl+V", cmd::kPatchPaste}, Accelerator{"Ctrl+R", cmd::kRandomize},
+    Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
+    Accelerator{"Ctrl+M", cmd::kCompare},
 };
 
 } // namespace

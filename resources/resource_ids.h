@@ -33,6 +33,8 @@ inline constexpr int kFilePrint = 57607;
 inline constexpr int kFileClose = 57665;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditCut = 57635;
+inline constexpr int kEditUndo = 57643;
+inline constexpr int kEditRedo = 57644;
 inline constexpr int kEditPaste = 57637;
 inline constexpr int kAppAbout = 57664;
 inline constexpr int kHelpIndex = 57666;
@@ -56,6 +58,7 @@ inline constexpr int kPatchCopy = 32808;
 inline constexpr int kPatchPaste = 32810;
 inline constexpr int kAppExit = 32811;
 inline constexpr int kRandomize = 32813;
+inline constexpr int kCompare = 32814;
 
 } // namespace cmd
 

@@ -7,6 +7,7 @@
 #include "app/framework/recent_file_list.h"
 #include "app/ui/app_messages.h"
 #include "files/bounded_file.h"
+#include "resources/resource_ids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,40 @@ QWidget* ParentFor(const Document& document) {
 
 } // namespace
 
+Document::Document() {
+    OnCommand(
+        cmd::kEditUndo, [this] { m_undoStack.undo(); }, [this] { return m_undoStack.canUndo(); });
+    OnCommand(
+        cmd::kEditRedo, [this] { m_undoStack.redo(); }, [this] { return m_undoStack.canRedo(); });
+    // The title shows the modified flag, which an undo or redo may set or clear.
+    QObject::connect(&m_undoStack, &QUndoStack::cleanChanged, &m_undoStack, [this] {
+        if (m_frame) {
+            m_frame->UpdateFrameTitle();
+        }
+    });
+}
+
 Document::~Document() = default;
+
+void Document::SetModifiedFlag(bool modified) {
+    m_modified = modified;
+    if (!modified) {
+        m_undoStack.setClean();
+    }
+    if (m_frame) {
+        m_frame->UpdateFrameTitle();
+    }
+}
+
+QString Document::UndoMenuText() const {
+    const QString step = m_undoStack.canUndo() ? m_undoStack.undoText() : QString();
+    return step.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + step;
+}
+
+QString Document::RedoMenuText() const {
+    const QString step = m_undoStack.canRedo() ? m_undoStack.redoText() : QString();
+    return step.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + step;
+}
 
 void Document::SetTitle(const QString& title) {
     m_title = title;
@@ -53,7 +87,8 @@ void Document::UpdateAllViews(DocumentView* sender, int hint) {
 
 bool Document::OnNewDocument() {
     m_pathName.clear();
-    m_modified = false;
+    m_undoStack.clear();
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -80,7 +115,8 @@ bool Document::OnOpenDocument(const QString& path) {
         AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
         return false;
     }
-    m_modified = false;
+    m_undoStack.clear();
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -96,7 +132,7 @@ bool Document::OnSaveDocument(const QString& path) {
         AppMessages::Warning(ParentFor(*this), kFailedToSave);
         return false;
     }
-    m_modified = false;
+    SetModifiedFlag(false);
     return true;
 }
 
@@ -133,7 +169,7 @@ bool Document::DoFileSave() {
 }
 
 bool Document::SaveModified() {
-    if (!m_modified) {
+    if (!IsModified()) {
         return true;
     }
     switch (AppMessages::AskSaveChanges(ParentFor(*this), m_title)) {

@@ -4,6 +4,11 @@
 // document is made by its DocumentTemplate, which keeps it in its list of open documents and
 // owns it; it lives exactly as long as its one window. UI thread only.
 //
+// Every user edit is a QUndoCommand pushed on the document's UndoStack; the Undo and Redo
+// commands of its window step through it. The modified flag follows the stack: undoing back to
+// the state last opened or saved clears it. An edit made outside the stack (SetModifiedFlag)
+// keeps the document modified until it is saved.
+//
 // A document kind overrides ReadFromBytes, WriteToBytes and FileSizeLimit (the file format),
 // OnNewDocument (its empty state, calling the base first) and, where its file dialog differs,
 // DoSave.
@@ -12,6 +17,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUndoStack>
 
 #include <vector>
 
@@ -21,7 +27,7 @@ class DocumentView;
 
 class Document : public CommandTarget {
 public:
-    Document() = default;
+    Document();
     ~Document() override;
 
     const QString& Title() const { return m_title; }
@@ -33,8 +39,16 @@ public:
     // is set, the path heads the recent-file list.
     void SetPathName(const QString& path, bool addToRecent = true);
 
-    bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    bool IsModified() const { return m_modified || !m_undoStack.isClean(); }
+    // true marks an edit made outside the undo stack; false makes the present state the
+    // saved one (the stack's clean state).
+    void SetModifiedFlag(bool modified = true);
+
+    QUndoStack& UndoStack() { return m_undoStack; }
+    // The Undo and Redo menu texts: "Undo Cutoff Frequency", or plain "Undo" with nothing to
+    // undo.
+    QString UndoMenuText() const;
+    QString RedoMenuText() const;
 
     DocumentTemplate* Template() const { return m_template; }
     DocumentFrame* Frame() const { return m_frame; }
@@ -84,6 +98,7 @@ private:
     QString m_title;
     QString m_pathName;
     bool m_modified = false;
+    QUndoStack m_undoStack;
     DocumentTemplate* m_template = nullptr;
     DocumentFrame* m_frame = nullptr;
     std::vector<DocumentView*> m_views;

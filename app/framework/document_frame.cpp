@@ -3,8 +3,9 @@
 #include "app/framework/document.h"
 #include "app/framework/document_template.h"
 #include "app/framework/document_view.h"
-#include "app/vexal_app.h"
+#include "app/framework/framework_host.h"
 #include "resources/menu_tables.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 
 #include <QAction>
@@ -57,8 +58,8 @@ QString StatusPrompt(std::string_view prompt) {
 
 } // namespace
 
-DocumentFrame::DocumentFrame(CVexalApp& app, Document& document, const Kind& kind)
-    : m_app(app), m_document(document), m_kind(kind) {
+DocumentFrame::DocumentFrame(FrameworkHost& host, Document& document, const Kind& kind)
+    : m_host(host), m_document(document), m_kind(kind) {
     setAttribute(Qt::WA_DeleteOnClose);
     InstallShortcutRefresher();
 
@@ -66,7 +67,7 @@ DocumentFrame::DocumentFrame(CVexalApp& app, Document& document, const Kind& kin
     // the one it came from.
     int left = Settings::dims_X();
     int top = Settings::dims_Y();
-    if (m_app.LiveViewCount() > 0) {
+    if (m_host.LiveViewCount() > 0) {
         left += m_kind.geometryStep;
         top += m_kind.geometryStep;
     }
@@ -143,7 +144,7 @@ QAction* DocumentFrame::Action(int command) const {
 }
 
 const CommandTarget::Entry* DocumentFrame::Route(int command) const {
-    const CommandTarget* targets[] = {m_view, &m_document, this, &m_app};
+    const CommandTarget* targets[] = {m_view, &m_document, this, &m_host};
     for (const CommandTarget* target : targets) {
         if (!target) {
             continue;
@@ -176,6 +177,22 @@ void DocumentFrame::UpdateCommandUI() {
     for (auto& [command, action] : m_actions) {
         action->setEnabled(IsCommandEnabled(command));
     }
+    UpdateStepText(cmd::kEditUndo, m_document.UndoMenuText());
+    UpdateStepText(cmd::kEditRedo, m_document.RedoMenuText());
+}
+
+void DocumentFrame::UpdateStepText(int command, const QString& text) {
+    QAction* action = Action(command);
+    if (!action) {
+        return;
+    }
+    // The first letter stays the menu's access key; an "&" in a step's name shows as typed.
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    shown.prepend(QLatin1Char('&'));
+    const QString label = action->text();
+    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    action->setText(tab < 0 ? shown : shown + label.mid(tab));
 }
 
 QString DocumentFrame::IdleText() {
@@ -196,7 +213,9 @@ void DocumentFrame::UpdateFrameTitle() {
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     const QString appTitle =
         m_document.Template() ? m_document.Template()->WindowTitle() : QStringLiteral("Vexal");
-    setWindowTitle(title + QStringLiteral(" - ") + appTitle);
+    // A modified document is marked as desktop programs mark one: "Bank1* - Vexal".
+    const QString mark = m_document.IsModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(title + mark + QStringLiteral(" - ") + appTitle);
 }
 
 bool DocumentFrame::CloseFrame() {

@@ -17,7 +17,7 @@
 
 #include <map>
 
-class CVexalApp;
+class FrameworkHost;
 class Document;
 class DocumentView;
 class QAction;
@@ -32,7 +32,7 @@ public:
         int geometryStep; // offset from the stored position while other windows exist
     };
 
-    DocumentFrame(CVexalApp& app, Document& document, const Kind& kind);
+    DocumentFrame(FrameworkHost& host, Document& document, const Kind& kind);
     ~DocumentFrame() override;
 
     Document& GetDocument() const { return m_document; }
@@ -61,7 +61,7 @@ public:
     // Closes without asking (after Exit has asked, or by the program).
     void DestroyFrame();
 
-    CVexalApp& App() const { return m_app; }
+    FrameworkHost& Host() const { return m_host; }
 
 protected:
     bool event(QEvent* event) override;
@@ -73,9 +73,11 @@ protected:
 private:
     const CommandTarget::Entry* Route(int command) const;
     void BuildMenus();
+    // Sets the menu text of Undo or Redo to text, keeping its shortcut.
+    void UpdateStepText(int command, const QString& text);
     void StoreGeometry(bool all);
 
-    CVexalApp& m_app;
+    FrameworkHost& m_host;
     Document& m_document;
     Kind m_kind;
     DocumentView* m_view = nullptr;

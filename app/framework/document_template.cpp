@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-DocumentTemplate::DocumentTemplate(CVexalApp& app, int resource, const QString& docString,
+DocumentTemplate::DocumentTemplate(FrameworkHost& host, int resource, const QString& docString,
                                    DocumentFactory makeDocument, FrameFactory makeFrame)
-    : m_app(app), m_resource(resource), m_fields(docString.split(QLatin1Char('\n'))),
+    : m_host(host), m_resource(resource), m_fields(docString.split(QLatin1Char('\n'))),
       m_makeDocument(std::move(makeDocument)), m_makeFrame(std::move(makeFrame)) {}
 
 DocumentTemplate::~DocumentTemplate() = default;

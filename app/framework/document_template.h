@@ -4,10 +4,10 @@
 // documents; a document is destroyed when its window is. UI thread only.
 //
 // A kind plugs in with two factories:
-//   auto kind = std::make_unique<DocumentTemplate>(app, res::kPatchResource,
+//   auto kind = std::make_unique<DocumentTemplate>(host, res::kPatchResource,
 //       QString::fromLatin1(res::kPatchDocString),
-//       [] { return std::make_unique<CEditD50Doc>(); },
-//       [&app](Document& doc) { return new CEditD50Frame(app, static_cast<CEditD50Doc&>(doc)); });
+//       [services] { return std::make_unique<CEditD50Doc>(services.editBuffer); },
+//       [services](Document& doc) { return new CEditD50Frame(services, ...); });
 // The frame factory returns a new frame that has already made its view (DocumentFrame::SetView);
 // the template shows it.
 
@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-class CVexalApp;
+class FrameworkHost;
 class Document;
 class DocumentFrame;
 
@@ -29,7 +29,7 @@ public:
 
     // docString holds the fields window title, document name, new-file name, filter name,
     // filter extension, file type ID and file type name, separated by newlines.
-    DocumentTemplate(CVexalApp& app, int resource, const QString& docString,
+    DocumentTemplate(FrameworkHost& host, int resource, const QString& docString,
                      DocumentFactory makeDocument, FrameFactory makeFrame);
     ~DocumentTemplate();
     DocumentTemplate(const DocumentTemplate&) = delete;
@@ -56,12 +56,12 @@ public:
     // Destroys a document of this template; called by its window when it goes.
     void RemoveDocument(Document* document);
 
-    CVexalApp& App() const { return m_app; }
+    FrameworkHost& Host() const { return m_host; }
 
 private:
     QString Field(int index) const;
 
-    CVexalApp& m_app;
+    FrameworkHost& m_host;
     int m_resource;
     QStringList m_fields;
     DocumentFactory m_makeDocument;

@@ -1,20 +1,21 @@
 #include "app/framework/document_view.h"
 
 #include "app/framework/document.h"
-#include "app/vexal_app.h"
+#include "app/framework/framework_host.h"
 
 #include <algorithm>
 
-DocumentView::DocumentView(CVexalApp& app, Document& document) : m_app(app), m_document(document) {
+DocumentView::DocumentView(FrameworkHost& host, Document& document)
+    : m_host(host), m_document(document) {
     m_document.m_views.push_back(this);
-    m_app.ViewCreated();
+    m_host.ViewCreated();
 }
 
 DocumentView::~DocumentView() {
     auto& views = m_document.m_views;
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
-    m_app.ForgetView(this);
-    m_app.ViewDestroyed();
+    m_host.ForgetView(this);
+    m_host.ViewDestroyed();
 }
 
 DocumentFrame* DocumentView::GetParentFrame() const {

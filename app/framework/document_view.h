@@ -12,19 +12,19 @@
 
 #include "app/framework/command_target.h"
 
-class CVexalApp;
+class FrameworkHost;
 class Document;
 class DocumentFrame;
 class QWidget;
 
 class DocumentView : public CommandTarget {
 public:
-    DocumentView(CVexalApp& app, Document& document); // CVexalApp::ViewCreated
-    ~DocumentView() override;                         // CVexalApp::ViewDestroyed
+    DocumentView(FrameworkHost& host, Document& document); // FrameworkHost::ViewCreated
+    ~DocumentView() override;                              // FrameworkHost::ViewDestroyed
 
     Document& GetDocument() const { return m_document; }
     DocumentFrame* GetParentFrame() const;
-    CVexalApp& App() const { return m_app; }
+    FrameworkHost& Host() const { return m_host; }
 
     virtual QWidget* Widget() = 0;
 
@@ -33,10 +33,10 @@ public:
     // The document changed (Document::UpdateAllViews).
     virtual void OnUpdate(DocumentView* sender, int hint) = 0;
     // The window became active (true) or inactive (false). Views that follow the last
-    // activated view (CVexalApp::LastActivatedView) compare and set it here.
+    // activated view (FrameworkHost::LastActivatedView) compare and set it here.
     virtual void OnActivateView(bool activate);
 
 private:
-    CVexalApp& m_app;
+    FrameworkHost& m_host;
     Document& m_document;
 };

@@ -6,8 +6,8 @@
 #include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
-#include "editor/patch_template.h"
 #include "midi/backends/loopback/loopback_backend.h"
+#include "midi/midi_engine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,7 +42,7 @@ CVexalApp& BenchApp() {
     static CVexalApp app(std::make_unique<LoopbackBackend>());
     static const bool registered = [] {
         app.SetQuitHandler([] {});
-        RegisterPatchTemplate(app);
+        app.AddDocumentKinds();
         return true;
     }();
     (void)registered;
@@ -63,9 +63,9 @@ BENCHMARK(BM_OpenPatchWindow)->Unit(benchmark::kMicrosecond);
 // The view alone: building the tree and the initial refresh of all labels.
 void BM_BuildTreeAndLabels(benchmark::State& state) {
     CVexalApp& app = BenchApp();
-    CEditD50Doc document(app);
+    CEditD50Doc document(app.Engine());
     for (auto _ : state) {
-        CEditD50View view(app, document);
+        CEditD50View view({app, app, app.Engine(), app.Engine(), app.Receivers()}, document);
         view.OnInitialUpdate();
         benchmark::DoNotOptimize(view.topLevelItem(0));
     }

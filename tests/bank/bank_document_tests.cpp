@@ -113,7 +113,7 @@ TEST_F(BankDocumentTest, SavedFileCarriesTheDeviceIdAndReopensAsTheSameBank) {
     ASSERT_NE(reopened, nullptr);
     // The same file, unchanged: the open step brings the saved window forward.
     EXPECT_EQ(reopened, frame);
-    CVexalDoc copy(*app);
+    CVexalDoc copy({*app, *app, app->Engine(), app->Receivers()});
     ASSERT_TRUE(copy.OnOpenDocument(path));
     EXPECT_EQ(copy.bank.MakeImage(), DocOf(frame).bank.MakeImage());
 }

@@ -301,7 +301,7 @@ TEST_F(BankViewTest, RemoteNotesFromTheInstrumentStepThroughTheActiveBank) {
 }
 
 TEST_F(BankViewTest, OpenBringsAnUnchangedFileForwardAndOpensAChangedOneAgain) {
-    CVexalDoc saved(*app);
+    CVexalDoc saved({*app, *app, app->Engine(), app->Receivers()});
     saved.OnNewDocument();
     saved.bank.LoadFactory();
     const QString path = FilePath(QStringLiteral("twice.d50"));

@@ -3,7 +3,6 @@
 
 #include "tests/editor/editor_fixture.h"
 
-#include "bank/bank_template.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
@@ -15,8 +14,6 @@ namespace {
 
 class BankToPatchTest : public EditorTest {
 protected:
-    BankToPatchTest() { app->AddDocTemplate(MakeBankTemplate(*app)); }
-
     // A record named name, with Cutoff Frequency (byte 13) at cutoff.
     static PatchRecord Record(const char* name, int cutoff) {
         std::array<std::uint8_t, 448> bytes{};

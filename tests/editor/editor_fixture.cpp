@@ -1,6 +1,5 @@
 #include "tests/editor/editor_fixture.h"
 
-#include "editor/patch_template.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
 
@@ -26,7 +25,7 @@ EditorTest::EditorTest() {
     });
     app = std::make_unique<CVexalApp>(std::move(backend));
     app->SetQuitHandler([] {});
-    RegisterPatchTemplate(*app);
+    app->AddDocumentKinds();
 
     AppMessages::SetHooks({[this](QWidget*, const QString& text) { warnings.append(text); },
                            [this](QWidget*, const QString& question) {

@@ -13,7 +13,6 @@
 #include "editor/edit_d50_view.h"
 #include "editor/note_editor.h"
 #include "editor/number_editor.h"
-#include "editor/patch_template.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
@@ -57,7 +56,7 @@ protected:
         Settings::Set_midi_InDevice(in);
         app = std::make_unique<CVexalApp>(std::move(backend));
         app->SetQuitHandler([] {});
-        RegisterPatchTemplate(*app);
+        app->AddDocumentKinds();
         app->Engine().Open();
         ASSERT_TRUE(app->Engine().IsOutputOpen());
         ASSERT_TRUE(app->Engine().IsInputOpen());

@@ -400,8 +400,9 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
     EXPECT_EQ(menus, (QStringList{
                          "&File:|&New \tCtrl+N|&Open...\tCtrl+O|&Close|-|Ne&w Bank|-|&Save\tCtrl+S|"
                          "Save &As...|-|Configura&tion...|-|E&xit",
-                         "&Edit:|&Copy \tCtrl+C|&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|"
-                         "&Randomize\tCtrl+R",
+                         "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
+                         "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
+                         "Co&mpare\tCtrl+M",
                          "&Help:|&Index|-|&About Vexal...",
                      }));
     const struct {
@@ -414,6 +415,9 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
         {cmd::kFileNew, {QKeySequence(QStringLiteral("Ctrl+B"))}},
         {cmd::kPatchSave, {QKeySequence(QStringLiteral("Ctrl+S"))}},
         {cmd::kRandomize, {QKeySequence(QStringLiteral("Ctrl+R"))}},
+        {cmd::kEditUndo, {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+        {cmd::kEditRedo, {QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
+        {cmd::kCompare, {QKeySequence(QStringLiteral("Ctrl+M"))}},
     };
     for (const auto& s : shortcuts) {
         EXPECT_EQ(second->Action(s.command)->shortcuts(), s.keys) << s.command;

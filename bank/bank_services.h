@@ -1,0 +1,17 @@
+#pragma once
+// What a bank window uses of the program around it: the framework's host, opening further
+// windows, and the engine with the registry of its posted messages (downloads, uploads, the
+// remote control, the patch a focused row plays). The application hands out its own; tests
+// build a bank window with a plain host, an opener of their own and an engine on the loopback.
+
+class DocumentOpener;
+class FrameworkHost;
+class MidiEngine;
+class ReceiverRegistry;
+
+struct BankServices {
+    FrameworkHost& host;
+    DocumentOpener& opener;
+    MidiEngine& engine;
+    ReceiverRegistry& receivers;
+};
