@@ -1,0 +1,229 @@
+#include "codec/d50_reader.h"
+
+#include "codec/sysex_messages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace d50 {
+
+namespace {
+
+constexpr std::size_t kCommandAt = 4;
+constexpr std::size_t kAddressAt = 5;
+constexpr std::uint32_t kTemporaryEnd = dt1::kTemporaryPatchAddress + dt1::kPatchDataSize;
+constexpr std::uint32_t kInternalEnd = dt1::kInternalMemoryAddress + dt1::kBankImageSize;
+
+enum class Area { Temporary, Internal, Outside };
+
+struct Placement {
+    Area area = Area::Outside;
+    std::size_t offset = 0; // within the area
+};
+
+// Where a packet of count bytes at address lands; Outside unless it lies wholly in one area.
+Placement Place(std::uint32_t address, std::size_t count) {
+    const std::uint64_t end = static_cast<std::uint64_t>(address) + count;
+    if (end <= kTemporaryEnd) {
+        return {Area::Temporary, address - dt1::kTemporaryPatchAddress};
+    }
+    if (address >= dt1::kInternalMemoryAddress && end <= kInternalEnd) {
+        return {Area::Internal, address - dt1::kInternalMemoryAddress};
+    }
+    return {};
+}
+
+bool IsD50DataMessage(const std::vector<std::uint8_t>& bytes) {
+    return bytes.size() > kCommandAt && bytes[1] == dt1::kRolandId && bytes[2] <= 0x0F &&
+           bytes[3] == dt1::kD50ModelId &&
+           (bytes[kCommandAt] == dt1::kCommandDt1 || bytes[kCommandAt] == kCommandDat);
+}
+
+class Placer {
+public:
+    explicit Placer(Contents& contents) : m_contents(contents) {}
+
+    void Take(const sysex::Message& message) {
+        const std::vector<std::uint8_t>& bytes = message.bytes;
+        std::optional<std::uint32_t> address;
+        if (bytes.size() >= dt1::kHeaderSize) {
+            address =
+                dt1::JoinAddress(bytes[kAddressAt], bytes[kAddressAt + 1], bytes[kAddressAt + 2]);
+        }
+        if (!message.complete) {
+            // The data of a packet cut short ends somewhere unknown: it damages what it
+            // started on.
+            Damage(message.offset, address, bytes.size() - std::min(bytes.size(), dt1::kHeaderSize),
+                   "the packet breaks off before its end");
+            return;
+        }
+        if (bytes.size() < dt1::kPacketOverhead + 1) {
+            Damage(message.offset, address, 0, "the packet holds no data");
+            return;
+        }
+        const std::size_t count = bytes.size() - dt1::kPacketOverhead;
+        const std::span<const std::uint8_t> body(bytes.data() + kAddressAt, 3 + count);
+        if (dt1::Checksum(body) != bytes[bytes.size() - 2]) {
+            Damage(message.offset, address, count, "its checksum is wrong");
+            return;
+        }
+        const Placement placement = Place(*address, count);
+        const std::uint8_t* data = bytes.data() + dt1::kHeaderSize;
+        switch (placement.area) {
+        case Area::Temporary:
+            PlaceTemporary(placement.offset, data, count);
+            break;
+        case Area::Internal:
+            PlaceInternal(placement.offset, data, count);
+            break;
+        case Area::Outside:
+            ++m_contents.outsideMap;
+            return;
+        }
+        ++m_contents.packets;
+    }
+
+    void Finish() {
+        for (int slot = 0; slot < kInternalSlots; ++slot) {
+            const auto first = m_internalArrived.begin() + slot * dt1::kPatchDataSize;
+            const bool all =
+                std::all_of(first, first + dt1::kPatchDataSize, [](bool b) { return b; });
+            const bool any =
+                std::any_of(first, first + dt1::kPatchDataSize, [](bool b) { return b; });
+            m_contents.slotWhole[static_cast<std::size_t>(slot)] = all && !m_slotTainted[slot];
+            if ((any || m_slotTainted[slot]) &&
+                !m_contents.slotWhole[static_cast<std::size_t>(slot)]) {
+                m_contents.incompleteSlots.push_back(slot);
+            }
+        }
+        m_contents.reverbComplete =
+            !m_reverbTainted && std::all_of(m_internalArrived.begin() + kReverbStart,
+                                            m_internalArrived.end(), [](bool b) { return b; });
+        for (std::size_t i = 0; i < m_contents.temporaryPatches.size(); ++i) {
+            m_contents.temporaryPatches[i].whole =
+                !m_temporary[i].tainted &&
+                std::all_of(m_temporary[i].arrived.begin(), m_temporary[i].arrived.end(),
+                            [](bool b) { return b; });
+        }
+    }
+
+private:
+    struct TemporaryState {
+        std::array<bool, dt1::kPatchDataSize> arrived{};
+        bool tainted = false;
+    };
+
+    // The temporary patch a packet at offset belongs to: a packet at the start of the area, or
+    // one that would land on bytes the present patch already holds, begins the next patch.
+    std::size_t TemporaryFor(std::size_t offset, std::size_t count) {
+        bool fresh = m_temporary.empty() || offset == 0;
+        if (!fresh) {
+            const auto& arrived = m_temporary.back().arrived;
+            fresh = std::any_of(arrived.begin() + static_cast<std::ptrdiff_t>(offset),
+                                arrived.begin() + static_cast<std::ptrdiff_t>(offset + count),
+                                [](bool b) { return b; });
+        }
+        if (fresh) {
+            m_temporary.emplace_back();
+            m_contents.temporaryPatches.emplace_back();
+        }
+        return m_temporary.size() - 1;
+    }
+
+    void PlaceTemporary(std::size_t offset, const std::uint8_t* data, std::size_t count) {
+        const std::size_t index = TemporaryFor(offset, count);
+        std::copy(data, data + count,
+                  m_contents.temporaryPatches[index].bytes.begin() +
+                      static_cast<std::ptrdiff_t>(offset));
+        std::fill_n(m_temporary[index].arrived.begin() + static_cast<std::ptrdiff_t>(offset), count,
+                    true);
+    }
+
+    void PlaceInternal(std::size_t offset, const std::uint8_t* data, std::size_t count) {
+        std::copy(data, data + count,
+                  m_contents.internal.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::fill_n(m_internalArrived.begin() + static_cast<std::ptrdiff_t>(offset), count, true);
+    }
+
+    void Damage(std::size_t offset, std::optional<std::uint32_t> address, std::size_t count,
+                const char* reason) {
+        DamagedPacket damaged{offset, address, reason, {}, {}, false};
+        if (address) {
+            // A packet whose length is unknown damages at least the byte it starts on.
+            const Placement placement = Place(*address, std::max<std::size_t>(count, 1));
+            if (placement.area == Area::Temporary) {
+                const std::size_t index =
+                    TemporaryFor(placement.offset, std::max<std::size_t>(count, 1));
+                m_temporary[index].tainted = true;
+                damaged.temporaryPatches.push_back(static_cast<int>(index));
+            } else if (placement.area == Area::Internal) {
+                const std::size_t last = placement.offset + std::max<std::size_t>(count, 1) - 1;
+                for (std::size_t at = placement.offset; at <= last; ++at) {
+                    if (at >= kReverbStart) {
+                        m_reverbTainted = true;
+                        damaged.touchesReverb = true;
+                        break;
+                    }
+                    const int slot = static_cast<int>(at / dt1::kPatchDataSize);
+                    if (damaged.slots.empty() || damaged.slots.back() != slot) {
+                        damaged.slots.push_back(slot);
+                        m_slotTainted[slot] = true;
+                    }
+                }
+            }
+        }
+        m_contents.damaged.push_back(std::move(damaged));
+    }
+
+    Contents& m_contents;
+    std::vector<bool> m_internalArrived = std::vector<bool>(dt1::kBankImageSize);
+    std::array<bool, kInternalSlots> m_slotTainted{};
+    bool m_reverbTainted = false;
+    std::vector<TemporaryState> m_temporary;
+};
+
+} // namespace
+
+int Contents::WholeSlotCount() const {
+    return static_cast<int>(std::count(slotWhole.begin(), slotWhole.end(), true));
+}
+
+int Contents::WholeTemporaryCount() const {
+    return static_cast<int>(std::count_if(temporaryPatches.begin(), temporaryPatches.end(),
+                                          [](const TemporaryPatch& patch) { return patch.whole; }));
+}
+
+PatchData Contents::Slot(int slot) const {
+    PatchData patch{};
+    const auto first = internal.begin() + static_cast<std::ptrdiff_t>(slot) *
+                                              static_cast<std::ptrdiff_t>(dt1::kPatchDataSize);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(dt1::kPatchDataSize), patch.begin());
+    return patch;
+}
+
+Contents Read(std::span<const std::uint8_t> bytes) {
+    Contents contents;
+    const sysex::Scan scan = sysex::SplitAny(bytes);
+    contents.midiFile = scan.midiFile;
+    contents.malformedMidiFile = scan.malformed;
+    contents.skippedMessages = scan.otherMessages;
+    Placer placer(contents);
+    for (const sysex::Message& message : scan.messages) {
+        if (IsD50DataMessage(message.bytes)) {
+            placer.Take(message);
+        } else {
+            ++contents.skippedMessages;
+        }
+    }
+    placer.Finish();
+    return contents;
+}
+
+std::string AddressText(std::uint32_t address) {
+    const dt1::Address7 digits = dt1::SplitAddress(address);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X-%02X-%02X", digits.high, digits.middle, digits.low);
+    return text;
+}
+
+} // namespace d50

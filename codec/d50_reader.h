@@ -1,0 +1,71 @@
+#pragma once
+// What a stream of any layout holds of the D50's memory, read by what each packet says rather
+// than where it falls: the D50's data messages (Roland 41, model 14, device ID 00-0F, DT1 12 or
+// the handshake's DAT 42) are checked and placed by their addresses, in any size, order, with
+// gaps and repeats; everything else is counted and passed over.
+//
+// The address map: the temporary patch at 00-00-00 (448 bytes) and the internal memory at
+// 02-00-00 (64 patches of 448 bytes, then the reverb data from 03-60-00, 16 x 376 bytes).
+// A patch that a damaged packet touched, or that some byte of is missing, is never whole.
+
+#include "codec/dt1_codec.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace d50 {
+
+inline constexpr std::uint8_t kCommandDat = 0x42;
+inline constexpr int kInternalSlots = 64;
+inline constexpr std::size_t kReverbStart = kInternalSlots * dt1::kPatchDataSize; // 28672
+
+using PatchData = std::array<std::uint8_t, dt1::kPatchDataSize>;
+
+struct DamagedPacket {
+    std::size_t offset = 0;               // of its F0 in the input (or of its event in a MIDI file)
+    std::optional<std::uint32_t> address; // unknown when the message broke off before it
+    std::string reason;
+    std::vector<int> slots;            // internal-memory patches it touches, 0..63
+    std::vector<int> temporaryPatches; // indices into Contents::temporaryPatches
+    bool touchesReverb = false;
+};
+
+struct TemporaryPatch {
+    PatchData bytes{};
+    bool whole = false;
+};
+
+struct Contents {
+    bool midiFile = false;
+    bool malformedMidiFile = false;
+    // The internal memory as far as it arrived; zero where nothing did.
+    std::vector<std::uint8_t> internal = std::vector<std::uint8_t>(dt1::kBankImageSize);
+    std::array<bool, kInternalSlots> slotWhole{};
+    // Slots that some packet reached but that are not whole.
+    std::vector<int> incompleteSlots;
+    bool reverbComplete = false;
+    // Each patch sent to the temporary area, in the order they arrived.
+    std::vector<TemporaryPatch> temporaryPatches;
+    std::vector<DamagedPacket> damaged;
+    std::size_t packets = 0;         // good D50 data packets placed
+    std::size_t skippedMessages = 0; // System Exclusive of other kinds, short messages
+    std::size_t outsideMap = 0;      // good D50 packets for addresses outside the map
+
+    int WholeSlotCount() const;
+    int WholeTemporaryCount() const;
+    // Whole patches of either kind: what an import can offer.
+    int PatchCount() const { return WholeSlotCount() + WholeTemporaryCount(); }
+    PatchData Slot(int slot) const;
+};
+
+Contents Read(std::span<const std::uint8_t> bytes);
+
+// "02-00-00": an address as the D50's manual writes it.
+std::string AddressText(std::uint32_t address);
+
+} // namespace d50

@@ -1,0 +1,248 @@
+#include "codec/sysex_messages.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace sysex {
+
+namespace {
+
+constexpr std::uint8_t kStart = 0xF0;
+constexpr std::uint8_t kEnd = 0xF7;
+constexpr std::uint8_t kMeta = 0xFF;
+constexpr std::uint8_t kFirstRealTime = 0xF8;
+
+bool IsStatus(std::uint8_t byte) {
+    return (byte & 0x80) != 0;
+}
+
+bool IsTrackChunk(std::span<const std::uint8_t> type) {
+    static constexpr std::uint8_t kTrack[] = {'M', 'T', 'r', 'k'};
+    return std::equal(kTrack, kTrack + 4, type.begin());
+}
+
+// Reads big-endian numbers, variable-length quantities and spans, refusing to run past the end.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+
+    std::size_t Position() const { return m_position; }
+    bool AtEnd() const { return m_position >= m_bytes.size(); }
+
+    std::optional<std::uint8_t> Byte() {
+        if (AtEnd()) {
+            return std::nullopt;
+        }
+        return m_bytes[m_position++];
+    }
+    std::optional<std::uint32_t> BigEndian(int count) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto byte = Byte();
+            if (!byte) {
+                return std::nullopt;
+            }
+            value = (value << 8) | *byte;
+        }
+        return value;
+    }
+    // At most four bytes, as the file format allows.
+    std::optional<std::uint32_t> Quantity() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const auto byte = Byte();
+            if (!byte) {
+                return std::nullopt;
+            }
+            value = (value << 7) | (*byte & 0x7F);
+            if (!IsStatus(*byte)) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<std::span<const std::uint8_t>> Take(std::size_t count) {
+        if (count > m_bytes.size() - m_position) {
+            return std::nullopt;
+        }
+        const auto taken = m_bytes.subspan(m_position, count);
+        m_position += count;
+        return taken;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_position = 0;
+};
+
+int ChannelDataCount(std::uint8_t status) {
+    const std::uint8_t kind = status & 0xF0;
+    return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+}
+
+// One track's events. A System Exclusive event left open by its F0 packet takes the following
+// F7 packets until one ends with F7; an F7 packet with none open is an escape that may carry raw
+// messages of its own. Running status applies to channel messages only, and System Exclusive and
+// meta events cancel it.
+void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Scan& scan) {
+    Reader in(track);
+    int running = -1; // the status of the last channel message; -1 for none
+    std::optional<Message> open;
+    const auto finishOpen = [&scan, &open](bool complete) {
+        if (open) {
+            open->complete = complete;
+            scan.messages.push_back(std::move(*open));
+            open.reset();
+        }
+    };
+    while (!in.AtEnd()) {
+        if (!in.Quantity()) {
+            scan.malformed = true;
+            break;
+        }
+        const std::size_t eventOffset = trackOffset + in.Position();
+        const auto first = in.Byte();
+        if (!first) {
+            scan.malformed = true;
+            break;
+        }
+        if (*first == kStart || *first == kEnd) {
+            running = -1;
+            const auto length = in.Quantity();
+            const auto data = length ? in.Take(*length) : std::nullopt;
+            if (!data) {
+                scan.malformed = true;
+                break;
+            }
+            if (*first == kStart) {
+                finishOpen(false);
+                open = Message{eventOffset, {kStart}, false};
+                open->bytes.insert(open->bytes.end(), data->begin(), data->end());
+            } else if (open) {
+                open->bytes.insert(open->bytes.end(), data->begin(), data->end());
+            } else {
+                Scan escaped = SplitRaw(*data);
+                for (Message& message : escaped.messages) {
+                    message.offset += eventOffset;
+                    scan.messages.push_back(std::move(message));
+                }
+                scan.otherMessages += escaped.otherMessages;
+            }
+            if (open && open->bytes.size() > 1 && open->bytes.back() == kEnd) {
+                finishOpen(true);
+            }
+            continue;
+        }
+        if (*first == kMeta) {
+            running = -1;
+            const auto type = in.Byte();
+            const auto length = type ? in.Quantity() : std::nullopt;
+            if (!length || !in.Take(*length)) {
+                scan.malformed = true;
+                break;
+            }
+            ++scan.otherMessages;
+            continue;
+        }
+        std::uint8_t status = *first;
+        int dataLeft = 0;
+        if (IsStatus(*first)) {
+            if (*first >= 0xF0) {
+                // Other system messages have no place in a track; nothing after can be trusted.
+                scan.malformed = true;
+                break;
+            }
+            running = status;
+            dataLeft = ChannelDataCount(status);
+        } else {
+            if (running < 0) {
+                scan.malformed = true;
+                break;
+            }
+            status = static_cast<std::uint8_t>(running);
+            dataLeft = ChannelDataCount(status) - 1; // the first data byte was just read
+        }
+        if (!in.Take(static_cast<std::size_t>(dataLeft))) {
+            scan.malformed = true;
+            break;
+        }
+        ++scan.otherMessages;
+    }
+    finishOpen(false);
+}
+
+} // namespace
+
+Scan SplitRaw(std::span<const std::uint8_t> bytes) {
+    Scan scan;
+    std::optional<Message> open;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t byte = bytes[i];
+        if (byte >= kFirstRealTime) {
+            continue;
+        }
+        if (open) {
+            if (!IsStatus(byte)) {
+                open->bytes.push_back(byte);
+                continue;
+            }
+            if (byte == kEnd) {
+                open->bytes.push_back(byte);
+                open->complete = true;
+                scan.messages.push_back(std::move(*open));
+                open.reset();
+                continue;
+            }
+            scan.messages.push_back(std::move(*open));
+            open.reset();
+        }
+        if (byte == kStart) {
+            open = Message{i, {kStart}, false};
+        } else if (IsStatus(byte)) {
+            ++scan.otherMessages;
+        }
+    }
+    if (open) {
+        scan.messages.push_back(std::move(*open));
+    }
+    return scan;
+}
+
+bool IsMidiFile(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kHeader[] = {'M', 'T', 'h', 'd'};
+    return bytes.size() >= sizeof kHeader && std::equal(kHeader, kHeader + 4, bytes.begin());
+}
+
+Scan SplitMidiFile(std::span<const std::uint8_t> bytes) {
+    Scan scan;
+    scan.midiFile = true;
+    Reader in(bytes);
+    while (!in.AtEnd()) {
+        const auto type = in.Take(4);
+        const auto length = type ? in.BigEndian(4) : std::nullopt;
+        if (!length) {
+            scan.malformed = true;
+            break;
+        }
+        const std::size_t chunkOffset = in.Position();
+        const auto chunk = in.Take(*length);
+        if (!chunk) {
+            // A track cut short still gives what it holds.
+            scan.malformed = true;
+            if (IsTrackChunk(*type)) {
+                ReadTrack(bytes.subspan(chunkOffset), chunkOffset, scan);
+            }
+            break;
+        }
+        if (IsTrackChunk(*type)) {
+            ReadTrack(*chunk, chunkOffset, scan);
+        }
+    }
+    return scan;
+}
+
+Scan SplitAny(std::span<const std::uint8_t> bytes) {
+    return IsMidiFile(bytes) ? SplitMidiFile(bytes) : SplitRaw(bytes);
+}
+
+} // namespace sysex
