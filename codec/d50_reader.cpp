@@ -165,8 +165,8 @@ private:
                         break;
                     }
                     const int slot = static_cast<int>(at / dt1::kPatchDataSize);
-                    if (damaged.slots.empty() || damaged.slots.back() != slot) {
-                        damaged.slots.push_back(slot);
+                    if (damaged.touchedSlots.empty() || damaged.touchedSlots.back() != slot) {
+                        damaged.touchedSlots.push_back(slot);
                         m_slotTainted[slot] = true;
                     }
                 }

@@ -30,7 +30,7 @@ struct DamagedPacket {
     std::size_t offset = 0;               // of its F0 in the input (or of its event in a MIDI file)
     std::optional<std::uint32_t> address; // unknown when the message broke off before it
     std::string reason;
-    std::vector<int> slots;            // internal-memory patches it touches, 0..63
+    std::vector<int> touchedSlots;     // internal-memory patches it touches, 0..63
     std::vector<int> temporaryPatches; // indices into Contents::temporaryPatches
     bool touchesReverb = false;
 };

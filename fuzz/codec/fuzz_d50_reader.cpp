@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const d50::DamagedPacket& damaged : contents.damaged) {
         if (damaged.offset >= size || damaged.reason.empty())
             std::abort();
-        for (int slot : damaged.slots)
+        for (int slot : damaged.touchedSlots)
             if (slot < 0 || slot >= d50::kInternalSlots ||
                 contents.slotWhole[static_cast<std::size_t>(slot)])
                 std::abort();

@@ -143,7 +143,7 @@ TEST(D50Reader, ADamagedPacketSpoilsOnlyThePatchesItTouches) {
     ASSERT_EQ(contents.damaged.size(), 2u);
     EXPECT_EQ(contents.damaged[0].offset, 10u * dt1::kPacketSize);
     EXPECT_EQ(contents.damaged[0].address, dt1::kInternalMemoryAddress + 2560);
-    EXPECT_THAT(contents.damaged[0].slots, ElementsAre(5, 6));
+    EXPECT_THAT(contents.damaged[0].touchedSlots, ElementsAre(5, 6));
     EXPECT_TRUE(contents.damaged[1].touchesReverb);
     EXPECT_EQ(d50::AddressText(*contents.damaged[0].address), "02-14-00");
     // Nothing after the damaged packet moved.

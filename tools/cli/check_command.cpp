@@ -4,11 +4,11 @@
 
 namespace {
 
-// Files from elsewhere may be of any size; only the two D50 lengths are checked, so nothing
-// longer than a bank file is read.
+// The two D50 file lengths are checked packet by packet; a file of any other layout is read for
+// what its packets say.
 int RunCheck(const CliArguments& arguments, CliStreams& streams) {
     const FileCheckReport report =
-        CheckFile(ReadInputFile(arguments.positional[0], kLargestD50File));
+        CheckFile(ReadInputFile(arguments.positional[0], kLargestAnyLayoutFile));
     for (const std::string& line : report.lines)
         streams.out << line << '\n';
     return report.faults == 0 ? kExitOk : kExitFaults;
@@ -17,5 +17,7 @@ int RunCheck(const CliArguments& arguments, CliStreams& streams) {
 } // namespace
 
 extern const CliCommand kCheckCommand = {
-    "check", "FILE", 0, "verify the framing, addresses, IDs and checksums", RunCheck,
+    "check",  "FILE",
+    0,        "verify a bank or patch file, or say what D50 data a file of any layout holds",
+    RunCheck,
 };

@@ -19,6 +19,10 @@ inline constexpr const char* kUnexpectedFileFormat = "Unexpected file format.";
 // reads no more than this; a longer file is of unexpected format whatever it holds.
 inline constexpr std::size_t kLargestD50File = dt1::kBankDumpSize;
 
+// The longest file read for D50 data in any layout (check, import): a long sequence with the
+// sounds' dumps in it, with room to spare.
+inline constexpr std::size_t kLargestAnyLayoutFile = 64u << 20;
+
 // The whole file when it is a regular file of at most maxBytes bytes, read without trusting its
 // size (a huge file, /dev/zero or a FIFO neither exhausts memory nor blocks). Throws CliError:
 // kExitRefused with "Unexpected file format." for a longer file or anything that is not a

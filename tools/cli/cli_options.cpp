@@ -7,22 +7,26 @@
 
 namespace {
 
-// An option either takes a number (value names its placeholder, number where it goes) or is a
-// flag (set is where it goes).
+// An option takes a number (value names its placeholder, number where it goes) or a text (text
+// where it goes), or is a flag (set is where it goes). A text option is required: it names
+// what the command writes.
 struct OptionRow {
     CliOption flag;
     const char* name;
     const char* value;
     std::optional<int> CliArguments::*number;
+    QString CliArguments::*text;
     bool CliArguments::*set;
 };
 
-constexpr std::array<OptionRow, 5> kOptionTable = {{
-    {kOptionIn, "--in", "N", &CliArguments::input, nullptr},
-    {kOptionOut, "--out", "N", &CliArguments::output, nullptr},
-    {kOptionTimeout, "--timeout", "S", &CliArguments::timeoutSeconds, nullptr},
-    {kOptionForce, "--force", nullptr, nullptr, &CliArguments::force},
-    {kOptionReplaceReverb, "--replace-reverb", nullptr, nullptr, &CliArguments::replaceReverb},
+constexpr std::array<OptionRow, 6> kOptionTable = {{
+    {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr},
+    {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr},
+    {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr},
+    {kOptionTimeout, "--timeout", "S", &CliArguments::timeoutSeconds, nullptr, nullptr},
+    {kOptionForce, "--force", nullptr, nullptr, nullptr, &CliArguments::force},
+    {kOptionReplaceReverb, "--replace-reverb", nullptr, nullptr, nullptr,
+     &CliArguments::replaceReverb},
 }};
 
 std::optional<int> NonNegative(const QString& text) {
@@ -46,18 +50,23 @@ std::string OptionsUsage(unsigned options) {
     for (const OptionRow& option : kOptionTable) {
         if ((options & option.flag) == 0)
             continue;
-        text += std::string(" [") + option.name;
+        const bool required = option.text != nullptr;
+        text += std::string(required ? " " : " [") + option.name;
         if (option.value != nullptr)
             text += std::string(" ") + option.value;
-        text += ']';
+        if (!required)
+            text += ']';
     }
     return text;
 }
 
-qsizetype PositionalCount(const CliCommand& command) {
-    return QString::fromLatin1(command.positional)
-        .split(QLatin1Char(' '), Qt::SkipEmptyParts)
-        .size();
+// A last argument written "FILE..." stands for one or more.
+bool PositionalCountFits(const CliCommand& command, qsizetype count) {
+    const QStringList names =
+        QString::fromLatin1(command.positional).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!names.isEmpty() && names.back().endsWith(QLatin1String("...")))
+        return count >= names.size();
+    return count == names.size();
 }
 
 } // namespace
@@ -78,6 +87,12 @@ std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
             parsed.*option->set = true;
             continue;
         }
+        if (option->text != nullptr) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--")))
+                return std::nullopt;
+            parsed.*option->text = arguments[++i];
+            continue;
+        }
         const std::optional<int> value =
             i + 1 < arguments.size() ? NonNegative(arguments[i + 1]) : std::nullopt;
         if (!value)
@@ -85,8 +100,12 @@ std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
         parsed.*option->number = value;
         ++i;
     }
-    if (parsed.positional.size() != PositionalCount(command))
+    if (!PositionalCountFits(command, parsed.positional.size()))
         return std::nullopt;
+    for (const OptionRow& option : kOptionTable)
+        if ((command.options & option.flag) != 0 && option.text != nullptr &&
+            (parsed.*option.text).isEmpty())
+            return std::nullopt;
     return parsed;
 }
 

@@ -12,6 +12,7 @@ enum CliOption : unsigned {
     kOptionTimeout = 1u << 2,       // --timeout S: give up a receive after S seconds
     kOptionForce = 1u << 3,         // --force: an existing output file may be replaced
     kOptionReplaceReverb = 1u << 4, // --replace-reverb: upload the placeholder reverb part
+    kOptionOutFile = 1u << 5,       // --out BANK: the file a command gathering inputs writes
 };
 
 struct CliArguments {
@@ -19,6 +20,7 @@ struct CliArguments {
     std::optional<int> input;          // --in N
     std::optional<int> output;         // --out N
     std::optional<int> timeoutSeconds; // --timeout S
+    QString outputFile;                // --out BANK
     bool force = false;
     bool replaceReverb = false;
 };
@@ -26,7 +28,7 @@ struct CliArguments {
 struct CliCommand;
 
 // The command's arguments (without its name) split into positional ones and its options; none
-// when an option is not one of the command's, lacks its number, or the count of positional
-// arguments is not the one its usage shows.
+// when an option is not one of the command's, lacks its value, or the count of positional
+// arguments is not the one its usage shows ("FILE..." stands for one or more).
 std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
                                                   const QStringList& arguments);

@@ -11,9 +11,10 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 10> kCommands = {
-    &kListCommand,  &kCheckCommand,  &kFactoryCommand,  &kNewCommand,  &kExtractCommand,
-    &kPortsCommand, &kUploadCommand, &kDownloadCommand, &kSendCommand, &kSheetCommand,
+constexpr std::array<const CliCommand*, 11> kCommands = {
+    &kListCommand,     &kCheckCommand,  &kFactoryCommand, &kNewCommand,
+    &kExtractCommand,  &kImportCommand, &kPortsCommand,   &kUploadCommand,
+    &kDownloadCommand, &kSendCommand,   &kSheetCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";
@@ -47,7 +48,10 @@ std::string CliUsage() {
          << "Files are written with the device ID of the configured D50 channel\n"
          << "(midi_D50Channel), as the editor writes them. SLOT is 11..88. An existing\n"
          << "file is replaced only with --force, and never the input of the same command.\n\n"
-         << "Exit status: 0 done, 1 check found faults, 2 bad usage, unexpected file\n"
+         << "check and import read D50 data in any layout: dumps recorded by other tools,\n"
+         << "single-patch dumps, handshake transfers and MIDI files with the dumps inside.\n\n"
+         << "Exit status: 0 done, 1 check found faults or import left damaged or surplus\n"
+         << "patches out (the bank is written), 2 bad usage, unexpected file\n"
          << "format or a refused output file or upload, 3 a file or the settings could not\n"
          << "be read or written, 4 a MIDI device did not open or a transfer did not go\n"
          << "through; download --timeout gives up with 1.\n\n"

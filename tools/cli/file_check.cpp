@@ -3,6 +3,7 @@
 #include "codec/dt1_codec.h"
 #include "tools/cli/cli_command.h"
 #include "tools/cli/cli_files.h"
+#include "tools/cli/reader_report.h"
 
 #include <algorithm>
 #include <array>
@@ -56,6 +57,21 @@ std::vector<dt1::StreamFault> StreamFaults(std::span<const std::uint8_t> bytes, 
     return faults;
 }
 
+// The file begins with a D50 data packet of the full 256 bytes, as both file kinds do.
+bool StartsAsAD50File(std::span<const std::uint8_t> bytes) {
+    return bytes[0] == dt1::kSysExStart && bytes[1] == dt1::kRolandId &&
+           bytes[3] == dt1::kD50ModelId && bytes[4] == dt1::kCommandDt1 &&
+           bytes[dt1::kPacketSize - 1] == dt1::kSysExEnd;
+}
+
+FileCheckReport CheckAnyLayout(std::span<const std::uint8_t> bytes) {
+    const d50::Contents contents = d50::Read(bytes);
+    if (contents.packets == 0 && contents.damaged.empty())
+        throw CliError(kExitRefused, kUnexpectedFileFormat);
+    ReaderReport described = DescribeContents(contents);
+    return {std::move(described.lines), described.faults};
+}
+
 } // namespace
 
 FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
@@ -67,9 +83,11 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
     } else if (bytes.size() == dt1::kPatchFileSize) {
         kind = "patch file";
         start = dt1::kTemporaryPatchAddress;
-    } else {
-        throw CliError(kExitRefused, kUnexpectedFileFormat);
     }
+    // A file of a D50 length that does not begin as those files do was laid out by something
+    // else (another packet size or order): packet-by-packet faults would say nothing.
+    if (kind == nullptr || !StartsAsAD50File(bytes))
+        return CheckAnyLayout(bytes);
 
     const std::size_t packets = (bytes.size() + dt1::kPacketSize - 1) / dt1::kPacketSize;
     FileCheckReport report;

@@ -116,6 +116,7 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {"factory", "factory OUT [--force]"},
         {"new", "new OUT [--force]"},
         {"extract", "extract BANK SLOT OUT [--force]"},
+        {"import", "import FILE... --out BANK [--force]"},
         {"ports", "ports"},
         {"upload", "upload BANKFILE [--out N] [--replace-reverb]"},
         {"download", "download OUTFILE [--in N] [--timeout S] [--force]"},
@@ -249,7 +250,10 @@ TEST_F(CliTest, FilesOfAnyOtherLengthAreRefused) {
                                  QByteArray(1, '\xF0')};
     for (const QByteArray& input : inputs) {
         WriteAll(Path("odd.syx"), input);
+        // check reads any layout; a file without D50 data is refused there too.
         for (const char* command : {"list", "check"}) {
+            if (input.size() > 1 && std::string(command) == "check")
+                continue;
             SCOPED_TRACE(std::string(command) + " of " + std::to_string(input.size()) + " bytes");
             const Result r = Run({command, Path("odd.syx")});
             EXPECT_EQ(r.exitCode, 2);
@@ -334,6 +338,45 @@ TEST_F(CliTest, CheckReportsEachFaultWithItsPacket) {
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], "packet 1 (offset 0): address 02-00-00, expected 00-00-00");
     EXPECT_THAT(lines.back().toStdString(), HasSubstr("patch file, 2 packets, "));
+}
+
+// Files laid out by other tools: packets in another order, one damaged, single-patch dumps.
+TEST_F(CliTest, CheckAndImportReadAnyLayoutByAddress) {
+    const QByteArray bank = ReadAll(Golden("factory.d50"));
+    QByteArray reversed;
+    for (int k = 135; k >= 0; --k)
+        reversed += bank.mid(k * 266, 266);
+    reversed[(135 - 10) * 266 + 20] = static_cast<char>(reversed[(135 - 10) * 266 + 20] ^ 0x01);
+    WriteAll(Path("reversed.syx"), reversed);
+    Result r = Run({"check", Path("reversed.syx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "System Exclusive data\n"
+                     "internal memory: 62 of 64 patches whole\n"
+                     "not whole: patches 16 17\n"
+                     "reverb part: complete\n"
+                     "damaged packet at offset 33122 (address 02-14-00): its checksum is wrong; "
+                     "patches 16 17\n"
+                     "62 whole patches, 1 fault\n");
+
+    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    WriteAll(Path("singles.syx"), patch + patch);
+    r = Run({"import", Path("singles.syx"), Path("reversed.syx"), "--out", Path("all.d50")});
+    EXPECT_EQ(r.exitCode, 1); // the damaged patches were left out
+    const auto lines = Lines(r.out);
+    EXPECT_TRUE(lines.contains("64 patches in slots 11-88 of " + Path("all.d50").toLocal8Bit()));
+    EXPECT_TRUE(lines.contains("  not whole: patches 16 17"));
+    EXPECT_TRUE(lines.contains("reverb part: from " + Path("reversed.syx").toLocal8Bit()));
+    const Result listed = Run({"list", Path("all.d50")});
+    const Result original = Run({"list", Golden("factory.d50")});
+    // The two single patches first, then the bank's own patches without 16 and 17.
+    EXPECT_EQ(Lines(listed.out)[0].mid(4), Lines(original.out)[8 * 2 + 4].mid(4));
+    EXPECT_EQ(Lines(listed.out)[2].mid(4), Lines(original.out)[0].mid(4));
+
+    // Nothing to import: refused, nothing written.
+    WriteAll(Path("other.syx"), QByteArray("\xF0\x43\x10\x4C\x00\xF7", 6));
+    r = Run({"import", Path("other.syx"), "--out", Path("none.d50")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_FALSE(QFile::exists(Path("none.d50")));
 }
 
 TEST_F(CliTest, CheckBlamesThePacketWhoseDeviceIdDiffersFromTheRest) {
