@@ -3,6 +3,7 @@
 #include "app/ui/app_messages.h"
 #include "codec/dt1_codec.h"
 #include "midi/midi_engine.h"
+#include "model/dump_failure.h"
 #include "resources/resource_ids.h"
 
 #include <QGridLayout>
@@ -19,6 +20,9 @@
 namespace {
 
 const int kPacketCount = static_cast<int>(dt1::kBankPacketCount);
+// The receive runs until the dialog ends it: the messages before the dump's first packet, and
+// others in between, are not part of the count.
+constexpr int kReceiveBuffers = 1 << 24;
 
 QString ControlName(int control) {
     return QString::number(control);
@@ -87,16 +91,24 @@ DownloadDialog::~DownloadDialog() {
     }
 }
 
-int DownloadDialog::exec() {
+bool DownloadDialog::ArmReceive() {
     m_progress->setRange(0, kPacketCount);
     m_progress->setValue(0);
-    if (m_engine.StartReceive(m_receiver.Handle(), dt1::kPacketSize, kPacketCount) != 0) {
+    m_dump = d50::BankDumpReceiver();
+    m_packetCount = 0;
+    m_byteCount = 0;
+    if (m_engine.StartReceive(m_receiver.Handle(), dt1::kPacketSize, kReceiveBuffers) != 0) {
+        return false;
+    }
+    m_receiving = true;
+    return true;
+}
+
+int DownloadDialog::exec() {
+    if (!ArmReceive()) {
         AppMessages::Warning(parentWidget(), QStringLiteral("Could not start MIDI input"));
         return 0;
     }
-    m_receiving = true;
-    m_packetCount = 0;
-    m_byteCount = 0;
     const int result = QDialog::exec();
     // Cancelled before the dump was complete: the engine stops filling buffers for this dialog
     // and takes the next Download's receive.
@@ -108,24 +120,45 @@ int DownloadDialog::exec() {
 }
 
 void DownloadDialog::OnMessage(int message, int wParam) {
-    if (message == WM_MIDI_PROGRESS) {
-        const std::span<const std::uint8_t> received = m_engine.ReceivedBuffer(wParam);
-        // A sender that sends more than a bulk dump cannot write past the buffer.
-        const std::size_t room = m_buffer.size() - std::min(m_byteCount, m_buffer.size());
-        const std::size_t count = std::min(received.size(), room);
-        if (count > 0) {
-            std::memcpy(m_buffer.data() + m_byteCount, received.data(), count);
-        }
-        m_byteCount += count;
-        ++m_packetCount;
-        m_progress->setValue(std::min(m_packetCount, kPacketCount));
-        RefreshLabels();
-    } else if (message == WM_MIDI_DONE) {
+    if (message != WM_MIDI_PROGRESS || !m_receiving) {
+        return;
+    }
+    switch (m_dump.Take(m_engine.ReceivedBuffer(wParam))) {
+    case d50::BankDumpReceiver::Step::Ignored:
+        return;
+    case d50::BankDumpReceiver::Step::Accepted:
+        break;
+    case d50::BankDumpReceiver::Step::Failed:
+        OnRefused();
+        return;
+    case d50::BankDumpReceiver::Step::Complete:
+        m_engine.AbandonReceive();
         m_receiving = false;
+        std::memcpy(m_buffer.data(), m_dump.Dump().data(),
+                    std::min(m_buffer.size(), m_dump.Dump().size()));
         m_ok->setEnabled(true);
         m_ok->setDefault(true);
         m_ok->setFocus();
         m_ok->repaint();
+        break;
+    }
+    m_packetCount = m_dump.Packets();
+    m_byteCount =
+        std::min(static_cast<std::size_t>(m_packetCount) * dt1::kPacketSize, dt1::kBankDumpSize);
+    m_progress->setValue(m_packetCount);
+    RefreshLabels();
+}
+
+void DownloadDialog::OnRefused() {
+    m_engine.AbandonReceive();
+    m_receiving = false;
+    AppMessages::Warning(this, QString::fromStdString(DescribeDumpFailure(m_dump)) +
+                                   QStringLiteral("\n\nStart the bulk dump on the D50 again."));
+    // Ready for the dump to be started again; the rest of the refused one, still arriving, is
+    // passed over until a packet for 02-00-00 comes.
+    if (!ArmReceive()) {
+        AppMessages::Warning(this, QStringLiteral("Could not start MIDI input"));
+        reject();
     }
 }
 

@@ -3,7 +3,12 @@
 // the user starts the dump on the instrument's front panel. Ends with Accepted once the dump
 // is complete and OK is pressed, Rejected on CANCEL, or result 0 at once when the engine
 // refuses to receive. Cancelling abandons the receive so that the next Download can start.
+//
+// Each packet is taken only where the dump puts it (d50::BankDumpReceiver): a damaged, missing
+// or misplaced packet stops the receive with a message naming the patches that did not arrive,
+// and the dialog waits for the dump to be started again. OK is enabled only for a whole bank.
 
+#include "codec/bank_dump_receiver.h"
 #include "midi/receiver_registration.h"
 
 #include <QDialog>
@@ -37,10 +42,13 @@ public:
 
 private:
     void OnMessage(int message, int wParam);
+    void OnRefused();
+    bool ArmReceive();
     void RefreshLabels();
 
     MidiEngine& m_engine;
     std::span<std::uint8_t> m_buffer;
+    d50::BankDumpReceiver m_dump;
     int m_packetCount = 0;
     std::size_t m_byteCount = 0;
     bool m_receiving = false;

@@ -113,15 +113,17 @@ SimulatedD50::Mode SimulatedD50::CurrentMode() const {
     return m_mode;
 }
 
-int SimulatedD50::BulkDump() {
+int SimulatedD50::BulkDump(int losePacket) {
     const std::vector<std::uint8_t> stream = MemoryDump();
     int packets = 0;
     for (std::size_t offset = 0; offset < stream.size(); offset += dt1::kPacketSize) {
         const std::size_t length = std::min(dt1::kPacketSize, stream.size() - offset);
-        Send(std::vector<std::uint8_t>(stream.begin() + static_cast<std::ptrdiff_t>(offset),
-                                       stream.begin() +
-                                           static_cast<std::ptrdiff_t>(offset + length)));
-        ++packets;
+        std::vector<std::uint8_t> packet(stream.begin() + static_cast<std::ptrdiff_t>(offset),
+                                         stream.begin() +
+                                             static_cast<std::ptrdiff_t>(offset + length));
+        if (++packets == losePacket)
+            packet.erase(packet.begin() + static_cast<std::ptrdiff_t>(dt1::kHeaderSize));
+        Send(packet);
     }
     return packets;
 }

@@ -61,8 +61,9 @@ public:
     Mode CurrentMode() const;
 
     // DATA TRANSFER + KEY MODE, ENTER: sends internal memory as 136 DT1 packets from 02-00-00
-    // with this device's ID. Returns the number of packets sent.
-    int BulkDump();
+    // with this device's ID. Returns the number of packets sent. A cable fault for tests:
+    // packet losePacket (1..136) loses one of its data bytes on the way.
+    int BulkDump(int losePacket = 0);
 
     // A key played on the D50's keyboard, sent on its basic channel (device ID + 1).
     void NoteOn(int note, int velocity);

@@ -15,7 +15,8 @@ constexpr int kMaxDataByte = 127;
 constexpr int kDefaultVelocity = 64;
 
 constexpr const char* kHelp =
-    "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump, note N [V], "
+    "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump [lose K], "
+    "note N [V], "
     "noteoff N, raw HEX..., device [N], reset, help, quit";
 
 std::vector<std::string> Words(const std::string& line) {
@@ -132,6 +133,14 @@ std::string SimulatorConsole::Execute(const std::string& line) {
     }
     if (command == "dump" && arguments == 0)
         return "ok dumped " + std::to_string(m_d50.BulkDump()) + " packets";
+    // A dump whose packet K loses a byte on the cable, for tests of the receiving end.
+    if (command == "dump" && arguments == 2 && words[1] == "lose") {
+        const auto packet = ParseNumber(words[2], 1, static_cast<int>(dt1::kBankPacketCount));
+        if (!packet)
+            return "error the packet to lose a byte must be 1..136";
+        return "ok dumped " + std::to_string(m_d50.BulkDump(*packet)) + " packets, packet " +
+               std::to_string(*packet) + " one byte short";
+    }
     if (command == "note" && (arguments == 1 || arguments == 2)) {
         const auto note = ParseNumber(words[1], 0, kMaxDataByte);
         const auto velocity =

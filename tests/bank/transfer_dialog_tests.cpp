@@ -156,20 +156,40 @@ TEST_F(TransferTest, DownloadRefusedByTheEngineEndsAtOnceWithItsMessage) {
     app->Engine().AbandonReceive();
 }
 
-TEST_F(TransferTest, OversizedDumpNeverWritesPastTheBuffer) {
+// Packets are taken by their addresses: the tail of a dump cancelled earlier and stray
+// messages are passed over, and a packet that lost a byte on the cable is refused with the
+// patches named, never shifting the ones after it. The dialog then waits for the dump again.
+TEST_F(TransferTest, DownloadTakesEachPacketOnlyWhereTheDumpPutsIt) {
+    backend->D50().SetMemory(NamedMemory());
+    const std::vector<std::uint8_t> dump = backend->D50().MemoryDump();
+    const auto sendPackets = [&](int from, int dropByteOf) {
+        for (int k = from; k < 136; ++k) {
+            std::vector<std::uint8_t> packet(dump.begin() + k * 266,
+                                             dump.begin() + std::min<int>((k + 1) * 266, 36048));
+            if (k == dropByteOf) {
+                packet.erase(packet.begin() + 100);
+            }
+            backend->D50().SendRaw(packet);
+        }
+    };
     std::vector<std::uint8_t> buffer(dt1::kBankDumpSize + 16, 0xAA);
     DownloadDialog dialog(app->Engine(), app->Receivers(),
                           std::span<std::uint8_t>(buffer.data(), dt1::kBankDumpSize), frame);
     WhenModal([&](QWidget* modal) {
-        // 136 full-size packets: 130 bytes more than a dump.
-        for (int packet = 0; packet < 136; ++packet) {
-            backend->D50().SendRaw(SysExOf(dt1::kPacketSize, 0x11));
-        }
+        sendPackets(120, -1); // the tail of a dump cancelled before
+        sendPackets(0, 9);    // a byte lost from packet 10
+        ASSERT_TRUE(UiEventually([&] { return !warnings.isEmpty(); }));
+        EXPECT_FALSE(dialog.OkButton()->isEnabled());
+        sendPackets(0, -1); // started again
         ASSERT_TRUE(UiEventually([&] { return dialog.OkButton()->isEnabled(); }));
         static_cast<QDialog*>(modal)->accept();
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-    EXPECT_EQ(dialog.ByteCount(), dt1::kBankDumpSize);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                            "Packet 10 of the bulk dump (address 02-12-00) was refused: it "
+                            "arrived cut short. Patches 16-88 and the reverb part did not "
+                            "arrive.\n\nStart the bulk dump on the D50 again.")});
+    EXPECT_TRUE(std::equal(dump.begin(), dump.end(), buffer.begin()));
     EXPECT_EQ(dialog.PacketCount(), 136);
     for (std::size_t i = dt1::kBankDumpSize; i < buffer.size(); ++i) {
         EXPECT_EQ(buffer[i], 0xAA);

@@ -19,7 +19,7 @@ struct OptionRow {
     bool CliArguments::*set;
 };
 
-constexpr std::array<OptionRow, 6> kOptionTable = {{
+constexpr std::array<OptionRow, 7> kOptionTable = {{
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr},
     {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr},
@@ -27,6 +27,7 @@ constexpr std::array<OptionRow, 6> kOptionTable = {{
     {kOptionForce, "--force", nullptr, nullptr, nullptr, &CliArguments::force},
     {kOptionReplaceReverb, "--replace-reverb", nullptr, nullptr, nullptr,
      &CliArguments::replaceReverb},
+    {kOptionKeepIntact, "--keep-intact", nullptr, nullptr, nullptr, &CliArguments::keepIntact},
 }};
 
 std::optional<int> NonNegative(const QString& text) {

@@ -13,6 +13,7 @@ enum CliOption : unsigned {
     kOptionForce = 1u << 3,         // --force: an existing output file may be replaced
     kOptionReplaceReverb = 1u << 4, // --replace-reverb: upload the placeholder reverb part
     kOptionOutFile = 1u << 5,       // --out BANK: the file a command gathering inputs writes
+    kOptionKeepIntact = 1u << 6,    // --keep-intact: keep the whole patches of a broken dump
 };
 
 struct CliArguments {
@@ -23,6 +24,7 @@ struct CliArguments {
     QString outputFile;                // --out BANK
     bool force = false;
     bool replaceReverb = false;
+    bool keepIntact = false;
 };
 
 struct CliCommand;

@@ -1,4 +1,6 @@
+#include "codec/bank_dump_receiver.h"
 #include "codec/dt1_codec.h"
+#include "model/dump_failure.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_midi_session.h"
@@ -6,19 +8,33 @@
 #include "tools/cli/progress_bar.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
 
 constexpr int kBufferSize = static_cast<int>(dt1::kPacketSize);
-constexpr int kBufferCount = static_cast<int>(dt1::kBankPacketCount);
+constexpr int kPacketCount = static_cast<int>(dt1::kBankPacketCount);
+// The receive runs until the dump is whole or refused: messages before its first packet, and
+// others in between, are not counted.
+constexpr int kReceiveBuffers = 1 << 24;
 
-// As the Download dialog: a receive of 136 buffers of 266 bytes, each reported buffer's
-// recorded bytes appended to a 36048-byte dump (what would pass its end is dropped), and the
-// dump kept once WM_MIDI_DONE arrives. Without --timeout it waits as long as the dialog does.
-// Everything that could keep the dump from its file is settled before the receive is armed:
-// the D50 sends a dump once, on the user's button presses.
+// A bank of the patches that arrived whole; the others stay empty and the reverb part is the
+// factory one, as the dump broke off before its own.
+std::vector<std::uint8_t> IntactBank(const d50::BankDumpReceiver& receiver) {
+    std::vector<std::uint8_t> image(dt1::kBankImageSize);
+    dt1::ParseDump(receiver.Dump().data(), dt1::kBankDumpSize, image.data());
+    PatchBank bank;
+    bank.InitEmpty();
+    for (int slot : receiver.IntactSlots())
+        bank.At(slot).Load(image.data() + static_cast<std::size_t>(slot) * kPatchSize);
+    return BankFileBytes(bank);
+}
+
+// As the Download dialog: each packet is taken only where the dump puts it, and the dump is
+// kept only when whole. A refused packet or a timeout ends the run with 1 and writes nothing,
+// or, with --keep-intact, a bank of the patches that arrived whole. Everything that could keep
+// the dump from its file is settled before the receive is armed: the D50 sends a dump once, on
+// the user's button presses.
 int RunDownload(const CliArguments& options, CliStreams& streams) {
     const CliOutputFile output(options.positional[0], options.force);
 
@@ -26,19 +42,18 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
     session.RequireInput();
     session.RequireSettings();
     MidiEngine& engine = session.Engine();
-    if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kBufferCount) != 0)
+    if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kReceiveBuffers) != 0)
         throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
 
     streams.err << "Waiting for the D50's bulk dump: while holding [DATA TRANSFER], push "
                    "[KEY MODE], then push [ENTER].\n";
-    std::vector<std::uint8_t> dump(dt1::kBankDumpSize, 0);
-    std::size_t bytes = 0;
-    int packets = 0;
-    ProgressBar bar(streams.err, kBufferCount);
+    d50::BankDumpReceiver receiver;
+    ProgressBar bar(streams.err, kPacketCount);
     bar.Show(0);
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(options.timeoutSeconds.value_or(0));
-    for (;;) {
+    std::string problem;
+    while (!receiver.IsComplete() && !receiver.HasFailed()) {
         const auto wait =
             options.timeoutSeconds
                 ? std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
@@ -46,33 +61,35 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
         const auto message = session.Next(std::max(wait, std::chrono::milliseconds(0)));
         if (!message) {
             if (options.timeoutSeconds && Clock::now() >= deadline) {
-                engine.AbandonReceive();
-                bar.Finish();
-                throw CliError(kExitFaults, "vexal-cli: no complete bulk dump within " +
-                                                std::to_string(*options.timeoutSeconds) +
-                                                " seconds (" + std::to_string(packets) +
-                                                " of 136 packets); nothing written");
+                problem = "vexal-cli: no complete bulk dump within " +
+                          std::to_string(*options.timeoutSeconds) + " seconds (" +
+                          std::to_string(receiver.Packets()) + " of 136 packets)";
+                break;
             }
             continue;
         }
         if (message->message == WM_MIDI_PROGRESS) {
-            const auto received = engine.ReceivedBuffer(message->wParam);
-            const std::size_t take = std::min(received.size(), dump.size() - bytes);
-            if (take > 0)
-                std::memcpy(dump.data() + bytes, received.data(), take);
-            bytes += take;
-            bar.Show(++packets);
-        } else if (message->message == WM_MIDI_DONE) {
-            break;
+            receiver.Take(engine.ReceivedBuffer(message->wParam));
+            bar.Show(receiver.Packets());
         }
     }
+    engine.AbandonReceive();
     bar.Finish();
-    if (bytes < dump.size())
-        streams.err << "vexal-cli: warning: only " << bytes << " of " << dump.size()
-                    << " bytes arrived; the rest of the file is zero\n";
-    output.Write(dump);
-    streams.out << "Received " << packets << " packets (" << bytes << " bytes) into "
-                << output.Path().toStdString() << "\n";
+    if (receiver.HasFailed())
+        problem = "vexal-cli: " + DescribeDumpFailure(receiver);
+    if (!problem.empty()) {
+        if (!options.keepIntact || receiver.IntactSlots().empty())
+            throw CliError(kExitFaults, problem + (receiver.HasFailed() ? " Nothing was written."
+                                                                        : "; nothing written"));
+        output.Write(IntactBank(receiver));
+        streams.err << problem << '\n';
+        streams.out << "Kept " << receiver.IntactSlots().size() << " whole patches in "
+                    << output.Path().toStdString() << "\n";
+        return kExitFaults;
+    }
+    output.Write(receiver.Dump());
+    streams.out << "Received " << receiver.Packets() << " packets (" << dt1::kBankDumpSize
+                << " bytes) into " << output.Path().toStdString() << "\n";
     return kExitOk;
 }
 
@@ -81,7 +98,7 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
 extern const CliCommand kDownloadCommand = {
     "download",
     "OUTFILE",
-    kOptionIn | kOptionTimeout | kOptionForce,
+    kOptionIn | kOptionTimeout | kOptionForce | kOptionKeepIntact,
     "receive the D50's bulk dump into a bank file",
     RunDownload,
 };

@@ -119,7 +119,7 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {"import", "import FILE... --out BANK [--force]"},
         {"ports", "ports"},
         {"upload", "upload BANKFILE [--out N] [--replace-reverb]"},
-        {"download", "download OUTFILE [--in N] [--timeout S] [--force]"},
+        {"download", "download OUTFILE [--in N] [--timeout S] [--force] [--keep-intact]"},
         {"send", "send PATCHFILE [--out N]"},
         {"sheet", "sheet BANK OUT.pdf [--force]"},
     };

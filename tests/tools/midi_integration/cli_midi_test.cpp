@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -213,6 +214,54 @@ TEST_F(CliOverJack, DownloadRefusesAnOutputItCannotWriteBeforeArming) {
         EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Waiting for the D50's bulk dump")));
     }
     EXPECT_EQ(ReadFile(Path("earlier.d50")), Bytes(10, 0x55));
+}
+
+// A byte lost on the cable never shifts the patches after it: the dump is refused with the
+// patches named, and nothing is written unless the whole patches are asked for.
+TEST_F(CliOverJack, DownloadRefusesADumpThatLostAByte) {
+    const Bytes image = Pattern(34688, 9);
+    WriteFile(Path("memory.d50"), dt1::Packetize(image.data(), image.size(), 0, 0x8000));
+    ASSERT_EQ(simulator->Command("read " + Path("memory.d50").toStdString()),
+              "ok read 36048 bytes");
+    Settings::Set_midi_InDevice(in);
+
+    QProcess process;
+    Start(process, {QStringLiteral("download"), Path("kept.d50"), QStringLiteral("--keep-intact")});
+    std::string prompt;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            process.waitForReadyRead(50);
+            prompt += process.readAllStandardError().toStdString();
+            return prompt.find("Waiting for the D50's bulk dump") != std::string::npos;
+        },
+        30s))
+        << prompt;
+    // The tail of a dump cancelled earlier comes first: packet 136 alone.
+    const Bytes dump = ReadFile(Path("memory.d50"));
+    std::string tail = "raw";
+    for (std::size_t i = 135 * 266; i < dump.size(); ++i) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        tail += ' ';
+        tail += kDigits[dump[i] >> 4];
+        tail += kDigits[dump[i] & 0x0F];
+    }
+    ASSERT_EQ(simulator->Command(tail), "ok raw 138 bytes");
+    ASSERT_EQ(simulator->Command("dump lose 10", 120s),
+              "ok dumped 136 packets, packet 10 one byte short");
+    const Result r = Finish(process, 60s);
+    EXPECT_EQ(r.exitCode, 1) << prompt << r.err;
+    EXPECT_THAT(r.err, HasSubstr("vexal-cli: Packet 10 of the bulk dump (address 02-12-00) was "
+                                 "refused: it arrived cut short. Patches 16-88 and the reverb "
+                                 "part did not arrive.\n"));
+    EXPECT_THAT(r.out, HasSubstr("Kept 5 whole patches in "));
+    // Slots 11-15 as the D50 holds them, everything after empty: nothing shifted.
+    const Bytes kept = ReadFile(Path("kept.d50"));
+    ASSERT_EQ(kept.size(), 36048u);
+    Bytes keptImage(34688);
+    dt1::ParseDump(kept.data(), kept.size(), keptImage.data());
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 5 * 448, keptImage.begin()));
+    EXPECT_TRUE(std::all_of(keptImage.begin() + 5 * 448, keptImage.begin() + 64 * 448,
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(CliOverJack, DownloadGivesUpAfterItsTimeoutAndWritesNothing) {
