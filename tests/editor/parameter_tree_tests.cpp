@@ -284,7 +284,7 @@ TEST_F(ParameterTreeTest, ActivatingAnotherPatchWindowMakesTheD50PlayIt) {
     NewPacketsWhenQuiet();
 
     Activate(a);
-    EXPECT_EQ(app->LastActivatedView(), a->PatchView());
+    EXPECT_EQ(Host().LastActivatedView(), a->PatchView());
     EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 11; }));
     EXPECT_EQ(NewPacketsWhenQuiet(), 2u); // the whole patch: 256 + 192 bytes
 
@@ -307,7 +307,7 @@ TEST_F(ParameterTreeTest, ANewWindowPlaysItsPatchWhenItComesToTheFront) {
     DocOf(a).SetByte(13, 11);
     NewPacketsWhenQuiet();
     CEditD50Frame* b = NewPatchWindow();
-    EXPECT_EQ(app->LastActivatedView(), b->PatchView());
+    EXPECT_EQ(Host().LastActivatedView(), b->PatchView());
     EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 0; }));
 }
 
