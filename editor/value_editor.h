@@ -1,9 +1,9 @@
 #pragma once
 // The common part of the five value editors: a small modeless window for one patch byte,
 // opened from a leaf of the parameter tree and titled with the parameter's path. Editors are
-// live: every change of a control is written into the patch document at once (which marks it
-// modified and puts the byte into the EditBuffer, so the D50 plays it within one streaming
-// period) and relabels the leaf. OK keeps what was written last; Cancel, Esc and a close
+// live: every change of a control is written into the patch document at once (which puts the
+// byte into the EditBuffer, so the D50 plays it within one streaming period, and has the leaf
+// relabelled). OK keeps what was written last; Cancel, Esc and a close
 // request write back the value the editor saw when it opened. Several editors may be open at
 // once, also on the same byte; each restores its own value on Cancel.
 //

@@ -171,7 +171,6 @@ TEST_F(ParameterTreeTest, TheStatusBarShowsThePathOfTheSelectedItem) {
     }
     // The path names the parameter, never its value, also after the value changed.
     DocOf(frame).SetByte(13, 50);
-    view.RefreshParam(13);
     EXPECT_EQ(view.GetItemPath(view.LeafItem(13)),
               QStringLiteral("/P/U/Partial 1/TVF/Cutoff Frequency"));
     EXPECT_EQ(view.GetItemPath(nullptr), QString());

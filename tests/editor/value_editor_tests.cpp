@@ -47,7 +47,6 @@ protected:
     QString LeafText(int index) { return Leaf(frame, index); }
     void Store(int index, int value) {
         Doc().SetByte(index, value);
-        ViewOf(frame).RefreshParam(index);
         Doc().SetModifiedFlag(false);
     }
 
