@@ -31,6 +31,12 @@ void BiasPointEditor::OnInitDialog() {
     layout->addWidget(m_slider, 1, 0, 1, 3);
 }
 
+void BiasPointEditor::ShowStoredValue() {
+    const int stored = Document().GetByte(Index());
+    m_field->setText(BiasText(stored));
+    PlaceSlider(m_slider, stored);
+}
+
 void BiasPointEditor::OnSliderMoved(int position) {
     m_field->setText(BiasText(position));
     WriteValue(position);

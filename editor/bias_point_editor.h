@@ -17,6 +17,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void ShowStoredValue() override;
     void OnSliderMoved(int position) override;
 
 private:

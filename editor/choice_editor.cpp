@@ -24,13 +24,7 @@ void ChoiceEditor::OnInitDialog() {
     for (int i = 0; i < count; ++i) {
         m_list->addItem(QString::fromLatin1(row.choices[i]));
     }
-    {
-        // A stored value that names no entry leaves the list without a selection.
-        const QSignalBlocker quiet(m_list);
-        if (m_savedValue >= 0 && m_savedValue < count) {
-            m_list->setCurrentRow(m_savedValue);
-        }
-    }
+    ShowStoredValue();
     // The selection, not the current row: a list without a current row makes its first entry
     // current (unselected) when it gets the keyboard focus, which is no choice of the user's.
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
@@ -45,4 +39,15 @@ void ChoiceEditor::OnInitDialog() {
     layout->setColumnStretch(1, 1);
     layout->addWidget(OkButton(), 0, 2);
     layout->addWidget(m_list, 1, 0, 1, 3);
+}
+
+void ChoiceEditor::ShowStoredValue() {
+    // A stored value that names no entry leaves the list without a selection.
+    const int stored = Document().GetByte(Index());
+    const QSignalBlocker quiet(m_list);
+    if (stored >= 0 && stored < m_list->count()) {
+        m_list->setCurrentRow(stored);
+    } else {
+        m_list->clearSelection();
+    }
 }

@@ -16,6 +16,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void ShowStoredValue() override;
 
 private:
     QListWidget* m_list = nullptr;

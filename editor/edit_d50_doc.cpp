@@ -3,12 +3,15 @@
 #include "app/framework/document_frame.h"
 #include "app/framework/file_dialogs.h"
 #include "codec/dt1_codec.h"
+#include "editor/param_step_text.h"
+#include "editor/patch_edit_command.h"
 #include "editor/patch_folder.h"
 #include "midi/edit_buffer_writer.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -21,17 +24,24 @@ const QString kPatchExtension = QStringLiteral("p50");
 CEditD50Doc::CEditD50Doc(EditBufferWriter& editBuffer) : m_editBuffer(editBuffer) {
     OnCommand(cmd::kPatchSave, [this] { DoFileSave(); });
     OnCommand(cmd::kPatchSaveAs, [this] { DoSave(QString()); });
+    // While comparing the window plays the saved patch: nothing may change the edited one.
+    OnCommand(
+        cmd::kEditUndo, [this] { UndoStack().undo(); },
+        [this] { return !m_comparing && UndoStack().canUndo(); });
+    OnCommand(
+        cmd::kEditRedo, [this] { UndoStack().redo(); },
+        [this] { return !m_comparing && UndoStack().canRedo(); });
+    OnCommand(
+        cmd::kCompare, [this] { SetComparing(!m_comparing); }, {}, [this] { return m_comparing; });
 }
 
 int CEditD50Doc::GetByte(int index) const {
     return static_cast<std::int8_t>(m_bytes.at(static_cast<std::size_t>(index)));
 }
 
-void CEditD50Doc::SetByte(int index, int value) {
-    const auto at = static_cast<std::size_t>(index);
-    m_bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
-    SetModifiedFlag();
-    m_editBuffer.WriteEditBuffer(&m_bytes[at], 1, at);
+void CEditD50Doc::SetByte(int index, int value, int session) {
+    const std::uint8_t byte = static_cast<std::uint8_t>(value & 0xFF);
+    PushEdit(ParamStepText(index), index, std::span(&byte, 1), session);
 }
 
 QString CEditD50Doc::GetText(int index, int length) const {
@@ -48,28 +58,76 @@ QString CEditD50Doc::GetText(int index, int length) const {
     return text;
 }
 
-void CEditD50Doc::SetText(int index, int length, const QString& text) {
-    const auto at = static_cast<std::size_t>(index);
-    const auto count = static_cast<std::size_t>(length);
-    if (at + count > m_bytes.size()) {
-        return;
-    }
+void CEditD50Doc::EncodeText(const QString& text, int length, std::uint8_t* out) {
     // One byte per character, so a character the D50 cannot show becomes exactly one blank and
     // the characters after it keep their places.
     const QByteArray latin = text.toLatin1();
-    EncodeName(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())), count,
-               &m_bytes[at]);
-    m_editBuffer.WriteEditBuffer(&m_bytes[at], count, at);
-    SetModifiedFlag();
+    EncodeName(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())),
+               static_cast<std::size_t>(length), out);
+}
+
+void CEditD50Doc::SetText(int index, int length, const QString& text, int session) {
+    if (index < 0 || length < 0 || static_cast<std::size_t>(index + length) > m_bytes.size()) {
+        return;
+    }
+    std::vector<std::uint8_t> encoded(static_cast<std::size_t>(length));
+    EncodeText(text, length, encoded.data());
+    PushEdit(ParamStepText(index), index, encoded, session);
+}
+
+void CEditD50Doc::EditBytes(const QString& stepText, int first,
+                            std::span<const std::uint8_t> bytes) {
+    PushEdit(stepText, first, bytes, kNoSession);
+}
+
+void CEditD50Doc::PushEdit(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
+                           int session) {
+    if (m_comparing || first < 0 ||
+        static_cast<std::size_t>(first) + bytes.size() > m_bytes.size()) {
+        return;
+    }
+    const auto at = m_bytes.begin() + first;
+    if (std::equal(bytes.begin(), bytes.end(), at)) {
+        // Nothing changes, so no step; the D50 hears the value again all the same.
+        m_editBuffer.WriteEditBuffer(bytes.data(), bytes.size(), static_cast<std::size_t>(first));
+        return;
+    }
+    UndoStack().push(new PatchEditCommand(
+        *this, stepText, first, std::vector<std::uint8_t>(at, at + bytes.size()),
+        std::vector<std::uint8_t>(bytes.begin(), bytes.end()), session));
+}
+
+void CEditD50Doc::StoreBytes(int first, std::span<const std::uint8_t> bytes) {
+    const auto at = static_cast<std::size_t>(first);
+    std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + first);
+    m_editBuffer.WriteEditBuffer(&m_bytes[at], bytes.size(), at);
+    emit PatchChanged(PatchChange::Bytes(first, static_cast<int>(bytes.size())));
 }
 
 void CEditD50Doc::SetPatch(const std::uint8_t* bytes) {
     std::copy(bytes, bytes + m_bytes.size(), m_bytes.begin());
-    UpdateAllViews();
+    m_savedBytes = m_bytes;
+    emit PatchChanged(PatchChange::WholePatch());
 }
 
 void CEditD50Doc::SendToEditBuffer() const {
     m_editBuffer.WriteEditBuffer(m_bytes.data(), m_bytes.size(), 0);
+}
+
+void CEditD50Doc::SetComparing(bool comparing) {
+    if (comparing == m_comparing) {
+        return;
+    }
+    m_comparing = comparing;
+    const PatchBytes& playing = m_comparing ? m_savedBytes : m_bytes;
+    m_editBuffer.WriteEditBuffer(playing.data(), playing.size(), 0);
+    emit ComparingChanged(m_comparing);
+}
+
+void CEditD50Doc::MakeSavedState() {
+    m_savedBytes = m_bytes;
+    // Saved and edited patch are the same now: there is nothing left to compare.
+    SetComparing(false);
 }
 
 bool CEditD50Doc::OnNewDocument() {
@@ -77,6 +135,15 @@ bool CEditD50Doc::OnNewDocument() {
         return false;
     }
     m_bytes.fill(0);
+    MakeSavedState();
+    return true;
+}
+
+bool CEditD50Doc::OnSaveDocument(const QString& path) {
+    if (!Document::OnSaveDocument(path)) {
+        return false;
+    }
+    MakeSavedState();
     return true;
 }
 
@@ -85,6 +152,7 @@ bool CEditD50Doc::ReadFromBytes(const QByteArray& bytes) {
     // any System Exclusive tool for any device ID load as they are.
     if (bytes.isEmpty()) {
         m_bytes.fill(0);
+        MakeSavedState();
         return true;
     }
     if (static_cast<std::size_t>(bytes.size()) != dt1::kPatchFileSize) {
@@ -92,6 +160,7 @@ bool CEditD50Doc::ReadFromBytes(const QByteArray& bytes) {
     }
     dt1::ParseDump(reinterpret_cast<const std::uint8_t*>(bytes.constData()), dt1::kPatchFileSize,
                    m_bytes.data());
+    MakeSavedState();
     return true;
 }
 

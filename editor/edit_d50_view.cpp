@@ -57,11 +57,17 @@ CEditD50View::CEditD50View(const PatchServices& services, CEditD50Doc& document,
 
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
+    connect(&document, &CEditD50Doc::PatchChanged, this,
+            [this](const PatchChange& change) { OnPatchChanged(change); });
+    connect(&document, &CEditD50Doc::ComparingChanged, this,
+            [this](bool comparing) { OnComparingChanged(comparing); });
 
     OnCommand(cmd::kPatchOpen, [this] { OnPatchOpen(); });
     OnCommand(cmd::kExpandAll, [this] { OnExpandAll(); });
     OnCommand(cmd::kCollapseAll, [this] { OnCollapseAll(); });
-    OnCommand(cmd::kRandomize, [this] { OnRandomize(); });
+    OnCommand(
+        cmd::kRandomize, [this] { OnRandomize(); },
+        [this] { return !GetDocument().IsComparing(); });
 #ifdef VEXAL_EXCHANGE_AVAILABLE
     // Copy, Paste and drag-and-drop of tree nodes and whole patches.
     new EditDragController(*this);
@@ -179,6 +185,21 @@ void CEditD50View::RefreshRootLabels() {
     m_lowerToneRoot->setText(0, name("L-Tone", kLowerToneNameOffset, kToneNameLength));
 }
 
+void CEditD50View::OnPatchChanged(const PatchChange& change) {
+    if (change.IsWholePatch()) {
+        RefreshAll();
+        return;
+    }
+    for (int index = change.first; index < change.first + change.count; ++index) {
+        RefreshLeaf(index);
+    }
+    if (change.Covers(static_cast<int>(kPatchNameOffset), static_cast<int>(kPatchNameLength)) ||
+        change.Covers(static_cast<int>(kUpperToneNameOffset), static_cast<int>(kToneNameLength)) ||
+        change.Covers(static_cast<int>(kLowerToneNameOffset), static_cast<int>(kToneNameLength))) {
+        RefreshRootLabels();
+    }
+}
+
 void CEditD50View::RefreshAll() {
     for (int index = 0; index < ParamCatalogue::kRows; ++index) {
         RefreshLeaf(index);
@@ -203,9 +224,25 @@ QString CEditD50View::GetItemPath(const QTreeWidgetItem* item) const {
 }
 
 void CEditD50View::OnCurrentItemChanged(QTreeWidgetItem* current) {
-    if (DocumentFrame* frame = GetParentFrame()) {
+    // While comparing the pane keeps saying so.
+    DocumentFrame* frame = GetParentFrame();
+    if (frame && !GetDocument().IsComparing()) {
         frame->SetMessageText(GetItemPath(current));
     }
+}
+
+QString CEditD50View::ComparingText() {
+    return QStringLiteral("Comparing with the saved patch");
+}
+
+void CEditD50View::OnComparingChanged(bool comparing) {
+    DocumentFrame* frame = GetParentFrame();
+    if (!frame) {
+        return;
+    }
+    frame->SetIdleMessage(comparing ? ComparingText() : QString());
+    frame->SetMessageText(comparing ? ComparingText() : GetItemPath(currentItem()));
+    frame->UpdateCommandUI();
 }
 
 void CEditD50View::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
@@ -226,9 +263,15 @@ void CEditD50View::OnActivateView(bool activate) {
         return;
     }
     // Only coming from another window resends: returning from an editor, a dialog or another
-    // application leaves the D50 with what it already plays.
+    // application leaves the D50 with what it already plays. Another window has played its own
+    // patch meanwhile, so a comparison has ended; the edited patch plays again.
     if (activate && m_services.host.LastActivatedView() != this) {
-        GetDocument().SendToEditBuffer();
+        CEditD50Doc& document = GetDocument();
+        if (document.IsComparing()) {
+            document.SetComparing(false);
+        } else {
+            document.SendToEditBuffer();
+        }
     }
     if (activate) {
         m_services.host.SetLastActivatedView(this);
@@ -237,7 +280,7 @@ void CEditD50View::OnActivateView(bool activate) {
 }
 
 ValueEditor* CEditD50View::OpenEditor(QTreeWidgetItem* item) {
-    if (!item || item->childCount() > 0) {
+    if (!item || item->childCount() > 0 || GetDocument().IsComparing()) {
         return nullptr;
     }
     const int index = ItemByteIndex(item);
@@ -278,9 +321,7 @@ void CEditD50View::OnCollapseAll() {
 void CEditD50View::OnRandomize() {
     CEditD50Doc::PatchBytes patch{};
     RandomizePatch(m_catalogue, ProcessRandomGenerator(), patch.data());
-    CEditD50Doc& document = GetDocument();
-    document.SetPatch(patch.data());
-    document.SendToEditBuffer();
+    GetDocument().EditBytes(QStringLiteral("Randomize"), 0, patch);
 }
 
 void CEditD50View::OnPatchOpen() {

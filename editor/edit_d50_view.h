@@ -4,7 +4,8 @@
 // [50]"). A double-click on a leaf opens the value editor of its kind; the selected item's
 // parameter path shows in the status bar; coming to the front after another bank or patch
 // window makes the D50 play this patch. Randomize, Open, Expand All and Collapse All arrive
-// here.
+// here. The view follows its document's change notices: it relabels only the bytes a notice
+// names. While the window compares, the status bar says so and no editor opens.
 //
 // Every item carries 32 bits of item data (role kItemDataRole): the byte index of a leaf in bits
 // 0-15 (0 for a group) and the node id in bits 16-31. Node ids count the items of a section in
@@ -12,6 +13,7 @@
 // and in all four partials; exchanging parameters between windows relies on that.
 
 #include "app/framework/document_view.h"
+#include "editor/patch_change.h"
 #include "editor/patch_services.h"
 #include "model/param_catalogue.h"
 
@@ -37,6 +39,8 @@ public:
 
     // Relabels the leaf of byte index, and for the three name bytes the root showing the name.
     void RefreshParam(int index);
+    // The leaves of the bytes change names, and the roots when it touches a name.
+    void OnPatchChanged(const PatchChange& change);
     // Every leaf and the three roots.
     void RefreshAll();
 
@@ -54,12 +58,15 @@ public:
     QTreeWidgetItem* LeafItem(int index) const;
 
     // What a double-click on item does: the editor of the leaf's kind, shown; nullptr for a
-    // group or a kind without an editor. The view keeps no reference to it.
+    // group, a kind without an editor or while comparing. The view keeps no reference to it.
     ValueEditor* OpenEditor(QTreeWidgetItem* item);
 
     void OnUpdate(DocumentView* sender, int hint) override;
     void OnInitialUpdate() override;
     void OnActivateView(bool activate) override;
+
+    // "Comparing with the saved patch": the status bar while Compare is on.
+    static QString ComparingText();
 
     // The commands of a patch window that arrive at its view.
     void OnPatchOpen();
@@ -74,6 +81,7 @@ private:
     void BuildTree();
     void ExpandRoots();
     void OnCurrentItemChanged(QTreeWidgetItem* current);
+    void OnComparingChanged(bool comparing);
     bool RefreshLeaf(int index); // false for a byte no leaf shows
     void RefreshRootLabels();
 

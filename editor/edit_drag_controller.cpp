@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -60,37 +62,61 @@ std::unique_ptr<QMimeData> EditDragController::MakeEditData(QTreeWidgetItem* nod
                                                          LeavesBelow(node), m_view.Catalogue()));
 }
 
-void EditDragController::ApplyBlocks(const exchange::Blocks& blocks, QTreeWidgetItem* node) {
+void EditDragController::ApplyBlocks(const exchange::Blocks& blocks, QTreeWidgetItem* node,
+                                     const QString& stepText) {
     CEditD50Doc& document = m_view.GetDocument();
+    // The paste is built on a copy and stored as one step over the bytes it wrote.
+    CEditD50Doc::PatchBytes pasted = document.Bytes();
+    int first = static_cast<int>(pasted.size());
+    int end = 0;
+    const auto wrote = [&first, &end](int index, int length) {
+        first = std::min(first, index);
+        end = std::max(end, index + length);
+    };
     const int nodeId = CEditD50View::ItemNodeId(node);
     // Edit data is only ever pasted onto a node of the id it was copied from; data that came
     // without its node id would land on whatever node happens to be selected.
     if (const std::optional<int> copied = exchange::EditNodeId(blocks); copied == nodeId) {
         exchange::ApplyEditData(
             *blocks.editData, LeavesBelow(node), m_view.Catalogue(),
-            {[&document](int index, int value) { document.SetByte(index, value); },
-             [&document](int index, int length, std::string_view text) {
-                 document.SetText(
-                     index, length,
-                     QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+            {[&pasted, &wrote](int index, int value) {
+                 pasted[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);
+                 wrote(index, 1);
+             },
+             [&pasted, &wrote](int index, int length, std::string_view text) {
+                 CEditD50Doc::EncodeText(
+                     QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), length,
+                     &pasted[static_cast<std::size_t>(index)]);
+                 wrote(index, length);
              }});
     }
     // A whole patch replaces the patch only at the root, and after the leaves: the raw bytes
     // of a root copy win over its re-encoded names.
     if (node == m_view.PatchRoot()) {
         if (const std::optional<PatchRecord> patch = exchange::FirstBankPatch(blocks)) {
-            document.SetPatch(patch->data.data());
-            document.SetModifiedFlag();
-            document.SendToEditBuffer();
-            return; // SetPatch has shown it in every view
+            pasted = patch->data;
+            wrote(0, static_cast<int>(pasted.size()));
         }
     }
-    document.UpdateAllViews();
+    if (first < end) {
+        document.EditBytes(stepText, first,
+                           std::span(pasted).subspan(static_cast<std::size_t>(first),
+                                                     static_cast<std::size_t>(end - first)));
+    }
 }
 
-void EditDragController::PasteEditData(const QMimeData* data, QTreeWidgetItem* node) {
-    if (node) {
-        ApplyBlocks(exchange::FromMimeData(data), node);
+QString EditDragController::PasteStepText() {
+    return QStringLiteral("Paste");
+}
+
+QString EditDragController::DropStepText() {
+    return QStringLiteral("Drop");
+}
+
+void EditDragController::PasteEditData(const QMimeData* data, QTreeWidgetItem* node,
+                                       const QString& stepText) {
+    if (node && !m_view.GetDocument().IsComparing()) {
+        ApplyBlocks(exchange::FromMimeData(data), node, stepText);
     }
 }
 
@@ -109,7 +135,7 @@ void EditDragController::OnPaste() {
 
 bool EditDragController::CanPaste() const {
     const QTreeWidgetItem* node = m_view.currentItem();
-    if (!node) {
+    if (!node || m_view.GetDocument().IsComparing()) {
         return false;
     }
     // The later rule decides where both apply; with neither format Paste stays available and
@@ -126,7 +152,7 @@ bool EditDragController::CanPaste() const {
 }
 
 bool EditDragController::Accepts(const exchange::Blocks& blocks, QTreeWidgetItem* node) const {
-    if (!node) {
+    if (!node || m_view.GetDocument().IsComparing()) {
         return false;
     }
     if (exchange::EditNodeId(blocks) == CEditD50View::ItemNodeId(node)) {
@@ -226,7 +252,7 @@ void EditDragController::OnDragOver(QDragMoveEvent* event) {
 
 void EditDragController::OnDrop(QDropEvent* event) {
     if (m_dragEffect == Qt::CopyAction) {
-        PasteEditData(event->mimeData(), m_view.currentItem());
+        PasteEditData(event->mimeData(), m_view.currentItem(), DropStepText());
     }
     m_dragData = nullptr;
     m_dragBlocks.reset();

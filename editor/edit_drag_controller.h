@@ -8,12 +8,15 @@
 // carries the patch in the bank formats, so a bank window can take it, and a bank patch dropped
 // or pasted onto the root becomes this window's patch and plays at once.
 //
+// Pastes and drops are edits: refused while the window compares.
+//
 // A drag out of the tree only copies. A drag over the tree selects the node under the pointer
 // when it can take the data; the drop pastes there and answers the source with no effect, so a
 // bank window that took patches out for a move puts them back.
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -41,9 +44,12 @@ public:
 
     // The values below node; nullptr without a node.
     std::unique_ptr<QMimeData> MakeEditData(QTreeWidgetItem* node) const;
-    // Pastes data onto node: edit data of the same node id leaf by leaf, a bank patch over the
-    // whole patch when node is the root. Every view of the document shows the result.
-    void PasteEditData(const QMimeData* data, QTreeWidgetItem* node);
+    // Pastes data onto node as one undo step named stepText ("Paste", "Drop"): edit data of the
+    // same node id leaf by leaf, a bank patch over the whole patch when node is the root.
+    void PasteEditData(const QMimeData* data, QTreeWidgetItem* node,
+                       const QString& stepText = PasteStepText());
+    static QString PasteStepText(); // "Paste"
+    static QString DropStepText();  // "Drop"
 
     void OnCopy();
     void OnPaste();
@@ -55,7 +61,8 @@ protected:
 private:
     // Whether node can take what blocks offer.
     bool Accepts(const exchange::Blocks& blocks, QTreeWidgetItem* node) const;
-    void ApplyBlocks(const exchange::Blocks& blocks, QTreeWidgetItem* node);
+    void ApplyBlocks(const exchange::Blocks& blocks, QTreeWidgetItem* node,
+                     const QString& stepText);
 
     bool OnMouseMove(QMouseEvent* event);
     void StartDrag(QTreeWidgetItem* node);

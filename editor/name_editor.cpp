@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 NameEditor::NameEditor() : ValueEditor(kNameEditorDialog) {}
 
@@ -26,6 +27,12 @@ void NameEditor::OnInitDialog() {
     layout->addWidget(CancelButton(), 0, 0);
     layout->addWidget(m_field, 0, 1);
     layout->addWidget(OkButton(), 0, 2);
+}
+
+void NameEditor::ShowStoredValue() {
+    const QSignalBlocker quiet(m_field);
+    m_nameText = Document().GetText(Index(), Row().high);
+    m_field->setText(m_nameText);
 }
 
 void NameEditor::OnOk() {

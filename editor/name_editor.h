@@ -19,6 +19,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void ShowStoredValue() override;
     void OnOk() override;
     void OnCancel() override;
 

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 
 #include <algorithm>
@@ -65,11 +64,14 @@ void NoteEditor::OnNoteFieldChanged() {
     const QByteArray text = m_field->text().toLatin1();
     const int note = HeldToRange(NoteName::ToNumber(
         std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
-    {
-        const QSignalBlocker quiet(m_slider);
-        m_slider->setValue(note);
-    }
+    PlaceSlider(m_slider, note);
     WriteValue(note - Row().low);
+}
+
+void NoteEditor::ShowStoredValue() {
+    const int note = HeldToRange(Document().GetByte(Index()) + Row().low);
+    m_field->setText(QString::fromStdString(NoteName::FromNumber(note)));
+    PlaceSlider(m_slider, note);
 }
 
 void NoteEditor::OnSliderMoved(int position) {
@@ -77,7 +79,8 @@ void NoteEditor::OnSliderMoved(int position) {
 }
 
 void NoteEditor::OnNoteCaptured(int note) {
-    if (IsClosing()) {
+    // A disabled editor (its window compares) takes no notes.
+    if (IsClosing() || !isEnabled()) {
         return;
     }
     SetNoteField(note);

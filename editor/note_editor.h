@@ -30,6 +30,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void ShowStoredValue() override;
     void OnSliderMoved(int position) override;
     void OnOk() override;
     void OnCancel() override;

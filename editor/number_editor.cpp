@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 
 NumberEditor::NumberEditor() : ValueEditor(kNumberEditorDialog) {}
@@ -26,6 +25,12 @@ void NumberEditor::OnInitDialog() {
     layout->addWidget(m_field, 0, 1);
     layout->addWidget(OkButton(), 0, 2);
     layout->addWidget(m_slider, 1, 0, 1, 3);
+}
+
+void NumberEditor::ShowStoredValue() {
+    const int shown = Document().GetByte(Index()) + Row().low;
+    m_field->setText(QString::number(shown));
+    PlaceSlider(m_slider, shown);
 }
 
 void NumberEditor::OnSliderMoved(int position) {
@@ -48,9 +53,6 @@ void NumberEditor::TakeTypedNumber() {
         return;
     }
     m_field->setText(QString::number(typed));
-    {
-        const QSignalBlocker quiet(m_slider);
-        m_slider->setValue(typed);
-    }
+    PlaceSlider(m_slider, typed);
     WriteValue(typed - row.low);
 }

@@ -2,14 +2,17 @@
 
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
+#include "editor/patch_edit_command.h"
 #include "model/param_catalogue.h"
 
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include <algorithm>
 
-ValueEditor::ValueEditor(int dialogNumber) : m_dialogNumber(dialogNumber) {
+ValueEditor::ValueEditor(int dialogNumber)
+    : m_dialogNumber(dialogNumber), m_session(PatchEditCommand::NewSession()) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -31,6 +34,22 @@ void ValueEditor::Create(const QString& caption, const ParamCatalogue& catalogue
     setObjectName(QStringLiteral("dialog%1").arg(m_dialogNumber));
     OnInitDialog();
     setWindowTitle(caption);
+    CEditD50Doc& document = Document();
+    connect(&document, &CEditD50Doc::PatchChanged, this,
+            [this](const PatchChange& change) { OnPatchChanged(change); });
+    connect(&document, &CEditD50Doc::ComparingChanged, this,
+            [this](bool comparing) { setEnabled(!comparing); });
+    setEnabled(!document.IsComparing());
+}
+
+int ValueEditor::FieldLength() const {
+    return Row().kind == ParamKind::Name ? Row().high : 1;
+}
+
+void ValueEditor::OnPatchChanged(const PatchChange& change) {
+    if (!m_writing && !m_closing && change.Covers(m_index, FieldLength())) {
+        ShowStoredValue();
+    }
 }
 
 const ParamDescriptor& ValueEditor::Row() const {
@@ -42,13 +61,15 @@ CEditD50Doc& ValueEditor::Document() const {
 }
 
 void ValueEditor::WriteValue(int value) {
-    Document().SetByte(m_index, value);
-    m_view->RefreshParam(m_index);
+    m_writing = true;
+    Document().SetByte(m_index, value, m_session);
+    m_writing = false;
 }
 
 void ValueEditor::WriteText(const QString& text) {
-    Document().SetText(m_index, Row().high, text);
-    m_view->RefreshParam(m_index);
+    m_writing = true;
+    Document().SetText(m_index, Row().high, text, m_session);
+    m_writing = false;
 }
 
 void ValueEditor::OnCancel() {
@@ -92,8 +113,13 @@ QSlider* ValueEditor::MakeSlider(int low, int high, int position) {
     slider->setRange(low, high);
     slider->setTickPosition(QSlider::TicksAbove);
     slider->setTickInterval(TickFrequency(low, high));
-    // A stored value outside the range puts the thumb at the nearer end.
-    slider->setValue(std::clamp(position, low, high));
+    PlaceSlider(slider, position);
     connect(slider, &QSlider::valueChanged, this, [this](int value) { OnSliderMoved(value); });
     return slider;
+}
+
+void ValueEditor::PlaceSlider(QSlider* slider, int position) {
+    // A stored value outside the range puts the thumb at the nearer end.
+    const QSignalBlocker quiet(slider);
+    slider->setValue(std::clamp(position, slider->minimum(), slider->maximum()));
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The common part of the five value editors: a small modeless window for one patch byte,
 // opened from a leaf of the parameter tree and titled with the parameter's path. Editors are
-// live: every change of a control is written into the patch document at once (which marks it
-// modified and puts the byte into the EditBuffer, so the D50 plays it within one streaming
-// period) and relabels the leaf. OK keeps what was written last; Cancel, Esc and a close
+// live: every change of a control is written into the patch document at once (which puts the
+// byte into the EditBuffer, so the D50 plays it within one streaming period, and has the leaf
+// relabelled). OK keeps what was written last; Cancel, Esc and a close
 // request write back the value the editor saw when it opened. Several editors may be open at
-// once, also on the same byte; each restores its own value and none follows the others.
+// once, also on the same byte; each restores its own value on Cancel.
+//
+// An editor session is one undo step named by the parameter: its writes merge, and a Cancel
+// back to the opening value leaves no step. An open editor shows its byte again whenever it is
+// changed elsewhere (an undo, a paste, another editor), without writing anything back. While
+// its window compares, the editor is disabled.
 //
 // An editor is owned by its patch window: it stays in front of it, and closing the window
 // destroys it without its Cancel step. It deletes itself when it closes. UI thread only.
@@ -15,6 +20,7 @@
 
 class CEditD50Doc;
 class CEditD50View;
+struct PatchChange;
 class ParamCatalogue;
 class QPushButton;
 class QSlider;
@@ -53,6 +59,8 @@ protected:
 
     // Builds the controls and shows the stored value; runs once, from Create.
     virtual void OnInitDialog() = 0;
+    // Shows the stored value again (it was changed elsewhere); writes nothing.
+    virtual void ShowStoredValue() = 0;
     // The last steps before the window closes. Cancel writes back the saved value.
     virtual void OnOk() {}
     virtual void OnCancel();
@@ -60,9 +68,9 @@ protected:
     const ParamDescriptor& Row() const;
     const ParamCatalogue& Catalogue() const { return *m_catalogue; }
     CEditD50Doc& Document() const;
-    // SetByte, then the leaf follows.
+    // SetByte within this editor's session.
     void WriteValue(int value);
-    // SetText over the row's whole length, then the leaf and the root showing the name follow.
+    // SetText over the row's whole length within this editor's session.
     void WriteText(const QString& text);
     // True from the moment OK or Cancel has begun to close the window: late signals of its
     // controls (a field losing the focus as the window hides) must write nothing then.
@@ -76,11 +84,20 @@ protected:
     QSlider* MakeSlider(int low, int high, int position);
     virtual void OnSliderMoved(int /*position*/) {}
     static int TickFrequency(int low, int high);
+    // The slider at position (held to its range) without a notification.
+    static void PlaceSlider(QSlider* slider, int position);
 
     int m_savedValue = 0;
 
 private:
+    void OnPatchChanged(const PatchChange& change);
+    // The bytes this editor writes: one, or the whole name.
+    int FieldLength() const;
+
     const int m_dialogNumber;
+    int m_session = 0;
+    // Set while this editor's own write is under way: its notice needs no showing.
+    bool m_writing = false;
     const ParamCatalogue* m_catalogue = nullptr;
     int m_index = 0;
     CEditD50View* m_view = nullptr;

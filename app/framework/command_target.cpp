@@ -1,7 +1,8 @@
 #include "app/framework/command_target.h"
 
-void CommandTarget::OnCommand(int command, Handler run, EnablePredicate enabled) {
-    m_commands[command] = Entry{std::move(run), std::move(enabled)};
+void CommandTarget::OnCommand(int command, Handler run, EnablePredicate enabled,
+                              CheckedPredicate checked) {
+    m_commands[command] = Entry{std::move(run), std::move(enabled), std::move(checked)};
 }
 
 void CommandTarget::RemoveCommand(int command) {

@@ -11,10 +11,12 @@ class CommandTarget {
 public:
     using Handler = std::function<void()>;
     using EnablePredicate = std::function<bool()>;
+    using CheckedPredicate = std::function<bool()>;
 
     struct Entry {
         Handler run;
-        EnablePredicate enabled; // empty: always enabled
+        EnablePredicate enabled;  // empty: always enabled
+        CheckedPredicate checked; // empty: not a command that is on or off
         bool IsEnabled() const { return !enabled || enabled(); }
     };
 
@@ -23,8 +25,10 @@ public:
     CommandTarget(const CommandTarget&) = delete;
     CommandTarget& operator=(const CommandTarget&) = delete;
 
-    // Declares (or replaces) the handler of a command on this target.
-    void OnCommand(int command, Handler run, EnablePredicate enabled = {});
+    // Declares (or replaces) the handler of a command on this target. A command with a checked
+    // predicate is one that is on or off; its menu item shows a check mark while it is on.
+    void OnCommand(int command, Handler run, EnablePredicate enabled = {},
+                   CheckedPredicate checked = {});
     void RemoveCommand(int command);
     // The entry of a command this target handles, nullptr otherwise.
     const Entry* FindCommand(int command) const;

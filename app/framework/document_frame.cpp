@@ -117,7 +117,7 @@ void DocumentFrame::BuildMenus() {
     for (const res::Menu& menuDef : res::MenuTable(m_kind.resource)) {
         QMenu* menu = menuBar()->addMenu(FromView(menuDef.title));
         connect(menu, &QMenu::aboutToShow, this, &DocumentFrame::UpdateCommandUI);
-        connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(IdleText()); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(IdleMessage()); });
         for (const res::MenuItem& item : menuDef.items) {
             if (item.command == 0) {
                 menu->addSeparator();
@@ -175,7 +175,12 @@ bool DocumentFrame::RunCommand(int command) {
 
 void DocumentFrame::UpdateCommandUI() {
     for (auto& [command, action] : m_actions) {
-        action->setEnabled(IsCommandEnabled(command));
+        const Entry* entry = Route(command);
+        action->setEnabled(entry && entry->IsEnabled());
+        if (entry && entry->checked) {
+            action->setCheckable(true);
+            action->setChecked(entry->checked());
+        }
     }
     UpdateStepText(cmd::kEditUndo, m_document.UndoMenuText());
     UpdateStepText(cmd::kEditRedo, m_document.RedoMenuText());
@@ -197,6 +202,14 @@ void DocumentFrame::UpdateStepText(int command, const QString& text) {
 
 QString DocumentFrame::IdleText() {
     return QStringLiteral("Ready");
+}
+
+void DocumentFrame::SetIdleMessage(const QString& text) {
+    m_idleMessage = text;
+}
+
+QString DocumentFrame::IdleMessage() const {
+    return m_idleMessage.isEmpty() ? IdleText() : m_idleMessage;
 }
 
 void DocumentFrame::SetMessageText(const QString& text) {
@@ -234,7 +247,7 @@ void DocumentFrame::DestroyFrame() {
 bool DocumentFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        SetMessageText(tip.isEmpty() ? IdleText() : tip);
+        SetMessageText(tip.isEmpty() ? IdleMessage() : tip);
         return true;
     }
     return QMainWindow::event(event);

@@ -52,6 +52,10 @@ public:
     void SetMessageText(const QString& text);
     QString MessageText() const;
     static QString IdleText(); // "Ready"
+    // What the pane shows when a menu closes: "Ready", or while the window is in a state of its
+    // own the text that says so (empty: "Ready" again).
+    void SetIdleMessage(const QString& text);
+    QString IdleMessage() const;
 
     void UpdateFrameTitle();
 
@@ -82,6 +86,7 @@ private:
     Kind m_kind;
     DocumentView* m_view = nullptr;
     QLabel* m_pane = nullptr;
+    QString m_idleMessage;
     std::map<int, QAction*> m_actions;
     bool m_closeAsked = false; // the save question has been answered for this close
 };

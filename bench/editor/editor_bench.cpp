@@ -1,16 +1,19 @@
-// Opening a patch window (the 317-leaf tree and its 448 labels) and relabelling it after a
-// Randomize, on the offscreen platform with the engine closed.
+// Opening a patch window (the 317-leaf tree and its 448 labels), relabelling it after a
+// Randomize, and one slider step of a value editor, on the offscreen platform with the engine
+// closed.
 
 #include "app/framework/document_frame.h"
 #include "app/framework/document_template.h"
 #include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
+#include "editor/number_editor.h"
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QSlider>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -97,5 +100,23 @@ void BM_RefreshAll(benchmark::State& state) {
     delete document->Frame();
 }
 BENCHMARK(BM_RefreshAll)->Unit(benchmark::kMicrosecond);
+
+// One slider step in the editor of "Cutoff Frequency": from the slider to the EditBuffer write,
+// with the relabelling it causes. The steps alternate, so each one is a change, as in a drag.
+void BM_SliderStepToEditBuffer(benchmark::State& state) {
+    constexpr int kCutoffFrequency = 13;
+    CVexalApp& app = BenchApp();
+    Document* document = app.OpenPatch();
+    auto* view = static_cast<CEditD50View*>(document->Frame()->View());
+    auto* editor = static_cast<NumberEditor*>(view->OpenEditor(view->LeafItem(kCutoffFrequency)));
+    int position = 0;
+    for (auto _ : state) {
+        position = position == 40 ? 41 : 40;
+        editor->Slider()->setValue(position);
+    }
+    benchmark::DoNotOptimize(view->LeafItem(kCutoffFrequency)->text(0));
+    delete document->Frame();
+}
+BENCHMARK(BM_SliderStepToEditBuffer)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -14,6 +14,8 @@ namespace {
 
 class BankToPatchTest : public EditorTest {
 protected:
+    BankToPatchTest() : EditorTest(Services::Application) {}
+
     // A record named name, with Cutoff Frequency (byte 13) at cutoff.
     static PatchRecord Record(const char* name, int cutoff) {
         std::array<std::uint8_t, 448> bytes{};
@@ -25,7 +27,7 @@ protected:
     }
 
     CEditD50Doc* LastPatch() const {
-        const auto documents = app->PatchTemplate()->Documents();
+        const auto documents = App()->PatchTemplate()->Documents();
         return documents.empty() ? nullptr : static_cast<CEditD50Doc*>(documents.back());
     }
 };
@@ -44,7 +46,7 @@ TEST_F(BankToPatchTest, ARecordOpensAsATitledCopyThatTheD50Plays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const PatchRecord record = Record(c.name, ++cutoff);
-        auto* doc = static_cast<CEditD50Doc*>(app->OpenPatchFromRecord(record));
+        auto* doc = static_cast<CEditD50Doc*>(App()->OpenPatchFromRecord(record));
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->Title(), QString::fromLatin1(c.title));
         EXPECT_EQ(doc->Frame()->windowTitle(), QString::fromLatin1(c.title) + " - Vexal");
@@ -58,13 +60,13 @@ TEST_F(BankToPatchTest, ARecordOpensAsATitledCopyThatTheD50Plays) {
     }
 
     // An empty slot keeps the new-document title.
-    auto* empty = static_cast<CEditD50Doc*>(app->OpenPatchFromRecord(PatchRecord{}));
+    auto* empty = static_cast<CEditD50Doc*>(App()->OpenPatchFromRecord(PatchRecord{}));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->Title(), QStringLiteral("Patch4"));
 }
 
 TEST_F(BankToPatchTest, EnterAndDoubleClickInTheBankListOpenTheSlot) {
-    auto* bank = static_cast<CVexalDoc*>(app->OpenBank());
+    auto* bank = static_cast<CVexalDoc*>(App()->OpenBank());
     ASSERT_NE(bank, nullptr);
     bank->bank.At(2) = Record("Warm Brass", 40);
     bank->bank.At(5) = Record("Glass Bells", 50);
@@ -88,7 +90,7 @@ TEST_F(BankToPatchTest, EnterAndDoubleClickInTheBankListOpenTheSlot) {
     opened = LastPatch();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Title(), QStringLiteral("Glass_Bells"));
-    EXPECT_EQ(app->PatchTemplate()->Documents().size(), 2u);
+    EXPECT_EQ(App()->PatchTemplate()->Documents().size(), 2u);
 
     // A copy: editing it leaves the bank alone.
     opened->SetByte(13, 99);

@@ -1,6 +1,9 @@
 #include "tests/editor/editor_fixture.h"
 
+#include "editor/patch_template.h"
 #include "midi/midi_engine.h"
+#include "midi/qt/qt_message_poster.h"
+#include "midi/receiver_registry.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -9,7 +12,7 @@
 
 #include <thread>
 
-EditorTest::EditorTest() {
+EditorTest::EditorTest(Services services) {
     Settings::Set_midi_InDevice(0);
     Settings::Set_midi_OutDevice(0);
     Settings::Set_midi_D50Channel(1);
@@ -23,9 +26,20 @@ EditorTest::EditorTest() {
     d50.SetSender([this](const std::uint8_t* bytes, std::size_t length) {
         loopback->InjectInput(bytes, length);
     });
-    app = std::make_unique<CVexalApp>(std::move(backend));
-    app->SetQuitHandler([] {});
-    app->AddDocumentKinds();
+    if (services == Services::Application) {
+        m_app = std::make_unique<CVexalApp>(std::move(backend));
+        m_app->SetQuitHandler([] {});
+        m_app->AddDocumentKinds();
+    } else {
+        m_backend = std::move(backend);
+        m_receivers = std::make_unique<ReceiverRegistry>();
+        m_poster = std::make_unique<QtMessagePoster>(*m_receivers);
+        m_engine = std::make_unique<MidiEngine>(*m_backend, *m_poster);
+        m_host = std::make_unique<FrameworkHost>();
+        m_opener = std::make_unique<PatchOnlyOpener>();
+        m_patchKind = MakePatchTemplate({*m_host, *m_opener, *m_engine, *m_engine, *m_receivers});
+        m_opener->patchKind = m_patchKind.get();
+    }
 
     AppMessages::SetHooks({[this](QWidget*, const QString& text) { warnings.append(text); },
                            [this](QWidget*, const QString& question) {
@@ -43,14 +57,39 @@ EditorTest::EditorTest() {
 }
 
 EditorTest::~EditorTest() {
-    app.reset();
+    if (m_app) {
+        m_app.reset();
+    } else {
+        // Windows first: their views and documents still reach the engine and the registry.
+        for (Document* document : m_patchKind->Documents()) {
+            delete document->Frame();
+        }
+        m_patchKind.reset();
+        m_engine.reset();
+    }
     d50.SetSender(nullptr);
     AppMessages::SetHooks({});
     FileDialogs::SetHooks({});
 }
 
+MidiEngine& EditorTest::Engine() const {
+    return m_app ? m_app->Engine() : *m_engine;
+}
+
+FrameworkHost& EditorTest::Host() const {
+    return m_app ? static_cast<FrameworkHost&>(*m_app) : *m_host;
+}
+
+DocumentOpener& EditorTest::Opener() const {
+    return m_app ? static_cast<DocumentOpener&>(*m_app) : *m_opener;
+}
+
+DocumentTemplate& EditorTest::PatchKind() const {
+    return m_app ? *m_app->PatchTemplate() : *m_patchKind;
+}
+
 CEditD50Frame* EditorTest::NewPatchWindow() {
-    Document* document = app->OpenPatch();
+    Document* document = Opener().OpenPatch();
     EXPECT_NE(document, nullptr);
     if (!document) {
         return nullptr;
@@ -61,7 +100,7 @@ CEditD50Frame* EditorTest::NewPatchWindow() {
 }
 
 std::size_t EditorTest::PatchDocumentCount() const {
-    return app->PatchTemplate()->Documents().size();
+    return PatchKind().Documents().size();
 }
 
 void EditorTest::Activate(QWidget* window) {
@@ -79,9 +118,9 @@ void EditorTest::ProcessEvents() {
 }
 
 void EditorTest::OpenMidi() {
-    app->Engine().Open();
-    ASSERT_TRUE(app->Engine().IsOutputOpen());
-    ASSERT_TRUE(app->Engine().IsInputOpen());
+    Engine().Open();
+    ASSERT_TRUE(Engine().IsOutputOpen());
+    ASSERT_TRUE(Engine().IsInputOpen());
     NewPacketsWhenQuiet();
 }
 

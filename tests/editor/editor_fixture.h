@@ -1,11 +1,15 @@
 #pragma once
-// A whole application on the loopback backend, with a simulated D50 on the far end of the
-// cable, a private settings store and answered message boxes and file dialogs: what a test of
-// patch windows needs. Whatever reaches the EditBuffer is streamed to the simulated D50, whose
-// temporary patch the tests read.
+// Patch windows for a test: by default built from fake services (a plain framework host and an
+// opener that only opens patch files) around a real MidiEngine on the loopback backend, with a
+// simulated D50 on the far end of the cable; tests of what the application itself does
+// (bringing an open file forward, bank slots opened as patches) ask for the whole application.
+// Either way a private settings store, and answered message boxes and file dialogs. Whatever
+// reaches the EditBuffer is streamed to the simulated D50, whose temporary patch the tests read.
 
+#include "app/framework/document_opener.h"
 #include "app/framework/document_template.h"
 #include "app/framework/file_dialogs.h"
+#include "app/framework/framework_host.h"
 #include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
@@ -28,17 +32,41 @@
 #include <optional>
 #include <ostream>
 
+class MidiEngine;
+class QtMessagePoster;
+class ReceiverRegistry;
+
 // Readable QStrings in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
+// Opens patch windows from files or new; no banks, no bank slots.
+class PatchOnlyOpener : public DocumentOpener {
+public:
+    DocumentTemplate* patchKind = nullptr;
+
+    Document* OpenBank(const QString& /*path*/) override { return nullptr; }
+    Document* OpenPatch(const QString& path) override {
+        return patchKind ? patchKind->OpenDocumentFile(path) : nullptr;
+    }
+    Document* OpenPatchFromRecord(const PatchRecord& /*record*/) override { return nullptr; }
+};
+
 class EditorTest : public ::testing::Test {
 protected:
     using Patch = std::array<std::uint8_t, 448>;
+    enum class Services { Fake, Application };
 
-    EditorTest();
+    explicit EditorTest(Services services = Services::Fake);
     ~EditorTest() override;
+
+    MidiEngine& Engine() const;
+    FrameworkHost& Host() const;
+    DocumentOpener& Opener() const;
+    DocumentTemplate& PatchKind() const;
+    // The application, with Services::Application only.
+    CVexalApp* App() const { return m_app.get(); }
 
     // A new patch window ("New"), shown and active.
     CEditD50Frame* NewPatchWindow();
@@ -64,7 +92,6 @@ protected:
     TempSettingsHome home; // first: outlives everything that reads settings
     SimulatedD50 d50;
     LoopbackBackend* loopback = nullptr;
-    std::unique_ptr<CVexalApp> app;
 
     // What the message boxes and dialogs were asked, and how they answer.
     QStringList warnings;
@@ -76,6 +103,16 @@ protected:
     std::optional<QString> saveAnswerPath;
 
 private:
+    // Fake services, in the order they are made.
+    std::unique_ptr<LoopbackBackend> m_backend;
+    std::unique_ptr<ReceiverRegistry> m_receivers;
+    std::unique_ptr<QtMessagePoster> m_poster;
+    std::unique_ptr<MidiEngine> m_engine;
+    std::unique_ptr<FrameworkHost> m_host;
+    std::unique_ptr<PatchOnlyOpener> m_opener;
+    std::unique_ptr<DocumentTemplate> m_patchKind;
+    // Or the whole application.
+    std::unique_ptr<CVexalApp> m_app;
     std::size_t m_packetsSeen = 0;
 };
 

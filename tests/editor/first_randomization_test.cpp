@@ -30,7 +30,7 @@ TEST_F(FirstRandomizationTest, CtrlRGivesTheRunsFirstPatchAndTheD50PlaysIt) {
     EXPECT_EQ(doc.GetByte(2), 10);
     EXPECT_EQ(doc.GetByte(384), 4);
     EXPECT_EQ(doc.GetByte(128), 3);
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(D50Eventually([](const Patch& patch) {
         return patch[0] == 41 && patch[1] == 67 && patch[2] == 10 && patch[384] == 4 &&
                patch[128] == 3;

@@ -171,7 +171,6 @@ TEST_F(ParameterTreeTest, TheStatusBarShowsThePathOfTheSelectedItem) {
     }
     // The path names the parameter, never its value, also after the value changed.
     DocOf(frame).SetByte(13, 50);
-    view.RefreshParam(13);
     EXPECT_EQ(view.GetItemPath(view.LeafItem(13)),
               QStringLiteral("/P/U/Partial 1/TVF/Cutoff Frequency"));
     EXPECT_EQ(view.GetItemPath(nullptr), QString());
@@ -284,7 +283,7 @@ TEST_F(ParameterTreeTest, ActivatingAnotherPatchWindowMakesTheD50PlayIt) {
     NewPacketsWhenQuiet();
 
     Activate(a);
-    EXPECT_EQ(app->LastActivatedView(), a->PatchView());
+    EXPECT_EQ(Host().LastActivatedView(), a->PatchView());
     EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 11; }));
     EXPECT_EQ(NewPacketsWhenQuiet(), 2u); // the whole patch: 256 + 192 bytes
 
@@ -307,7 +306,7 @@ TEST_F(ParameterTreeTest, ANewWindowPlaysItsPatchWhenItComesToTheFront) {
     DocOf(a).SetByte(13, 11);
     NewPacketsWhenQuiet();
     CEditD50Frame* b = NewPatchWindow();
-    EXPECT_EQ(app->LastActivatedView(), b->PatchView());
+    EXPECT_EQ(Host().LastActivatedView(), b->PatchView());
     EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 0; }));
 }
 

@@ -53,6 +53,8 @@ Bytes ZeroPatchFile(std::uint8_t dd) {
 
 class PatchDocumentTest : public EditorTest {
 protected:
+    explicit PatchDocumentTest(Services services = Services::Fake) : EditorTest(services) {}
+
     QString FilePath(const QString& name) const { return m_files.filePath(name); }
     QString Folder() const { return QDir(m_files.path()).absolutePath(); }
 
@@ -159,7 +161,7 @@ TEST_F(PatchDocumentTest, ASavedPatchLoadsBackWhateverTheChannel) {
     ProcessEvents();
 
     Settings::Set_midi_D50Channel(1);
-    auto* reopened = static_cast<CEditD50Doc*>(app->OpenPatch(path));
+    auto* reopened = static_cast<CEditD50Doc*>(Opener().OpenPatch(path));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->Bytes(), patch);
     EXPECT_FALSE(reopened->IsModified());
@@ -206,7 +208,7 @@ TEST_F(PatchDocumentTest, FilesAreCheckedByTheirLengthOnly) {
         WriteFile(path, c.bytes);
         warnings.clear();
         const std::size_t before = PatchDocumentCount();
-        auto* doc = static_cast<CEditD50Doc*>(app->OpenPatch(path));
+        auto* doc = static_cast<CEditD50Doc*>(Opener().OpenPatch(path));
         if (!c.opens) {
             EXPECT_EQ(doc, nullptr);
             EXPECT_EQ(warnings, QStringList{QStringLiteral("Unexpected file format.")});
@@ -225,7 +227,7 @@ TEST_F(PatchDocumentTest, FailingToSaveLeavesThePreviousFileWhole) {
     Bytes previous = ZeroPatchFile(0);
     previous[8 + 13] = 99;
     WriteFile(path, previous);
-    auto* doc = static_cast<CEditD50Doc*>(app->OpenPatch(path));
+    auto* doc = static_cast<CEditD50Doc*>(Opener().OpenPatch(path));
     ASSERT_NE(doc, nullptr);
     doc->SetByte(13, 12);
 
@@ -249,7 +251,13 @@ TEST_F(PatchDocumentTest, FailingToSaveLeavesThePreviousFileWhole) {
     EXPECT_EQ(doc->PathName(), path);
 }
 
-TEST_F(PatchDocumentTest, OpenAsksTheQuestionThenPlaysTheOpenedPatch) {
+// Bringing an unchanged file's window forward is the application's part of opening.
+class PatchOpenCommandTest : public PatchDocumentTest {
+protected:
+    PatchOpenCommandTest() : PatchDocumentTest(Services::Application) {}
+};
+
+TEST_F(PatchOpenCommandTest, OpenAsksTheQuestionThenPlaysTheOpenedPatch) {
     OpenMidi();
     const QString path = FilePath(QStringLiteral("lead.p50"));
     Bytes file = ZeroPatchFile(0);
@@ -281,7 +289,7 @@ TEST_F(PatchDocumentTest, OpenAsksTheQuestionThenPlaysTheOpenedPatch) {
     openAnswer = path;
     ASSERT_TRUE(frame->RunCommand(cmd::kPatchOpen));
     ASSERT_EQ(PatchDocumentCount(), 2u);
-    auto* opened = static_cast<CEditD50Doc*>(app->PatchTemplate()->Documents().back());
+    auto* opened = static_cast<CEditD50Doc*>(PatchKind().Documents().back());
     EXPECT_EQ(opened->GetByte(13), 66);
     EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 66; }));
     EXPECT_EQ(Settings::file_LastPatchDir(), Folder());

@@ -1,5 +1,4 @@
-// Randomize in a patch window: the patch is replaced, shown and played, and the document's
-// modified flag is left as it was.
+// Randomize in a patch window: the patch is replaced, shown and played, as one undo step.
 
 #include "tests/editor/editor_fixture.h"
 
@@ -14,14 +13,14 @@ namespace {
 
 using RandomizeTest = EditorTest;
 
-TEST_F(RandomizeTest, ARandomizedNewPatchIsPlayedClosesWithoutQuestionAndStillSaves) {
+TEST_F(RandomizeTest, ARandomizedNewPatchIsPlayedAndSavedAndAsksBeforeClosing) {
     OpenMidi();
     CEditD50Frame* frame = NewPatchWindow();
     CEditD50Doc& doc = DocOf(frame);
     NewPacketsWhenQuiet();
     ASSERT_TRUE(frame->RunCommand(cmd::kRandomize));
     ASSERT_TRUE(frame->RunCommand(cmd::kRandomize));
-    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.IsModified());
     const CEditD50Doc::PatchBytes randomized = doc.Bytes();
     EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == randomized; }));
 
@@ -44,11 +43,12 @@ TEST_F(RandomizeTest, ARandomizedNewPatchIsPlayedClosesWithoutQuestionAndStillSa
     ASSERT_EQ(file.size(), 468);
     EXPECT_EQ(static_cast<std::uint8_t>(file[8 + 1]), randomized[1]);
 
+    EXPECT_FALSE(doc.IsModified());
     ASSERT_TRUE(frame->RunCommand(cmd::kRandomize));
     QPointer<CEditD50Frame> watch(frame);
     ASSERT_TRUE(frame->RunCommand(cmd::kPatchClose));
     ProcessEvents();
-    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to random?")});
     EXPECT_TRUE(watch.isNull());
 }
 

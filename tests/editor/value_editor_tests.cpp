@@ -47,7 +47,6 @@ protected:
     QString LeafText(int index) { return Leaf(frame, index); }
     void Store(int index, int value) {
         Doc().SetByte(index, value);
-        ViewOf(frame).RefreshParam(index);
         Doc().SetModifiedFlag(false);
     }
 
@@ -80,7 +79,9 @@ TEST_F(ValueEditorTest, NumberEditorFollowsItsSliderAndCancelRestores) {
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(Doc().GetByte(kFine), 0);
     EXPECT_EQ(LeafText(kFine), QStringLiteral("Fine [-50]"));
-    EXPECT_TRUE(Doc().IsModified()); // the restore is a write like any other
+    // Back where it opened: the session's step is gone, and the D50 plays the old value again.
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_FALSE(Doc().UndoStack().canUndo());
     EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kFine] == 0; }));
 }
 
@@ -195,8 +196,8 @@ TEST_F(ValueEditorTest, NoteEditorShowsWritesAndHoldsNotesToTheRange) {
     EXPECT_EQ(editor->Slider()->value(), 60);
     EXPECT_EQ(editor->Slider()->minimum(), 36);
     EXPECT_EQ(editor->Slider()->maximum(), 96);
-    // Showing the note writes it back once: the document counts as modified.
-    EXPECT_TRUE(Doc().IsModified());
+    // Showing the note writes it back once; the same value makes no undo step.
+    EXPECT_FALSE(Doc().IsModified());
     EXPECT_EQ(Doc().GetByte(kSplitPoint), 24);
 
     const struct {
@@ -250,7 +251,7 @@ TEST_F(ValueEditorTest, CapturedKeysFromTheD50LandInTheNoteEditorUntilOk) {
     OpenMidi();
     auto* editor = Open<NoteEditor>(kCoarse);
     QTest::mouseClick(editor->CaptureButton(), Qt::LeftButton);
-    EXPECT_EQ(app->Engine().CaptureTarget(), editor->Receiver());
+    EXPECT_EQ(Engine().CaptureTarget(), editor->Receiver());
     EXPECT_TRUE(editor->isVisible()); // Capture does not close the window
 
     const struct {
@@ -272,7 +273,7 @@ TEST_F(ValueEditorTest, CapturedKeysFromTheD50LandInTheNoteEditorUntilOk) {
     }
 
     QTest::mouseClick(editor->OkButton(), Qt::LeftButton);
-    EXPECT_EQ(app->Engine().CaptureTarget(), kNoReceiver);
+    EXPECT_EQ(Engine().CaptureTarget(), kNoReceiver);
     d50.NoteOn(72, 100);
     NewPacketsWhenQuiet();
     EXPECT_EQ(Doc().GetByte(kCoarse), 0);
@@ -293,7 +294,7 @@ TEST_F(ValueEditorTest, ClosingThePatchWindowDestroysEditorsWithoutCancel) {
     ProcessEvents();
     EXPECT_TRUE(watchNote.isNull());
     EXPECT_TRUE(watchNumber.isNull());
-    EXPECT_EQ(app->Engine().CaptureTarget(), kNoReceiver);
+    EXPECT_EQ(Engine().CaptureTarget(), kNoReceiver);
     EXPECT_EQ(NewPacketsWhenQuiet(), 0u); // no Cancel wrote anything back
     EXPECT_EQ(d50.TemporaryPatch()[kCutoff], 77);
 }
@@ -440,7 +441,9 @@ TEST_F(ValueEditorTest, EachEditorOnTheSameByteRestoresWhatItSawWhenItOpened) {
     auto* second = Open<NumberEditor>(kCutoff);
     EXPECT_EQ(second->Slider()->value(), 20);
     second->Slider()->setValue(30);
-    EXPECT_EQ(first->Slider()->value(), 20); // an open editor does not follow the other
+    // An open editor shows what the other wrote, and writes nothing for it.
+    EXPECT_EQ(first->Slider()->value(), 30);
+    EXPECT_EQ(first->Field()->text(), QStringLiteral("30"));
 
     first->reject();
     EXPECT_EQ(Doc().GetByte(kCutoff), 10);

@@ -160,6 +160,13 @@ TEST_F(PatchExchangeTest, ThreeBankRowsPasteNowhereButDropTheFirstOntoAPatchRoot
     // Heard at once: the whole patch went into the EditBuffer.
     EXPECT_TRUE(
         UiEventually([&] { return backend->D50().TemporaryPatch() == factory.At(4).data; }));
+
+    // The drop is one step: undone, the window holds and plays its own patch again.
+    EXPECT_EQ(patchView.GetDocument().UndoStack().undoText(), QStringLiteral("Drop"));
+    ASSERT_TRUE(patch->RunCommand(cmd::kEditUndo));
+    EXPECT_EQ(BytesOf(patch), PatchBytes{});
+    EXPECT_FALSE(patchView.GetDocument().IsModified());
+    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() == PatchBytes{}; }));
 }
 
 TEST_F(PatchExchangeTest, NamesTravelAsTextUnlessTheRawPatchComesAlong) {

@@ -1,10 +1,16 @@
-// A randomized patch window with a partial expanded, and each kind of value editor.
+// A randomized patch window with a partial expanded, each kind of value editor, the Edit menu
+// after a slider drag, and a window comparing.
 
 #include "tests/editor/editor_fixture.h"
 #include "tests/screenshots/picture_folder.h"
 
+#include "editor/number_editor.h"
 #include "editor/value_editor.h"
 #include "resources/resource_ids.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
 
 namespace {
 
@@ -39,6 +45,32 @@ TEST_F(EditorPictures, PatchWindowAndEditors) {
         KeepPicture(editor, QString::fromLatin1(e.file));
         editor->accept();
     }
+}
+
+TEST_F(EditorPictures, UndoMenuAndCompare) {
+    CEditD50Frame* frame = NewPatchWindow();
+    CEditD50View& view = ViewOf(frame);
+    view.setCurrentItem(view.LeafItem(13));
+    auto* editor = static_cast<NumberEditor*>(view.OpenEditor(view.LeafItem(13)));
+    ASSERT_NE(editor, nullptr);
+    for (int value = 1; value <= 64; ++value) {
+        editor->Slider()->setValue(value);
+    }
+    editor->accept();
+    ProcessEvents();
+
+    QMenu* edit = frame->menuBar()->actions().at(1)->menu();
+    ASSERT_NE(edit, nullptr);
+    edit->popup(frame->menuBar()->mapToGlobal(
+        frame->menuBar()->actionGeometry(frame->menuBar()->actions().at(1)).bottomLeft()));
+    ProcessEvents();
+    KeepPictureWithPopup(frame, edit, QStringLiteral("patch_undo_menu.png"));
+    edit->hide();
+    ProcessEvents();
+
+    frame->RunCommand(cmd::kCompare);
+    ProcessEvents();
+    KeepPicture(frame, QStringLiteral("patch_comparing.png"));
 }
 
 } // namespace

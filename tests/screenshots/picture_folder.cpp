@@ -1,6 +1,7 @@
 #include "tests/screenshots/picture_folder.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -13,6 +14,12 @@ QString& Folder() {
     return folder;
 }
 
+void Save(const QPixmap& picture, const QString& name) {
+    const QString path = QDir(Folder()).filePath(name);
+    EXPECT_FALSE(picture.isNull()) << name.toStdString();
+    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+}
+
 } // namespace
 
 bool SetPictureFolder(const QString& folder) {
@@ -21,8 +28,13 @@ bool SetPictureFolder(const QString& folder) {
 }
 
 void KeepPicture(QWidget* window, const QString& name) {
-    const QPixmap picture = window->grab();
-    const QString path = QDir(Folder()).filePath(name);
-    EXPECT_FALSE(picture.isNull()) << name.toStdString();
-    EXPECT_TRUE(picture.save(path)) << path.toStdString();
+    Save(window->grab(), name);
+}
+
+void KeepPictureWithPopup(QWidget* window, QWidget* popup, const QString& name) {
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(popup->mapToGlobal(QPoint()) - window->mapToGlobal(QPoint()), popup->grab());
+    painter.end();
+    Save(picture, name);
 }
