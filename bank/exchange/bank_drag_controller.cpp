@@ -166,10 +166,9 @@ int BankDragController::InsertionRow() const {
 }
 
 void BankDragController::Record(const QString& stepText, BankEditCommand::Side before,
-                                std::vector<int> selectedAfter) {
-    BankEditCommand::Side after{m_bank.records, std::move(selectedAfter)};
+                                BankEditCommand::Side after, std::vector<int> selectedByEdit) {
     m_view.GetDocument().UndoStack().push(new BankEditCommand(
-        stepText, m_bank, std::move(before), std::move(after),
+        stepText, m_bank, std::move(before), std::move(after), std::move(selectedByEdit),
         [this](const BankChange& change, const std::vector<int>& rows) { Show(change, rows); }));
 }
 
@@ -213,22 +212,31 @@ void BankDragController::PasteAt(int row, const QMimeData* data, const QString& 
     if (patches.empty()) {
         return;
     }
-    exchange::InsertPatches(m_bank, row, patches);
-    Record(stepText, std::move(before), {});
+    PatchBank edited = m_bank;
+    exchange::InsertPatches(edited, row, patches);
+    // The edit itself leaves nothing selected; a redo selects the patches where they landed.
+    std::vector<int> landed;
+    for (std::size_t j = 0; j < patches.size(); ++j) {
+        landed.push_back(row + static_cast<int>(j));
+    }
+    Record(stepText, std::move(before), {std::move(edited.records), std::move(landed)}, {});
 }
 
-std::vector<int> BankDragController::RowsAfterRemoval(int first) const {
-    if (first < 0 || m_bank.Count() == 0) {
+std::vector<int> BankDragController::RowsAfterRemoval(int first, int count) {
+    if (first < 0 || count == 0) {
         return {};
     }
-    return {std::min(first, m_bank.Count() - 1)};
+    return {std::min(first, count - 1)};
 }
 
 void BankDragController::RemoveAsStep(const QString& stepText, const std::vector<int>& rows,
                                       std::vector<int> selectedBefore, bool focusAfter) {
-    BankEditCommand::Side before{m_bank.records, std::move(selectedBefore)};
-    const int first = exchange::RemoveRows(m_bank, rows);
-    Record(stepText, std::move(before), focusAfter ? RowsAfterRemoval(first) : std::vector<int>{});
+    PatchBank edited = m_bank;
+    const int first = exchange::RemoveRows(edited, rows);
+    std::vector<int> selectedAfter =
+        focusAfter ? RowsAfterRemoval(first, edited.Count()) : std::vector<int>{};
+    Record(stepText, {m_bank.records, std::move(selectedBefore)},
+           {std::move(edited.records), selectedAfter}, selectedAfter);
 }
 
 void BankDragController::RemoveSelected(const QString& stepText) {
@@ -350,7 +358,8 @@ void BankDragController::TakeOutDraggedRows() {
     m_session->before = m_bank.records;
     m_session->taken = true;
     const int first = exchange::RemoveRows(m_bank, m_session->rows);
-    Show(BankChange::Between(m_session->before, m_bank.records), RowsAfterRemoval(first));
+    Show(BankChange::Between(m_session->before, m_bank.records),
+         RowsAfterRemoval(first, m_bank.Count()));
 }
 
 void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction result) {
@@ -360,7 +369,7 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
     if (result == Qt::MoveAction && session.taken) {
         // Moved on into another window after the rows were taken out here: their removal is
         // this window's half of the move.
-        Record(MoveStep(), {session.before, session.rows}, {});
+        Record(MoveStep(), {session.before, session.rows}, {m_bank.records, {}}, {});
         return;
     }
     if (result == Qt::MoveAction) {

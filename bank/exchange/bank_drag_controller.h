@@ -101,15 +101,15 @@ private:
     void SetDropHighlight(int first, int count, bool on);
     void HoverOver(int row);
     void BringToFront();
-    // The row that the focus moves to when rows from first on have been taken out; none for
-    // an empty bank.
-    std::vector<int> RowsAfterRemoval(int first) const;
+    // The row that the focus moves to when rows from first on have been taken out of a bank of
+    // count rows; none for an empty bank.
+    static std::vector<int> RowsAfterRemoval(int first, int count);
     void RemoveSelected(const QString& stepText);
     void RemoveAsStep(const QString& stepText, const std::vector<int>& rows,
                       std::vector<int> selectedBefore, bool focusAfter);
-    // Puts the edit just made to the bank (before: its state until then) on the undo stack.
-    void Record(const QString& stepText, BankEditCommand::Side before,
-                std::vector<int> selectedAfter);
+    // Makes an edit as a step on the undo stack: the bank goes from before to after.
+    void Record(const QString& stepText, BankEditCommand::Side before, BankEditCommand::Side after,
+                std::vector<int> selectedByEdit);
     // Redraws the changed rows and selects rows (the first one focused).
     void Show(const BankChange& change, const std::vector<int>& rows);
 

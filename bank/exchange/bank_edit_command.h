@@ -1,9 +1,9 @@
 #pragma once
 // One edit of a bank window as an undo step ("Delete", "Cut", "Paste", "Drop", "Move"): the bank's
 // records before and after it, and the rows selected on each side. Undo and redo put the records
-// of their side back and hand the rows that differ and the rows to select to the window, which
-// redraws those rows and selects (and so plays) the first of them. The reverb data are never
-// edited in a bank window, so they are not kept.
+// of their side in place and hand the rows that differ from what the bank held until then, and
+// the rows to select, to the window, which redraws those rows and selects (and so plays) the
+// first of them. The reverb data are never edited in a bank window, so they are not kept.
 
 #include "bank/exchange/bank_change.h"
 #include "model/patch_bank.h"
@@ -22,18 +22,21 @@ public:
     };
     using Show = std::function<void(const BankChange& change, const std::vector<int>& selected)>;
 
-    // The edit has been made already: after holds bank's records as they are, and the first
-    // redo (on the push) only shows it.
-    BankEditCommand(const QString& text, PatchBank& bank, Side before, Side after, Show show);
+    // The first redo, when the step is pushed, makes the edit and selects selectedByEdit (what
+    // the edit itself leaves selected); a redo after an undo selects after.selected.
+    BankEditCommand(const QString& text, PatchBank& bank, Side before, Side after,
+                    std::vector<int> selectedByEdit, Show show);
 
     void undo() override;
     void redo() override;
 
 private:
-    void Restore(const Side& from, const Side& to);
+    void Restore(const Side& side, const std::vector<int>& selected);
 
     PatchBank& m_bank;
     Side m_before;
     Side m_after;
+    std::vector<int> m_selectedByEdit;
+    bool m_pushed = false;
     Show m_show;
 };
