@@ -77,15 +77,6 @@ protected:
         }
     }
 
-    static std::vector<int> SelectedRows(CVexalFrame* frame) {
-        std::vector<int> rows;
-        for (const QModelIndex& index : ViewOf(frame).selectionModel()->selectedRows()) {
-            rows.push_back(index.row());
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
-
     // The factory bank in a, an empty bank in b, both unmodified.
     static void ResetBanks(CVexalFrame* a, CVexalFrame* b) {
         LoadFactory(a);

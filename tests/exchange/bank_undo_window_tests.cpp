@@ -44,15 +44,6 @@ protected:
         return frame->Action(command)->text();
     }
 
-    static std::vector<int> SelectedRows(CVexalFrame* frame) {
-        std::vector<int> rows;
-        for (const QModelIndex& index : ViewOf(frame).selectionModel()->selectedRows()) {
-            rows.push_back(index.row());
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
-
     // Every row shows its slot as the bank holds it now.
     static void ExpectListShowsBank(CVexalFrame* frame) {
         const CVexalDoc& document = DocOf(frame);

@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 ScriptedDrag::ScriptedDrag(std::vector<DragStep> steps, bool cancel)
     : m_steps(std::move(steps)), m_cancel(cancel) {
     exchange::SetDragRunner(
@@ -166,6 +168,15 @@ void ExchangeTest::SelectRows(CVexalFrame* frame, std::vector<int> rows) {
             selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
+}
+
+std::vector<int> ExchangeTest::SelectedRows(CVexalFrame* frame) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : ViewOf(frame).selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 std::unique_ptr<QMimeData>

@@ -75,6 +75,8 @@ protected:
                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Selects exactly these rows (the first one focused).
     static void SelectRows(CVexalFrame* frame, std::vector<int> rows);
+    // The selected rows, ascending.
+    static std::vector<int> SelectedRows(CVexalFrame* frame);
 
     // A data object as another program offers it: these format names with these bytes.
     static std::unique_ptr<QMimeData>
