@@ -21,7 +21,10 @@ bool SetPictureFolder(const QString& folder) {
 }
 
 void KeepPicture(QWidget* window, const QString& name) {
-    const QPixmap picture = window->grab();
+    KeepPicture(window->grab(), name);
+}
+
+void KeepPicture(const QPixmap& picture, const QString& name) {
     const QString path = QDir(Folder()).filePath(name);
     EXPECT_FALSE(picture.isNull()) << name.toStdString();
     EXPECT_TRUE(picture.save(path)) << path.toStdString();
