@@ -20,6 +20,4 @@ struct BankChange {
     // and at the end stay out of it.
     static BankChange Between(const std::vector<PatchRecord>& before,
                               const std::vector<PatchRecord>& after);
-
-    bool operator==(const BankChange&) const = default;
 };

@@ -9,6 +9,11 @@
 
 #include <QAction>
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
 namespace {
 
 QByteArray FactoryFile() {
@@ -89,7 +94,7 @@ TEST_F(BankUndoTest, DeleteUndoneSavesTheOriginalFileAndLeavesNothingToAsk) {
         return std::equal(played.begin(), played.begin() + 128, slot3.data.begin());
     }));
 
-    // Closing asks nothing now; the window stays, since the question would have been answered.
+    // Nothing to save: the save question is not asked.
     EXPECT_TRUE(document.SaveModified());
     EXPECT_TRUE(questions.isEmpty());
 
