@@ -7,7 +7,9 @@
 #include "bank/bank_folder.h"
 #include "bank/bank_loss_questions.h"
 #include "bank/download_dialog.h"
+#include "bank/exchange/bank_change.h"
 #include "bank/upload_dialog.h"
+#include "bank/vexal_view.h"
 #include "codec/dt1_codec.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
@@ -75,10 +77,19 @@ bool CVexalDoc::DoSave(const QString& path, bool replace) {
     return Document::DoSave(*chosen, replace);
 }
 
+void CVexalDoc::AnnounceChange(const BankChange& change) {
+    for (DocumentView* view : Views()) {
+        if (auto* list = dynamic_cast<CVexalView*>(view)) {
+            list->OnBankChange(change);
+        }
+    }
+}
+
 void CVexalDoc::LoadFactoryPresets() {
+    const int oldCount = bank.Count();
     bank.LoadFactory();
     SetTitle(QStringLiteral("Factory Presets"));
-    UpdateAllViews();
+    AnnounceChange(BankChange::AllRows(oldCount, bank.Count()));
 }
 
 void CVexalDoc::OnDownload() {
@@ -91,8 +102,9 @@ void CVexalDoc::OnDownload() {
     if (!downloaded) {
         return;
     }
+    const int oldCount = downloaded->bank.Count();
     downloaded->bank.LoadDump(received.data());
-    downloaded->UpdateAllViews();
+    downloaded->AnnounceChange(BankChange::AllRows(oldCount, downloaded->bank.Count()));
 }
 
 void CVexalDoc::OnUpload() {

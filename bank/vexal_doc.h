@@ -9,6 +9,8 @@
 
 #include "bank/bank_services.h"
 
+struct BankChange;
+
 class CVexalDoc : public Document {
 public:
     explicit CVexalDoc(const BankServices& services);
@@ -20,6 +22,9 @@ public:
     // The save step with the bank Save dialog (file_DefExt, file_LastDir), after asking whether
     // to go on when patches after slot 88 would be lost.
     bool DoSave(const QString& path, bool replace = true) override;
+
+    // Tells the bank list which rows changed.
+    void AnnounceChange(const BankChange& change);
 
     // The factory bank, titled "Factory Presets", without a path and not modified.
     void LoadFactoryPresets();

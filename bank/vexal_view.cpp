@@ -6,6 +6,7 @@
 #include "app/framework/framework_host.h"
 #include "bank/bank_filters.h"
 #include "bank/bank_folder.h"
+#include "bank/exchange/bank_change.h"
 #include "bank/exchange/bank_drag_controller.h"
 #include "bank/vexal_doc.h"
 #include "midi/midi_engine.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -92,7 +94,9 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
             });
 
     // Cut, Copy, Paste, Delete, Select All and drag-and-drop of whole patches.
-    new BankDragController(*this, *this, document.bank);
+    new BankDragController(*this, *this, document.bank, [&document](const BankChange& change) {
+        document.AnnounceChange(change);
+    });
 
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
     OnCommand(cmd::kFactoryPresets, [this] { OnFactoryPresets(); });
@@ -122,10 +126,21 @@ QStringList CVexalView::RowTexts(const CVexalDoc& document, int slot) {
 }
 
 void CVexalView::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
-    const CVexalDoc& document = GetDocument();
-    const int count = document.bank.Count();
-    // Rows are added or removed at the end only, so the selection and focus of the rows that
-    // stay are kept.
+    MatchRowCount();
+    ShowRows(0, topLevelItemCount());
+}
+
+void CVexalView::OnBankChange(const BankChange& change) {
+    MatchRowCount();
+    // A row stays where it is while patches move through it, so when the row count changed,
+    // every row from the first changed one on shows another slot's patch now.
+    const int end =
+        change.removed == change.inserted ? change.first + change.inserted : topLevelItemCount();
+    ShowRows(change.first, end);
+}
+
+void CVexalView::MatchRowCount() {
+    const int count = GetDocument().bank.Count();
     while (topLevelItemCount() < count) {
         auto* item = new QTreeWidgetItem(this);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
@@ -133,7 +148,11 @@ void CVexalView::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
     while (topLevelItemCount() > count) {
         delete takeTopLevelItem(topLevelItemCount() - 1);
     }
-    for (int slot = 0; slot < count; ++slot) {
+}
+
+void CVexalView::ShowRows(int first, int end) {
+    const CVexalDoc& document = GetDocument();
+    for (int slot = std::max(first, 0); slot < std::min(end, topLevelItemCount()); ++slot) {
         const QStringList texts = RowTexts(document, slot);
         QTreeWidgetItem* item = topLevelItem(slot);
         for (int column = 0; column < texts.size(); ++column) {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 class CVexalDoc;
+struct BankChange;
 
 class CVexalView : public QTreeWidget, public DocumentView {
     Q_OBJECT
@@ -23,7 +24,10 @@ public:
     CVexalDoc& GetDocument() const;
     QWidget* Widget() override { return this; }
 
+    // Shows every row again (the first showing, and whatever the framework's notice covers).
     void OnUpdate(DocumentView* sender, int hint) override;
+    // Shows only the rows that the change touched.
+    void OnBankChange(const BankChange& change);
     void OnActivateView(bool activate) override;
 
     // The row that last received the focus.
@@ -54,6 +58,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Rows are added or taken away at the end only, so the selection and focus of the rows that
+    // stay are kept.
+    void MatchRowCount();
+    void ShowRows(int first, int end);
     void OnFocusChanged(int row);
     void OnMessage(int message, int wParam);
     void RebuildBankFileList();

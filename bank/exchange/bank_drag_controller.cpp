@@ -28,6 +28,23 @@ namespace {
 // Marks a drop-highlighted row; the row's colours show it.
 constexpr int kDropHighlightRole = Qt::UserRole + 1;
 
+// The names of the undo steps, as the Edit menu shows them after "Undo " and "Redo ".
+QString CutStep() {
+    return QStringLiteral("Cut");
+}
+QString PasteStep() {
+    return QStringLiteral("Paste");
+}
+QString DeleteStep() {
+    return QStringLiteral("Delete");
+}
+QString DropStep() {
+    return QStringLiteral("Drop");
+}
+QString MoveStep() {
+    return QStringLiteral("Move");
+}
+
 } // namespace
 
 // A drag that started in this window, for as long as it runs.
@@ -35,15 +52,16 @@ struct BankDragController::DragSession {
     const QMimeData* data = nullptr; // identifies the drag when it comes back over a window
     std::vector<int> rows;           // the dragged rows, ascending
     std::vector<PatchRecord> dragged;
-    // Set once the rows were taken out for a move within this window.
+    // Set once the rows were taken out for a move within this window. That is no undo step of
+    // its own: the drop makes the move one, anything else puts the rows back.
     bool taken = false;
     std::vector<PatchRecord> before; // the whole bank just before that
-    bool wasModified = false;
     bool droppedHere = false;
 };
 
-BankDragController::BankDragController(QTreeWidget& list, DocumentView& view, PatchBank& bank)
-    : QObject(&list), m_list(list), m_view(view), m_bank(bank),
+BankDragController::BankDragController(QTreeWidget& list, DocumentView& view, PatchBank& bank,
+                                       Announce announce)
+    : QObject(&list), m_list(list), m_view(view), m_bank(bank), m_announce(std::move(announce)),
       m_commandRefresh(new CommandRefresh(list)) {
     m_list.viewport()->setAcceptDrops(true);
     m_list.viewport()->installEventFilter(this);
@@ -72,6 +90,20 @@ std::vector<int> BankDragController::SelectedRows() const {
         rows.push_back(index.row());
     }
     std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<int> BankDragController::SelectionState() const {
+    std::vector<int> rows;
+    const QModelIndex current = m_list.currentIndex();
+    if (current.isValid()) {
+        rows.push_back(current.row());
+    }
+    for (const int row : SelectedRows()) {
+        if (rows.empty() || row != rows.front()) {
+            rows.push_back(row);
+        }
+    }
     return rows;
 }
 
@@ -133,10 +165,33 @@ int BankDragController::InsertionRow() const {
     return 0;
 }
 
-void BankDragController::Changed() {
-    Document& document = m_view.GetDocument();
-    document.SetModifiedFlag();
-    document.UpdateAllViews();
+void BankDragController::Record(const QString& stepText, BankEditCommand::Side before,
+                                BankEditCommand::Side after, std::vector<int> selectedByEdit) {
+    m_view.GetDocument().UndoStack().push(new BankEditCommand(
+        stepText, m_bank, std::move(before), std::move(after), std::move(selectedByEdit),
+        [this](const BankChange& change, const std::vector<int>& rows) { Show(change, rows); }));
+}
+
+void BankDragController::Show(const BankChange& change, const std::vector<int>& rows) {
+    ClearSelection();
+    // The list shows the bank as it is now before a row is focused, so the focus lands on (and
+    // plays) the patch that is there now.
+    m_announce(change);
+    QItemSelectionModel* selection = m_list.selectionModel();
+    bool focused = false;
+    for (const int row : rows) {
+        if (row < 0 || row >= m_list.topLevelItemCount()) {
+            continue;
+        }
+        const QModelIndex index = m_list.model()->index(row, 0);
+        if (!focused) {
+            selection->setCurrentIndex(index,
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            focused = true;
+        } else {
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
 }
 
 std::unique_ptr<QMimeData> BankDragController::MakeBankData() const {
@@ -148,39 +203,51 @@ std::unique_ptr<QMimeData> BankDragController::MakeBankData() const {
 }
 
 void BankDragController::PasteBankData(const QMimeData* data) {
-    PasteAt(InsertionRow(), data);
+    PasteAt(InsertionRow(), data, PasteStep(), {m_bank.records, SelectionState()});
 }
 
-void BankDragController::PasteAt(int row, const QMimeData* data) {
+void BankDragController::PasteAt(int row, const QMimeData* data, const QString& stepText,
+                                 BankEditCommand::Side before) {
     const std::vector<PatchRecord> patches = exchange::BankPatches(exchange::FromMimeData(data));
     if (patches.empty()) {
         return;
     }
-    exchange::InsertPatches(m_bank, row, patches);
-    ClearSelection();
-    Changed();
+    PatchBank edited = m_bank;
+    exchange::InsertPatches(edited, row, patches);
+    // The edit itself leaves nothing selected; a redo selects the patches where they landed.
+    std::vector<int> landed;
+    for (std::size_t j = 0; j < patches.size(); ++j) {
+        landed.push_back(row + static_cast<int>(j));
+    }
+    Record(stepText, std::move(before), {std::move(edited.records), std::move(landed)}, {});
 }
 
-void BankDragController::RemoveAndFocus(const std::vector<int>& rows) {
-    const int first = exchange::RemoveRows(m_bank, rows);
-    ClearSelection();
-    // The list shows the bank as it is now before a row is focused, so the focus lands on (and
-    // plays) the patch that moved up into the gap.
-    Changed();
-    if (first < 0 || m_bank.Count() == 0) {
-        return;
+std::vector<int> BankDragController::RowsAfterRemoval(int first, int count) {
+    if (first < 0 || count == 0) {
+        return {};
     }
-    const int row = std::min(first, m_bank.Count() - 1);
-    m_list.selectionModel()->setCurrentIndex(m_list.model()->index(row, 0),
-                                             QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
+    return {std::min(first, count - 1)};
+}
+
+void BankDragController::RemoveAsStep(const QString& stepText, const std::vector<int>& rows,
+                                      std::vector<int> selectedBefore, bool focusAfter) {
+    PatchBank edited = m_bank;
+    const int first = exchange::RemoveRows(edited, rows);
+    std::vector<int> selectedAfter =
+        focusAfter ? RowsAfterRemoval(first, edited.Count()) : std::vector<int>{};
+    Record(stepText, {m_bank.records, std::move(selectedBefore)},
+           {std::move(edited.records), selectedAfter}, selectedAfter);
+}
+
+void BankDragController::RemoveSelected(const QString& stepText) {
+    const std::vector<int> rows = SelectedRows();
+    if (!rows.empty()) {
+        RemoveAsStep(stepText, rows, SelectionState(), true);
+    }
 }
 
 void BankDragController::DeleteSelected() {
-    const std::vector<int> rows = SelectedRows();
-    if (!rows.empty()) {
-        RemoveAndFocus(rows);
-    }
+    RemoveSelected(DeleteStep());
 }
 
 void BankDragController::OnCopy() {
@@ -189,7 +256,7 @@ void BankDragController::OnCopy() {
 
 void BankDragController::OnCut() {
     OnCopy();
-    DeleteSelected();
+    RemoveSelected(CutStep());
 }
 
 void BankDragController::OnPaste() {
@@ -289,17 +356,23 @@ bool BankDragController::IsOwnDrag(const QMimeData* data) const {
 
 void BankDragController::TakeOutDraggedRows() {
     m_session->before = m_bank.records;
-    m_session->wasModified = m_view.GetDocument().IsModified();
     m_session->taken = true;
-    RemoveAndFocus(m_session->rows);
+    const int first = exchange::RemoveRows(m_bank, m_session->rows);
+    Show(BankChange::Between(m_session->before, m_bank.records),
+         RowsAfterRemoval(first, m_bank.Count()));
 }
 
 void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction result) {
     if (session.droppedHere) {
         return; // the drop into this window has already put the patches where they belong
     }
-    Document& document = m_view.GetDocument();
-    if (result == Qt::MoveAction && !session.taken) {
+    if (result == Qt::MoveAction && session.taken) {
+        // Moved on into another window after the rows were taken out here: their removal is
+        // this window's half of the move.
+        Record(MoveStep(), {session.before, session.rows}, {m_bank.records, {}}, {});
+        return;
+    }
+    if (result == Qt::MoveAction) {
         // Moved into another window or program: now the rows go, but only those that still
         // hold what was dragged. A row changed while the drag ran stays, so for it the worst
         // case is a copy.
@@ -310,21 +383,19 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
                 unchanged.push_back(row);
             }
         }
-        if (unchanged.empty()) {
-            return;
+        if (!unchanged.empty()) {
+            RemoveAsStep(MoveStep(), unchanged, session.rows, false);
         }
-        exchange::RemoveRows(m_bank, unchanged);
-        ClearSelection();
-        Changed();
         return;
     }
-    if (result != Qt::MoveAction && session.taken) {
-        // Nobody took the move: the patches go back where they were. The focus is left alone,
-        // so the D50 keeps playing what the drop target (a patch window) may have sent it.
+    if (session.taken) {
+        // Nobody took the move: the patches go back where they were, and since taking them out
+        // was no step, the modified flag is as it was. The focus is left alone, so the D50 keeps
+        // playing what the drop target (a patch window) may have sent it.
+        const std::vector<PatchRecord> out = m_bank.records;
         m_bank.records = session.before;
-        document.SetModifiedFlag(session.wasModified);
-        document.UpdateAllViews();
         ClearSelection();
+        m_announce(BankChange::Between(out, m_bank.records));
         for (const int row : session.rows) {
             m_list.selectionModel()->select(m_list.model()->index(row, 0),
                                             QItemSelectionModel::Select |
@@ -408,13 +479,21 @@ void BankDragController::OnDrop(QDropEvent* event) {
         return;
     }
     HoverOver(row);
-    if (IsOwnDrag(event->mimeData())) {
+    // A move within this window is one step from the bank as it was before the rows were taken
+    // out, with those rows selected again by its undo.
+    const bool own = IsOwnDrag(event->mimeData());
+    const bool ownMove = own && m_session->taken;
+    if (own) {
         m_session->droppedHere = true;
     }
+    BankEditCommand::Side before = ownMove
+                                       ? BankEditCommand::Side{m_session->before, m_session->rows}
+                                       : BankEditCommand::Side{m_bank.records, {}};
     // At the row under the pointer, not at the lowest marked row: the window was brought to
     // the front when the drag entered, and its activation, which arrives when the platform
     // gets to it, may have selected and focused another row since.
-    PasteAt(row, event->mimeData());
+    PasteAt(row, event->mimeData(), ownMove || effect == Qt::MoveAction ? MoveStep() : DropStep(),
+            std::move(before));
     event->setDropAction(effect);
     event->accept();
 }

@@ -18,11 +18,21 @@
 //   window, which takes a copy) puts the bank back exactly as it was, modified flag included.
 // Entering a window never removes rows that are not part of the drag: the rows taken out are
 // those selected when the drag started, whatever has happened to the selection since.
+//
+// Every edit is one step on the document's undo stack: "Cut", "Paste", "Delete", "Drop" (a copy
+// dropped here) and "Move" (a move within this window; a move between windows is a step in each:
+// the insertion in the target, the removal in the source). Rows taken out for a move and put
+// back because the drag ended otherwise leave no step. Undo and redo select the rows of their
+// side, the first one focused, so the D50 plays it.
+
+#include "bank/exchange/bank_edit_command.h"
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <QtCore/qnamespace.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,9 +52,13 @@ class BankDragController : public QObject {
 public:
     static constexpr int kDragStartDistance = 30;
 
+    // Tells the document's views which rows of the bank changed.
+    using Announce = std::function<void(const BankChange& change)>;
+
     // Declares the Edit commands on view and takes the list's presses and drag events; lives as
-    // a child of list. bank is the document's, shown row by row in list.
-    BankDragController(QTreeWidget& list, DocumentView& view, PatchBank& bank);
+    // a child of list. bank is the document's, shown row by row in list; its edits go on the
+    // undo stack of view's document and are announced through announce.
+    BankDragController(QTreeWidget& list, DocumentView& view, PatchBank& bank, Announce announce);
     ~BankDragController() override;
 
     // The selected rows' patches in ascending order; nullptr when no row is selected.
@@ -79,13 +93,25 @@ private:
 
     std::vector<int> SelectedRows() const;
     int RowAt(const QPoint& position) const;
+    // The focused row first, then the other selected rows.
+    std::vector<int> SelectionState() const;
     int InsertionRow() const;
-    void PasteAt(int row, const QMimeData* data);
+    void PasteAt(int row, const QMimeData* data, const QString& stepText,
+                 BankEditCommand::Side before);
     void SetDropHighlight(int first, int count, bool on);
     void HoverOver(int row);
     void BringToFront();
-    void RemoveAndFocus(const std::vector<int>& rows);
-    void Changed();
+    // The row that the focus moves to when rows from first on have been taken out of a bank of
+    // count rows; none for an empty bank.
+    static std::vector<int> RowsAfterRemoval(int first, int count);
+    void RemoveSelected(const QString& stepText);
+    void RemoveAsStep(const QString& stepText, const std::vector<int>& rows,
+                      std::vector<int> selectedBefore, bool focusAfter);
+    // Makes an edit as a step on the undo stack: the bank goes from before to after.
+    void Record(const QString& stepText, BankEditCommand::Side before, BankEditCommand::Side after,
+                std::vector<int> selectedByEdit);
+    // Redraws the changed rows and selects rows (the first one focused).
+    void Show(const BankChange& change, const std::vector<int>& rows);
 
     bool OnMouseMove(QMouseEvent* event);
     void StartDrag();
@@ -101,6 +127,7 @@ private:
     QTreeWidget& m_list;
     DocumentView& m_view;
     PatchBank& m_bank;
+    Announce m_announce;
     CommandRefresh* m_commandRefresh = nullptr;
 
     QPoint m_pressPoint;

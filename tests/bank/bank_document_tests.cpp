@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-using BankDocumentTest = BankTest;
+using BankDocumentTest = BankWindowTest;
 
 TEST_F(BankDocumentTest, WrongLengthsAreRefusedWithUnexpectedFileFormat) {
     ASSERT_TRUE(Start());
@@ -65,7 +65,7 @@ TEST_F(BankDocumentTest, WrongLengthsAreRefusedWithUnexpectedFileFormat) {
         SCOPED_TRACE(size);
         warnings.clear();
         const QString path = WriteFile(QStringLiteral("wrong.d50"), RandomBytes(size, 7));
-        EXPECT_EQ(app->OpenBank(path), nullptr);
+        EXPECT_EQ(opener.OpenBank(path), nullptr);
         EXPECT_EQ(warnings, QStringList{QStringLiteral("Unexpected file format.")});
         EXPECT_EQ(BankFrames().size(), 1u);
     }
@@ -80,7 +80,7 @@ TEST_F(BankDocumentTest, AnyFileOfDumpLengthOpensAndShowsWhatItsBytesDecodeTo) {
         bytes[266 + 8 + 128 + i] = i < 8 ? name[i] : 0;
     }
     const QString path = WriteFile(QStringLiteral("noise.syx"), bytes);
-    auto* frame = FrameOf(app->OpenBank(path));
+    auto* frame = FrameOf(opener.OpenBank(path));
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(warnings.isEmpty());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("noise - Vexal"));
@@ -90,7 +90,7 @@ TEST_F(BankDocumentTest, AnyFileOfDumpLengthOpensAndShowsWhatItsBytesDecodeTo) {
 
 TEST_F(BankDocumentTest, SavedFileCarriesTheDeviceIdAndReopensAsTheSameBank) {
     ASSERT_TRUE(Start());
-    auto* frame = FrameOf(app->OpenBank());
+    auto* frame = FrameOf(opener.OpenBank());
     DocOf(frame).LoadFactoryPresets();
     Settings::Set_midi_D50Channel(3);
     const QString path = FilePath(QStringLiteral("channel3.d50"));
@@ -109,11 +109,7 @@ TEST_F(BankDocumentTest, SavedFileCarriesTheDeviceIdAndReopensAsTheSameBank) {
     EXPECT_FALSE(DocOf(frame).IsModified());
 
     Settings::Set_midi_D50Channel(1);
-    auto* reopened = FrameOf(app->OpenDocumentFile(path));
-    ASSERT_NE(reopened, nullptr);
-    // The same file, unchanged: the open step brings the saved window forward.
-    EXPECT_EQ(reopened, frame);
-    CVexalDoc copy({*app, *app, app->Engine(), app->Receivers()});
+    CVexalDoc copy(Services());
     ASSERT_TRUE(copy.OnOpenDocument(path));
     EXPECT_EQ(copy.bank.MakeImage(), DocOf(frame).bank.MakeImage());
 }

@@ -1,6 +1,7 @@
 #include "tests/bank/bank_fixture.h"
 
 #include "app/framework/document_template.h"
+#include "bank/bank_template.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@
 
 #include <thread>
 
-BankTest::BankTest() {
+BankTestBase::BankTestBase() {
     Settings::Set_midi_InDevice(0);
     Settings::Set_midi_OutDevice(0);
     Settings::Set_midi_D50Channel(1);
@@ -17,11 +18,6 @@ BankTest::BankTest() {
     Settings::Set_midi_UpdateFrequency(10);
     Settings::Set_file_LastDir(files.path());
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
-
-    auto loopback = std::make_unique<SimulatedLoopbackBackend>();
-    backend = loopback.get();
-    app = std::make_unique<CVexalApp>(std::move(loopback));
-    app->SetQuitHandler([this] { ++quitRequests; });
 
     AppMessages::SetHooks({[this](QWidget*, const QString& text) { warnings.append(text); },
                            [this](QWidget*, const QString& question) {
@@ -42,23 +38,16 @@ BankTest::BankTest() {
                            }});
 }
 
-BankTest::~BankTest() {
-    app.reset();
+BankTestBase::~BankTestBase() {
     ProcessEvents();
     AppMessages::SetHooks({});
     FileDialogs::SetHooks({});
 }
 
-bool BankTest::Start(const QStringList& startFiles) {
-    const bool started = app->InitInstance(startFiles);
-    ProcessEvents();
-    return started;
-}
-
-std::vector<CVexalFrame*> BankTest::BankFramesOf(const CVexalApp& app) {
+std::vector<CVexalFrame*> BankTestBase::FramesOf(const DocumentTemplate* bankKind) {
     std::vector<CVexalFrame*> frames;
-    if (DocumentTemplate* kind = app.BankTemplate()) {
-        for (Document* document : kind->Documents()) {
+    if (bankKind) {
+        for (Document* document : bankKind->Documents()) {
             if (auto* frame = FrameOf(document)) {
                 frames.push_back(frame);
             }
@@ -67,11 +56,11 @@ std::vector<CVexalFrame*> BankTest::BankFramesOf(const CVexalApp& app) {
     return frames;
 }
 
-CVexalFrame* BankTest::FrameOf(Document* document) {
+CVexalFrame* BankTestBase::FrameOf(Document* document) {
     return document ? dynamic_cast<CVexalFrame*>(document->Frame()) : nullptr;
 }
 
-void BankTest::Activate(QWidget* window) {
+void BankTestBase::Activate(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
@@ -79,13 +68,14 @@ void BankTest::Activate(QWidget* window) {
     ProcessEvents();
 }
 
-void BankTest::ProcessEvents() {
+void BankTestBase::ProcessEvents() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-bool BankTest::UiEventually(const std::function<bool()>& check, std::chrono::milliseconds timeout) {
+bool BankTestBase::UiEventually(const std::function<bool()>& check,
+                                std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!check()) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -97,7 +87,7 @@ bool BankTest::UiEventually(const std::function<bool()>& check, std::chrono::mil
     return true;
 }
 
-std::size_t BankTest::NewPacketsWhenQuiet() {
+std::size_t BankTestBase::NewPacketsWhenQuiet() {
     // Three quiet streaming periods (100 ms each) in a row: nothing is left to send.
     std::size_t count = backend->SentCount();
     int quietPeriods = 0;
@@ -113,7 +103,7 @@ std::size_t BankTest::NewPacketsWhenQuiet() {
     return fresh;
 }
 
-void BankTest::WhenModal(const std::function<void(QWidget* dialog)>& action) {
+void BankTestBase::WhenModal(const std::function<void(QWidget* dialog)>& action) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
@@ -126,11 +116,11 @@ void BankTest::WhenModal(const std::function<void(QWidget* dialog)>& action) {
     poll->start();
 }
 
-QString BankTest::FilePath(const QString& name) const {
+QString BankTestBase::FilePath(const QString& name) const {
     return files.path() + QLatin1Char('/') + name;
 }
 
-QString BankTest::WriteFile(const QString& name, const QByteArray& bytes) const {
+QString BankTestBase::WriteFile(const QString& name, const QByteArray& bytes) const {
     const QString path = FilePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -138,10 +128,82 @@ QString BankTest::WriteFile(const QString& name, const QByteArray& bytes) const 
     return path;
 }
 
-QByteArray BankTest::ReadFile(const QString& path) {
+QByteArray BankTestBase::ReadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
     return file.readAll();
+}
+
+Document* TestOpener::OpenBank(const QString& path) {
+    return bankKind ? bankKind->OpenDocumentFile(path) : nullptr;
+}
+
+Document* TestOpener::OpenPatch(const QString& path) {
+    return patchKind ? patchKind->OpenDocumentFile(path) : nullptr;
+}
+
+Document* TestOpener::OpenPatchFromRecord(const PatchRecord& record) {
+    patchesFromSlots.push_back(record);
+    return nullptr;
+}
+
+BankWindowTest::BankWindowTest()
+    : loopback(std::make_unique<SimulatedLoopbackBackend>()),
+      engine(std::make_unique<MidiEngine>(*loopback, poster)),
+      bankKind(MakeBankTemplate(Services())) {
+    backend = loopback.get();
+    opener.bankKind = bankKind.get();
+}
+
+BankWindowTest::~BankWindowTest() {
+    // Windows go first: their views and documents still reach the engine and the registry.
+    for (DocumentTemplate* kind : {bankKind.get(), patchKind.get()}) {
+        if (kind) {
+            for (Document* document : kind->Documents()) {
+                delete document->Frame();
+            }
+        }
+    }
+    ProcessEvents();
+    bankKind.reset();
+    patchKind.reset();
+    engine.reset();
+}
+
+bool BankWindowTest::Start() {
+    CVexalFrame* first = NewBankWindow();
+    if (!first) {
+        return false;
+    }
+    engine->Open();
+    first->UpdateCommandUI();
+    ProcessEvents();
+    return true;
+}
+
+CVexalFrame* BankWindowTest::NewBankWindow(const QString& path) {
+    return FrameOf(opener.OpenBank(path));
+}
+
+BankTest::BankTest() {
+    auto simulated = std::make_unique<SimulatedLoopbackBackend>();
+    backend = simulated.get();
+    app = std::make_unique<CVexalApp>(std::move(simulated));
+    app->SetQuitHandler([this] { ++quitRequests; });
+}
+
+BankTest::~BankTest() {
+    app.reset();
+}
+
+bool BankTest::Start(const QStringList& startFiles) {
+    const bool started = app->InitInstance(startFiles);
+    ProcessEvents();
+    return started;
+}
+
+std::vector<CVexalFrame*> BankTest::BankFramesOf(const CVexalApp& app) {
+    return FramesOf(app.BankTemplate());
 }

@@ -1,15 +1,26 @@
 #pragma once
-// The whole application on the loopback backend with a simulated D50 on the far end, a private
-// settings store and folder of files, and answered message boxes and file dialogs: what tests
-// of bank windows and of start-up need.
+// Bank windows on the loopback backend with a simulated D50 on the far end, a private settings
+// store and folder of files, and answered message boxes and file dialogs. Two ways to get the
+// windows:
+// - BankWindowTest builds them with the services a bank window is given (a plain framework
+//   host, an opener of the test's own, an engine of its own): for everything a bank window does.
+// - BankTest runs the whole application: for start-up, the single instance and the
+//   application's own rules (which window a file opens in, program end).
 
+#include "app/framework/document_opener.h"
 #include "app/framework/file_dialogs.h"
+#include "app/framework/framework_host.h"
 #include "app/simulated_loopback_backend.h"
 #include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
+#include "bank/bank_services.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "midi/midi_engine.h"
+#include "midi/qt/qt_message_poster.h"
+#include "midi/receiver_registry.h"
+#include "model/patch_record.h"
 #include "tests/settings/temp_settings_home.h"
 
 #include <QByteArray>
@@ -26,12 +37,15 @@
 #include <ostream>
 #include <vector>
 
+class DocumentTemplate;
+
 // Readable QStrings in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-class BankTest : public ::testing::Test {
+// What both ways share: settings, files, the answers of message boxes and file dialogs.
+class BankTestBase : public ::testing::Test {
 public:
     // Makes the window the active one and lets the activation notices arrive.
     static void Activate(QWidget* window);
@@ -44,17 +58,13 @@ public:
     static CVexalView& ViewOf(CVexalFrame* frame) { return *frame->BankView(); }
     static CVexalDoc& DocOf(CVexalFrame* frame) { return ViewOf(frame).GetDocument(); }
     static CVexalFrame* FrameOf(Document* document);
-    // The open bank windows of app, oldest first.
-    static std::vector<CVexalFrame*> BankFramesOf(const CVexalApp& app);
+    // The open bank windows of a bank kind, oldest first.
+    static std::vector<CVexalFrame*> FramesOf(const DocumentTemplate* bankKind);
 
 protected:
-    BankTest();
-    ~BankTest() override;
+    BankTestBase();
+    ~BankTestBase() override;
 
-    // Start-up with these command-line files (none: a new bank); MIDI is opened at its end.
-    bool Start(const QStringList& files = {});
-
-    std::vector<CVexalFrame*> BankFrames() const { return BankFramesOf(*app); }
     // Waits until the streaming worker has been quiet for a few periods; returns how many
     // messages went out since the last call.
     std::size_t NewPacketsWhenQuiet();
@@ -68,9 +78,7 @@ protected:
     // $XDG_DATA_HOME for start-up's look for the user's factory.d50: none unless a test puts
     // one into QStandardPaths::AppDataLocation.
     QTemporaryDir dataHome;
-    SimulatedLoopbackBackend* backend = nullptr;
-    std::unique_ptr<CVexalApp> app;
-    int quitRequests = 0;
+    SimulatedLoopbackBackend* backend = nullptr; // set by the derived fixture
 
     QStringList warnings;
     QStringList questions;
@@ -85,4 +93,62 @@ protected:
 
 private:
     std::size_t m_sentSeen = 0;
+};
+
+// Opens bank windows through the bank kind alone and patch windows through a patch kind when a
+// test adds one; keeps every bank slot a window asked to open in a patch window.
+class TestOpener : public DocumentOpener {
+public:
+    Document* OpenBank(const QString& path = QString()) override;
+    Document* OpenPatch(const QString& path = QString()) override;
+    Document* OpenPatchFromRecord(const PatchRecord& record) override;
+
+    DocumentTemplate* bankKind = nullptr;
+    DocumentTemplate* patchKind = nullptr;
+    std::vector<PatchRecord> patchesFromSlots;
+};
+
+class BankWindowTest : public BankTestBase {
+protected:
+    BankWindowTest();
+    ~BankWindowTest() override;
+
+    // A first bank window, then the MIDI devices opened, as start-up does.
+    bool Start();
+    CVexalFrame* NewBankWindow(const QString& path = QString());
+    std::vector<CVexalFrame*> BankFrames() const { return FramesOf(bankKind.get()); }
+
+    MidiEngine& Engine() const { return *engine; }
+    ReceiverRegistry& Receivers() { return receivers; }
+    BankServices Services() { return {host, opener, *engine, receivers}; }
+
+    FrameworkHost host;
+    TestOpener opener;
+    ReceiverRegistry receivers;
+    QtMessagePoster poster{receivers};
+    std::unique_ptr<SimulatedLoopbackBackend> loopback;
+    std::unique_ptr<MidiEngine> engine;
+    std::unique_ptr<DocumentTemplate> bankKind;
+    // A test that needs patch windows adds their kind here (and to opener.patchKind).
+    std::unique_ptr<DocumentTemplate> patchKind;
+};
+
+class BankTest : public BankTestBase {
+public:
+    static std::vector<CVexalFrame*> BankFramesOf(const CVexalApp& app);
+
+protected:
+    BankTest();
+    ~BankTest() override;
+
+    // Start-up with these command-line files (none: a new bank); MIDI is opened at its end.
+    bool Start(const QStringList& files = {});
+
+    std::vector<CVexalFrame*> BankFrames() const { return BankFramesOf(*app); }
+    MidiEngine& Engine() const { return app->Engine(); }
+    ReceiverRegistry& Receivers() const { return app->Receivers(); }
+    BankServices Services() { return {*app, *app, app->Engine(), app->Receivers()}; }
+
+    std::unique_ptr<CVexalApp> app;
+    int quitRequests = 0;
 };

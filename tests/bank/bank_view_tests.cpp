@@ -36,17 +36,22 @@ bool IsSlotWithOverlays(const std::array<std::uint8_t, 448>& patch, const PatchR
 
 } // namespace
 
-class BankViewTest : public BankTest {
+// A first bank window, active, with what its activation sent already gone out. Most tests run
+// on the window's own services; the application's open rules and patch windows need the
+// application.
+template <class Base> class BankViewFixture : public Base {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Start());
-        frame = BankFrames().front();
-        Activate(frame);
-        NewPacketsWhenQuiet();
+        ASSERT_TRUE(this->Start());
+        frame = this->BankFrames().front();
+        this->Activate(frame);
+        this->NewPacketsWhenQuiet();
     }
 
     CVexalFrame* frame = nullptr;
 };
+using BankViewTest = BankViewFixture<BankWindowTest>;
+using BankViewAppTest = BankViewFixture<BankTest>;
 
 TEST_F(BankViewTest, NewBankShowsSixtyFourPlaceholderRows) {
     CVexalView& view = ViewOf(frame);
@@ -119,13 +124,13 @@ TEST_F(BankViewTest, TitleCharactersOutsideTheNameCodeShowAsSpaces) {
 }
 
 TEST_F(BankViewTest, ActivationResendsOnlyWhenAnotherWindowWasActiveBefore) {
-    auto* second = FrameOf(app->OpenBank());
+    auto* second = FrameOf(opener.OpenBank());
     ASSERT_NE(second, nullptr);
     DocOf(second).bank.LoadFactory();
     DocOf(second).UpdateAllViews();
     Activate(second);
-    EXPECT_EQ(app->LastActivatedView(), &ViewOf(second));
-    EXPECT_EQ(app->Engine().RemoteTarget(), ViewOf(second).ReceiverId());
+    EXPECT_EQ(host.LastActivatedView(), &ViewOf(second));
+    EXPECT_EQ(Engine().RemoteTarget(), ViewOf(second).ReceiverId());
     EXPECT_TRUE(UiEventually([&] {
         return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(second).bank.At(0),
                                   "11        ", "Bank2     ");
@@ -134,7 +139,7 @@ TEST_F(BankViewTest, ActivationResendsOnlyWhenAnotherWindowWasActiveBefore) {
 
     // Back to the first window: its patch (an empty slot) is sent again.
     Activate(frame);
-    EXPECT_EQ(app->Engine().RemoteTarget(), ViewOf(frame).ReceiverId());
+    EXPECT_EQ(Engine().RemoteTarget(), ViewOf(frame).ReceiverId());
     EXPECT_TRUE(UiEventually([&] {
         return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(frame).bank.At(0),
                                   "11        ", "Bank1     ");
@@ -148,7 +153,7 @@ TEST_F(BankViewTest, ActivationResendsOnlyWhenAnotherWindowWasActiveBefore) {
     EXPECT_EQ(NewPacketsWhenQuiet(), 0u);
 }
 
-TEST_F(BankViewTest, PatchWindowsKeepTheRemoteTargetAndClosingTheTargetLeavesNone) {
+TEST_F(BankViewAppTest, PatchWindowsKeepTheRemoteTargetAndClosingTheTargetLeavesNone) {
     if (!app->PatchTemplate()) {
         GTEST_SKIP() << "no patch windows in this build";
     }
@@ -198,45 +203,39 @@ TEST_F(BankViewTest, PatchWindowsKeepTheRemoteTargetAndClosingTheTargetLeavesNon
 }
 
 TEST_F(BankViewTest, EnterAndDoubleClickOpenTheSlotInAPatchWindow) {
-    if (!app->PatchTemplate()) {
-        GTEST_SKIP() << "no patch windows in this build";
-    }
     CVexalDoc& document = DocOf(frame);
-    PatchRecord soft;
-    const char name[] = "  Soft  Pad";
-    EncodeName(name, 18, soft.data.data() + 384);
-    soft.data[0] = 5; // not empty
-    soft.Load(soft.data.data());
-    document.bank.At(2) = soft;
+    document.bank.LoadFactory();
     document.UpdateAllViews();
     CVexalView& view = ViewOf(frame);
-    const std::size_t patchesBefore = app->PatchTemplate()->Documents().size();
+    const auto opened = [this] {
+        std::vector<std::array<std::uint8_t, 448>> patches;
+        for (const PatchRecord& record : opener.patchesFromSlots) {
+            patches.push_back(record.data);
+        }
+        return patches;
+    };
 
     // Enter with nothing selected opens nothing.
     view.clearSelection();
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore);
+    EXPECT_TRUE(opened().empty());
 
     // Enter opens the lowest selected row.
     view.topLevelItem(5)->setSelected(true);
     view.topLevelItem(2)->setSelected(true);
     QTest::keyClick(&view, Qt::Key_Return);
-    ASSERT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore + 1);
-    Document* opened = app->PatchTemplate()->Documents().back();
-    EXPECT_EQ(opened->Frame()->windowTitle(), QStringLiteral("Soft__Pad - Vexal"));
-    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[0] == 5; }));
+    EXPECT_EQ(opened(), (std::vector{document.bank.At(2).data}));
 
     // A double-click below the last row opens nothing; on a row it opens that row.
-    Activate(frame);
     frame->resize(700, 1900);
     ProcessEvents();
     const QRect last = view.visualItemRect(view.topLevelItem(63));
     ASSERT_LT(last.bottom() + 30, view.viewport()->height()) << "the window is too small";
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(20, last.bottom() + 30));
-    EXPECT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore + 1);
-    const QRect third = view.visualItemRect(view.topLevelItem(2));
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, third.center());
-    EXPECT_EQ(app->PatchTemplate()->Documents().size(), patchesBefore + 2);
+    EXPECT_EQ(opened().size(), 1u);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {},
+                       view.visualItemRect(view.topLevelItem(7)).center());
+    EXPECT_EQ(opened(), (std::vector{document.bank.At(2).data, document.bank.At(7).data}));
 }
 
 TEST_F(BankViewTest, RemotePatchCommandsMoveLikeArrowKeysWithoutWrapping) {
@@ -284,7 +283,7 @@ TEST_F(BankViewTest, ToggleRebuildsTheListOfBankFilesInTheLastFolder) {
 
 TEST_F(BankViewTest, RemoteNotesFromTheInstrumentStepThroughTheActiveBank) {
     CVexalView& view = ViewOf(frame);
-    ASSERT_EQ(app->Engine().RemoteTarget(), view.ReceiverId());
+    ASSERT_EQ(Engine().RemoteTarget(), view.ReceiverId());
     const int before = view.CurrentItem();
     backend->D50().NoteOn(95, 64); // Next Patch alone: nothing
     backend->WaitInputIdle();
@@ -300,8 +299,8 @@ TEST_F(BankViewTest, RemoteNotesFromTheInstrumentStepThroughTheActiveBank) {
     EXPECT_EQ(view.CurrentItem(), before + 1);
 }
 
-TEST_F(BankViewTest, OpenBringsAnUnchangedFileForwardAndOpensAChangedOneAgain) {
-    CVexalDoc saved({*app, *app, app->Engine(), app->Receivers()});
+TEST_F(BankViewAppTest, OpenBringsAnUnchangedFileForwardAndOpensAChangedOneAgain) {
+    CVexalDoc saved(Services());
     saved.OnNewDocument();
     saved.bank.LoadFactory();
     const QString path = FilePath(QStringLiteral("twice.d50"));

@@ -70,14 +70,14 @@ PatchBank RecordedBank() {
 
 } // namespace
 
-class TransferTest : public BankTest {
+class TransferTest : public BankWindowTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Start());
         frame = BankFrames().front();
         Activate(frame);
-        ASSERT_TRUE(app->Engine().IsInputOpen());
-        ASSERT_TRUE(app->Engine().IsOutputOpen());
+        ASSERT_TRUE(Engine().IsInputOpen());
+        ASSERT_TRUE(Engine().IsOutputOpen());
     }
 
     CVexalFrame* frame = nullptr;
@@ -131,7 +131,7 @@ TEST_F(TransferTest, CancelledDownloadCreatesNothingAndTheNextOneWorks) {
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
     EXPECT_EQ(BankFrames().size(), 1u);
-    EXPECT_FALSE(app->Engine().IsReceiveArmed());
+    EXPECT_FALSE(Engine().IsReceiveArmed());
     EXPECT_TRUE(warnings.isEmpty());
 
     backend->D50().SetMemory(NamedMemory());
@@ -149,11 +149,11 @@ TEST_F(TransferTest, CancelledDownloadCreatesNothingAndTheNextOneWorks) {
 
 TEST_F(TransferTest, DownloadRefusedByTheEngineEndsAtOnceWithItsMessage) {
     std::vector<std::uint8_t> buffer(dt1::kBankDumpSize);
-    ASSERT_EQ(app->Engine().StartReceive(kNoReceiver, 266, 136), 0); // someone else's receive
-    DownloadDialog dialog(app->Engine(), app->Receivers(), buffer, frame);
+    ASSERT_EQ(Engine().StartReceive(kNoReceiver, 266, 136), 0); // someone else's receive
+    DownloadDialog dialog(Engine(), Receivers(), buffer, frame);
     EXPECT_EQ(dialog.exec(), 0);
     EXPECT_EQ(warnings, QStringList{QStringLiteral("Could not start MIDI input")});
-    app->Engine().AbandonReceive();
+    Engine().AbandonReceive();
 }
 
 // Packets are taken by their addresses: the tail of a dump cancelled earlier and stray
@@ -173,7 +173,7 @@ TEST_F(TransferTest, DownloadTakesEachPacketOnlyWhereTheDumpPutsIt) {
         }
     };
     std::vector<std::uint8_t> buffer(dt1::kBankDumpSize + 16, 0xAA);
-    DownloadDialog dialog(app->Engine(), app->Receivers(),
+    DownloadDialog dialog(Engine(), Receivers(),
                           std::span<std::uint8_t>(buffer.data(), dt1::kBankDumpSize), frame);
     WhenModal([&](QWidget* modal) {
         sendPackets(120, -1); // the tail of a dump cancelled before
@@ -209,10 +209,10 @@ TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
         for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
             texts.append(box->title());
         }
-        suspendedWhileOpen = app->Engine().SuspensionCount();
+        suspendedWhileOpen = Engine().SuspensionCount();
         backend->D50().EnterBulkLoad();
         // The user takes a while on the front panel: live edits sent before have gone out.
-        ASSERT_TRUE(UiEventually([&] { return !app->Engine().IsSendBusy(); }));
+        ASSERT_TRUE(UiEventually([&] { return !Engine().IsSendBusy(); }));
         auto* start = Control<QPushButton>(dialog, ctl::kUploadStart);
         QTest::mouseClick(start, Qt::LeftButton);
         startEnabledAfterPress = start->isEnabled();
@@ -232,7 +232,7 @@ TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
     EXPECT_GE(closedAfter, std::chrono::milliseconds(900));
     EXPECT_EQ(backend->D50().Memory(), DocOf(frame).bank.MakeImage());
     EXPECT_EQ(backend->D50().GetCounters().badChecksums, 0);
-    EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    EXPECT_EQ(Engine().SuspensionCount(), 0);
     // The factory bank's reverb part is the placeholder: the user was asked and went on.
     ASSERT_EQ(confirmations.size(), 1);
     EXPECT_TRUE(confirmations.front().contains(QStringLiteral("reverb types 17-32")));
@@ -247,22 +247,22 @@ TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
 
 TEST_F(TransferTest, EscapeBeforeStartLeavesStreamingRunning) {
     WhenModal([&](QWidget* dialog) {
-        EXPECT_EQ(app->Engine().SuspensionCount(), 1);
+        EXPECT_EQ(Engine().SuspensionCount(), 1);
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kUpload));
-    EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    EXPECT_EQ(Engine().SuspensionCount(), 0);
 
     // A live change reaches the instrument again.
     const std::uint8_t value = 42;
-    app->Engine().WriteEditBuffer(&value, 1, 10);
+    Engine().WriteEditBuffer(&value, 1, 10);
     EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[10] == 42; }));
 }
 
 TEST_F(TransferTest, ChangesMadeDuringAnUploadFollowIt) {
     const std::uint8_t value = 9;
-    UploadDialog dialog(app->Engine(), app->Receivers(), DocOf(frame).bank, frame);
-    app->Engine().WriteEditBuffer(&value, 1, 3);
+    UploadDialog dialog(Engine(), Receivers(), DocOf(frame).bank, frame);
+    Engine().WriteEditBuffer(&value, 1, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_NE(backend->D50().TemporaryPatch()[3], 9); // held back while suspended
     dialog.reject();
@@ -297,12 +297,12 @@ TEST_F(TransferTest, UploadAsksBeforeItOverwritesOrLosesAnythingAndCancelSendsNo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         confirmations.clear();
-        UploadDialog dialog(app->Engine(), app->Receivers(), *c.bank, frame);
+        UploadDialog dialog(Engine(), Receivers(), *c.bank, frame);
         dialog.show();
         QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
         EXPECT_EQ(confirmations, c.asked);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+        EXPECT_EQ(Engine().SuspensionCount(), 0);
     }
     EXPECT_EQ(backend->D50().GetCounters().loadPackets, 0);
     EXPECT_EQ(backend->D50().Memory(), memoryBefore);
@@ -310,9 +310,9 @@ TEST_F(TransferTest, UploadAsksBeforeItOverwritesOrLosesAnythingAndCancelSendsNo
     // A recorded bank of 64 patches goes without a question.
     confirmations.clear();
     const PatchBank recorded = RecordedBank();
-    UploadDialog dialog(app->Engine(), app->Receivers(), recorded, frame);
+    UploadDialog dialog(Engine(), Receivers(), recorded, frame);
     dialog.show();
-    ASSERT_TRUE(UiEventually([&] { return !app->Engine().IsSendBusy(); }));
+    ASSERT_TRUE(UiEventually([&] { return !Engine().IsSendBusy(); }));
     QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
     EXPECT_TRUE(confirmations.isEmpty());
     EXPECT_TRUE(UiEventually([&] { return dialog.PacketCount() > 0; }));
@@ -322,32 +322,31 @@ TEST_F(TransferTest, UploadAsksBeforeItOverwritesOrLosesAnythingAndCancelSendsNo
 TEST_F(TransferTest, ClosingTheUploadDialogMidTransferStillSendsTheBankToNobody) {
     const PatchBank bank = RecordedBank();
     backend->D50().EnterBulkLoad();
-    ASSERT_TRUE(UiEventually([&] { return !app->Engine().IsSendBusy(); }));
-    UploadDialog dialog(app->Engine(), app->Receivers(), bank, frame);
+    ASSERT_TRUE(UiEventually([&] { return !Engine().IsSendBusy(); }));
+    UploadDialog dialog(Engine(), Receivers(), bank, frame);
     dialog.show();
-    EXPECT_EQ(app->Engine().SuspensionCount(), 1);
+    EXPECT_EQ(Engine().SuspensionCount(), 1);
     QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
     ASSERT_TRUE(UiEventually([&] { return dialog.PacketCount() >= 10; }));
 
     dialog.reject(); // the close box, in the middle of the transfer
     const int packetsAtClose = dialog.PacketCount();
-    EXPECT_EQ(app->Engine().SuspensionCount(), 0); // resumed by the close
-    EXPECT_TRUE(app->Engine().IsSendBusy());
+    EXPECT_EQ(Engine().SuspensionCount(), 0); // resumed by the close
+    EXPECT_TRUE(Engine().IsSendBusy());
 
     // The rest of the bank still goes out, and its progress and end reach nobody.
-    ASSERT_TRUE(
-        UiEventually([&] { return !app->Engine().IsSendBusy(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(UiEventually([&] { return !Engine().IsSendBusy(); }, std::chrono::seconds(60)));
     ProcessEvents();
     EXPECT_EQ(backend->D50().Memory(), bank.MakeImage());
     EXPECT_EQ(backend->D50().GetCounters().completedLoads, 1);
     EXPECT_EQ(backend->D50().GetCounters().badChecksums, 0);
     EXPECT_EQ(dialog.PacketCount(), packetsAtClose);
     EXPECT_FALSE(dialog.IsCloseTimerRunning());
-    EXPECT_EQ(app->Engine().SuspensionCount(), 0);
+    EXPECT_EQ(Engine().SuspensionCount(), 0);
     EXPECT_TRUE(confirmations.isEmpty());
 
     // Streaming runs.
     const std::uint8_t value = 17;
-    app->Engine().WriteEditBuffer(&value, 1, 12);
+    Engine().WriteEditBuffer(&value, 1, 12);
     EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch()[12] == 17; }));
 }

@@ -77,21 +77,14 @@ protected:
         }
     }
 
-    static std::vector<int> SelectedRows(CVexalFrame* frame) {
-        std::vector<int> rows;
-        for (const QModelIndex& index : ViewOf(frame).selectionModel()->selectedRows()) {
-            rows.push_back(index.row());
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
-
     // The factory bank in a, an empty bank in b, both unmodified.
     static void ResetBanks(CVexalFrame* a, CVexalFrame* b) {
         LoadFactory(a);
+        DocOf(a).UndoStack().clear();
         DocOf(a).SetModifiedFlag(false);
         DocOf(b).bank.InitEmpty();
         DocOf(b).UpdateAllViews();
+        DocOf(b).UndoStack().clear();
         DocOf(b).SetModifiedFlag(false);
     }
 
@@ -555,6 +548,36 @@ TEST_F(BankExchangeTest, AnAltDragNeverLosesAPatch) {
             // Put back as they were, and selected again.
             EXPECT_EQ(SelectedRows(bankFrame), (std::vector<int>{0, 1}));
         }
+
+        // One step in each window that changed, none where the drag put everything back; each
+        // window undoes and redoes its own half.
+        CVexalDoc& docA = DocOf(bankFrame);
+        CVexalDoc& docB = DocOf(b);
+        ASSERT_EQ(docA.UndoStack().count(), c.aModified ? 1 : 0);
+        ASSERT_EQ(docB.UndoStack().count(), c.bModified ? 1 : 0);
+        if (c.aModified) {
+            EXPECT_EQ(docA.UndoMenuText(), QStringLiteral("Undo Move"));
+        }
+        if (c.bModified) {
+            EXPECT_EQ(docB.UndoMenuText(), c.result == Qt::MoveAction
+                                               ? QStringLiteral("Undo Move")
+                                               : QStringLiteral("Undo Drop"));
+        }
+        for (CVexalFrame* frame : {bankFrame, b}) {
+            frame->RunCommand(cmd::kEditUndo);
+        }
+        ExpectLayout(bankFrame, untouched);
+        ExpectLayout(b, emptyB);
+        EXPECT_FALSE(docA.IsModified());
+        EXPECT_FALSE(docB.IsModified());
+        if (c.aModified) {
+            EXPECT_EQ(SelectedRows(bankFrame), (std::vector<int>{0, 1}));
+        }
+        for (CVexalFrame* frame : {bankFrame, b}) {
+            frame->RunCommand(cmd::kEditRedo);
+        }
+        ExpectLayout(bankFrame, c.bankA);
+        ExpectLayout(b, c.bankB);
         ProcessEvents();
     }
 }
@@ -599,6 +622,7 @@ TEST_F(BankExchangeTest, AMoveAcceptedElsewhereRemovesTheDraggedRowsThatStillHol
         ExpectLayout(b, Join({Empties(3), {0, 1}, Empties(59)}));
         ExpectLayout(bankFrame, c.bankA);
         EXPECT_EQ(DocOf(bankFrame).IsModified(), c.aModified);
+        EXPECT_EQ(DocOf(bankFrame).UndoStack().count(), c.aModified ? 1 : 0);
         EXPECT_EQ(BankExchange(bankFrame).DragEffect(), Qt::MoveAction);
     }
 }

@@ -1,7 +1,10 @@
 #include "tests/exchange/exchange_fixture.h"
 
+#include "app/framework/document_template.h"
 #include "bank/exchange/drag_runner.h"
 #include "bank/exchange/exchange_mime.h"
+#include "editor/patch_services.h"
+#include "editor/patch_template.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +14,8 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 ScriptedDrag::ScriptedDrag(std::vector<DragStep> steps, bool cancel)
     : m_steps(std::move(steps)), m_cancel(cancel) {
@@ -83,6 +88,8 @@ Qt::DropAction ScriptedDrag::Deliver(const QMimeData& mime, Qt::DropActions acti
 
 void ExchangeTest::SetUp() {
     QGuiApplication::clipboard()->clear();
+    patchKind = MakePatchTemplate({host, opener, *engine, *engine, receivers});
+    opener.patchKind = patchKind.get();
     ASSERT_TRUE(Start());
     bankFrame = BankFrames().front();
     // Wider than the three columns, so that the right of a row is a point over no row.
@@ -91,14 +98,14 @@ void ExchangeTest::SetUp() {
 }
 
 CVexalFrame* ExchangeTest::NewBankWindow() {
-    CVexalFrame* frame = FrameOf(app->OpenBank());
+    CVexalFrame* frame = BankWindowTest::NewBankWindow();
     frame->resize(700, 445);
     Activate(frame);
     return frame;
 }
 
 CEditD50Frame* ExchangeTest::NewPatchWindow() {
-    Document* document = app->OpenPatch();
+    Document* document = opener.OpenPatch();
     auto* frame = document ? dynamic_cast<CEditD50Frame*>(document->Frame()) : nullptr;
     if (frame) {
         Activate(frame);
@@ -161,6 +168,15 @@ void ExchangeTest::SelectRows(CVexalFrame* frame, std::vector<int> rows) {
             selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
+}
+
+std::vector<int> ExchangeTest::SelectedRows(CVexalFrame* frame) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : ViewOf(frame).selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 std::unique_ptr<QMimeData>

@@ -1,7 +1,7 @@
 #pragma once
-// Bank and patch windows of a whole application exchanging patches: the clipboard as another
-// program would fill it, and drags run as the platform would run them (the offscreen platform
-// ends a real drag at once, without a target), step by step over the real windows.
+// Bank and patch windows, built with their services, exchanging patches: the clipboard as
+// another program would fill it, and drags run as the platform would run them (the offscreen
+// platform ends a real drag at once, without a target), step by step over the real windows.
 
 #include "bank/exchange/bank_drag_controller.h"
 #include "editor/edit_d50_frame.h"
@@ -51,7 +51,7 @@ private:
     bool m_cancel;
 };
 
-class ExchangeTest : public BankTest {
+class ExchangeTest : public BankWindowTest {
 protected:
     void SetUp() override;
 
@@ -75,6 +75,8 @@ protected:
                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Selects exactly these rows (the first one focused).
     static void SelectRows(CVexalFrame* frame, std::vector<int> rows);
+    // The selected rows, ascending.
+    static std::vector<int> SelectedRows(CVexalFrame* frame);
 
     // A data object as another program offers it: these format names with these bytes.
     static std::unique_ptr<QMimeData>

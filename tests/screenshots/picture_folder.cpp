@@ -28,7 +28,11 @@ bool SetPictureFolder(const QString& folder) {
 }
 
 void KeepPicture(QWidget* window, const QString& name) {
-    Save(window->grab(), name);
+    KeepPicture(window->grab(), name);
+}
+
+void KeepPicture(const QPixmap& picture, const QString& name) {
+    Save(picture, name);
 }
 
 void KeepPictureWithPopup(QWidget* window, QWidget* popup, const QString& name) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QPixmap;
 class QWidget;
 
 // Makes the folder when it is not there; false when it cannot be made.
@@ -13,3 +14,5 @@ bool SetPictureFolder(const QString& folder);
 void KeepPicture(QWidget* window, const QString& name);
 // The same with an open popup (a menu) drawn over the window where it stands on the screen.
 void KeepPictureWithPopup(QWidget* window, QWidget* popup, const QString& name);
+// The same for a picture put together from several windows.
+void KeepPicture(const QPixmap& picture, const QString& name);
