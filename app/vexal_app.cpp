@@ -5,6 +5,7 @@
 #include "app/framework/document_template.h"
 #include "app/framework/document_view.h"
 #include "app/ui/app_messages.h"
+#include "bank/bank_import.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
@@ -17,6 +18,8 @@
 #include <QMetaObject>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -175,7 +178,21 @@ Document* CVexalApp::OpenDocumentFile(const QString& path) {
             break;
         }
     }
-    return chosen->OpenDocumentFile(absolute);
+    m_imported = nullptr;
+    Document* opened = chosen->OpenDocumentFile(absolute);
+    // A file imported into a new bank has been opened too, as far as the command line goes.
+    return opened ? opened : std::exchange(m_imported, nullptr);
+}
+
+bool CVexalApp::TakeForeignFile(QWidget* parent, const QString& path) {
+    const std::optional<d50::Contents> contents = ReadD50File(path);
+    if (!contents) {
+        return false;
+    }
+    if (AppMessages::Confirm(parent, ImportQuestion(path, contents->PatchCount()))) {
+        m_imported = ImportIntoNewBank(*this, parent, path, *contents);
+    }
+    return true;
 }
 
 bool CVexalApp::OnOpenCommand(const QString& commandText) {

@@ -63,6 +63,10 @@ public:
     // or not, is brought forward.
     Document* OpenDocumentFile(const QString& path);
 
+    // A file that is not of its kind's format but holds D50 patches: asks whether to import
+    // them into a new bank, and does.
+    bool TakeForeignFile(QWidget* parent, const QString& path) override;
+
     // Carries out "[open("path")]"; false for any other text.
     bool OnOpenCommand(const QString& commandText);
 
@@ -89,4 +93,6 @@ private:
     std::unique_ptr<MidiEngine> m_engine;
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     PatchSetter m_patchSetter;
+    // The bank the last foreign file was imported into, for the open step that offered it.
+    Document* m_imported = nullptr;
 };

@@ -4,8 +4,10 @@
 #include "app/framework/document_opener.h"
 #include "app/framework/file_dialogs.h"
 #include "app/framework/framework_host.h"
+#include "app/ui/app_messages.h"
 #include "bank/bank_filters.h"
 #include "bank/bank_folder.h"
+#include "bank/bank_import.h"
 #include "bank/exchange/bank_change.h"
 #include "bank/exchange/bank_drag_controller.h"
 #include "bank/vexal_doc.h"
@@ -99,6 +101,7 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
     });
 
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
+    OnCommand(cmd::kFileImport, [this] { OnFileImport(); });
     OnCommand(cmd::kFactoryPresets, [this] { OnFactoryPresets(); });
 #ifdef VEXAL_PRINT_AVAILABLE
     OnCommand(cmd::kFilePrint, [this] { OnFilePrint(); });
@@ -265,6 +268,23 @@ void CVexalView::RebuildBankFileList() {
         }
         m_bankFiles.append(file.completeBaseName());
     }
+}
+
+void CVexalView::OnFileImport() {
+    FileDialogRequest request;
+    request.parent = window();
+    request.filter = QStringLiteral("D50 Data (*.syx;*.mid;*.d50;*.p50)|*.syx;*.mid;*.d50;*.p50|"
+                                    "All Files (*.*)|*.*||");
+    const auto chosen = FileDialogs::OpenIn(kBankFolder, request);
+    if (!chosen) {
+        return;
+    }
+    const std::optional<d50::Contents> contents = ReadD50File(*chosen);
+    if (!contents) {
+        AppMessages::Warning(window(), QStringLiteral("Unexpected file format."));
+        return;
+    }
+    ImportIntoNewBank(m_services.opener, window(), *chosen, *contents);
 }
 
 void CVexalView::OnFileOpen() {

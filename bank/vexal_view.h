@@ -50,6 +50,8 @@ public:
 
     // The bank window's own commands.
     void OnFileOpen();
+    // A new bank of the D50 patches in a file of any layout.
+    void OnFileImport();
     void OnFactoryPresets();
     void OnFilePrint();
 

@@ -22,3 +22,10 @@ std::optional<int> SlotFromLabel(std::string_view label) {
         return std::nullopt;
     return bank * kSlotsPerBank + number;
 }
+
+std::string SlotLabels(const std::vector<int>& slots) {
+    std::string text;
+    for (int slot : slots)
+        text += (text.empty() ? "" : " ") + SlotLabel(slot);
+    return text;
+}

@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr int kBankSlots = 64;
 
 // "11".."88" for slots 0..63; an empty text for any other slot.
 std::string SlotLabel(int slot);
+// "16 17 18": several slots, in the order given.
+std::string SlotLabels(const std::vector<int>& slots);
 
 // Slot 0..63 of a label "11".."88", or nothing for anything else.
 std::optional<int> SlotFromLabel(std::string_view label);

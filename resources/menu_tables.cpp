@@ -23,6 +23,8 @@ constexpr std::string_view kPromptRedo = "Redo the previously undone action\nRed
 constexpr std::array kBankFile{
     MenuItem{cmd::kFileNew, "&New \tCtrl+N", kPromptNewBank},
     MenuItem{cmd::kFileOpen, "&Open...\tCtrl+O", "Open an existing patchbank in a new window"},
+    MenuItem{cmd::kFileImport, "&Import...\tCtrl+I",
+             "Makes a new patchbank of the D50 patches in a file of any layout\nImport"},
     MenuItem{cmd::kFileClose, "&Close", kPromptClose},
     kSeparator,
     MenuItem{cmd::kNewPatch, "Ne&w Patch\tCtrl+P", kPromptNewPatch},
@@ -72,6 +74,7 @@ constexpr std::array kBankKeys{
     Accelerator{"Del", cmd::kEditDelete},  Accelerator{"Ctrl+A", cmd::kEditSelectAll},
     Accelerator{"F6", cmd::kNextPane},     Accelerator{"Shift+F6", cmd::kPrevPane},
     Accelerator{"Ctrl+Z", cmd::kEditUndo}, Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
+    Accelerator{"Ctrl+I", cmd::kFileImport},
 };
 
 // Menu 129: patch windows.

@@ -4,6 +4,7 @@
 #include "app/framework/document_template.h"
 #include "app/framework/document_view.h"
 #include "app/framework/file_dialogs.h"
+#include "app/framework/framework_host.h"
 #include "app/framework/recent_file_list.h"
 #include "app/ui/app_messages.h"
 #include "files/bounded_file.h"
@@ -101,7 +102,9 @@ bool Document::OnOpenDocument(const QString& path) {
         break;
     case FileReadStatus::TooLarge:
         // Too long is a wrong length like any other.
-        AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
+        if (!OfferForeignFile(path)) {
+            AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
+        }
         return false;
     case FileReadStatus::NotRegularFile:
         AppMessages::Warning(ParentFor(*this), FileReadProblem(path, read));
@@ -112,12 +115,18 @@ bool Document::OnOpenDocument(const QString& path) {
         return false;
     }
     if (!ReadFromBytes(read.bytes)) {
-        AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
+        if (!OfferForeignFile(path)) {
+            AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
+        }
         return false;
     }
     m_undoStack.clear();
     SetModifiedFlag(false);
     return true;
+}
+
+bool Document::OfferForeignFile(const QString& path) {
+    return m_template && m_template->Host().TakeForeignFile(ParentFor(*this), path);
 }
 
 bool Document::OnSaveDocument(const QString& path) {

@@ -62,7 +62,8 @@ public:
     // Reads the whole file, if it is a regular file of at most FileSizeLimit bytes, and hands
     // it to ReadFromBytes. Failures are reported here with the standard texts ("Failed to open
     // document.", "Unexpected file format." also for a longer file) or, for anything that is
-    // not a regular file, a sentence saying so; they return false.
+    // not a regular file, a sentence saying so; they return false. A file of another format is
+    // first offered to the program, which may import it into a document of its own.
     virtual bool OnOpenDocument(const QString& path);
     // Writes WriteToBytes to a temporary file beside path and renames it over path, so the file
     // that was there survives any failure; reports "Failed to save document." and returns false.
@@ -91,6 +92,9 @@ protected:
     virtual QByteArray WriteToBytes() = 0;
 
 private:
+    // A file of another format goes to the program (FrameworkHost::TakeForeignFile).
+    bool OfferForeignFile(const QString& path);
+
     friend class DocumentTemplate;
     friend class DocumentFrame;
     friend class DocumentView;

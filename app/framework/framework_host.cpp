@@ -16,3 +16,7 @@ void FrameworkHost::ForgetView(DocumentView* view) {
         m_lastActivatedView = nullptr;
     }
 }
+
+bool FrameworkHost::TakeForeignFile(QWidget* /*parent*/, const QString& /*path*/) {
+    return false;
+}

@@ -132,7 +132,7 @@ TEST(D50Reader, ADamagedPacketSpoilsOnlyThePatchesItTouches) {
     const Bytes image = BankImage();
     std::vector<Bytes> packets = Packets(image, dt1::kInternalMemoryAddress, 256);
     packets[10][20] ^= 0x01;                      // bytes 2560..2815 of the image: patches 5 and 6
-    packets[135].resize(packets[135].size() - 5); // the last packet (reverb) breaks off
+    packets[135].erase(packets[135].end() - 5, packets[135].end()); // the reverb breaks off
     Bytes stream = Join(packets);
     const d50::Contents contents = d50::Read(stream);
     EXPECT_EQ(contents.WholeSlotCount(), 62);

@@ -45,13 +45,6 @@ std::size_t MissingCount(const d50::Contents& contents) {
 
 } // namespace
 
-std::string SlotLabels(const std::vector<int>& slots) {
-    std::string text;
-    for (int slot : slots)
-        text += (text.empty() ? "" : " ") + SlotLabel(slot);
-    return text;
-}
-
 ReaderReport DescribeContents(const d50::Contents& contents) {
     ReaderReport report;
     auto& lines = report.lines;

@@ -13,6 +13,3 @@ struct ReaderReport {
 };
 
 ReaderReport DescribeContents(const d50::Contents& contents);
-
-// "16 17 18": slots as the D50 numbers them.
-std::string SlotLabels(const std::vector<int>& slots);

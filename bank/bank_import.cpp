@@ -1,0 +1,82 @@
+#include "bank/bank_import.h"
+
+#include "app/framework/document_opener.h"
+#include "app/ui/app_messages.h"
+#include "bank/exchange/bank_change.h"
+#include "bank/vexal_doc.h"
+#include "files/bounded_file.h"
+#include "model/imported_bank.h"
+#include "model/slot_number.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+QString Plural(int count, const char* one, const char* many) {
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+} // namespace
+
+std::optional<d50::Contents> ReadD50File(const QString& path) {
+    const FileReadResult read = ReadBoundedFile(path, kLargestImportFile);
+    if (read.status != FileReadStatus::Ok) {
+        return std::nullopt;
+    }
+    d50::Contents contents = d50::Read(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
+                                      static_cast<std::size_t>(read.bytes.size())));
+    if (contents.PatchCount() == 0) {
+        return std::nullopt;
+    }
+    return contents;
+}
+
+QString ImportQuestion(const QString& path, int patches) {
+    return QStringLiteral(
+               "%1 is not a D50 bank file, but it holds %2. Import them into a new bank?")
+        .arg(QFileInfo(path).fileName(), Plural(patches, "patch", "patches"));
+}
+
+Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QString& path,
+                            const d50::Contents& contents) {
+    auto* document = static_cast<CVexalDoc*>(opener.OpenBank());
+    if (!document) {
+        return nullptr;
+    }
+    const ImportedBank imported = ImportBank(contents);
+    const int oldCount = document->bank.Count();
+    document->bank = imported.bank;
+    document->SetTitle(QFileInfo(path).completeBaseName());
+    // Not saved anywhere yet: closing asks, and Save asks for a name.
+    document->SetModifiedFlag();
+    document->AnnounceChange(BankChange::AllRows(oldCount, document->bank.Count()));
+
+    QStringList notes;
+    if (!imported.damagedSlots.empty()) {
+        const QString labels = QString::fromStdString(SlotLabels(imported.damagedSlots));
+        notes.append(imported.damagedSlots.size() == 1
+                         ? QStringLiteral("Patch %1 did not arrive whole in the file; its slot "
+                                          "is empty.")
+                               .arg(labels)
+                         : QStringLiteral("Patches %1 did not arrive whole in the file; their "
+                                          "slots are empty.")
+                               .arg(labels));
+    }
+    if (imported.factoryReverb) {
+        notes.append(QStringLiteral(
+            "The file holds no complete reverb part; the bank has the factory one."));
+    }
+    if (imported.leftOver > 0) {
+        notes.append(QStringLiteral("%1 found no free slot and were left out.")
+                         .arg(Plural(imported.leftOver, "patch", "patches")));
+    }
+    if (!notes.isEmpty()) {
+        notes.prepend(
+            QStringLiteral("Imported %1 from %2.")
+                .arg(Plural(imported.patches, "patch", "patches"), QFileInfo(path).fileName()));
+        AppMessages::Warning(parent, notes.join(QLatin1Char('\n')));
+    }
+    return document;
+}

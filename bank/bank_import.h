@@ -1,0 +1,28 @@
+#pragma once
+// Making a bank of the D50 patches in a file of any layout: dumps recorded by other tools,
+// single-patch dumps, MIDI files with the dumps inside. The new bank is titled after the file
+// and has no path, so Save asks for a name and the file it came from is never overwritten.
+
+#include "codec/d50_reader.h"
+
+#include <QString>
+
+#include <optional>
+
+class Document;
+class DocumentOpener;
+class QWidget;
+
+// The longest file read for D50 data: a long sequence with the sounds' dumps in it.
+inline constexpr qint64 kLargestImportFile = qint64(64) << 20;
+
+// What the reader finds in the file; nothing when it cannot be read or holds no whole patch.
+std::optional<d50::Contents> ReadD50File(const QString& path);
+
+// "<name> is not a D50 bank file, but it holds N patches. Import them into a new bank?"
+QString ImportQuestion(const QString& path, int patches);
+
+// A new bank window with the patches of contents, titled after path; what was left out
+// (damaged patches, a missing reverb part, patches without a free slot) is said in one message.
+Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QString& path,
+                            const d50::Contents& contents);
