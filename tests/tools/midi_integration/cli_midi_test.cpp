@@ -79,6 +79,17 @@ protected:
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
+    // The download's receive is armed once its prompt is out; only then may the D50 dump.
+    static bool AwaitDumpPrompt(QProcess& process, std::string& prompt) {
+        return Eventually(
+            [&] {
+                process.waitForReadyRead(50);
+                prompt += process.readAllStandardError().toStdString();
+                return prompt.find("Waiting for the D50's bulk dump") != std::string::npos;
+            },
+            30s);
+    }
+
     static Result Finish(QProcess& process, std::chrono::milliseconds timeout = 120s) {
         Result result;
         if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
@@ -170,16 +181,8 @@ TEST_F(CliOverJack, DownloadWritesTheDumpTheInstrumentSent) {
 
     QProcess process;
     Start(process, {QStringLiteral("download"), Path("received.d50"), QStringLiteral("--force")});
-    // The receive is armed once the prompt is out; only then does the D50 start its dump.
     std::string prompt;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            process.waitForReadyRead(50);
-            prompt += process.readAllStandardError().toStdString();
-            return prompt.find("Waiting for the D50's bulk dump") != std::string::npos;
-        },
-        30s))
-        << prompt;
+    ASSERT_TRUE(AwaitDumpPrompt(process, prompt)) << prompt;
     ASSERT_EQ(simulator->Command("dump", 120s), "ok dumped 136 packets");
     const Result r = Finish(process, 60s);
     ASSERT_EQ(r.exitCode, 0) << prompt << r.err;
@@ -228,14 +231,7 @@ TEST_F(CliOverJack, DownloadRefusesADumpThatLostAByte) {
     QProcess process;
     Start(process, {QStringLiteral("download"), Path("kept.d50"), QStringLiteral("--keep-intact")});
     std::string prompt;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            process.waitForReadyRead(50);
-            prompt += process.readAllStandardError().toStdString();
-            return prompt.find("Waiting for the D50's bulk dump") != std::string::npos;
-        },
-        30s))
-        << prompt;
+    ASSERT_TRUE(AwaitDumpPrompt(process, prompt)) << prompt;
     // The tail of a dump cancelled earlier comes first: packet 136 alone.
     const Bytes dump = ReadFile(Path("memory.d50"));
     std::string tail = "raw";
