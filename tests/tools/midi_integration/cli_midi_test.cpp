@@ -79,6 +79,19 @@ protected:
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
+    // The simulator's command that sends a dump's last packet alone: the tail of a dump that was
+    // cancelled, still arriving when the next download is armed.
+    static std::string LastPacketOf(const Bytes& dump) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        std::string command = "raw";
+        for (std::size_t i = 135 * 266; i < dump.size(); ++i) {
+            command += ' ';
+            command += kDigits[dump[i] >> 4];
+            command += kDigits[dump[i] & 0x0F];
+        }
+        return command;
+    }
+
     // The download's receive is armed once its prompt is out; only then may the D50 dump.
     static bool AwaitDumpPrompt(QProcess& process, std::string& prompt) {
         return Eventually(
@@ -183,6 +196,7 @@ TEST_F(CliOverJack, DownloadWritesTheDumpTheInstrumentSent) {
     Start(process, {QStringLiteral("download"), Path("received.d50"), QStringLiteral("--force")});
     std::string prompt;
     ASSERT_TRUE(AwaitDumpPrompt(process, prompt)) << prompt;
+    ASSERT_EQ(simulator->Command(LastPacketOf(ReadFile(Path("memory.d50")))), "ok raw 138 bytes");
     ASSERT_EQ(simulator->Command("dump", 120s), "ok dumped 136 packets");
     const Result r = Finish(process, 60s);
     ASSERT_EQ(r.exitCode, 0) << prompt << r.err;
@@ -232,16 +246,7 @@ TEST_F(CliOverJack, DownloadRefusesADumpThatLostAByte) {
     Start(process, {QStringLiteral("download"), Path("kept.d50"), QStringLiteral("--keep-intact")});
     std::string prompt;
     ASSERT_TRUE(AwaitDumpPrompt(process, prompt)) << prompt;
-    // The tail of a dump cancelled earlier comes first: packet 136 alone.
-    const Bytes dump = ReadFile(Path("memory.d50"));
-    std::string tail = "raw";
-    for (std::size_t i = 135 * 266; i < dump.size(); ++i) {
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        tail += ' ';
-        tail += kDigits[dump[i] >> 4];
-        tail += kDigits[dump[i] & 0x0F];
-    }
-    ASSERT_EQ(simulator->Command(tail), "ok raw 138 bytes");
+    ASSERT_EQ(simulator->Command(LastPacketOf(ReadFile(Path("memory.d50")))), "ok raw 138 bytes");
     ASSERT_EQ(simulator->Command("dump lose 10", 120s),
               "ok dumped 136 packets, packet 10 one byte short");
     const Result r = Finish(process, 60s);
