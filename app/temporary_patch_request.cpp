@@ -31,7 +31,7 @@ TemporaryPatchAnswer RequestTemporaryPatch(MidiEngine& engine, ReceiverRegistry&
     if (engine.StartReceive(registration.Handle(), dt1::kPacketSize, kReceiveBuffers) != 0)
         return {};
     if (engine.RequestData(dt1::kTemporaryPatchAddress, dt1::kPatchDataSize) == 0) {
-        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeout, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         QApplication::restoreOverrideCursor();
