@@ -78,8 +78,8 @@ int RunGet(const CliArguments& options, CliStreams& streams) {
     record.Load(reply.Patch().data());
     std::string name = record.PatchName();
     name.erase(name.find_last_not_of(' ') + 1);
-    streams.out << "Received the D50's patch \"" << name << "\" into "
-                << output.Path().toStdString() << "\n";
+    streams.out << "Received the D50's patch " << (name.empty() ? "" : "\"" + name + "\" ")
+                << "into " << output.Path().toStdString() << "\n";
     return kExitOk;
 }
 
