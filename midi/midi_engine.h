@@ -7,10 +7,10 @@
 // Thread contract
 // ---------------
 // UI thread: Open, Close, Send, SendBank, RequestData, StartReceive, AbandonReceive,
-// ReceivedBuffer,
-//   SetCaptureTarget, SetRemoteTarget, IsInputOpen, IsOutputOpen, SuspendStreaming,
-//   ResumeStreaming, WriteEditBuffer, SetErrorHook. The error hook runs on the UI thread,
-//   inside Open. The accessors for tests (SendHead, ...) may be called on any thread.
+//   ReceivedBuffer, SetCaptureTarget, SetRemoteTarget, IsInputOpen, IsOutputOpen,
+//   SuspendStreaming, ResumeStreaming, WriteEditBuffer, SetErrorHook. The error hook runs on
+//   the UI thread, inside Open. The accessors for tests (SendHead, ...) may be called on any
+//   thread.
 // Streaming worker (started by Open when the input opened, joined by Close): every period it
 //   takes the EditBuffer lock, calls Send (no target) for each run of changed bytes, resets the
 //   buffer and releases the lock. It sleeps and waits out a suspension on a condition
