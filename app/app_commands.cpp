@@ -1,5 +1,6 @@
 #include "app/app_commands.h"
 
+#include "app/get_patch_command.h"
 #include "app/vexal_app.h"
 #include "resources/resource_ids.h"
 
@@ -18,6 +19,7 @@ void InstallAppCommands(CVexalApp& app) {
     app.OnCommand(
         cmd::kNewPatch, [&app] { app.OpenPatch(); },
         [&app] { return app.PatchTemplate() != nullptr; });
+    InstallGetPatchCommand(app);
     app.OnCommand(cmd::kAppExit, [&app] {
         if (app.SaveAllModified()) {
             app.CloseAllDocuments();

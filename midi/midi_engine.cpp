@@ -1,6 +1,7 @@
 #include "midi/midi_engine.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/rq1_request.h"
 #include "midi/midi_event_splitter.h"
 #include "settings/settings.h"
 
@@ -172,13 +173,26 @@ int MidiEngine::Send(ReceiverHandle target, const std::uint8_t* data, std::size_
 
     const std::uint8_t deviceId = dt1::DeviceIdForChannel(Settings::midi_D50Channel());
     const std::vector<std::uint8_t> stream = dt1::Packetize(data, length, deviceId, address);
+    return QueueMessages(target, stream, dt1::kPacketSize) == Queued::Started ? 0 : -1;
+}
 
+int MidiEngine::RequestData(std::uint32_t address, std::uint32_t size) {
+    if (!m_outputOpen)
+        return -1;
+    const rq1::Request request =
+        rq1::BuildRequest(dt1::DeviceIdForChannel(Settings::midi_D50Channel()), address, size);
+    return QueueMessages(kNoReceiver, request, request.size()) == Queued::Refused ? -1 : 0;
+}
+
+MidiEngine::Queued MidiEngine::QueueMessages(ReceiverHandle target,
+                                             std::span<const std::uint8_t> stream,
+                                             std::size_t messageSize) {
     std::unique_lock lock(m_sendMutex);
     if (m_outputStop)
-        return -1;
+        return Queued::Refused;
     bool started = false;
-    for (std::size_t offset = 0; offset < stream.size(); offset += dt1::kPacketSize) {
-        const std::size_t packetLength = std::min(dt1::kPacketSize, stream.size() - offset);
+    for (std::size_t offset = 0; offset < stream.size(); offset += messageSize) {
+        const std::size_t packetLength = std::min(messageSize, stream.size() - offset);
         // A full ring means the slot at the tail is the packet in flight: wait for the output
         // to free one rather than overwrite it. Only a send of more than 255 packets can find
         // the ring full with no chain running, and then it must start its own chain to drain.
@@ -193,7 +207,7 @@ int MidiEngine::Send(ReceiverHandle target, const std::uint8_t* data, std::size_
             m_sendCv.wait(lock);
         }
         if (m_outputStop)
-            return -1;
+            return Queued::Refused;
         const auto first = stream.begin() + static_cast<std::ptrdiff_t>(offset);
         m_sendRing[static_cast<std::size_t>(m_sendTail)].bytes.assign(
             first, first + static_cast<std::ptrdiff_t>(packetLength));
@@ -201,12 +215,12 @@ int MidiEngine::Send(ReceiverHandle target, const std::uint8_t* data, std::size_
     }
 
     if (m_sendBusy)
-        return started ? 0 : -1;
+        return started ? Queued::Started : Queued::Joined;
     m_sendTarget = target;
     m_sendBusy = true;
     m_handOverDue = true;
     m_sendCv.notify_all();
-    return 0;
+    return Queued::Started;
 }
 
 int MidiEngine::SendBank(ReceiverHandle target, const BankImage& image) {

@@ -6,10 +6,11 @@
 //
 // Thread contract
 // ---------------
-// UI thread: Open, Close, Send, SendBank, StartReceive, AbandonReceive, ReceivedBuffer,
-//   SetCaptureTarget, SetRemoteTarget, IsInputOpen, IsOutputOpen, SuspendStreaming,
-//   ResumeStreaming, WriteEditBuffer, SetErrorHook. The error hook runs on the UI thread,
-//   inside Open. The accessors for tests (SendHead, ...) may be called on any thread.
+// UI thread: Open, Close, Send, SendBank, RequestData, StartReceive, AbandonReceive,
+//   ReceivedBuffer, SetCaptureTarget, SetRemoteTarget, IsInputOpen, IsOutputOpen,
+//   SuspendStreaming, ResumeStreaming, WriteEditBuffer, SetErrorHook. The error hook runs on
+//   the UI thread, inside Open. The accessors for tests (SendHead, ...) may be called on any
+//   thread.
 // Streaming worker (started by Open when the input opened, joined by Close): every period it
 //   takes the EditBuffer lock, calls Send (no target) for each run of changed bytes, resets the
 //   buffer and releases the lock. It sleeps and waits out a suspension on a condition
@@ -97,6 +98,11 @@ public:
              std::uint32_t address);
     // A whole bank image (kBankImageSize bytes) to 02-00-00: 136 packets.
     int SendBank(ReceiverHandle target, const BankImage& image);
+    // Queues a data request (RQ1, device ID midi_D50Channel - 1) for size bytes from the linear
+    // address, after any packets already queued; the D50 answers with DT1 packets, which a
+    // receive armed beforehand takes. Nothing is posted for it (a chain it joins reports it to
+    // that chain's target). 0, or -1 when there is no output device (nothing queued).
+    int RequestData(std::uint32_t address, std::uint32_t size);
 
     // Arms a receive of bufferCount buffers of bufferSize bytes. 0, or -1 when there is no
     // input device, a receive is armed, or the size or count is below 1.
@@ -143,6 +149,11 @@ private:
         std::size_t recorded = 0;
     };
 
+    enum class Queued { Started, Joined, Refused };
+    // Appends the messages of stream (each messageSize bytes, the last possibly shorter) to the
+    // send ring and starts a chain for target unless one is running.
+    Queued QueueMessages(ReceiverHandle target, std::span<const std::uint8_t> stream,
+                         std::size_t messageSize);
     void ReportError(const std::string& message);
     void OnInput(const std::uint8_t* bytes, std::size_t length);
     void OnMessage(std::span<const std::uint8_t> message); // one message of an input event

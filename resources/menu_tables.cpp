@@ -18,6 +18,8 @@ constexpr std::string_view kPromptCopy = "Copy the selection and put it on the C
 constexpr std::string_view kPromptPaste = "Insert Clipboard contents\nPaste";
 constexpr std::string_view kPromptUndo = "Undo the last action\nUndo";
 constexpr std::string_view kPromptRedo = "Redo the previously undone action\nRedo";
+constexpr std::string_view kPromptGetPatch = "Opens the D50's current patch in a new window";
+constexpr MenuItem kGetPatchItem{cmd::kGetPatch, "&Get Patch from D50...\tCtrl+G", kPromptGetPatch};
 
 // Menu 128: bank windows.
 constexpr std::array kBankFile{
@@ -35,6 +37,7 @@ constexpr std::array kBankFile{
     MenuItem{cmd::kDownload, "&Download...\tCtrl+D",
              "Retreives the patchbank from the D50 in a new window"},
     MenuItem{cmd::kUpload, "&Upload...\tCtrl+U", "Sends this patchbank to the D50"},
+    kGetPatchItem,
     kSeparator,
     MenuItem{cmd::kFilePrint, "&Print...", "Prints a patchsheet of this patchbank"},
     MenuItem{cmd::kFactoryPresets, "&Factory Presets",
@@ -74,7 +77,7 @@ constexpr std::array kBankKeys{
     Accelerator{"Del", cmd::kEditDelete},  Accelerator{"Ctrl+A", cmd::kEditSelectAll},
     Accelerator{"F6", cmd::kNextPane},     Accelerator{"Shift+F6", cmd::kPrevPane},
     Accelerator{"Ctrl+Z", cmd::kEditUndo}, Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
-    Accelerator{"Ctrl+I", cmd::kFileImport},
+    Accelerator{"Ctrl+I", cmd::kFileImport}, Accelerator{"Ctrl+G", cmd::kGetPatch},
 };
 
 // Menu 129: patch windows.
@@ -87,6 +90,8 @@ constexpr std::array kPatchFile{
     kSeparator,
     MenuItem{cmd::kPatchSave, "&Save\tCtrl+S", "Save this patch"},
     MenuItem{cmd::kPatchSaveAs, "Save &As...", "Save this patch with a new name\nSave As"},
+    kSeparator,
+    kGetPatchItem,
     kSeparator,
     MenuItem{cmd::kConfiguration, "Configura&tion...", kPromptConfiguration},
     kSeparator,
@@ -117,7 +122,7 @@ constexpr std::array kPatchKeys{
     Accelerator{"Ctrl+S", cmd::kPatchSave},  Accelerator{"Ctrl+C", cmd::kPatchCopy},
     Accelerator{"Ctrl+V", cmd::kPatchPaste}, Accelerator{"Ctrl+R", cmd::kRandomize},
     Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
-    Accelerator{"Ctrl+M", cmd::kCompare},
+    Accelerator{"Ctrl+M", cmd::kCompare},    Accelerator{"Ctrl+G", cmd::kGetPatch},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sim/simulated_d50.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/rq1_request.h"
 
 #include <algorithm>
 #include <utility>
@@ -40,33 +41,66 @@ std::uint8_t SimulatedD50::DeviceId() const {
 }
 
 void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
-    const std::lock_guard lock(m_mutex);
+    std::vector<std::uint8_t> answer;
+    {
+        const std::lock_guard lock(m_mutex);
+        answer = TakeMessage(bytes, length);
+    }
+    SendStream(answer);
+}
+
+std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, std::size_t length) {
     ++m_counters.messages;
     if (bytes == nullptr || length < kIdentitySize || bytes[0] != dt1::kSysExStart ||
         bytes[1] != dt1::kRolandId || bytes[3] != dt1::kD50ModelId ||
-        bytes[4] != dt1::kCommandDt1) {
+        (bytes[4] != dt1::kCommandDt1 && bytes[4] != rq1::kCommandRq1)) {
         ++m_counters.foreign;
-        return;
+        return {};
     }
     if (bytes[2] != m_deviceId) {
         ++m_counters.otherDevice;
-        return;
+        return {};
     }
+    if (bytes[4] == rq1::kCommandRq1)
+        return Answer(bytes, length);
     // The D50 takes 1 to 256 data bytes per packet; inside System Exclusive every byte but the
     // framing is 7-bit, so an 8-bit byte means the message was cut or garbled on the way.
     const bool sizeOk = length >= dt1::kPacketOverhead + 1 && length <= dt1::kPacketSize;
     if (!sizeOk || bytes[length - 1] != dt1::kSysExEnd ||
         std::any_of(bytes + 1, bytes + length - 1, [](std::uint8_t b) { return b > 0x7F; })) {
         ++m_counters.malformed;
-        return;
+        return {};
     }
     if (!ChecksumValid(bytes, length)) {
         ++m_counters.badChecksums;
-        return;
+        return {};
     }
     ++m_counters.accepted;
     ApplyPacket(dt1::JoinAddress(bytes[5], bytes[6], bytes[7]), bytes + dt1::kHeaderSize,
                 length - dt1::kPacketOverhead);
+    return {};
+}
+
+// m_mutex held. The requested range must lie wholly in the temporary patch or in internal
+// memory; the answer is read now, so a packet arriving meanwhile cannot tear it.
+std::vector<std::uint8_t> SimulatedD50::Answer(const std::uint8_t* bytes, std::size_t length) {
+    const auto request = rq1::ParseRequest(std::span<const std::uint8_t>(bytes, length));
+    if (!request) {
+        ++m_counters.malformed;
+        return {};
+    }
+    const std::uint64_t end = std::uint64_t{request->address} + request->size;
+    const std::uint8_t* data = nullptr;
+    if (end <= dt1::kTemporaryPatchAddress + kTemporaryPatchSize)
+        data = m_temporaryPatch.data() + (request->address - dt1::kTemporaryPatchAddress);
+    else if (request->address >= dt1::kInternalMemoryAddress && end <= kMemoryEnd)
+        data = m_memory.data() + (request->address - dt1::kInternalMemoryAddress);
+    if (!request->checksumValid || request->size == 0 || data == nullptr) {
+        ++m_counters.refusedRequests;
+        return {};
+    }
+    ++m_counters.requests;
+    return dt1::Packetize(data, request->size, m_deviceId, request->address);
 }
 
 // m_mutex held. Each byte lands at its own address: the temporary patch always takes DT1, the
@@ -114,7 +148,10 @@ SimulatedD50::Mode SimulatedD50::CurrentMode() const {
 }
 
 int SimulatedD50::BulkDump(int losePacket) {
-    const std::vector<std::uint8_t> stream = MemoryDump();
+    return SendStream(MemoryDump(), losePacket);
+}
+
+int SimulatedD50::SendStream(const std::vector<std::uint8_t>& stream, int losePacket) const {
     int packets = 0;
     for (std::size_t offset = 0; offset < stream.size(); offset += dt1::kPacketSize) {
         const std::size_t length = std::min(dt1::kPacketSize, stream.size() - offset);

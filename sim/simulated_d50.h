@@ -5,9 +5,14 @@
 // Vexal: foreign messages are ignored and counted, a packet with a bad checksum is counted and
 // changes nothing, as the instrument rejects it.
 //
+// It answers a data request (RQ1) for its own device ID and any range it holds with DT1 packets
+// of at most 256 data bytes from the requested address, as the instrument does; a request for
+// anything else, or with a bad checksum, gets nothing.
+//
 // Threads: every method may be called on any thread; an internal lock guards the state. The
 // sender is called outside that lock, on the thread of the call that sends (BulkDump, NoteOn,
-// NoteOff), never from Receive.
+// NoteOff, and Receive for the answer to a request), so a sender may pass the bytes on at once
+// or queue them, but must not call Receive of the same D50 on that thread.
 
 #include <array>
 #include <cstddef>
@@ -29,17 +34,20 @@ public:
     enum class Mode { Play, BulkLoad };
 
     struct Counters {
-        int messages = 0;       // everything that arrived
-        int accepted = 0;       // DT1 packets for this device with a valid checksum
-        int badChecksums = 0;   // DT1 packets for this device rejected for their checksum
-        int otherDevice = 0;    // D50 DT1 packets carrying another device ID
-        int foreign = 0;        // anything else: other makers, models, commands, notes
-        int malformed = 0;      // D50 DT1 headers with a broken body (framing, size, 8-bit data)
-        int patchBytes = 0;     // bytes written into the temporary patch
-        int memoryBytes = 0;    // bytes written into internal memory during bulk loads
-        int droppedBytes = 0;   // bytes of accepted packets at addresses not taken now
-        int loadPackets = 0;    // accepted packets that wrote internal memory
-        int completedLoads = 0; // bulk loads that reached the end of internal memory
+        int messages = 0;        // everything that arrived
+        int accepted = 0;        // DT1 packets for this device with a valid checksum
+        int badChecksums = 0;    // DT1 packets for this device rejected for their checksum
+        int otherDevice = 0;     // D50 DT1 packets carrying another device ID
+        int foreign = 0;         // anything else: other makers, models, commands, notes
+        int malformed = 0;       // D50 DT1 or RQ1 headers with a broken body (framing, size, ...)
+        int patchBytes = 0;      // bytes written into the temporary patch
+        int memoryBytes = 0;     // bytes written into internal memory during bulk loads
+        int droppedBytes = 0;    // bytes of accepted packets at addresses not taken now
+        int loadPackets = 0;     // accepted packets that wrote internal memory
+        int completedLoads = 0;  // bulk loads that reached the end of internal memory
+        int requests = 0;        // RQ1 messages for this device that were answered
+        int refusedRequests = 0; // RQ1 messages for this device with a bad checksum or a range
+                                 // outside the temporary patch and internal memory
     };
 
     explicit SimulatedD50(Sender sender = nullptr);
@@ -86,6 +94,12 @@ public:
 
 private:
     void Send(const std::vector<std::uint8_t>& message) const;
+    // Sends a stream of DT1 packets (266 bytes each, the last possibly shorter) one by one;
+    // packet losePacket (1-based) loses its first data byte. Returns the packet count.
+    int SendStream(const std::vector<std::uint8_t>& stream, int losePacket = 0) const;
+    // m_mutex held. Return the packets to send once the lock is released; none for most.
+    std::vector<std::uint8_t> TakeMessage(const std::uint8_t* bytes, std::size_t length);
+    std::vector<std::uint8_t> Answer(const std::uint8_t* bytes, std::size_t length);
     void ApplyPacket(std::uint32_t address, const std::uint8_t* data, std::size_t count);
 
     mutable std::mutex m_mutex;

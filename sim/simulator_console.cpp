@@ -71,7 +71,8 @@ std::string StateLine(const SimulatedD50& d50) {
         << " other_device=" << c.otherDevice << " foreign=" << c.foreign
         << " malformed=" << c.malformed << " patch_bytes=" << c.patchBytes
         << " memory_bytes=" << c.memoryBytes << " dropped_bytes=" << c.droppedBytes
-        << " load_packets=" << c.loadPackets << " loads=" << c.completedLoads;
+        << " load_packets=" << c.loadPackets << " loads=" << c.completedLoads
+        << " requests=" << c.requests << " refused_requests=" << c.refusedRequests;
     return out.str();
 }
 

@@ -1,5 +1,6 @@
 // The simulated D50's MIDI input: any bytes from any peer, cut into messages at each F7 as a
-// MIDI parser would hand them over. Nothing may crash, and the counters must add up.
+// MIDI parser would hand them over. Nothing may crash, the counters must add up, and what it
+// sends in answer to a data request must be whole DT1 packets.
 
 #include "sim/simulated_d50.h"
 
@@ -10,7 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    SimulatedD50 d50;
+    SimulatedD50 d50([](const std::uint8_t* bytes, std::size_t length) {
+        if (length < 11 || length > 266 || bytes[0] != 0xF0 || bytes[4] != 0x12 ||
+            bytes[length - 1] != 0xF7)
+            std::abort();
+    });
     d50.SetDeviceId(data[0] & 0x0F);
     if (data[0] & 0x10)
         d50.EnterBulkLoad();
@@ -24,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const SimulatedD50::Counters c = d50.GetCounters();
-    const int sorted = c.accepted + c.badChecksums + c.otherDevice + c.foreign + c.malformed;
+    const int sorted = c.accepted + c.badChecksums + c.otherDevice + c.foreign + c.malformed +
+                       c.requests + c.refusedRequests;
     if (c.messages != messages || sorted != messages)
         std::abort();
     if (c.patchBytes + c.memoryBytes + c.droppedBytes > c.accepted * 256)

@@ -255,6 +255,8 @@ TEST_F(AppShellTest, MenusCarryTheirTextsKeysAndPrompts) {
         {cmd::kDownload, "&Download...\tCtrl+D", "Ctrl+D",
          "Retreives the patchbank from the D50 in a new window"},
         {cmd::kUpload, "&Upload...\tCtrl+U", "Ctrl+U", "Sends this patchbank to the D50"},
+        {cmd::kGetPatch, "&Get Patch from D50...\tCtrl+G", "Ctrl+G",
+         "Opens the D50's current patch in a new window"},
         {cmd::kFileSaveAs, "Save &As...", "", "Save this patchbank with a new name"},
         {cmd::kEditDelete, "&Delete \tDel", "Del", "Deletes the selection"},
         {cmd::kAppExit, "E&xit", "", "Quits the application; prompts to save documents"},

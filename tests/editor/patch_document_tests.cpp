@@ -407,7 +407,8 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
     }
     EXPECT_EQ(menus, (QStringList{
                          "&File:|&New \tCtrl+N|&Open...\tCtrl+O|&Close|-|Ne&w Bank|-|&Save\tCtrl+S|"
-                         "Save &As...|-|Configura&tion...|-|E&xit",
+                         "Save &As...|-|&Get Patch from D50...\tCtrl+G|-|Configura&tion...|-|"
+                         "E&xit",
                          "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
                          "Co&mpare\tCtrl+M",

@@ -185,6 +185,33 @@ TEST_F(SendTest, RefusedWithoutOutputAndForAnEmptySend) {
     EXPECT_EQ(backend.SentCount(), 1u);
 }
 
+TEST_F(SendTest, ADataRequestIsOneRq1MessageInTurnWithTheChannelsDeviceId) {
+    Settings::Set_midi_D50Channel(3);
+    OpenSuspended();
+    EXPECT_EQ(engine->RequestData(0, 448), 0);
+    ASSERT_TRUE(backend.WaitForSent(1));
+    const auto request =
+        Bytes({0xF0, 0x41, 0x02, 0x14, 0x11, 0x00, 0x00, 0x00, 0x00, 0x03, 0x40, 0x3D, 0xF7});
+    EXPECT_EQ(backend.Sent()[0].bytes, request);
+    while (engine->IsSendBusy())
+        std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_TRUE(poster.All().empty());
+
+    // Behind a running chain it goes out after that chain's packets, as one more of them.
+    Settings::Set_midi_IpDelay(20);
+    const std::vector<std::uint8_t> data = Patch();
+    ASSERT_EQ(engine->Send(kDialog, data.data(), 448, 0), 0);
+    EXPECT_EQ(engine->RequestData(0, 448), 0);
+    ASSERT_TRUE(poster.WaitFor(kDialog, WM_MIDI_DONE));
+    const auto sent = backend.Sent();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[3].bytes, request);
+
+    engine->Close();
+    EXPECT_EQ(engine->RequestData(0, 448), -1);
+    EXPECT_EQ(backend.SentCount(), 4u);
+}
+
 TEST_F(SendTest, AFullRingWaitsInsteadOfOverwritingQueuedPackets) {
     Settings::Set_midi_IpDelay(2);
     OpenSuspended();

@@ -1,9 +1,10 @@
 // A randomized patch window with a partial expanded, each kind of value editor, the Edit menu
-// after a slider drag, and a window comparing.
+// after a slider drag, a window comparing, and the File menu with MIDI open.
 
 #include "tests/editor/editor_fixture.h"
 #include "tests/screenshots/picture_folder.h"
 
+#include "app/app_commands.h"
 #include "editor/number_editor.h"
 #include "editor/value_editor.h"
 #include "resources/resource_ids.h"
@@ -71,6 +72,35 @@ TEST_F(EditorPictures, UndoMenuAndCompare) {
     frame->RunCommand(cmd::kCompare);
     ProcessEvents();
     KeepPicture(frame, QStringLiteral("patch_comparing.png"));
+}
+
+class FileMenuPictures : public EditorTest {
+protected:
+    FileMenuPictures() : EditorTest(Services::Application) { InstallAppCommands(*App()); }
+};
+
+TEST_F(FileMenuPictures, FileMenusOfBothKinds) {
+    OpenMidi();
+    CEditD50Frame* patchFrame = NewPatchWindow();
+    Document* bank = App()->OpenBank();
+    ASSERT_NE(bank, nullptr);
+    const struct {
+        DocumentFrame* frame;
+        const char* file;
+    } pictures[] = {{patchFrame, "patch_file_menu.png"}, {bank->Frame(), "bank_file_menu.png"}};
+    for (const auto& picture : pictures) {
+        DocumentFrame* frame = picture.frame;
+        Activate(frame);
+        QMenu* file = frame->menuBar()->actions().at(0)->menu();
+        ASSERT_NE(file, nullptr);
+        file->popup(frame->menuBar()->mapToGlobal(
+            frame->menuBar()->actionGeometry(frame->menuBar()->actions().at(0)).bottomLeft()));
+        file->setActiveAction(frame->Action(cmd::kGetPatch));
+        ProcessEvents();
+        KeepPictureWithPopup(frame, file, QString::fromLatin1(picture.file));
+        file->hide();
+        ProcessEvents();
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "sim/simulated_d50.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/rq1_request.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ void FeedStream(SimulatedD50& d50, const Bytes& stream) {
         const std::size_t length = std::min(dt1::kPacketSize, stream.size() - offset);
         d50.Receive(stream.data() + offset, length);
     }
+}
+
+Bytes Request(std::uint32_t address, std::uint32_t size) {
+    const rq1::Request built = rq1::BuildRequest(0, address, size);
+    return Bytes(built.begin(), built.end());
 }
 
 struct SentLog {
@@ -124,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"OtherModel",
                      {0xF0, 0x41, 0x00, 0x16, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7},
                      &SimulatedD50::Counters::foreign},
-        RejectedCase{"DataRequestNotDataSet",
-                     {0xF0, 0x41, 0x00, 0x14, 0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x7F, 0xF7},
+        RejectedCase{"HandshakeWantToSend",
+                     {0xF0, 0x41, 0x00, 0x14, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x7F, 0xF7},
                      &SimulatedD50::Counters::foreign},
         RejectedCase{"NoteOn", {0x90, 0x3C, 0x40}, &SimulatedD50::Counters::foreign},
         RejectedCase{"TimingClock", {0xF8}, &SimulatedD50::Counters::foreign},
@@ -256,4 +262,100 @@ TEST(SimulatedD50, LoadMemoryDumpTakesOnlyABankDump) {
     dump.pop_back();
     EXPECT_TRUE(d50.LoadMemoryDump(dump));
     EXPECT_EQ(d50.Memory(), image);
+}
+
+// A data request is answered from the requested address in packets of at most 256 bytes, with
+// the D50's own device ID; the answer lays out as a patch or bank file does.
+TEST(SimulatedD50, ADataRequestIsAnsweredFromTheTemporaryPatchOrABankSlot) {
+    const struct {
+        const char* name;
+        Bytes request;
+        std::uint32_t address;
+        std::size_t sizes[2];
+        std::uint8_t addressBytes[2][3];
+    } cases[] = {
+        {"temporary patch",
+         {0xF0, 0x41, 0x03, 0x14, 0x11, 0x00, 0x00, 0x00, 0x00, 0x03, 0x40, 0x3D, 0xF7},
+         0x0000,
+         {266, 202},
+         {{0x00, 0x00, 0x00}, {0x00, 0x02, 0x00}}},
+        {"patch 12",
+         {0xF0, 0x41, 0x03, 0x14, 0x11, 0x02, 0x03, 0x40, 0x00, 0x03, 0x40, 0x78, 0xF7},
+         0x81C0,
+         {266, 202},
+         {{0x02, 0x03, 0x40}, {0x02, 0x05, 0x40}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SentLog log;
+        SimulatedD50 d50(log.Sender());
+        d50.SetDeviceId(3);
+        const Bytes memory = Pattern(34688, 4);
+        d50.SetMemory(memory);
+        const Bytes patch = Pattern(448, 8);
+        FeedStream(d50, dt1::Packetize(patch.data(), patch.size(), 3, 0));
+
+        Feed(d50, c.request);
+
+        ASSERT_EQ(log.messages.size(), 2u);
+        Bytes stream;
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(log.messages[i].size(), c.sizes[i]);
+            EXPECT_THAT(Bytes(log.messages[i].begin(), log.messages[i].begin() + 8),
+                        ElementsAre(0xF0, 0x41, 0x03, 0x14, 0x12, c.addressBytes[i][0],
+                                    c.addressBytes[i][1], c.addressBytes[i][2]));
+            stream.insert(stream.end(), log.messages[i].begin(), log.messages[i].end());
+        }
+        EXPECT_TRUE(dt1::CheckStream(stream, c.address).empty());
+        Bytes answered(448);
+        dt1::ParseDump(stream.data(), stream.size(), answered.data());
+        const Bytes expected =
+            c.address == 0 ? patch : Bytes(memory.begin() + 448, memory.begin() + 896);
+        EXPECT_EQ(answered, expected);
+        EXPECT_EQ(d50.GetCounters().requests, 1);
+    }
+}
+
+TEST(SimulatedD50, AShortRequestAtTheEndOfMemoryGetsOnePacket) {
+    SentLog log;
+    SimulatedD50 d50(log.Sender());
+    d50.SetMemory(Pattern(34688, 6));
+    // The last 3 bytes of internal memory: 04-0E-7D..04-0E-7F.
+    Feed(d50, Request(0x1077D, 3));
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_THAT(Bytes(log.messages[0].begin() + 5, log.messages[0].begin() + 8),
+                ElementsAre(0x04, 0x0E, 0x7D));
+    EXPECT_EQ(log.messages[0].size(), 13u);
+}
+
+// Requests that get no answer at all, each with the counter that records it.
+TEST(SimulatedD50, ARequestOutsideItsMemoryOrWithABadChecksumGetsNothing) {
+    Bytes badChecksum = Request(0, 448);
+    badChecksum[11] ^= 0x01;
+    Bytes otherDevice = Request(0, 448);
+    otherDevice[2] = 0x01;
+    otherDevice[11] = 0x3D;
+    const struct {
+        const char* name;
+        Bytes message;
+        int SimulatedD50::Counters::*counter;
+    } cases[] = {
+        {"bad checksum", badChecksum, &SimulatedD50::Counters::refusedRequests},
+        {"past the temporary patch", Request(0x01BF, 2), &SimulatedD50::Counters::refusedRequests},
+        {"between the areas", Request(0x4000, 1), &SimulatedD50::Counters::refusedRequests},
+        {"past internal memory", Request(0x1077F, 2), &SimulatedD50::Counters::refusedRequests},
+        {"no bytes", Request(0, 0), &SimulatedD50::Counters::refusedRequests},
+        {"another device", otherDevice, &SimulatedD50::Counters::otherDevice},
+        {"cut short", Bytes(badChecksum.begin(), badChecksum.end() - 1),
+         &SimulatedD50::Counters::malformed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SentLog log;
+        SimulatedD50 d50(log.Sender());
+        Feed(d50, c.message);
+        EXPECT_TRUE(log.messages.empty());
+        EXPECT_EQ(d50.GetCounters().*(c.counter), 1);
+        EXPECT_EQ(d50.GetCounters().requests, 0);
+    }
 }

@@ -60,7 +60,7 @@ TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
     const Row rows[] = {
         {"state", "ok mode=play device=0 messages=0 accepted=0 bad_checksums=0 other_device=0 "
                   "foreign=0 malformed=0 patch_bytes=0 memory_bytes=0 dropped_bytes=0 "
-                  "load_packets=0 loads=0"},
+                  "load_packets=0 loads=0 requests=0 refused_requests=0"},
         {"load", "ok load"},
         {"play", "ok play"},
         {"device 5", "ok device 5"},
@@ -96,12 +96,19 @@ TEST_F(ConsoleTest, StateAndPatchShowWhatArrived) {
     const Bytes packet{0xF0, 0x41, 0x00, 0x14, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7};
     d50.Receive(packet.data(), packet.size());
     d50.Receive(packet.data(), packet.size() - 2); // cut short
+    // A request for the first byte, answered, and one with a wrong checksum.
+    const Bytes request{0xF0, 0x41, 0x00, 0x14, 0x11, 0x00, 0x00,
+                        0x00, 0x00, 0x00, 0x01, 0x7F, 0xF7};
+    d50.Receive(request.data(), request.size());
+    Bytes wrong = request;
+    wrong[11] = 0x7E;
+    d50.Receive(wrong.data(), wrong.size());
     console.Execute("load");
 
     EXPECT_EQ(console.Execute("state"),
-              "ok mode=load device=0 messages=2 accepted=1 bad_checksums=0 other_device=0 "
+              "ok mode=load device=0 messages=4 accepted=1 bad_checksums=0 other_device=0 "
               "foreign=0 malformed=1 patch_bytes=1 memory_bytes=0 dropped_bytes=0 "
-              "load_packets=0 loads=0");
+              "load_packets=0 loads=0 requests=1 refused_requests=1");
     const std::string patch = console.Execute("patch");
     EXPECT_EQ(patch, "ok 05" + std::string(447 * 2, '0'));
     const std::string memory = console.Execute("memory");

@@ -13,4 +13,5 @@ extern const CliCommand kPortsCommand;
 extern const CliCommand kUploadCommand;
 extern const CliCommand kDownloadCommand;
 extern const CliCommand kSendCommand;
+extern const CliCommand kGetCommand;
 extern const CliCommand kSheetCommand;

@@ -11,10 +11,10 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 11> kCommands = {
+constexpr std::array<const CliCommand*, 12> kCommands = {
     &kListCommand,     &kCheckCommand,  &kFactoryCommand, &kNewCommand,
     &kExtractCommand,  &kImportCommand, &kPortsCommand,   &kUploadCommand,
-    &kDownloadCommand, &kSendCommand,   &kSheetCommand,
+    &kDownloadCommand, &kSendCommand,   &kGetCommand,     &kSheetCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";
@@ -55,7 +55,9 @@ std::string CliUsage() {
          << "format or a refused output file or upload, 3 a file or the settings could not\n"
          << "be read or written, 4 a MIDI device did not open or a transfer did not go\n"
          << "through; download gives up with 1 on --timeout or a damaged dump, and writes\n"
-         << "nothing unless --keep-intact asks for the patches that arrived whole.\n\n"
+         << "nothing unless --keep-intact asks for the patches that arrived whole; get\n"
+         << "gives up with 1 when no whole answer came within --timeout (2 seconds unless\n"
+         << "given) and writes nothing.\n\n"
          << "MIDI commands use the devices midi_InDevice and midi_OutDevice unless --in or\n"
          << "--out names another for that run (the setting is not changed), and the D50's\n"
          << "channel midi_D50Channel. upload needs the D50 in bulk load mode first; it\n"

@@ -121,6 +121,7 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {"upload", "upload BANKFILE [--out N] [--replace-reverb]"},
         {"download", "download OUTFILE [--in N] [--timeout S] [--force] [--keep-intact]"},
         {"send", "send PATCHFILE [--out N]"},
+        {"get", "get OUT.p50 [--in N] [--out N] [--timeout S] [--force]"},
         {"sheet", "sheet BANK OUT.pdf [--force]"},
     };
     for (const Case& c : cases) {

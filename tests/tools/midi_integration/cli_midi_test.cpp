@@ -313,6 +313,40 @@ TEST_F(CliOverJack, SendNeedsOnlyTheOutput) {
     EXPECT_EQ(simulator->Counter("accepted"), 2);
 }
 
+// The patch the simulator plays comes back from it byte for byte, as the same patch file.
+TEST_F(CliOverJack, GetWritesTheD50sTemporaryPatchAsAPatchFile) {
+    Settings::Set_midi_InDevice(in);
+    Settings::Set_midi_OutDevice(out);
+    const Bytes patch = Pattern(448, 11);
+    const Bytes file = dt1::Packetize(patch.data(), patch.size(), 0, 0);
+    WriteFile(Path("played.p50"), file);
+    ASSERT_EQ(Run({QStringLiteral("send"), Path("played.p50")}).exitCode, 0);
+    ASSERT_TRUE(Eventually([&] { return simulator->Patch() == patch; }, 2s));
+
+    const Result r = Run({QStringLiteral("get"), Path("got.p50")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(Path("got.p50")), file);
+    EXPECT_THAT(r.out, EndsWith(" into " + Path("got.p50").toStdString() + "\n"));
+    EXPECT_EQ(simulator->Counter("requests"), 1);
+}
+
+// A D50 on another channel does not answer: nothing is written, after the two seconds.
+TEST_F(CliOverJack, GetWithoutAnAnswerWritesNothing) {
+    Settings::Set_midi_InDevice(in);
+    Settings::Set_midi_OutDevice(out);
+    ASSERT_EQ(simulator->Command("device 5"), "ok device 5");
+    const auto start = std::chrono::steady_clock::now();
+    const Result r = Run({QStringLiteral("get"), Path("none.p50")});
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "vexal-cli: No answer from the D50.\nCheck the MIDI input, the D50's MIDI "
+                     "channel (midi_D50Channel) and that its exclusive reception is on. Nothing "
+                     "was written.\n");
+    EXPECT_FALSE(QFile::exists(Path("none.p50")));
+    EXPECT_GE(took, 2s);
+    EXPECT_EQ(simulator->Counter("other_device"), 1);
+}
+
 // A store that cannot serve the D50's channel would send every packet with device ID 00.
 TEST_F(CliOverJack, UploadSendsNothingAfterASettingsFailure) {
     QTemporaryDir brokenHome;

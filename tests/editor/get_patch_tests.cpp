@@ -1,0 +1,155 @@
+// Get Patch from D50: the D50's temporary patch asked for over MIDI and opened in a new patch
+// window, from the File menu of either window kind.
+
+#include "tests/editor/editor_fixture.h"
+
+#include "app/app_commands.h"
+#include "bank/vexal_frame.h"
+#include "codec/dt1_codec.h"
+#include "midi/midi_engine.h"
+#include "model/name_code.h"
+#include "model/patch_record.h"
+#include "resources/resource_ids.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kNoAnswer =
+    "No answer from the D50.\nCheck the MIDI input, the D50's MIDI channel (D50 Channel in "
+    "Configuration) and that its exclusive reception is on.";
+
+class GetPatchTest : public EditorTest {
+protected:
+    GetPatchTest() : EditorTest(Services::Application) { InstallAppCommands(*App()); }
+
+    // Both window kinds, opened before the D50 gets its patch: activating a window plays that
+    // window's patch on the D50.
+    std::vector<DocumentFrame*> OpenWindows() {
+        CEditD50Frame* patchFrame = NewPatchWindow();
+        Document* bank = App()->OpenBank();
+        EXPECT_NE(bank, nullptr);
+        NewPacketsWhenQuiet();
+        return {patchFrame, bank ? bank->Frame() : nullptr};
+    }
+
+    // Puts a patch named name into the simulated D50's temporary patch, as an edit would.
+    Patch PlayOnD50(const char* name) {
+        Patch patch{};
+        for (std::size_t i = 0; i < patch.size(); ++i) {
+            patch[i] = static_cast<std::uint8_t>((i * 23 + 5) & 0x7F);
+        }
+        EncodeName(name, kPatchNameLength, patch.data() + kPatchNameOffset);
+        const std::vector<std::uint8_t> stream = dt1::Packetize(patch.data(), patch.size(), 0, 0);
+        d50.Receive(stream.data(), dt1::kPacketSize);
+        d50.Receive(stream.data() + dt1::kPacketSize, stream.size() - dt1::kPacketSize);
+        EXPECT_EQ(d50.TemporaryPatch(), patch);
+        return patch;
+    }
+
+    CEditD50Doc* LastPatch() const {
+        const auto documents = App()->PatchTemplate()->Documents();
+        return documents.empty() ? nullptr : static_cast<CEditD50Doc*>(documents.back());
+    }
+};
+
+TEST_F(GetPatchTest, TheD50sPatchOpensInANewWindowFromEitherKind) {
+    OpenMidi();
+    const std::vector<DocumentFrame*> frames = OpenWindows();
+    const struct {
+        const char* name;
+        const char* title;
+    } cases[] = {{"Digital Native", "Digital_Native"}, {"Soft Pad", "Soft_Pad"}};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "patch window" : "bank window");
+        DocumentFrame* frame = frames[i];
+        ASSERT_NE(frame, nullptr);
+        Activate(frame);
+        NewPacketsWhenQuiet();
+        const Patch patch = PlayOnD50(cases[i].name);
+        const std::size_t before = PatchDocumentCount();
+
+        QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
+        ProcessEvents();
+
+        ASSERT_EQ(PatchDocumentCount(), before + 1);
+        CEditD50Doc* opened = LastPatch();
+        EXPECT_EQ(opened->Bytes(), patch);
+        EXPECT_EQ(opened->Title(), QString::fromLatin1(cases[i].title));
+        EXPECT_TRUE(opened->PathName().isEmpty());
+        EXPECT_FALSE(opened->IsModified());
+        EXPECT_TRUE(warnings.isEmpty());
+        EXPECT_FALSE(Engine().IsReceiveArmed());
+    }
+}
+
+TEST_F(GetPatchTest, NoWholeAnswerGivesAMessageAndNoWindow) {
+    OpenMidi();
+    CEditD50Frame* frame = NewPatchWindow();
+    NewPacketsWhenQuiet();
+    PlayOnD50("Fantasia");
+    // A D50 whose answer loses a byte on the way: the first packet is refused, and with it the
+    // answer, at once.
+    loopback->SetOutputPeer([this](const std::uint8_t* bytes, std::size_t length) {
+        if (length > 4 && bytes[4] == 0x11) {
+            const Patch patch = d50.TemporaryPatch();
+            std::vector<std::uint8_t> stream = dt1::Packetize(patch.data(), patch.size(), 0, 0);
+            stream.erase(stream.begin() + 100);
+            loopback->InjectInput(stream.data(), dt1::kPacketSize - 1);
+            loopback->InjectInput(stream.data() + dt1::kPacketSize - 1,
+                                  stream.size() - dt1::kPacketSize + 1);
+        }
+    });
+    const std::size_t before = PatchDocumentCount();
+    ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                            "The patch from the D50 arrived damaged. Please try again.")});
+    EXPECT_EQ(PatchDocumentCount(), before);
+
+    // A D50 that hears nothing: the message comes after two seconds, and the receive is given
+    // up, so the next Get Patch finds the input free.
+    warnings.clear();
+    loopback->SetOutputPeer(nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
+    EXPECT_GE(waited.elapsed(), 2000);
+    EXPECT_EQ(warnings, QStringList{QString::fromLatin1(kNoAnswer)});
+    EXPECT_EQ(PatchDocumentCount(), before);
+    EXPECT_FALSE(Engine().IsReceiveArmed());
+
+    loopback->SetOutputPeer(
+        [this](const std::uint8_t* bytes, std::size_t length) { d50.Receive(bytes, length); });
+    ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
+    EXPECT_EQ(PatchDocumentCount(), before + 1);
+    EXPECT_EQ(LastPatch()->Title(), QStringLiteral("Fantasia"));
+}
+
+TEST_F(GetPatchTest, EnabledOnlyWhileBothDevicesAreOpen) {
+    const std::vector<DocumentFrame*> frames = OpenWindows();
+    const struct {
+        bool failInput;
+        bool failOutput;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failInput << c.failOutput);
+        loopback->SetFailOpenInput(c.failInput);
+        loopback->SetFailOpenOutput(c.failOutput);
+        Engine().Open();
+        for (DocumentFrame* frame : frames) {
+            frame->UpdateCommandUI();
+            QAction* action = frame->Action(cmd::kGetPatch);
+            ASSERT_NE(action, nullptr);
+            EXPECT_EQ(action->text(), QStringLiteral("&Get Patch from D50...\tCtrl+G"));
+            EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+            EXPECT_EQ(action->isEnabled(), !c.failInput && !c.failOutput);
+        }
+    }
+}
+
+} // namespace
