@@ -87,12 +87,13 @@ int ChannelDataCount(std::uint8_t status) {
 void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Scan& scan) {
     Reader in(track);
     int running = -1; // the status of the last channel message; -1 for none
-    std::optional<Message> open;
+    // The message an F0 event left open; empty bytes for none.
+    Message open;
     const auto finishOpen = [&scan, &open](bool complete) {
-        if (open) {
-            open->complete = complete;
-            scan.messages.push_back(std::move(*open));
-            open.reset();
+        if (!open.bytes.empty()) {
+            open.complete = complete;
+            scan.messages.push_back(std::move(open));
+            open = Message();
         }
     };
     while (!in.AtEnd()) {
@@ -117,9 +118,9 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
             if (*first == kStart) {
                 finishOpen(false);
                 open = Message{eventOffset, {kStart}, false};
-                open->bytes.insert(open->bytes.end(), data->begin(), data->end());
-            } else if (open) {
-                open->bytes.insert(open->bytes.end(), data->begin(), data->end());
+                open.bytes.insert(open.bytes.end(), data->begin(), data->end());
+            } else if (!open.bytes.empty()) {
+                open.bytes.insert(open.bytes.end(), data->begin(), data->end());
             } else {
                 Scan escaped = SplitRaw(*data);
                 for (Message& message : escaped.messages) {
@@ -128,7 +129,7 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
                 }
                 scan.otherMessages += escaped.otherMessages;
             }
-            if (open && open->bytes.size() > 1 && open->bytes.back() == kEnd) {
+            if (open.bytes.size() > 1 && open.bytes.back() == kEnd) {
                 finishOpen(true);
             }
             continue;
@@ -175,26 +176,29 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
 
 Scan SplitRaw(std::span<const std::uint8_t> bytes) {
     Scan scan;
-    std::optional<Message> open;
+    // The message an F0 started; empty bytes for none.
+    Message open;
+    const auto finishOpen = [&scan, &open] {
+        scan.messages.push_back(std::move(open));
+        open = Message();
+    };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t byte = bytes[i];
         if (byte >= kFirstRealTime) {
             continue;
         }
-        if (open) {
+        if (!open.bytes.empty()) {
             if (!IsStatus(byte)) {
-                open->bytes.push_back(byte);
+                open.bytes.push_back(byte);
                 continue;
             }
             if (byte == kEnd) {
-                open->bytes.push_back(byte);
-                open->complete = true;
-                scan.messages.push_back(std::move(*open));
-                open.reset();
+                open.bytes.push_back(byte);
+                open.complete = true;
+                finishOpen();
                 continue;
             }
-            scan.messages.push_back(std::move(*open));
-            open.reset();
+            finishOpen();
         }
         if (byte == kStart) {
             open = Message{i, {kStart}, false};
@@ -202,8 +206,8 @@ Scan SplitRaw(std::span<const std::uint8_t> bytes) {
             ++scan.otherMessages;
         }
     }
-    if (open) {
-        scan.messages.push_back(std::move(*open));
+    if (!open.bytes.empty()) {
+        finishOpen();
     }
     return scan;
 }
