@@ -39,9 +39,9 @@ struct LibraryStats {
 };
 
 struct SearchQuery {
-    std::string text;     // any part of the patch or tone names, case-insensitive; empty: all
-    std::string category; // empty: any
-    std::string tag;      // empty: any
+    std::string text{};     // any part of the patch or tone names, case-insensitive; empty: all
+    std::string category{}; // empty: any
+    std::string tag{};      // empty: any
     bool favouritesOnly = false;
     bool includeHidden = false;
     int limit = 100;

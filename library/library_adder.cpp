@@ -2,6 +2,7 @@
 
 #include "files/bounded_file.h"
 #include "library/sound_key.h"
+#include "model/patch_record.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -29,15 +30,21 @@ struct FoundPatch {
     std::optional<int> position;
 };
 
+// Empty slots of a bank are no sound of the user's and are left out.
 std::vector<FoundPatch> FoundPatches(const d50::Contents& contents) {
     std::vector<FoundPatch> found;
-    for (int slot = 0; slot < d50::kInternalSlots; ++slot)
-        if (contents.slotWhole[static_cast<std::size_t>(slot)])
-            found.push_back({contents.Slot(slot), slot, std::nullopt});
-    for (std::size_t i = 0; i < contents.temporaryPatches.size(); ++i)
-        if (contents.temporaryPatches[i].whole)
-            found.push_back(
-                {contents.temporaryPatches[i].bytes, std::nullopt, static_cast<int>(i)});
+    for (int slot = 0; slot < d50::kInternalSlots; ++slot) {
+        if (!contents.slotWhole[static_cast<std::size_t>(slot)])
+            continue;
+        const d50::PatchData patch = contents.Slot(slot);
+        if (!IsEmptyPatch(patch.data()))
+            found.push_back({patch, slot, std::nullopt});
+    }
+    for (std::size_t i = 0; i < contents.temporaryPatches.size(); ++i) {
+        const d50::TemporaryPatch& patch = contents.temporaryPatches[i];
+        if (patch.whole && !IsEmptyPatch(patch.bytes.data()))
+            found.push_back({patch.bytes, std::nullopt, static_cast<int>(i)});
+    }
     return found;
 }
 
@@ -117,7 +124,7 @@ public:
             if (!result.problem.empty()) {
                 status = kStatusDamaged;
                 result.outcome = FileOutcome::Damaged;
-            } else if (patches.empty()) {
+            } else if (contents.packets == 0) {
                 status = kStatusNoData;
                 result.outcome = FileOutcome::NoD50Data;
             }
