@@ -21,15 +21,11 @@ std::string CheckedPath(const std::string& path) {
     return path;
 }
 
-// LIKE pattern for "contains text", with the user's % and _ taken literally.
-std::string ContainsPattern(const std::string& text) {
-    std::string pattern = "%";
-    for (const char c : text) {
-        if (c == '%' || c == '_' || c == '\\')
-            pattern += '\\';
-        pattern += c;
-    }
-    return pattern + '%';
+// The D50's name code holds letters, digits, blanks and '-' only, so a text with LIKE's wild
+// cards in it can match no name. Refusing it here keeps LIKE free of an ESCAPE clause, which
+// would stop SQLite from handing the pattern to the trigram index.
+bool CanMatchAName(const std::string& text) {
+    return text.find_first_of("%_") == std::string::npos;
 }
 
 } // namespace
@@ -59,13 +55,15 @@ std::vector<SoundRow> Library::Rows(SqliteStatement& statement) {
 }
 
 std::vector<SoundRow> Library::Search(const SearchQuery& query) {
+    if (!CanMatchAName(query.text))
+        return {};
     // The trigram index answers a substring of three letters or more without reading every
     // name; shorter texts scan its names column, still without touching the sounds' bytes.
     // Rows come in the order they were added, so a query stops at its limit without sorting.
     std::string sql = std::string("SELECT ") + kRowColumns + " FROM ";
     sql += query.text.empty() ? "sounds s WHERE 1"
                               : "name_index JOIN sounds s ON s.id = name_index.rowid "
-                                "WHERE name_index.names LIKE ?1 ESCAPE '\\'";
+                                "WHERE name_index.names LIKE ?1";
     if (!query.category.empty())
         sql += " AND s.category = ?2 COLLATE NOCASE";
     if (!query.tag.empty())
@@ -74,10 +72,13 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
         sql += " AND s.favourite";
     if (!query.includeHidden)
         sql += " AND NOT s.hidden";
-    sql += " ORDER BY s.id LIMIT ?4 OFFSET ?5";
+    // The index hands its rows out in rowid order already; naming s.id here would make SQLite
+    // collect and sort every match before the first row.
+    sql += query.text.empty() ? " ORDER BY s.id" : " ORDER BY name_index.rowid";
+    sql += " LIMIT ?4 OFFSET ?5";
     SqliteStatement statement(m_connection.Handle(), sql);
     if (!query.text.empty())
-        statement.Bind(1, ContainsPattern(query.text));
+        statement.Bind(1, "%" + query.text + "%");
     if (!query.category.empty())
         statement.Bind(2, query.category);
     if (!query.tag.empty())

@@ -64,8 +64,8 @@ TEST_F(FindTest, SearchFindsAnyPartOfAnyNameWhateverTheCase) {
         {"rumpe", {"Brass Section"}},                                 // inside a tone name
         {"a", {"Warm Pad", "Brass Section", "Fretless", "Dark Pad"}}, // shorter than the index
         {"ss", {"Brass Section", "Fretless"}},
-        {"%", {}},        // LIKE's wild cards are taken literally (and the
-        {"_", {}},        // name code has neither)
+        {"%", {}}, // the name code has no wild card of LIKE's
+        {"_", {}},
         {"pad soft", {}}, // never across two names
         {"zzz", {}},
     };
