@@ -36,6 +36,9 @@ Library::Library(const std::string& path)
     // Committed batches survive a killed program in WAL mode with NORMAL; only a power loss can
     // take the last ones, never the database's consistency.
     m_connection.Execute("PRAGMA synchronous = NORMAL");
+    // The hash and variant indexes take sounds in random order: at hundreds of thousands of
+    // sounds the default 2 MB of cache would read most index pages from disk again.
+    m_connection.Execute("PRAGMA cache_size = -65536");
     MigrateLibrary(m_connection);
 }
 

@@ -1,7 +1,8 @@
 // The library at the size of a large collection: adding 10,000 bank files holding 640,000
 // patches (half of them duplicates), then name searches and More Like This among the ~320,000
 // unique sounds that gives. VEXAL_BENCH_BANKS sets another number of banks; the collection and
-// the database are written under VEXAL_BENCH_DIR (default: a folder in /tmp, removed at the end).
+// the database are written under VEXAL_BENCH_DIR (default: a folder in /tmp, removed at the end),
+// where a collection written before is used again.
 
 #include "library/library.h"
 #include "library/library_adder.h"
@@ -16,13 +17,18 @@
 
 namespace {
 
+// A folder given is kept with its collection (so a second run measures the add alone, on files
+// the page cache may hold); its database is always made anew.
 std::filesystem::path Folder() {
     static const std::filesystem::path folder = [] {
         const char* given = std::getenv("VEXAL_BENCH_DIR");
         const std::filesystem::path path =
             given != nullptr ? given
                              : std::filesystem::temp_directory_path() / "vexal-library-bench";
-        std::filesystem::remove_all(path);
+        if (given == nullptr)
+            std::filesystem::remove_all(path);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path / (std::string("library.sqlite") + suffix));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -44,7 +50,8 @@ std::string CollectionFolder() {
         settings.damagedFiles = 0;
         settings.duplicateShare = 0.5;
         const std::string path = (Folder() / "collection").string();
-        WriteCollection(path, settings);
+        if (!std::filesystem::exists(path))
+            WriteCollection(path, settings);
         return path;
     }();
     return folder;

@@ -1,23 +1,12 @@
 #include "tests/library/library_fixture.h"
 
-#include "model/name_code.h"
-#include "model/param_catalogue.h"
-#include "model/patch_record.h"
-#include "model/randomizer.h"
-
 #include <filesystem>
 #include <fstream>
 
 d50::PatchData NamedPatch(const std::string& name, const std::string& upper,
                           const std::string& lower) {
-    static const ParamCatalogue catalogue;
     static RandomGenerator generator;
-    d50::PatchData patch{};
-    RandomizePatch(catalogue, generator, patch.data());
-    EncodeName(name, kPatchNameLength, patch.data() + kPatchNameOffset);
-    EncodeName(upper, kToneNameLength, patch.data() + kUpperToneNameOffset);
-    EncodeName(lower, kToneNameLength, patch.data() + kLowerToneNameOffset);
-    return patch;
+    return RandomNamedPatch(generator, name, upper, lower);
 }
 
 void LibraryTest::SetUp() {

@@ -1,6 +1,7 @@
 #include "tools/collection/collection_layouts.h"
 
 #include "model/name_code.h"
+#include "model/param_catalogue.h"
 #include "model/patch_record.h"
 
 #include <algorithm>
@@ -57,6 +58,17 @@ void DamagePacket(std::vector<std::uint8_t>& stream, std::size_t packetStart) {
         stream.begin());
     // The checksum is the byte before F7; any other value makes the sum wrong.
     stream[end - 1] = static_cast<std::uint8_t>((stream[end - 1] + 1) & 0x7F);
+}
+
+d50::PatchData RandomNamedPatch(RandomGenerator& generator, std::string_view name,
+                                std::string_view upperTone, std::string_view lowerTone) {
+    static const ParamCatalogue catalogue;
+    d50::PatchData patch{};
+    RandomizePatch(catalogue, generator, patch.data());
+    EncodeName(name, kPatchNameLength, patch.data() + kPatchNameOffset);
+    EncodeName(upperTone, kToneNameLength, patch.data() + kUpperToneNameOffset);
+    EncodeName(lowerTone, kToneNameLength, patch.data() + kLowerToneNameOffset);
+    return patch;
 }
 
 d50::PatchData Renamed(const d50::PatchData& patch, std::string_view name) {

@@ -4,8 +4,10 @@
 // and a run of single-patch dumps into the temporary area.
 
 #include "codec/d50_reader.h"
+#include "model/randomizer.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 using PatchList = std::vector<d50::PatchData>;
@@ -21,6 +23,10 @@ std::vector<std::uint8_t> PatchStreamBytes(const PatchList& patches);
 
 // Spoils the checksum of the packet whose F0 is at packetStart, so that packet is damaged.
 void DamagePacket(std::vector<std::uint8_t>& stream, std::size_t packetStart);
+
+// A random valid patch (the randomizer's value ranges) with the names given.
+d50::PatchData RandomNamedPatch(RandomGenerator& generator, std::string_view name,
+                                std::string_view upperTone, std::string_view lowerTone);
 
 // A copy of patch named name (the tone names are kept).
 d50::PatchData Renamed(const d50::PatchData& patch, std::string_view name);

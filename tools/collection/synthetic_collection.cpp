@@ -1,11 +1,8 @@
 #include "tools/collection/synthetic_collection.h"
 
-#include "model/name_code.h"
-#include "model/param_catalogue.h"
-#include "model/patch_record.h"
-#include "model/randomizer.h"
 #include "tools/collection/collection_layouts.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -24,18 +21,12 @@ public:
         : m_folder(folder), m_settings(settings) {}
 
     d50::PatchData NewPatch() {
-        d50::PatchData patch{};
-        RandomizePatch(m_catalogue, m_random, patch.data());
         const std::size_t number = m_made++;
         const std::string word = kNameWords[number % kNameWords.size()];
         const std::string suffix = std::to_string(number);
-        EncodeName(word + " " + suffix, kPatchNameLength, patch.data() + kPatchNameOffset);
-        const std::string tone = word.substr(0, word.find(' '));
-        EncodeName(tone.substr(0, 5) + " U" + suffix, kToneNameLength,
-                   patch.data() + kUpperToneNameOffset);
-        EncodeName(tone.substr(0, 5) + " L" + suffix, kToneNameLength,
-                   patch.data() + kLowerToneNameOffset);
-        return patch;
+        const std::string tone = word.substr(0, std::min<std::size_t>(word.find(' '), 5));
+        return RandomNamedPatch(m_random, word + " " + suffix, tone + " U" + suffix,
+                                tone + " L" + suffix);
     }
 
     // An earlier patch (duplicateShare of the time) or a new one.
@@ -114,7 +105,6 @@ public:
 private:
     std::string m_folder;
     CollectionSettings m_settings;
-    ParamCatalogue m_catalogue;
     RandomGenerator m_random;
     PatchList m_pool;
     std::size_t m_made = 0;

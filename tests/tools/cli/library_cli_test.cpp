@@ -1,10 +1,7 @@
 // vexal-cli library run as a program on a small collection written by the generator's layouts.
 
 #include "library/library.h"
-#include "model/name_code.h"
-#include "model/param_catalogue.h"
 #include "model/patch_record.h"
-#include "model/randomizer.h"
 #include "tools/collection/collection_layouts.h"
 
 #include <QDir>
@@ -29,14 +26,8 @@ struct Result {
 };
 
 d50::PatchData Patch(const std::string& name) {
-    static const ParamCatalogue catalogue;
     static RandomGenerator generator;
-    d50::PatchData patch{};
-    RandomizePatch(catalogue, generator, patch.data());
-    EncodeName(name, kPatchNameLength, patch.data() + kPatchNameOffset);
-    EncodeName("UPPER", kToneNameLength, patch.data() + kUpperToneNameOffset);
-    EncodeName("LOWER", kToneNameLength, patch.data() + kLowerToneNameOffset);
-    return patch;
+    return RandomNamedPatch(generator, name, "UPPER", "LOWER");
 }
 
 class LibraryCliTest : public ::testing::Test {
