@@ -24,6 +24,13 @@ enum FileStatus : int {
     kStatusUnreadable = 3
 };
 
+// What the files table keeps of a file to know it again.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t mtime = 0;
+    std::int64_t status = kStatusOk;
+};
+
 struct FoundPatch {
     d50::PatchData bytes;
     std::optional<int> slot;
@@ -129,8 +136,14 @@ public:
                 result.outcome = FileOutcome::NoD50Data;
             }
         }
-        result.patches = static_cast<int>(patches.size());
+        Record(path, fileId, {size, mtime, status}, patches, result);
+        return result;
+    }
 
+    // Stores what was found under path in place of what was found there before.
+    void Record(const std::string& path, std::optional<std::int64_t> fileId, FileStamp stamp,
+                const std::vector<FoundPatch>& patches, FileResult& result) {
+        result.patches = static_cast<int>(patches.size());
         std::vector<std::int64_t> oldSounds;
         if (fileId) {
             m_oldSounds.Bind(1, *fileId);
@@ -138,12 +151,13 @@ public:
                 oldSounds.push_back(m_oldSounds.Int(0));
             m_oldSounds.Reset();
             m_dropSources.Bind(1, *fileId).Run();
-            m_updateFile.Bind(1, size).Bind(2, mtime).Bind(3, std::int64_t{status});
+            m_updateFile.Bind(1, stamp.size).Bind(2, stamp.mtime).Bind(3, stamp.status);
             m_updateFile.Bind(4, std::int64_t{result.patches}).Bind(5, result.problem);
             m_updateFile.Bind(6, *fileId).Run();
         } else {
-            m_insertFile.Bind(1, path).Bind(2, size).Bind(3, mtime).Bind(4, std::int64_t{status});
-            m_insertFile.Bind(5, std::int64_t{result.patches}).Bind(6, result.problem).Run();
+            m_insertFile.Bind(1, path).Bind(2, stamp.size).Bind(3, stamp.mtime);
+            m_insertFile.Bind(4, stamp.status).Bind(5, std::int64_t{result.patches});
+            m_insertFile.Bind(6, result.problem).Run();
             fileId = sqlite3_last_insert_rowid(m_db);
         }
         for (const FoundPatch& patch : patches) {
@@ -160,7 +174,15 @@ public:
             if (sqlite3_changes(m_db) > 0)
                 m_dropNames.Bind(1, sound).Run();
         }
-        return result;
+    }
+
+    std::optional<std::int64_t> FileId(const std::string& path) {
+        m_findFile.Bind(1, path);
+        std::optional<std::int64_t> id;
+        if (m_findFile.Step())
+            id = m_findFile.Int(0);
+        m_findFile.Reset();
+        return id;
     }
 
 private:
@@ -266,4 +288,19 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
     }
     commit(report.files.size());
     return report;
+}
+
+FileResult AddBankPatches(Library& library, const std::string& sourceName,
+                          const std::vector<d50::PatchData>& bySlot) {
+    std::vector<FoundPatch> patches;
+    for (std::size_t slot = 0; slot < bySlot.size(); ++slot)
+        if (!IsEmptyPatch(bySlot[slot].data()))
+            patches.push_back({bySlot[slot], static_cast<int>(slot), std::nullopt});
+    Writer writer(library);
+    SqliteTransaction transaction(library.Connection());
+    FileResult result{sourceName, FileOutcome::Added, 0, 0, {}};
+    // No size or time: an open bank is taken as it stands every time it is added.
+    writer.Record(sourceName, writer.FileId(sourceName), {}, patches, result);
+    transaction.Commit();
+    return result;
 }

@@ -55,3 +55,9 @@ inline constexpr std::size_t kBatchPatches = 4096;
 
 AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
                        const AddHooks& hooks = {});
+
+// The patches of an open bank window, slot by slot (empty ones left out), found under
+// sourceName (its file's path, or its title while it has none): they replace whatever was found
+// under that name before, in one transaction.
+FileResult AddBankPatches(Library& library, const std::string& sourceName,
+                          const std::vector<d50::PatchData>& bySlot);

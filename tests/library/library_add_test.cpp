@@ -46,7 +46,7 @@ TEST_F(LibraryTest, EqualBytesAreOneSoundWithEverySourceInEveryLayout) {
     EXPECT_EQ(OutcomesOf(report), Outcomes(4, FileOutcome::Added));
     const LibraryStats stats = Db().Stats();
     EXPECT_EQ(stats.files, 4);
-    EXPECT_EQ(stats.patches, 6); // the empty slots of the banks are no sounds
+    EXPECT_EQ(stats.patches, 6); // the empty bySlot of the banks are no sounds
     EXPECT_EQ(stats.unique, 2);
     EXPECT_EQ(WhereFound(Db(), IdOf("WARM PAD")),
               (std::vector<std::string>{"a.d50 slot 0", "c.p50 #0", "d.syx #1"}));
@@ -164,6 +164,25 @@ TEST_F(LibraryTest, FoldersAreReadWithTheirSubFoldersAndProgressAndCancelAreHear
     EXPECT_EQ(Db().Stats().files, 2); // what was read before the cancel is kept
     AddToLibrary(Db(), {Path("a")});
     EXPECT_EQ(Db().Stats().files, 3);
+}
+
+TEST_F(LibraryTest, AnOpenBanksPatchesReplaceWhatWasAddedUnderItsNameBefore) {
+    const d50::PatchData first = NamedPatch("FIRST");
+    const d50::PatchData second = NamedPatch("SECOND");
+    std::vector<d50::PatchData> bySlot(4);
+    bySlot[1] = first;
+    bySlot[3] = second;
+    const FileResult added = AddBankPatches(Db(), "Bank1", bySlot);
+    EXPECT_EQ(added.patches, 2);
+    EXPECT_EQ(added.newSounds, 2);
+    EXPECT_EQ(WhereFound(Db(), IdOf("SECOND")), std::vector<std::string>{"Bank1 slot 3"});
+
+    bySlot[3] = {};
+    bySlot[0] = first;
+    EXPECT_EQ(AddBankPatches(Db(), "Bank1", bySlot).newSounds, 0);
+    EXPECT_EQ(WhereFound(Db(), IdOf("FIRST")),
+              (std::vector<std::string>{"Bank1 slot 0", "Bank1 slot 1"}));
+    EXPECT_TRUE(Db().Search({.text = "SECOND"}).empty());
 }
 
 } // namespace
