@@ -46,7 +46,7 @@ TEST_F(LibraryTest, EqualBytesAreOneSoundWithEverySourceInEveryLayout) {
     EXPECT_EQ(OutcomesOf(report), Outcomes(4, FileOutcome::Added));
     const LibraryStats stats = Db().Stats();
     EXPECT_EQ(stats.files, 4);
-    EXPECT_EQ(stats.patches, 6); // the empty bySlot of the banks are no sounds
+    EXPECT_EQ(stats.patches, 6); // the empty slots of the banks are no sounds
     EXPECT_EQ(stats.unique, 2);
     EXPECT_EQ(WhereFound(Db(), IdOf("WARM PAD")),
               (std::vector<std::string>{"a.d50 slot 0", "c.p50 #0", "d.syx #1"}));
