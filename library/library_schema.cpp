@@ -83,6 +83,10 @@ void CheckLibraryFile(const std::string& path) {
 }
 
 void MigrateLibrary(SqliteConnection& connection) {
+    // A library already up to date is opened without the write lock, so a search does not
+    // wait for the batch another program is writing.
+    if (connection.QueryInt("PRAGMA user_version") == kLibrarySchemaVersion)
+        return;
     SqliteTransaction transaction(connection);
     const std::int64_t version = connection.QueryInt("PRAGMA user_version");
     // Checked again under the write lock: another program may have migrated it meanwhile.

@@ -71,6 +71,14 @@ TEST_F(LibraryTest, ANewLibraryIsInWalModeAtTheCurrentVersion) {
     EXPECT_EQ(mode.Text(0), "wal");
 }
 
+// The window opens the library while vexal-cli is in the middle of a batch.
+TEST_F(LibraryTest, AnUpToDateLibraryOpensAndReadsWhileAnotherConnectionWrites) {
+    AddToLibrary(Db(), {Write("a.p50", PatchDumpBytes(NamedPatch("THERE")))});
+    SqliteTransaction writing(Db().Connection());
+    Library reader(DbPath());
+    EXPECT_EQ(reader.Search({.text = "there"}).size(), 1u);
+}
+
 // The child adds a collection slowly and tells each file and each commit through a pipe; it is
 // killed a few files into its third batch.
 TEST_F(LibraryTest, AnAddKilledHalfWayKeepsEveryCommittedBatch) {
