@@ -12,7 +12,6 @@ SimilarityIndex::SimilarityIndex() {
         if (row.kind == ParamKind::None || row.kind == ParamKind::Name || row.high <= row.low)
             continue;
         m_indices.push_back(index);
-        m_lows.push_back(row.low);
         m_spans.push_back(row.high - row.low);
     }
 }
@@ -20,9 +19,9 @@ SimilarityIndex::SimilarityIndex() {
 std::vector<std::uint8_t> SimilarityIndex::Pack(const d50::PatchData& patch) const {
     std::vector<std::uint8_t> packed(m_indices.size());
     for (std::size_t i = 0; i < m_indices.size(); ++i) {
-        // Damaged data outside the range counts as its nearest end.
-        const int value =
-            std::clamp(patch[static_cast<std::size_t>(m_indices[i])] - m_lows[i], 0, m_spans[i]);
+        // Stored values run from 0 (the catalogue's low end) to high - low; damaged data
+        // above counts as the top.
+        const int value = std::min<int>(patch[static_cast<std::size_t>(m_indices[i])], m_spans[i]);
         packed[i] = static_cast<std::uint8_t>(value * 255 / m_spans[i]);
     }
     return packed;

@@ -37,7 +37,6 @@ private:
 
     // The parameter bytes compared, and their ranges.
     std::vector<int> m_indices;
-    std::vector<int> m_lows;
     std::vector<int> m_spans;
     std::vector<std::int64_t> m_ids;
     std::vector<std::uint8_t> m_vectors; // Dimensions() bytes per sound, in m_ids order

@@ -129,10 +129,7 @@ RangeRows FindRangeRows() {
 }
 
 d50::PatchData Stepped(d50::PatchData patch, int index) {
-    const ParamCatalogue catalogue;
-    const auto i = static_cast<std::size_t>(index);
-    patch[i] =
-        static_cast<std::uint8_t>(patch[i] == catalogue[index].low ? patch[i] + 1 : patch[i] - 1);
+    --patch[static_cast<std::size_t>(index)];
     return patch;
 }
 
@@ -140,7 +137,13 @@ TEST(MoreLikeThis, NearestByRangeScaledParametersWithNamesLeftOut) {
     const RangeRows rows = FindRangeRows();
     ASSERT_GE(rows.narrow, 0);
     ASSERT_GE(rows.wide, 0);
-    const d50::PatchData base = NamedPatch("BASE");
+    // Both rows one below the top of their stored range (0..high - low), where a reading of the
+    // stored value as the shown one would clamp both steps of a signed row to the same end.
+    d50::PatchData base = NamedPatch("BASE");
+    const ParamCatalogue catalogue;
+    for (const int row : {rows.narrow, rows.wide})
+        base[static_cast<std::size_t>(row)] =
+            static_cast<std::uint8_t>(catalogue[row].high - catalogue[row].low - 1);
     SimilarityIndex index;
     index.Add(1, base);
     index.Add(2, NamedPatch("FAR AWAY"));
