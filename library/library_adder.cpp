@@ -239,7 +239,7 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths) {
             continue;
         }
         std::vector<std::string> below;
-        QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::System,
+        QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Hidden,
                         QDirIterator::Subdirectories);
         while (it.hasNext())
             below.push_back(it.next().toStdString());

@@ -47,7 +47,9 @@ struct AddReport {
 };
 
 // The files under paths: a file stands for itself, a folder for every file below it, in name
-// order. Symbolic links to folders are not followed, so a link loop cannot make this endless.
+// order. Symbolic links to folders are not followed, so a link loop cannot make this endless;
+// sockets, FIFOs and devices in a folder are passed over (named on their own, they are reported
+// as unreadable).
 std::vector<std::string> CollectFiles(const std::vector<std::string>& paths);
 
 // Patches a batch gathers before it commits.

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Outcomes = std::vector<FileOutcome>;
@@ -149,6 +151,7 @@ TEST_F(LibraryTest, FoldersAreReadWithTheirSubFoldersAndProgressAndCancelAreHear
     Write("a/b/2.p50", PatchDumpBytes(NamedPatch("TWO")));
     Write("a/b/c/3.p50", PatchDumpBytes(NamedPatch("THREE")));
     std::filesystem::create_directory_symlink(Path("a"), Path("a/b/loop"));
+    ASSERT_EQ(mkfifo(Path("a/b/pipe.syx").c_str(), 0600), 0); // opening it would block
 
     std::vector<std::size_t> done;
     AddHooks hooks;
