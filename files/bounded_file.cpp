@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 FileReadResult ReadBoundedFile(const QString& path, qint64 maxBytes) {
     FileReadResult result;
     const QFileInfo info(path);
@@ -21,7 +23,13 @@ FileReadResult ReadBoundedFile(const QString& path, qint64 maxBytes) {
         result.errorText = file.errorString();
         return result;
     }
-    result.bytes = file.read(maxBytes + 1);
+    // Sized by what the file says it holds, not by the limit: a buffer of the limit for every
+    // small file costs a fresh mapping of many megabytes each time. One byte more than it says
+    // shows that it grew, and then the rest is read up to the limit.
+    const qint64 expected = std::min(maxBytes, info.size());
+    result.bytes = file.read(expected + 1);
+    if (result.bytes.size() > expected && file.error() == QFileDevice::NoError)
+        result.bytes += file.read(maxBytes + 1 - result.bytes.size());
     if (file.error() != QFileDevice::NoError) {
         result.status = FileReadStatus::ReadFailed;
         result.errorText = file.errorString();

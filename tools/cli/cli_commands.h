@@ -15,3 +15,4 @@ extern const CliCommand kDownloadCommand;
 extern const CliCommand kSendCommand;
 extern const CliCommand kGetCommand;
 extern const CliCommand kSheetCommand;
+extern const CliCommand kLibraryCommand;

@@ -75,6 +75,12 @@ bool PositionalCountFits(const CliCommand& command, qsizetype count) {
 std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
                                                   const QStringList& arguments) {
     CliArguments parsed;
+    if ((command.options & kOptionOwnParsing) != 0) {
+        parsed.positional = arguments;
+        if (!PositionalCountFits(command, parsed.positional.size()))
+            return std::nullopt;
+        return parsed;
+    }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.startsWith(QLatin1String("--"))) {

@@ -14,6 +14,9 @@ enum CliOption : unsigned {
     kOptionReplaceReverb = 1u << 4, // --replace-reverb: upload the placeholder reverb part
     kOptionOutFile = 1u << 5,       // --out BANK: the file a command gathering inputs writes
     kOptionKeepIntact = 1u << 6,    // --keep-intact: keep the whole patches of a broken dump
+    // The command reads its options itself (it has sub-commands with options of their own):
+    // every argument is passed on as it stands.
+    kOptionOwnParsing = 1u << 7,
 };
 
 struct CliArguments {

@@ -11,10 +11,10 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 12> kCommands = {
-    &kListCommand,     &kCheckCommand,  &kFactoryCommand, &kNewCommand,
-    &kExtractCommand,  &kImportCommand, &kPortsCommand,   &kUploadCommand,
-    &kDownloadCommand, &kSendCommand,   &kGetCommand,     &kSheetCommand,
+constexpr std::array<const CliCommand*, 13> kCommands = {
+    &kListCommand,   &kCheckCommand, &kFactoryCommand, &kNewCommand,      &kExtractCommand,
+    &kImportCommand, &kPortsCommand, &kUploadCommand,  &kDownloadCommand, &kSendCommand,
+    &kGetCommand,    &kSheetCommand, &kLibraryCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";
@@ -57,12 +57,23 @@ std::string CliUsage() {
          << "through; download gives up with 1 on --timeout or a damaged dump, and writes\n"
          << "nothing unless --keep-intact asks for the patches that arrived whole; get\n"
          << "gives up with 1 when no whole answer came within --timeout (2 seconds unless\n"
-         << "given) and writes nothing.\n\n"
+         << "given) and writes nothing. library gives 1 when add found damaged or\n"
+         << "unreadable files (the rest is added).\n\n"
          << "MIDI commands use the devices midi_InDevice and midi_OutDevice unless --in or\n"
          << "--out names another for that run (the setting is not changed), and the D50's\n"
          << "channel midi_D50Channel. upload needs the D50 in bulk load mode first; it\n"
          << "refuses a bank whose reverb part is the built-in placeholder, which would\n"
-         << "overwrite the D50's reverb types 17-32, unless --replace-reverb is given.\n";
+         << "overwrite the D50's reverb types 17-32, unless --replace-reverb is given.\n\n"
+         << "library keeps every sound found in the files added once, with every place it\n"
+         << "was found, in $XDG_DATA_HOME/Oakmere/Vexal/library.sqlite unless --db names\n"
+         << "another database:\n"
+         << "  library [--db FILE] add PATH...   files and folders (with their sub-folders)\n"
+         << "  library [--db FILE] search TEXT [--category NAME] [--limit N]\n"
+         << "  library [--db FILE] similar ID [--limit N]   the nearest sounds first\n"
+         << "  library [--db FILE] stats\n"
+         << "  library [--db FILE] export ID... --out BANK [--force]   at most 64 sounds\n"
+         << "search and similar print ID, name, upper tone, lower tone, category and the\n"
+         << "number of sources, separated by tabs.\n";
     return text.str();
 }
 

@@ -1,0 +1,132 @@
+// The library at the size of a large collection: adding 10,000 bank files holding 640,000
+// patches (half of them duplicates), then name searches and More Like This among the ~320,000
+// unique sounds that gives. VEXAL_BENCH_BANKS sets another number of banks; the collection and
+// the database are written under VEXAL_BENCH_DIR (default: a folder in /tmp, removed at the end),
+// where a collection written before is used again.
+
+#include "library/library.h"
+#include "library/library_adder.h"
+#include "library/similarity_index.h"
+#include "tools/collection/synthetic_collection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// A folder given is kept with its collection (so a second run measures the add alone, on files
+// the page cache may hold); its database is always made anew.
+std::filesystem::path Folder() {
+    static const std::filesystem::path folder = [] {
+        const char* given = std::getenv("VEXAL_BENCH_DIR");
+        const std::filesystem::path path =
+            given != nullptr ? given
+                             : std::filesystem::temp_directory_path() / "vexal-library-bench";
+        if (given == nullptr)
+            std::filesystem::remove_all(path);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(path / (std::string("library.sqlite") + suffix));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+std::size_t Banks() {
+    const char* given = std::getenv("VEXAL_BENCH_BANKS");
+    return given != nullptr ? std::stoul(given) : 10000;
+}
+
+std::string CollectionFolder() {
+    static const std::string folder = [] {
+        CollectionSettings settings;
+        settings.banks = Banks();
+        settings.singles = 0;
+        settings.streams = 0;
+        settings.renamedCopies = 0;
+        settings.damagedFiles = 0;
+        settings.duplicateShare = 0.5;
+        const std::string path = (Folder() / "collection").string();
+        if (!std::filesystem::exists(path))
+            WriteCollection(path, settings);
+        return path;
+    }();
+    return folder;
+}
+
+Library& TheLibrary() {
+    static Library library((Folder() / "library.sqlite").string());
+    return library;
+}
+
+void BM_AddCollection(benchmark::State& state) {
+    const std::string collection = CollectionFolder();
+    for (auto _ : state) {
+        const AddReport report = AddToLibrary(TheLibrary(), {collection});
+        benchmark::DoNotOptimize(report.files.size());
+    }
+    const LibraryStats stats = TheLibrary().Stats();
+    state.counters["files"] = static_cast<double>(stats.files);
+    state.counters["patches"] = static_cast<double>(stats.patches);
+    state.counters["unique"] = static_cast<double>(stats.unique);
+}
+BENCHMARK(BM_AddCollection)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_ReAddUnchanged(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AddToLibrary(TheLibrary(), {CollectionFolder()}).files.size());
+}
+BENCHMARK(BM_ReAddUnchanged)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first page of a search as the window asks for it.
+void Search(benchmark::State& state, const char* text) {
+    SearchQuery query;
+    query.text = text;
+    query.limit = 200;
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = TheLibrary().Search(query).size();
+    state.counters["rows"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(Search, one_letter, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, word, "bell")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, rare, "pad 12345")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, none, "zzzz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, none_short, "zq")->Unit(benchmark::kMillisecond);
+
+std::unique_ptr<SimilarityIndex>& Index() {
+    static std::unique_ptr<SimilarityIndex> index;
+    return index;
+}
+
+void BM_SimilarityLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        Index() = std::make_unique<SimilarityIndex>();
+        Index()->Load(TheLibrary());
+    }
+    state.counters["sounds"] = static_cast<double>(Index()->Size());
+}
+BENCHMARK(BM_SimilarityLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MoreLikeThis(benchmark::State& state) {
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Index()->Nearest(id, 50));
+        id = id % 1000 + 1;
+    }
+}
+BENCHMARK(BM_MoreLikeThis)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (std::getenv("VEXAL_BENCH_DIR") == nullptr)
+        std::filesystem::remove_all(Folder());
+    return 0;
+}

@@ -1,0 +1,227 @@
+#include "library/library.h"
+
+#include "library/library_schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kRowColumns =
+    "s.id, s.name, s.upper_tone, s.lower_tone, s.category, "
+    "(SELECT COUNT(*) FROM sources WHERE sound_id = s.id), s.favourite, s.hidden";
+
+// Refuses what must not be written before the connection that writes exists.
+std::string CheckedPath(const std::string& path) {
+    CheckLibraryFile(path);
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    return path;
+}
+
+// The D50's name code holds letters, digits, blanks and '-' only, so a text with LIKE's wild
+// cards in it can match no name. Refusing it here keeps LIKE free of an ESCAPE clause, which
+// would stop SQLite from handing the pattern to the trigram index.
+bool CanMatchAName(const std::string& text) {
+    return text.find_first_of("%_") == std::string::npos;
+}
+
+} // namespace
+
+Library::Library(const std::string& path)
+    : m_connection(CheckedPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+    m_connection.Execute("PRAGMA journal_mode = WAL");
+    // Committed batches survive a killed program in WAL mode with NORMAL; only a power loss can
+    // take the last ones, never the database's consistency.
+    m_connection.Execute("PRAGMA synchronous = NORMAL");
+    // The hash and variant indexes take sounds in random order: at hundreds of thousands of
+    // sounds the default 2 MB of cache would read most index pages from disk again.
+    m_connection.Execute("PRAGMA cache_size = -65536");
+    MigrateLibrary(m_connection);
+}
+
+std::string Library::DefaultPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Oakmere/Vexal/library.sqlite"))
+        .toStdString();
+}
+
+std::vector<SoundRow> Library::Rows(SqliteStatement& statement) {
+    std::vector<SoundRow> rows;
+    while (statement.Step())
+        rows.push_back({statement.Int(0), statement.Text(1), statement.Text(2), statement.Text(3),
+                        statement.Text(4), statement.Int(5), statement.Int(6) != 0,
+                        statement.Int(7) != 0});
+    return rows;
+}
+
+std::vector<SoundRow> Library::Search(const SearchQuery& query) {
+    if (!CanMatchAName(query.text))
+        return {};
+    // The trigram index answers a substring of three letters or more without reading every
+    // name; shorter texts scan its names column, still without touching the sounds' bytes.
+    // Rows come in the order they were added, so a query stops at its limit without sorting.
+    std::string sql = std::string("SELECT ") + kRowColumns + " FROM ";
+    sql += query.text.empty() ? "sounds s WHERE 1"
+                              : "name_index JOIN sounds s ON s.id = name_index.rowid "
+                                "WHERE name_index.names LIKE ?1";
+    if (!query.category.empty())
+        sql += " AND s.category = ?2 COLLATE NOCASE";
+    if (!query.tag.empty())
+        sql += " AND EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = ?3)";
+    if (query.favouritesOnly)
+        sql += " AND s.favourite";
+    if (!query.includeHidden)
+        sql += " AND NOT s.hidden";
+    // The index hands its rows out in rowid order already; naming s.id here would make SQLite
+    // collect and sort every match before the first row.
+    sql += query.text.empty() ? " ORDER BY s.id" : " ORDER BY name_index.rowid";
+    sql += " LIMIT ?4 OFFSET ?5";
+    SqliteStatement statement(m_connection.Handle(), sql);
+    if (!query.text.empty())
+        statement.Bind(1, "%" + query.text + "%");
+    if (!query.category.empty())
+        statement.Bind(2, query.category);
+    if (!query.tag.empty())
+        statement.Bind(3, query.tag);
+    statement.Bind(4, std::int64_t{query.limit}).Bind(5, std::int64_t{query.offset});
+    return Rows(statement);
+}
+
+std::optional<SoundRow> Library::Sound(std::int64_t id) {
+    SqliteStatement statement(m_connection.Handle(),
+                              std::string("SELECT ") + kRowColumns + " FROM sounds s WHERE id = ?");
+    statement.Bind(1, id);
+    std::vector<SoundRow> rows = Rows(statement);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+std::optional<d50::PatchData> Library::SoundBytes(std::int64_t id) {
+    SqliteStatement statement(m_connection.Handle(), "SELECT data FROM sounds WHERE id = ?");
+    statement.Bind(1, id);
+    if (!statement.Step())
+        return std::nullopt;
+    const std::span<const std::uint8_t> bytes = statement.Blob(0);
+    d50::PatchData patch{};
+    if (bytes.size() != patch.size())
+        throw LibraryError("sound " + std::to_string(id) + " in the library is damaged");
+    std::copy(bytes.begin(), bytes.end(), patch.begin());
+    return patch;
+}
+
+std::vector<SoundSource> Library::Sources(std::int64_t id) {
+    SqliteStatement statement(m_connection.Handle(),
+                              "SELECT f.path, x.slot, x.position FROM sources x JOIN files f ON "
+                              "f.id = x.file_id WHERE x.sound_id = ? ORDER BY f.path, x.rowid");
+    statement.Bind(1, id);
+    std::vector<SoundSource> sources;
+    while (statement.Step()) {
+        SoundSource source{statement.Text(0), std::nullopt, std::nullopt};
+        if (!statement.IsNull(1))
+            source.slot = static_cast<int>(statement.Int(1));
+        if (!statement.IsNull(2))
+            source.position = static_cast<int>(statement.Int(2));
+        sources.push_back(source);
+    }
+    return sources;
+}
+
+std::vector<SoundRow> Library::Variants(std::int64_t id) {
+    SqliteStatement statement(m_connection.Handle(),
+                              std::string("SELECT ") + kRowColumns +
+                                  " FROM sounds s WHERE s.variant_key = (SELECT variant_key FROM "
+                                  "sounds WHERE id = ?1) AND s.id <> ?1 ORDER BY s.id");
+    statement.Bind(1, id);
+    return Rows(statement);
+}
+
+LibraryStats Library::Stats() {
+    LibraryStats stats;
+    stats.files = m_connection.QueryInt("SELECT COUNT(*) FROM files WHERE status IN (0, 1)");
+    stats.patches = m_connection.QueryInt("SELECT COUNT(*) FROM sources");
+    stats.unique = m_connection.QueryInt("SELECT COUNT(*) FROM sounds");
+    stats.variants = m_connection.QueryInt(
+        "SELECT COALESCE(SUM(n), 0) FROM (SELECT COUNT(*) AS n FROM sounds GROUP BY variant_key "
+        "HAVING n > 1)");
+    stats.damaged = m_connection.QueryInt("SELECT COUNT(*) FROM files WHERE status = 1");
+    return stats;
+}
+
+void Library::SetFavourite(std::int64_t id, bool favourite) {
+    SqliteStatement(m_connection.Handle(), "UPDATE sounds SET favourite = ? WHERE id = ?")
+        .Bind(1, std::int64_t{favourite})
+        .Bind(2, id)
+        .Run();
+}
+
+void Library::SetHidden(std::int64_t id, bool hidden) {
+    SqliteStatement(m_connection.Handle(), "UPDATE sounds SET hidden = ? WHERE id = ?")
+        .Bind(1, std::int64_t{hidden})
+        .Bind(2, id)
+        .Run();
+}
+
+void Library::AddTag(std::int64_t id, const std::string& tag) {
+    SqliteStatement(m_connection.Handle(),
+                    "INSERT OR IGNORE INTO tags(sound_id, tag) SELECT id, ?2 FROM sounds "
+                    "WHERE id = ?1")
+        .Bind(1, id)
+        .Bind(2, tag)
+        .Run();
+}
+
+void Library::RemoveTag(std::int64_t id, const std::string& tag) {
+    SqliteStatement(m_connection.Handle(), "DELETE FROM tags WHERE sound_id = ? AND tag = ?")
+        .Bind(1, id)
+        .Bind(2, tag)
+        .Run();
+}
+
+std::vector<std::string> Library::Tags(std::int64_t id) {
+    SqliteStatement statement(m_connection.Handle(),
+                              "SELECT tag FROM tags WHERE sound_id = ? ORDER BY tag");
+    statement.Bind(1, id);
+    std::vector<std::string> tags;
+    while (statement.Step())
+        tags.push_back(statement.Text(0));
+    return tags;
+}
+
+void Library::SetCategory(std::int64_t id, const std::string& category) {
+    SqliteStatement(m_connection.Handle(),
+                    "UPDATE sounds SET category = ?, category_by_user = 1 WHERE id = ?")
+        .Bind(1, category)
+        .Bind(2, id)
+        .Run();
+}
+
+std::vector<CategoryRule> Library::CategoryRules() {
+    SqliteStatement statement(m_connection.Handle(),
+                              "SELECT word, category FROM category_rules ORDER BY position");
+    std::vector<CategoryRule> rules;
+    while (statement.Step())
+        rules.push_back({statement.Text(0), statement.Text(1)});
+    return rules;
+}
+
+void Library::SetCategoryRules(const std::vector<CategoryRule>& rules) {
+    SqliteTransaction transaction(m_connection);
+    m_connection.Execute("DELETE FROM category_rules");
+    SqliteStatement insert(m_connection.Handle(),
+                           "INSERT INTO category_rules(word, category) VALUES(?, ?)");
+    for (const CategoryRule& rule : rules)
+        insert.Bind(1, rule.word).Bind(2, rule.category).Run();
+    SqliteStatement read(m_connection.Handle(),
+                         "SELECT id, name, upper_tone, lower_tone FROM sounds "
+                         "WHERE category_by_user = 0");
+    SqliteStatement update(m_connection.Handle(), "UPDATE sounds SET category = ? WHERE id = ?");
+    while (read.Step())
+        update.Bind(1, GuessCategory(rules, read.Text(1), read.Text(2), read.Text(3)))
+            .Bind(2, read.Int(0))
+            .Run();
+    transaction.Commit();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The library: one SQLite database of every D50 sound found in the user's files. A sound is
+// stored once, keyed by its 448 bytes; every place it was found is one of its sources. The
+// database is in WAL mode, so a window can read while vexal-cli adds, and each add commits in
+// batches. One Library object per thread.
+
+#include "codec/d50_reader.h"
+#include "library/category_rules.h"
+#include "library/sqlite_connection.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SoundRow {
+    std::int64_t id = 0;
+    std::string name;
+    std::string upperTone;
+    std::string lowerTone;
+    std::string category;
+    std::int64_t sources = 0;
+    bool favourite = false;
+    bool hidden = false;
+};
+
+struct SoundSource {
+    std::string path;
+    std::optional<int> slot;     // 0..63 for a patch of the internal memory
+    std::optional<int> position; // 0.. for the n-th patch sent to the temporary area
+};
+
+struct LibraryStats {
+    std::int64_t files = 0;    // files that hold D50 data
+    std::int64_t patches = 0;  // patches found in them, duplicates counted each time
+    std::int64_t unique = 0;   // sounds, each counted once
+    std::int64_t variants = 0; // sounds that differ from another only in their names
+    std::int64_t damaged = 0;  // files with damaged or unfinished patches
+};
+
+struct SearchQuery {
+    std::string text{};     // any part of the patch or tone names, case-insensitive; empty: all
+    std::string category{}; // empty: any
+    std::string tag{};      // empty: any
+    bool favouritesOnly = false;
+    bool includeHidden = false;
+    int limit = 100;
+    int offset = 0;
+};
+
+class Library {
+public:
+    // Opens path, creating it (and its folder) when missing. Throws LibraryError with a sentence
+    // for the user for a library of a newer version, which is left untouched, or a file that is
+    // not a library.
+    explicit Library(const std::string& path);
+
+    // $XDG_DATA_HOME/Oakmere/Vexal/library.sqlite
+    static std::string DefaultPath();
+
+    SqliteConnection& Connection() { return m_connection; }
+
+    std::vector<SoundRow> Search(const SearchQuery& query);
+    std::optional<SoundRow> Sound(std::int64_t id);
+    std::optional<d50::PatchData> SoundBytes(std::int64_t id);
+    std::vector<SoundSource> Sources(std::int64_t id);
+    // The other sounds whose bytes differ from this one's only in the names.
+    std::vector<SoundRow> Variants(std::int64_t id);
+    LibraryStats Stats();
+
+    void SetFavourite(std::int64_t id, bool favourite);
+    void SetHidden(std::int64_t id, bool hidden);
+    void AddTag(std::int64_t id, const std::string& tag);
+    void RemoveTag(std::int64_t id, const std::string& tag);
+    std::vector<std::string> Tags(std::int64_t id);
+    // The user's own category; a guess never replaces it.
+    void SetCategory(std::int64_t id, const std::string& category);
+
+    std::vector<CategoryRule> CategoryRules();
+    // Stores the rules and guesses again every category the user did not set.
+    void SetCategoryRules(const std::vector<CategoryRule>& rules);
+
+private:
+    std::vector<SoundRow> Rows(SqliteStatement& statement);
+
+    SqliteConnection m_connection;
+};

@@ -1,0 +1,108 @@
+#include "library/library_schema.h"
+
+#include "library/category_rules.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+// kMigrations[n] takes a database from version n to n + 1. A released step is never edited:
+// a change of the tables is a new step at the end.
+constexpr std::array<const char*, kLibrarySchemaVersion> kMigrations = {
+    R"sql(
+CREATE TABLE sounds(
+    id INTEGER PRIMARY KEY,
+    hash INTEGER NOT NULL,
+    variant_key INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    name TEXT NOT NULL,
+    upper_tone TEXT NOT NULL,
+    lower_tone TEXT NOT NULL,
+    category TEXT NOT NULL DEFAULT '',
+    category_by_user INTEGER NOT NULL DEFAULT 0,
+    favourite INTEGER NOT NULL DEFAULT 0,
+    hidden INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX sounds_by_hash ON sounds(hash);
+CREATE INDEX sounds_by_variant ON sounds(variant_key);
+CREATE INDEX sounds_by_category ON sounds(category);
+CREATE TABLE files(
+    id INTEGER PRIMARY KEY,
+    path TEXT NOT NULL UNIQUE,
+    size INTEGER NOT NULL,
+    mtime INTEGER NOT NULL,
+    status INTEGER NOT NULL,
+    patches INTEGER NOT NULL,
+    problem TEXT NOT NULL DEFAULT '');
+CREATE TABLE sources(
+    sound_id INTEGER NOT NULL REFERENCES sounds(id),
+    file_id INTEGER NOT NULL REFERENCES files(id),
+    slot INTEGER,
+    position INTEGER);
+CREATE INDEX sources_by_sound ON sources(sound_id);
+CREATE INDEX sources_by_file ON sources(file_id);
+CREATE TABLE tags(
+    sound_id INTEGER NOT NULL REFERENCES sounds(id),
+    tag TEXT NOT NULL,
+    PRIMARY KEY(sound_id, tag)) WITHOUT ROWID;
+CREATE TABLE category_rules(
+    position INTEGER PRIMARY KEY,
+    word TEXT NOT NULL,
+    category TEXT NOT NULL);
+CREATE VIRTUAL TABLE name_index USING fts5(names, tokenize = 'trigram');
+)sql",
+};
+
+std::string NewerText(const std::string& path, std::int64_t version) {
+    return "The library " + path + " was written by a newer version of Vexal (schema " +
+           std::to_string(version) + "; this version reads up to " +
+           std::to_string(kLibrarySchemaVersion) + "). It is left as it is.";
+}
+
+} // namespace
+
+void CheckLibraryFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return;
+    SqliteConnection reader(path, SQLITE_OPEN_READONLY);
+    std::int64_t version = 0;
+    std::int64_t applicationId = 0;
+    std::int64_t tables = 0;
+    try {
+        version = reader.QueryInt("PRAGMA user_version");
+        applicationId = reader.QueryInt("PRAGMA application_id");
+        tables = reader.QueryInt("SELECT COUNT(*) FROM sqlite_master");
+    } catch (const LibraryError&) {
+        throw LibraryError("The file " + path + " is not a Vexal library.");
+    }
+    if (tables > 0 && applicationId != kLibraryApplicationId)
+        throw LibraryError("The file " + path + " is not a Vexal library.");
+    if (version > kLibrarySchemaVersion)
+        throw LibraryError(NewerText(path, version));
+}
+
+void MigrateLibrary(SqliteConnection& connection) {
+    // A library already up to date is opened without the write lock, so a search does not
+    // wait for the batch another program is writing.
+    if (connection.QueryInt("PRAGMA user_version") == kLibrarySchemaVersion)
+        return;
+    SqliteTransaction transaction(connection);
+    const std::int64_t version = connection.QueryInt("PRAGMA user_version");
+    // Checked again under the write lock: another program may have migrated it meanwhile.
+    if (version > kLibrarySchemaVersion)
+        throw LibraryError(NewerText(sqlite3_db_filename(connection.Handle(), "main"), version));
+    for (std::int64_t step = version; step < kLibrarySchemaVersion; ++step)
+        connection.Execute(kMigrations[static_cast<std::size_t>(step)]);
+    if (version == 0) {
+        SqliteStatement insert(connection.Handle(),
+                               "INSERT INTO category_rules(word, category) VALUES(?, ?)");
+        for (const CategoryRule& rule : DefaultCategoryRules())
+            insert.Bind(1, rule.word).Bind(2, rule.category).Run();
+    }
+    if (version < kLibrarySchemaVersion) {
+        connection.Execute("PRAGMA application_id = " + std::to_string(kLibraryApplicationId));
+        connection.Execute("PRAGMA user_version = " + std::to_string(kLibrarySchemaVersion));
+    }
+    transaction.Commit();
+}

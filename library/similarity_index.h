@@ -1,0 +1,43 @@
+#pragma once
+// More Like This: the sounds nearest to one by their parameters. Each sound is a packed vector
+// of its parameter values (names left out), each scaled from its catalogue range to 0..255 so
+// that a step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the
+// sum of squared differences. The vectors are loaded once and scanned linearly: a few hundred
+// bytes a sound, and a scan of 300,000 sounds is a plain loop the compiler vectorizes.
+
+#include "codec/d50_reader.h"
+
+#include <cstdint>
+#include <vector>
+
+class Library;
+
+struct SimilarSound {
+    std::int64_t id = 0;
+    std::int64_t distance = 0;
+};
+
+class SimilarityIndex {
+public:
+    SimilarityIndex();
+
+    // Every sound of the library that is not hidden.
+    void Load(Library& library);
+    void Add(std::int64_t id, const d50::PatchData& patch);
+
+    std::size_t Size() const { return m_ids.size(); }
+    std::size_t Dimensions() const { return m_indices.size(); }
+
+    // The limit nearest sounds to the one with id, nearest first (equal distances by id), the
+    // sound itself left out; empty when id is not in the index.
+    std::vector<SimilarSound> Nearest(std::int64_t id, std::size_t limit) const;
+
+private:
+    std::vector<std::uint8_t> Pack(const d50::PatchData& patch) const;
+
+    // The parameter bytes compared, and their ranges.
+    std::vector<int> m_indices;
+    std::vector<int> m_spans;
+    std::vector<std::int64_t> m_ids;
+    std::vector<std::uint8_t> m_vectors; // Dimensions() bytes per sound, in m_ids order
+};

@@ -1,0 +1,131 @@
+#include "library/sqlite_connection.h"
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
+    throw LibraryError(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+} // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : m_db(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) !=
+        SQLITE_OK)
+        Fail(db, "the library's query could not be prepared");
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(m_statement);
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
+        Fail(m_db, "bind");
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
+    if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+        Fail(m_db, "bind");
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::Bind(int index, std::span<const std::uint8_t> blob) {
+    if (sqlite3_bind_blob(m_statement, index, blob.data(), static_cast<int>(blob.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+        Fail(m_db, "bind");
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::BindNull(int index) {
+    if (sqlite3_bind_null(m_statement, index) != SQLITE_OK)
+        Fail(m_db, "bind");
+    return *this;
+}
+
+bool SqliteStatement::Step() {
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    const std::string message = sqlite3_errmsg(m_db);
+    sqlite3_reset(m_statement);
+    throw LibraryError("the library could not be read or written: " + message);
+}
+
+void SqliteStatement::Run() {
+    Step();
+    Reset();
+}
+
+void SqliteStatement::Reset() {
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+std::int64_t SqliteStatement::Int(int column) const {
+    return sqlite3_column_int64(m_statement, column);
+}
+
+std::string SqliteStatement::Text(int column) const {
+    const auto* text = sqlite3_column_text(m_statement, column);
+    return text == nullptr
+               ? std::string()
+               : std::string(reinterpret_cast<const char*>(text),
+                             static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
+}
+
+std::span<const std::uint8_t> SqliteStatement::Blob(int column) const {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement, column));
+    return {data, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column))};
+}
+
+bool SqliteStatement::IsNull(int column) const {
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+SqliteConnection::SqliteConnection(const std::string& path, int flags) {
+    if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        throw LibraryError("The library " + path + " could not be opened: " + message);
+    }
+    // Another program (the window and vexal-cli) may hold the write lock for one batch.
+    sqlite3_busy_timeout(m_db, 10000);
+}
+
+SqliteConnection::~SqliteConnection() {
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::Execute(std::string_view sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(m_db, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error != nullptr ? error : sqlite3_errmsg(m_db);
+        sqlite3_free(error);
+        throw LibraryError("the library could not be read or written: " + message);
+    }
+}
+
+std::int64_t SqliteConnection::QueryInt(std::string_view sql) {
+    SqliteStatement statement(m_db, sql);
+    return statement.Step() ? statement.Int(0) : 0;
+}
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : m_connection(connection) {
+    // IMMEDIATE takes the write lock now, so a busy peer is waited for here rather than failing
+    // half way through the batch.
+    m_connection.Execute("BEGIN IMMEDIATE");
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (m_open)
+        sqlite3_exec(m_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::Commit() {
+    m_connection.Execute("COMMIT");
+    m_open = false;
+}

@@ -1,0 +1,165 @@
+// Finding sounds: names search, guessed and user categories, favourites, tags, hidden entries and
+// More Like This.
+
+#include "library/category_rules.h"
+#include "library/library_adder.h"
+#include "library/similarity_index.h"
+#include "model/param_catalogue.h"
+#include "tests/library/library_fixture.h"
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<SoundRow>& rows) {
+    std::vector<std::string> names;
+    for (const SoundRow& row : rows)
+        names.push_back(row.name);
+    return names;
+}
+
+TEST(CategoryGuess, NamesFindTheirCategoryByWholeWordStarts) {
+    struct Case {
+        const char* patch;
+        const char* upper;
+        const char* lower;
+        const char* category;
+    };
+    const Case cases[] = {
+        {"Warm Pad", "", "", "pad"},
+        {"SPADE", "", "", ""},   // a word must begin with the rule's word
+        {"SynBass", "", "", ""}, // ... and "bass" inside a word is no bass
+        {"SYN BASS", "", "", "bass"},
+        {"STRINGS 2", "", "", "strings"},
+        {"E-PIANO", "", "", "keys"},
+        {"Wind Bell FX", "", "", "effect"},        // the table's order decides
+        {"Fantasia", "GLASS BELL", "PAD", "bell"}, // tone names when the patch name says nothing
+        {"Fantasia", "", "Choir", "voice"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuessCategory(DefaultCategoryRules(), c.patch, c.upper, c.lower), c.category)
+            << c.patch << " / " << c.upper << " / " << c.lower;
+}
+
+class FindTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        Write("bank.d50",
+              BankDumpBytes({NamedPatch("Warm Pad", "SOFT", "AIR"),
+                             NamedPatch("Brass Section", "HORN", "TRUMPET"),
+                             NamedPatch("Mix 1", "X", "Y"), NamedPatch("Fretless", "BASS", "PICK"),
+                             NamedPatch("Dark Pad", "NOISE", "PADDY")}));
+        AddToLibrary(Db(), {Path("bank.d50")});
+    }
+};
+
+TEST_F(FindTest, SearchFindsAnyPartOfAnyNameWhateverTheCase) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"pad", {"Warm Pad", "Dark Pad"}}, // patch name and tone name "PADDY"
+        {"PAD", {"Warm Pad", "Dark Pad"}},
+        {"rumpe", {"Brass Section"}},                                 // inside a tone name
+        {"a", {"Warm Pad", "Brass Section", "Fretless", "Dark Pad"}}, // shorter than the index
+        {"ss", {"Brass Section", "Fretless"}},
+        {"%", {}}, // the name code has no wild card of LIKE's
+        {"_", {}},
+        {"pad soft", {}}, // never across two names
+        {"zzz", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Names(Db().Search({.text = c.text})), c.names) << c.text;
+}
+
+TEST_F(FindTest, FiltersNarrowTheSearchAndHiddenSoundsStayOutUnlessAskedFor) {
+    const std::int64_t warm = IdOf("Warm Pad");
+    const std::int64_t dark = IdOf("Dark Pad");
+    Db().SetFavourite(dark, true);
+    Db().AddTag(warm, "live");
+    Db().SetHidden(IdOf("Fretless"), true);
+
+    EXPECT_EQ(Names(Db().Search({.category = "PAD"})),
+              (std::vector<std::string>{"Warm Pad", "Dark Pad"}));
+    EXPECT_EQ(Names(Db().Search({.text = "pad", .favouritesOnly = true})),
+              std::vector<std::string>{"Dark Pad"});
+    EXPECT_EQ(Names(Db().Search({.tag = "live"})), std::vector<std::string>{"Warm Pad"});
+    EXPECT_TRUE(Db().Search({.text = "fretless"}).empty());
+    EXPECT_EQ(Names(Db().Search({.text = "fretless", .includeHidden = true})),
+              std::vector<std::string>{"Fretless"});
+    EXPECT_EQ(Names(Db().Search({.limit = 2, .offset = 1})),
+              (std::vector<std::string>{"Brass Section", "Mix 1"}));
+}
+
+TEST_F(FindTest, EditedRulesGuessAgainButNeverReplaceTheUsersCategory) {
+    const std::int64_t warm = IdOf("Warm Pad");
+    Db().SetCategory(warm, "favourite pads");
+    std::vector<CategoryRule> rules = Db().CategoryRules();
+    EXPECT_EQ(rules, DefaultCategoryRules());
+    rules.insert(rules.begin(), {"dark", "ambient"});
+    Db().SetCategoryRules(rules);
+
+    EXPECT_EQ(Db().Sound(IdOf("Dark Pad"))->category, "ambient");
+    EXPECT_EQ(Db().Sound(warm)->category, "favourite pads");
+    EXPECT_EQ(Db().Sound(IdOf("Fretless"))->category, "bass"); // from its upper tone
+    CloseDb();
+    EXPECT_EQ(Db().CategoryRules(), rules);
+}
+
+// Two rows of the catalogue with a short and a long range, for steps that weigh differently.
+struct RangeRows {
+    int narrow = -1;
+    int wide = -1;
+};
+
+RangeRows FindRangeRows() {
+    const ParamCatalogue catalogue;
+    RangeRows rows;
+    for (int i = 0; i < ParamCatalogue::kRows; ++i) {
+        const ParamDescriptor& row = catalogue[i];
+        if (row.kind != ParamKind::Number)
+            continue;
+        if (rows.narrow < 0 && row.high - row.low == 3)
+            rows.narrow = i;
+        if (rows.wide < 0 && row.high - row.low >= 99)
+            rows.wide = i;
+    }
+    return rows;
+}
+
+d50::PatchData Stepped(d50::PatchData patch, int index) {
+    --patch[static_cast<std::size_t>(index)];
+    return patch;
+}
+
+TEST(MoreLikeThis, NearestByRangeScaledParametersWithNamesLeftOut) {
+    const RangeRows rows = FindRangeRows();
+    ASSERT_GE(rows.narrow, 0);
+    ASSERT_GE(rows.wide, 0);
+    // Both rows one below the top of their stored range (0..high - low), where a reading of the
+    // stored value as the shown one would clamp both steps of a signed row to the same end.
+    d50::PatchData base = NamedPatch("BASE");
+    const ParamCatalogue catalogue;
+    for (const int row : {rows.narrow, rows.wide})
+        base[static_cast<std::size_t>(row)] =
+            static_cast<std::uint8_t>(catalogue[row].high - catalogue[row].low - 1);
+    SimilarityIndex index;
+    index.Add(1, base);
+    index.Add(2, NamedPatch("FAR AWAY"));
+    index.Add(3, Stepped(base, rows.narrow)); // one step of four: a big change
+    index.Add(4, Stepped(base, rows.wide));   // one step of a hundred: a small one
+    index.Add(5, Renamed(base, "SAME BUT NAMED"));
+
+    const std::vector<SimilarSound> nearest = index.Nearest(1, 3);
+
+    ASSERT_EQ(nearest.size(), 3u);
+    EXPECT_EQ(nearest[0].id, 5);
+    EXPECT_EQ(nearest[0].distance, 0);
+    EXPECT_EQ(nearest[1].id, 4);
+    EXPECT_EQ(nearest[2].id, 3);
+    EXPECT_TRUE(index.Nearest(99, 3).empty());
+    EXPECT_EQ(index.Nearest(1, 100).size(), 4u);
+}
+
+} // namespace

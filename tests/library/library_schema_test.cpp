@@ -1,0 +1,148 @@
+// Opening a library: newer schemas and foreign databases refused without a byte written, and an
+// add killed half way leaves a database that opens with every batch committed before.
+
+#include "library/library_adder.h"
+#include "library/library_schema.h"
+#include "tests/library/library_fixture.h"
+#include "tools/collection/synthetic_collection.h"
+
+#include <gmock/gmock.h>
+
+#include <QFile>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+QByteArray FileBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void RawExecute(const std::string& path, const char* sql) {
+    SqliteConnection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    connection.Execute(sql);
+}
+
+TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 2",
+         "was written by a newer version of Vexal (schema 2; this version reads up to 1). It "
+         "is left as it is."},
+        {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(c.name);
+        {
+            Library library(path); // a real library, then made newer or foreign
+        }
+        std::filesystem::remove(path);
+        RawExecute(path, c.sql);
+        const QByteArray before = FileBytes(path);
+
+        try {
+            Library library(path);
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const LibraryError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(path + " " + c.message)) << c.name;
+        }
+        EXPECT_EQ(FileBytes(path), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << c.name;
+    }
+}
+
+TEST_F(LibraryTest, ANewLibraryIsInWalModeAtTheCurrentVersion) {
+    Db();
+    CloseDb();
+    SqliteConnection connection(DbPath(), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(connection.QueryInt("PRAGMA user_version"), kLibrarySchemaVersion);
+    SqliteStatement mode(connection.Handle(), "PRAGMA journal_mode");
+    ASSERT_TRUE(mode.Step());
+    EXPECT_EQ(mode.Text(0), "wal");
+}
+
+// The window opens the library while vexal-cli is in the middle of a batch.
+TEST_F(LibraryTest, AnUpToDateLibraryOpensAndReadsWhileAnotherConnectionWrites) {
+    AddToLibrary(Db(), {Write("a.p50", PatchDumpBytes(NamedPatch("THERE")))});
+    SqliteTransaction writing(Db().Connection());
+    Library reader(DbPath());
+    EXPECT_EQ(reader.Search({.text = "there"}).size(), 1u);
+}
+
+// The child adds a collection slowly and tells each file and each commit through a pipe; it is
+// killed a few files into its third batch.
+TEST_F(LibraryTest, AnAddKilledHalfWayKeepsEveryCommittedBatch) {
+    CollectionSettings settings;
+    settings.banks = 200;
+    settings.singles = 0;
+    settings.renamedCopies = 0;
+    settings.damagedFiles = 0;
+    const CollectionFigures figures = WriteCollection(Path("collection"), settings);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        Library library(DbPath());
+        AddHooks hooks;
+        hooks.progress = [&](const AddProgress&) {
+            const char file = 'f';
+            (void)!write(pipeEnds[1], &file, 1);
+            usleep(3000);
+        };
+        hooks.batchCommitted = [&](std::size_t files) {
+            const std::uint32_t count = static_cast<std::uint32_t>(files);
+            const char mark = 'c';
+            (void)!write(pipeEnds[1], &mark, 1);
+            (void)!write(pipeEnds[1], &count, sizeof count);
+        };
+        AddToLibrary(library, {Path("collection")}, hooks);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    int commits = 0;
+    int filesAfter = 0;
+    std::uint32_t committedFiles = 0;
+    char mark = 0;
+    while (filesAfter < 5 && read(pipeEnds[0], &mark, 1) == 1) {
+        if (mark == 'c') {
+            ASSERT_EQ(read(pipeEnds[0], &committedFiles, sizeof committedFiles), 4);
+            ++commits;
+        } else if (commits == 2) {
+            ++filesAfter;
+        }
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the add ended before it was killed";
+
+    EXPECT_EQ(Db().Connection().QueryInt("SELECT COUNT(*) FROM pragma_integrity_check WHERE "
+                                         "integrity_check <> 'ok'"),
+              0);
+    EXPECT_EQ(Db().Stats().files, committedFiles);
+    // Every file kept holds all its sources: no batch is there in part.
+    EXPECT_EQ(Db().Connection().QueryInt(
+                  "SELECT COUNT(*) FROM files f WHERE f.patches <> (SELECT COUNT(*) FROM sources "
+                  "WHERE file_id = f.id)"),
+              0);
+    const AddReport rest = AddToLibrary(Db(), {Path("collection")});
+    EXPECT_EQ(Db().Stats().files, static_cast<std::int64_t>(figures.files));
+    EXPECT_EQ(Db().Stats().patches, static_cast<std::int64_t>(figures.patches));
+    EXPECT_EQ(Db().Stats().unique, static_cast<std::int64_t>(figures.unique));
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// vexal-cli library run as a program on a small collection written by the generator's layouts.
+
+#include "library/library.h"
+#include "model/patch_record.h"
+#include "tools/collection/collection_layouts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+d50::PatchData Patch(const std::string& name) {
+    static RandomGenerator generator;
+    return RandomNamedPatch(generator, name, "UPPER", "LOWER");
+}
+
+class LibraryCliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_home.isValid());
+        QDir(m_home.path()).mkpath(QStringLiteral("files"));
+    }
+
+    std::string Path(const std::string& name) const {
+        return m_home.filePath(QString::fromStdString(name)).toStdString();
+    }
+
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream out(Path("files/" + name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return Path("files/" + name);
+    }
+
+    // vexal-cli library --db db.sqlite ARGUMENTS, in the temporary folder.
+    Result Library(const QStringList& arguments) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath("config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath("data"));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_home.path());
+        process.start(QStringLiteral(VEXAL_CLI_PATH),
+                      QStringList{"library", "--db", "db.sqlite"} + arguments);
+        Result result;
+        if (!process.waitForFinished(30000))
+            return result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput().toStdString();
+        result.err = process.readAllStandardError().toStdString();
+        return result;
+    }
+
+    QTemporaryDir m_home;
+};
+
+// WARM PAD and DARK PAD differ in one parameter only; the bank's duplicate is found twice.
+class FilledLibraryCliTest : public LibraryCliTest {
+protected:
+    void SetUp() override {
+        LibraryCliTest::SetUp();
+        const d50::PatchData warm = Patch("WARM PAD");
+        d50::PatchData dark = Renamed(warm, "DARK PAD");
+        dark[kUpperPartial1] =
+            static_cast<std::uint8_t>(dark[kUpperPartial1] == 0 ? 1 : dark[kUpperPartial1] - 1);
+        bank = Write("a.d50", BankDumpBytes({warm, dark, Patch("BRASS")}));
+        single = Write("b.p50", PatchDumpBytes(warm));
+        std::vector<std::uint8_t> broken = BankDumpBytes({Patch("LOST"), Patch("KEPT")});
+        DamagePacket(broken, 0);
+        damaged = Write("c.d50", broken);
+        notes = Write("notes.txt", {'n', 'o', '\n'});
+    }
+
+    std::string bank, single, damaged, notes;
+};
+
+TEST_F(FilledLibraryCliTest, AddReportsEachFileAndAddingAgainSkipsThemAll) {
+    const Result first = Library({"add", QString::fromStdString(Path("files"))});
+    EXPECT_EQ(first.exitCode, 1);
+    EXPECT_EQ(first.out, "added\t" + bank + "\t3 patches, 3 new\n" + "added\t" + single +
+                             "\t1 patches, 0 new\n" + "damaged\t" + damaged +
+                             "\t1 damaged packets, 1 patches not whole; 1 whole patches added, "
+                             "1 new\n" +
+                             "skipped\t" + notes + "\tno D50 data\n" +
+                             "2 files added, 1 skipped, 1 damaged or unreadable\n");
+
+    const Result again = Library({"add", QString::fromStdString(Path("files"))});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_THAT(again.out, HasSubstr("skipped\t" + damaged + "\tunchanged\n"));
+    EXPECT_THAT(again.out, HasSubstr("0 files added, 4 skipped, 0 damaged or unreadable\n"));
+
+    const Result stats = Library({"stats"});
+    EXPECT_EQ(stats.exitCode, 0);
+    EXPECT_EQ(stats.out, "files\t3\npatches\t5\nunique\t4\nvariants\t0\ndamaged\t1\n");
+}
+
+TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    struct Case {
+        QStringList arguments;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"search", "pad"},
+         "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n2\tDARK PAD\tUPPER\tLOWER\tpad\t1\n"},
+        {{"search", "PAD", "--limit", "1"}, "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n"},
+        {{"search", "", "--category", "brass"}, "3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
+        {{"search", "nothing"}, ""},
+        {{"similar", "1", "--limit", "2"},
+         "2\tDARK PAD\tUPPER\tLOWER\tpad\t1\n3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Library(c.arguments);
+        EXPECT_EQ(r.exitCode, 0) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(r.out, c.out) << c.arguments.join(' ').toStdString();
+    }
+    EXPECT_EQ(Library({"similar", "99"}).exitCode, 2);
+}
+
+TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    const Result written = Library({"export", "3", "1", "--out", "out.d50"});
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, "2 sounds in slots 11-12 of out.d50\n");
+    QFile out(QString::fromStdString(Path("out.d50")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray bytes = out.readAll();
+    EXPECT_EQ(bytes.size(), 36048);
+
+    const Result again = Library({"export", "1", "--out", "out.d50"});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_EQ(out.size(), 36048);
+    QStringList tooMany{"export", "--out", "many.d50"};
+    for (int i = 0; i < 65; ++i)
+        tooMany << "1";
+    EXPECT_EQ(Library(tooMany).exitCode, 2);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("many.d50"))));
+}
+
+TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{"search"}, QStringList{"stats", "--limit", "3"},
+          QStringList{"similar", "1", "--limit", "0"}, QStringList{"export", "1"},
+          QStringList{"frobnicate"}}) {
+        const Result r = Library(arguments);
+        EXPECT_EQ(r.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_THAT(r.err, HasSubstr("Usage: vexal-cli library"));
+    }
+    {
+        ::Library library(Path("db.sqlite"));
+        library.Connection().Execute("PRAGMA user_version = 7");
+    }
+    const Result newer = Library({"stats"});
+    EXPECT_EQ(newer.exitCode, 3);
+    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 7"));
+}
+
+// A reader (the window) keeps a read transaction open while vexal-cli adds: WAL lets both go on,
+// and the reader sees the new sounds once it reads again.
+TEST_F(LibraryCliTest, AnAddGoesThroughWhileAnotherProgramReads) {
+    Write("a.p50", PatchDumpBytes(Patch("FIRST")));
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files/a.p50"))}).exitCode, 0);
+    ::Library reader(Path("db.sqlite"));
+    {
+        SqliteStatement open(reader.Connection().Handle(), "SELECT id FROM sounds");
+        ASSERT_TRUE(open.Step());
+        Write("b.p50", PatchDumpBytes(Patch("SECOND")));
+        const Result add = Library({"add", QString::fromStdString(Path("files/b.p50"))});
+        EXPECT_EQ(add.exitCode, 0) << add.err;
+    }
+    EXPECT_EQ(reader.Stats().unique, 2);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "library/library.h"
+#include "library/library_adder.h"
+#include "library/similarity_index.h"
+#include "model/slot_number.h"
+#include "tools/cli/cli_commands.h"
+#include "tools/cli/cli_files.h"
+#include "tools/cli/cli_options.h"
+#include "tools/cli/cli_output_file.h"
+
+#include <charconv>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr const char* kLibraryUsage =
+    "Usage: vexal-cli library [--db FILE] add PATH... | search TEXT [--category NAME] "
+    "[--limit N] | similar ID [--limit N] | stats | export ID... --out BANK [--force]";
+constexpr int kDefaultLimit = 100;
+
+struct LibraryArguments {
+    std::string db;
+    std::string action;
+    std::vector<std::string> positional;
+    std::string category;
+    std::optional<int> limit;
+    QString out;
+    bool force = false;
+};
+
+[[noreturn]] void UsageError() {
+    throw CliError(kExitRefused, kLibraryUsage);
+}
+
+std::optional<std::int64_t> Number(const std::string& text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+// Each option with the actions that take it; --db goes with every one.
+LibraryArguments ParseLibraryArguments(const QStringList& arguments) {
+    static const std::map<std::string, std::string> kOptionActions = {
+        {"--category", "search"},
+        {"--limit", "search similar"},
+        {"--out", "export"},
+        {"--force", "export"},
+        {"--db", "*"},
+    };
+    LibraryArguments parsed;
+    std::vector<std::pair<std::string, std::string>> options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i].toStdString();
+        if (!argument.starts_with("--")) {
+            if (parsed.action.empty())
+                parsed.action = argument;
+            else
+                parsed.positional.push_back(argument);
+            continue;
+        }
+        if (!kOptionActions.contains(argument))
+            UsageError();
+        if (argument == "--force") {
+            options.emplace_back(argument, "");
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            UsageError();
+        options.emplace_back(argument, arguments[++i].toStdString());
+    }
+    for (const auto& [name, value] : options) {
+        const std::string& actions = kOptionActions.at(name);
+        if (actions != "*" && actions.find(parsed.action) == std::string::npos)
+            UsageError();
+        if (name == "--db")
+            parsed.db = value;
+        else if (name == "--category")
+            parsed.category = value;
+        else if (name == "--out")
+            parsed.out = QString::fromStdString(value);
+        else if (name == "--force")
+            parsed.force = true;
+        else if (const std::optional<std::int64_t> limit = Number(value); limit && *limit > 0)
+            parsed.limit = static_cast<int>(std::min<std::int64_t>(*limit, 1 << 30));
+        else
+            UsageError();
+    }
+    const std::size_t count = parsed.positional.size();
+    const bool fits =
+        (parsed.action == "add" && count >= 1) || (parsed.action == "search" && count == 1) ||
+        (parsed.action == "similar" && count == 1) || (parsed.action == "stats" && count == 0) ||
+        (parsed.action == "export" && count >= 1 && !parsed.out.isEmpty());
+    if (!fits)
+        UsageError();
+    return parsed;
+}
+
+std::int64_t SoundId(const std::string& text) {
+    const std::optional<std::int64_t> id = Number(text);
+    if (!id)
+        throw CliError(kExitRefused, "vexal-cli: \"" + text + "\" is not a sound ID");
+    return *id;
+}
+
+void PrintRow(std::ostream& out, const SoundRow& row) {
+    out << row.id << '\t' << row.name << '\t' << row.upperTone << '\t' << row.lowerTone << '\t'
+        << row.category << '\t' << row.sources << '\n';
+}
+
+int RunAdd(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
+    const AddReport report = AddToLibrary(library, arguments.positional);
+    int added = 0;
+    int skipped = 0;
+    int faulty = 0;
+    for (const FileResult& file : report.files) {
+        switch (file.outcome) {
+        case FileOutcome::Added:
+            ++added;
+            streams.out << "added\t" << file.path << '\t' << file.patches << " patches, "
+                        << file.newSounds << " new\n";
+            break;
+        case FileOutcome::Unchanged:
+            ++skipped;
+            streams.out << "skipped\t" << file.path << "\tunchanged\n";
+            break;
+        case FileOutcome::NoD50Data:
+            ++skipped;
+            streams.out << "skipped\t" << file.path << "\tno D50 data\n";
+            break;
+        case FileOutcome::Damaged:
+            ++faulty;
+            streams.out << "damaged\t" << file.path << '\t' << file.problem << "; " << file.patches
+                        << " whole patches added, " << file.newSounds << " new\n";
+            break;
+        case FileOutcome::Unreadable:
+            ++faulty;
+            streams.out << "unreadable\t" << file.path << '\t' << file.problem << '\n';
+            break;
+        }
+    }
+    streams.out << added << " files added, " << skipped << " skipped, " << faulty
+                << " damaged or unreadable\n";
+    return faulty == 0 ? kExitOk : kExitFaults;
+}
+
+int RunSearch(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
+    SearchQuery query;
+    query.text = arguments.positional[0];
+    query.category = arguments.category;
+    query.limit = arguments.limit.value_or(kDefaultLimit);
+    for (const SoundRow& row : library.Search(query))
+        PrintRow(streams.out, row);
+    return kExitOk;
+}
+
+int RunSimilar(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
+    const std::int64_t id = SoundId(arguments.positional[0]);
+    if (!library.Sound(id))
+        throw CliError(kExitRefused,
+                       "vexal-cli: the library holds no sound " + arguments.positional[0]);
+    SimilarityIndex index;
+    index.Load(library);
+    const std::optional<d50::PatchData> bytes = library.SoundBytes(id);
+    // A hidden sound is left out of the index but may still be asked about.
+    if (bytes && index.Nearest(id, 0).empty() && library.Sound(id)->hidden)
+        index.Add(id, *bytes);
+    const std::size_t limit = static_cast<std::size_t>(arguments.limit.value_or(kDefaultLimit));
+    for (const SimilarSound& near : index.Nearest(id, limit))
+        if (const std::optional<SoundRow> row = library.Sound(near.id))
+            PrintRow(streams.out, *row);
+    return kExitOk;
+}
+
+int RunStats(Library& library, CliStreams& streams) {
+    const LibraryStats stats = library.Stats();
+    streams.out << "files\t" << stats.files << "\npatches\t" << stats.patches << "\nunique\t"
+                << stats.unique << "\nvariants\t" << stats.variants << "\ndamaged\t"
+                << stats.damaged << '\n';
+    return kExitOk;
+}
+
+int RunExport(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
+    if (arguments.positional.size() > static_cast<std::size_t>(kBankSlots))
+        throw CliError(kExitRefused, "vexal-cli: a bank holds at most 64 sounds");
+    const CliOutputFile output(arguments.out, arguments.force);
+    PatchBank bank;
+    bank.InitEmpty();
+    int slot = 0;
+    for (const std::string& text : arguments.positional) {
+        const std::optional<d50::PatchData> bytes = library.SoundBytes(SoundId(text));
+        if (!bytes)
+            throw CliError(kExitRefused, "vexal-cli: the library holds no sound " + text);
+        bank.At(slot++).Load(bytes->data());
+    }
+    output.Write(BankFileBytes(bank));
+    streams.out << slot << " sounds in slots 11-" << SlotLabel(slot - 1) << " of "
+                << output.Path().toStdString() << '\n';
+    return kExitOk;
+}
+
+int RunLibrary(const CliArguments& cliArguments, CliStreams& streams) {
+    const LibraryArguments arguments = ParseLibraryArguments(cliArguments.positional);
+    try {
+        Library library(arguments.db.empty() ? Library::DefaultPath() : arguments.db);
+        if (arguments.action == "add")
+            return RunAdd(library, arguments, streams);
+        if (arguments.action == "search")
+            return RunSearch(library, arguments, streams);
+        if (arguments.action == "similar")
+            return RunSimilar(library, arguments, streams);
+        if (arguments.action == "stats")
+            return RunStats(library, streams);
+        return RunExport(library, arguments, streams);
+    } catch (const LibraryError& error) {
+        throw CliError(kExitFileError, std::string("vexal-cli: ") + error.what());
+    }
+}
+
+} // namespace
+
+extern const CliCommand kLibraryCommand = {
+    "library",
+    "ACTION...",
+    kOptionOwnParsing,
+    "the library of every sound added: add, search, similar, stats, export (see below)",
+    RunLibrary,
+};
