@@ -3,7 +3,6 @@
 #include "codec/sysex_messages.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace d50 {
 
@@ -217,13 +216,6 @@ Contents Read(std::span<const std::uint8_t> bytes) {
     }
     placer.Finish();
     return contents;
-}
-
-std::string AddressText(std::uint32_t address) {
-    const dt1::Address7 digits = dt1::SplitAddress(address);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X", digits.high, digits.middle, digits.low);
-    return text;
 }
 
 } // namespace d50

@@ -65,7 +65,6 @@ struct Contents {
 
 Contents Read(std::span<const std::uint8_t> bytes);
 
-// "02-00-00": an address as the D50's manual writes it.
-std::string AddressText(std::uint32_t address);
+using dt1::AddressText;
 
 } // namespace d50

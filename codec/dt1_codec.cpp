@@ -12,13 +12,6 @@ constexpr std::size_t kAddressOffset = 5;         // after F0 41 dd 14 12
 constexpr std::size_t kChecksumOffsetFromEnd = 2; // checksum, then F7
 constexpr std::uint8_t kMaxDeviceId = 15;
 
-std::string AddressText(std::uint32_t linear) {
-    const Address7 a = SplitAddress(linear);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X", a.high, a.middle, a.low);
-    return text;
-}
-
 std::string ByteText(std::uint8_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02X", value);
@@ -69,6 +62,13 @@ void CheckPacket(std::span<const std::uint8_t> packet, std::size_t number,
 }
 
 } // namespace
+
+std::string AddressText(std::uint32_t linear) {
+    const Address7 a = SplitAddress(linear);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X-%02X-%02X", a.high, a.middle, a.low);
+    return text;
+}
 
 std::uint8_t DeviceIdForChannel(int channel) {
     return static_cast<std::uint8_t>(std::clamp(channel - 1, 0, static_cast<int>(kMaxDeviceId)));

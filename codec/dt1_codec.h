@@ -48,6 +48,8 @@ struct Address7 {
 };
 Address7 SplitAddress(std::uint32_t linear);
 std::uint32_t JoinAddress(std::uint8_t high, std::uint8_t middle, std::uint8_t low);
+// "02-00-00": an address as the D50's manual writes it.
+std::string AddressText(std::uint32_t linear);
 
 std::uint8_t Checksum(std::span<const std::uint8_t> addressAndData);
 
