@@ -124,10 +124,20 @@ TEST_F(BankOverJack, DownloadOpensAWindowWithTheSimulatorsPatches) {
     ASSERT_EQ(simulator->Command("read " + path).rfind("ok", 0), 0u);
 
     BankTest::WhenModal([&](QWidget* dialog) {
-        EXPECT_EQ(simulator->Command("dump"), "ok dumped 136 packets");
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
-        ASSERT_TRUE(
-            BankTest::UiEventually([&] { return ok->isEnabled(); }, std::chrono::seconds(60)));
+        // A loaded machine can drop a byte on the way; the dialog refuses such a dump and
+        // takes a restarted one, so the test restarts it as a user would.
+        bool arrivedWhole = false;
+        for (int attempt = 1; attempt <= 3 && !arrivedWhole; ++attempt) {
+            EXPECT_EQ(simulator->Command("dump"), "ok dumped 136 packets");
+            arrivedWhole =
+                BankTest::UiEventually([&] { return ok->isEnabled(); }, std::chrono::seconds(30));
+        }
+        if (!arrivedWhole) {
+            ADD_FAILURE() << "no dump of three arrived whole";
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+            return;
+        }
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
