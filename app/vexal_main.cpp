@@ -6,18 +6,47 @@
 #include "app/single_instance.h"
 #include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
+#include "settings/build_facts.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 void InitVexalResources() {
     Q_INIT_RESOURCE(vexal_icons);
 }
 
+namespace {
+
+// Answered before the application object exists, so they need no display.
+bool AnswerInformationOption(int argc, char** argv) {
+    if (argc != 2)
+        return false;
+    const std::string_view option = argv[1];
+    if (option == "--version") {
+        std::printf("vexal %s\n", ProgramVersion());
+        return true;
+    }
+    if (option == "--help") {
+        std::printf(
+            "Usage: vexal [FILE...]\n"
+            "Opens each bank (.d50, .syx) or patch (.p50) file in a window of its own, or an\n"
+            "empty bank. With a copy of Vexal already running, the files open in it.\n"
+            "  --version  show the program's version\n"
+            "  --help     show this text\n");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int RunVexal(int argc, char** argv) {
+    if (AnswerInformationOption(argc, argv))
+        return 0;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexal"));
     QApplication::setOrganizationName(QStringLiteral("Oakmere"));

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include "settings/build_facts.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -317,7 +319,8 @@ void Settings::Set_midi_IpDelay(int value) {
 }
 
 QString Settings::help_FilePath() {
-    return GetString(kSubkey10, QStringLiteral("help_FilePath"), QString());
+    return GetString(kSubkey10, QStringLiteral("help_FilePath"),
+                     QString::fromUtf8(InstalledHelpFolder()));
 }
 
 QString Settings::print_Font() {

@@ -75,7 +75,8 @@ public:
     static void Set_midi_UpdateFrequency(int value);
     static int midi_IpDelay();
     static void Set_midi_IpDelay(int value);
-    static QString help_FilePath(); // read only: set from outside the program
+    // Read only: set from outside the program; a package build's default is its manual's folder.
+    static QString help_FilePath();
     static QString print_Font();
     static void Set_print_Font(const QString& value);
 };

@@ -3,6 +3,8 @@
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_settings_watch.h"
 
+#include "settings/build_facts.h"
+
 #include <array>
 #include <exception>
 #include <optional>
@@ -44,7 +46,8 @@ std::string CliUsage() {
          << "Commands:\n";
     for (const CliCommand* command : kCommands)
         text << "  " << CommandUsage(*command) << "\n      " << command->summary << '\n';
-    text << "  --help\n      show this text\n\n"
+    text << "  --help\n      show this text\n"
+         << "  --version\n      show the program's version\n\n"
          << "Files are written with the device ID of the configured D50 channel\n"
          << "(midi_D50Channel), as the editor writes them. SLOT is 11..88. An existing\n"
          << "file is replaced only with --force, and never the input of the same command.\n\n"
@@ -84,6 +87,10 @@ int RunCli(const QStringList& arguments, CliStreams& streams) {
     }
     if (IsHelp(arguments.front())) {
         streams.out << CliUsage();
+        return kExitOk;
+    }
+    if (arguments.front() == QLatin1String("--version")) {
+        streams.out << kProgram << ' ' << ProgramVersion() << '\n';
         return kExitOk;
     }
     const std::string name = arguments.front().toStdString();

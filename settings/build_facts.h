@@ -1,0 +1,9 @@
+#pragma once
+// Facts a build carries that the code cannot find out at run time: the program's version and,
+// for a packaged build, where the package installs the manual.
+
+// "1.0": the project's version.
+const char* ProgramVersion();
+
+// The folder a package installs "Help.html" in, or empty for a build that installs no manual.
+const char* InstalledHelpFolder();
