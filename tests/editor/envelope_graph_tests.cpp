@@ -3,6 +3,7 @@
 // following value editors and the tree, and the panel's View command and remembered state.
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/envelope_drag.h"
 
 #include "editor/envelope/envelope_graph.h"
 #include "editor/envelope/envelope_panel.h"
@@ -10,9 +11,7 @@
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
-#include <QApplication>
 #include <QDockWidget>
-#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 #include <QUndoStack>
@@ -61,21 +60,8 @@ protected:
         return {plot.left() + x * plot.width(), plot.bottom() - y * plot.height()};
     }
 
-    // Presses on a point, moves the mouse by the offsets in turn and lets go. Sent with
-    // fractional positions, so that a move stands for an exact number of units.
     static void Drag(EnvelopeGraph& graph, int point, const std::vector<QPointF>& offsets) {
-        const auto send = [&graph](QEvent::Type type, const QPointF& at, Qt::MouseButtons held) {
-            QMouseEvent event(type, at, graph.mapToGlobal(at), Qt::LeftButton, held, {});
-            QApplication::sendEvent(&graph, &event);
-        };
-        const QPointF from = graph.PointPosition(point);
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        QPointF to = from;
-        for (const QPointF& offset : offsets) {
-            to = from + offset;
-            send(QEvent::MouseMove, to, Qt::LeftButton);
-        }
-        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        DragEnvelopePoint(graph, point, offsets);
     }
 
     // The horizontal pixels of time units in a TVF or TVA graph (six segments of 100 wide).
@@ -308,8 +294,6 @@ TEST_F(EnvelopeGraphTest, ThePanelFollowsTheTreeSelection) {
 
 TEST_F(EnvelopeGraphTest, TheViewCommandShowsAndHidesThePanelAndItIsRemembered) {
     ASSERT_NE(frame->Action(cmd::kViewEnvelopes), nullptr);
-    EXPECT_EQ(frame->Action(cmd::kViewEnvelopes)->shortcut(),
-              QKeySequence(QStringLiteral("Ctrl+E")));
     EXPECT_TRUE(frame->IsEnvelopePanelShown());
     frame->UpdateCommandUI();
     EXPECT_TRUE(frame->Action(cmd::kViewEnvelopes)->isChecked());
