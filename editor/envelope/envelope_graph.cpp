@@ -53,6 +53,8 @@ EnvelopeGraph::EnvelopeGraph(CEditD50Doc& document, const ParamCatalogue& catalo
     : QWidget(parent), m_document(document), m_catalogue(catalogue),
       m_shape(catalogue, kind, block), m_title(title) {
     setFocusPolicy(Qt::StrongFocus);
+    // The graph fills all of itself: nothing behind it needs drawing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAccessibleName(title);
 }
@@ -314,15 +316,16 @@ QString EnvelopeGraph::ShownValue(int index) const {
 }
 
 void EnvelopeGraph::paintEvent(QPaintEvent* /*event*/) {
+    // Antialiased are only the curve and its points: for the straight lines, the fills and the
+    // text it would double the time a graph takes to draw, and shows no better.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& colours = palette();
     painter.fillRect(rect(), colours.color(QPalette::Base));
 
     QPen frame(m_highlighted ? colours.color(QPalette::Highlight) : colours.color(QPalette::Mid));
     frame.setWidthF(m_highlighted ? 2 : 1);
     painter.setPen(frame);
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawRect(QRectF(rect()).adjusted(0, 0, -1, -1));
 
     QFont titleFont = font();
     titleFont.setBold(m_highlighted);
@@ -408,6 +411,7 @@ void EnvelopeGraph::DrawCurve(QPainter& painter, const QRectF& plot) const {
     painter.setBrush(fill);
     painter.drawPolygon(area);
 
+    painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(colour, 1.6));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(curve);
@@ -424,6 +428,7 @@ void EnvelopeGraph::DrawCurve(QPainter& painter, const QRectF& plot) const {
         const double radius = selected ? kSelectedRadius : kPointRadius;
         painter.drawEllipse(centre, radius, radius);
     }
+    painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void EnvelopeGraph::DrawValues(QPainter& painter, const QRectF& plot) const {
@@ -461,7 +466,11 @@ void EnvelopeGraph::DrawValues(QPainter& painter, const QRectF& plot) const {
             // Above a point in the lower part of the graph, below one near the top.
             const double top =
                 position.y > 0.75 ? y + kSelectedRadius : y - kSelectedRadius - size.height();
-            const QRectF box(QPointF(x - size.width() / 2, top), size);
+            // Held inside the graph, clear of the level axis' labels.
+            const double left =
+                std::clamp(x - size.width() / 2, plot.left() + 1,
+                           std::max(plot.left() + 1, width() - kMargin - size.width()));
+            const QRectF box(QPointF(left, top), size);
             if (selected || !box.adjusted(-2, 0, 2, 0).intersects(lastLevel)) {
                 painter.drawText(box, Qt::AlignCenter, text);
                 lastLevel = box;

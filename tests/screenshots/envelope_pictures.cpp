@@ -48,6 +48,18 @@ TEST_F(EnvelopePictures, FactoryPatches) {
     }
 }
 
+TEST_F(EnvelopePictures, RandomizedPatch) {
+    // Randomized: pitch envelopes that leave the centre line, in both directions.
+    CEditD50Frame* frame = NewPatchWindow();
+    frame->resize(1280, 620);
+    frame->resizeDocks({frame->EnvelopeDock()}, {880}, Qt::Horizontal);
+    CEditD50View& view = ViewOf(frame);
+    view.OnRandomize();
+    view.setCurrentItem(view.LeafItem(64 + 26));
+    ProcessEvents();
+    KeepPicture(frame, QStringLiteral("envelopes_randomized.png"));
+}
+
 TEST_F(EnvelopePictures, Dragging) {
     CEditD50Frame* frame = FactoryPatchWindow(NewPatchWindow(), 3);
     frame->resize(700, 620);
