@@ -274,7 +274,7 @@ void Settings::Set_dims_EnvShown(int value) {
 }
 
 int Settings::dims_EnvDX() {
-    return GetInt(kSubkey10, QStringLiteral("dims_EnvDX"), 300);
+    return GetInt(kSubkey10, QStringLiteral("dims_EnvDX"), 240);
 }
 void Settings::Set_dims_EnvDX(int value) {
     SetInt(kSubkey10, QStringLiteral("dims_EnvDX"), value);

@@ -221,6 +221,7 @@ void EnvelopeGraph::mousePressEvent(QMouseEvent* event) {
     BeginSession();
     m_grabOffset = PointPosition(point) - event->position();
     m_dragging = true;
+    m_showValue = true;
     update();
 }
 
@@ -240,6 +241,7 @@ void EnvelopeGraph::mouseMoveEvent(QMouseEvent* event) {
 void EnvelopeGraph::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_dragging) {
         m_dragging = false;
+        m_showValue = false;
         update();
     }
 }
@@ -277,7 +279,9 @@ void EnvelopeGraph::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    m_showValue = true;
     WritePoint(m_selected, time, level);
+    update();
 }
 
 void EnvelopeGraph::focusInEvent(QFocusEvent* event) {
@@ -287,8 +291,15 @@ void EnvelopeGraph::focusInEvent(QFocusEvent* event) {
         // The first point that has a byte of its own (the TVF and TVA start has none).
         const int first = m_shape.Point(0).levelIndex == EnvelopePoint::kNone ? 1 : 0;
         m_selected = forward ? first : m_shape.PointCount() - 1;
+        m_showValue = true;
     }
     BeginSession();
+    update();
+}
+
+void EnvelopeGraph::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    m_showValue = false;
     update();
 }
 
@@ -297,6 +308,7 @@ bool EnvelopeGraph::focusNextPrevChild(bool next) {
         const int first = m_shape.Point(0).levelIndex == EnvelopePoint::kNone ? 1 : 0;
         const int target = m_selected + (next ? 1 : -1);
         if (target >= first && target < m_shape.PointCount()) {
+            m_showValue = true;
             SelectPoint(target);
             return true;
         }
@@ -339,7 +351,7 @@ void EnvelopeGraph::paintEvent(QPaintEvent* /*event*/) {
     DrawAxes(painter, plot);
     DrawCurve(painter, plot);
     DrawValues(painter, plot);
-    if (m_dragging || (hasFocus() && m_selected != kNoPoint)) {
+    if (m_showValue && m_selected != kNoPoint) {
         DrawDragValue(painter);
     }
 }

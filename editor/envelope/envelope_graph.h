@@ -3,6 +3,9 @@
 // axes and the value of every point, which the user shapes by dragging the points or with the
 // keyboard: a point's time is dragged sideways, its level up and down, each within its range.
 //
+// While a point is dragged or moved with the keys, its values show beside it as the tree shows
+// them ("Time 3 [40]", "Level 3 [75]").
+//
 // Keys: Tab and Shift+Tab select the next and previous point (past the last one the focus goes
 // on); Left and Right change the selected point's time, Up and Down its level, by 1, or by 10
 // with Shift.
@@ -62,6 +65,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -91,6 +95,8 @@ private:
     int m_selected = kNoPoint;
     bool m_highlighted = false;
     bool m_dragging = false;
+    // The selected point's values in a box beside it: while it is dragged or moved by keys.
+    bool m_showValue = false;
     // Cursor to point, kept through a drag so that the point does not jump to the cursor.
     QPointF m_grabOffset;
     int m_session = 0;

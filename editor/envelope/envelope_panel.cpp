@@ -76,7 +76,7 @@ EnvelopeGraph* EnvelopePanel::AmplifierGraph(int tone, int partial) const {
 }
 
 QSize EnvelopePanel::sizeHint() const {
-    return {300, 360};
+    return {240, 360};
 }
 
 QSize EnvelopePanel::minimumSizeHint() const {

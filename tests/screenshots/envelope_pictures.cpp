@@ -30,14 +30,15 @@ TEST_F(EnvelopePictures, FactoryPatches) {
         int treeLeaf; // the selected leaf: which tone or partial the panel follows
         const char* file;
     } pictures[] = {
-        {0, 620, 300, 22, "envelopes_one_partial.png"},
+        // The window and the panel as they first open: 520 by 445, the panel 240 wide.
+        {0, 520, 240, 22, "envelopes_one_partial.png"},
         {1, 900, 520, 64 + 39, "envelopes_both_tones.png"},
         {7, 1280, 880, 320 + 13, "envelopes_four_partials.png"},
         {12, 1280, 880, 192 + 44, "envelopes_four_partials_2.png"},
     };
     for (const auto& picture : pictures) {
         CEditD50Frame* frame = FactoryPatchWindow(NewPatchWindow(), picture.slot);
-        frame->resize(picture.windowWidth, 620);
+        frame->resize(picture.windowWidth, picture.windowWidth == 520 ? 445 : 620);
         frame->resizeDocks({frame->EnvelopeDock()}, {picture.panelWidth}, Qt::Horizontal);
         CEditD50View& view = ViewOf(frame);
         view.setCurrentItem(view.LeafItem(picture.treeLeaf));
