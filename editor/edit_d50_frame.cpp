@@ -35,7 +35,7 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     connect(m_patchView, &QTreeWidget::currentItemChanged, m_envelopes,
             [this](QTreeWidgetItem* current) { m_envelopes->FollowItem(current); });
     OnCommand(
-        cmd::kViewEnvelopes, [this] { ShowEnvelopePanel(!IsEnvelopePanelShown()); }, {},
+        cmd::kEnvelopes, [this] { ShowEnvelopePanel(!IsEnvelopePanelShown()); }, {},
         [this] { return IsEnvelopePanelShown(); });
 }
 

@@ -112,7 +112,7 @@ constexpr std::array kPatchEdit{
              "Plays the patch as last opened or saved while on\nCompare"},
 };
 constexpr std::array kPatchView{
-    MenuItem{cmd::kViewEnvelopes, "&Envelopes\tCtrl+E",
+    MenuItem{cmd::kEnvelopes, "&Envelopes\tCtrl+E",
              "Shows or hides the envelope graphs beside the tree\nEnvelopes"},
 };
 constexpr std::array kPatchMenus{
@@ -122,13 +122,13 @@ constexpr std::array kPatchMenus{
     Menu{"&Help", kHelp},
 };
 constexpr std::array kPatchKeys{
-    Accelerator{"Ctrl+N", cmd::kNewPatch},      Accelerator{"Ctrl+P", cmd::kNewPatch},
-    Accelerator{"Ctrl+O", cmd::kPatchOpen},     Accelerator{"Ctrl+B", cmd::kFileNew},
-    Accelerator{"Ctrl+S", cmd::kPatchSave},     Accelerator{"Ctrl+C", cmd::kPatchCopy},
-    Accelerator{"Ctrl+V", cmd::kPatchPaste},    Accelerator{"Ctrl+R", cmd::kRandomize},
-    Accelerator{"Ctrl+Z", cmd::kEditUndo},      Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
-    Accelerator{"Ctrl+M", cmd::kCompare},       Accelerator{"Ctrl+G", cmd::kGetPatch},
-    Accelerator{"Ctrl+E", cmd::kViewEnvelopes},
+    Accelerator{"Ctrl+N", cmd::kNewPatch},   Accelerator{"Ctrl+P", cmd::kNewPatch},
+    Accelerator{"Ctrl+O", cmd::kPatchOpen},  Accelerator{"Ctrl+B", cmd::kFileNew},
+    Accelerator{"Ctrl+S", cmd::kPatchSave},  Accelerator{"Ctrl+C", cmd::kPatchCopy},
+    Accelerator{"Ctrl+V", cmd::kPatchPaste}, Accelerator{"Ctrl+R", cmd::kRandomize},
+    Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
+    Accelerator{"Ctrl+M", cmd::kCompare},    Accelerator{"Ctrl+G", cmd::kGetPatch},
+    Accelerator{"Ctrl+E", cmd::kEnvelopes},
 };
 
 } // namespace

@@ -293,10 +293,10 @@ TEST_F(EnvelopeGraphTest, ThePanelFollowsTheTreeSelection) {
 }
 
 TEST_F(EnvelopeGraphTest, TheViewCommandShowsAndHidesThePanelAndItIsRemembered) {
-    ASSERT_NE(frame->Action(cmd::kViewEnvelopes), nullptr);
+    ASSERT_NE(frame->Action(cmd::kEnvelopes), nullptr);
     EXPECT_TRUE(frame->IsEnvelopePanelShown());
     frame->UpdateCommandUI();
-    EXPECT_TRUE(frame->Action(cmd::kViewEnvelopes)->isChecked());
+    EXPECT_TRUE(frame->Action(cmd::kEnvelopes)->isChecked());
 
     frame->resizeDocks({frame->EnvelopeDock()}, {260}, Qt::Horizontal);
     ProcessEvents();
@@ -308,9 +308,9 @@ TEST_F(EnvelopeGraphTest, TheViewCommandShowsAndHidesThePanelAndItIsRemembered) 
     CEditD50Frame* second = NewPatchWindow();
     ProcessEvents();
     EXPECT_EQ(second->EnvelopeDock()->width(), width);
-    ASSERT_TRUE(second->RunCommand(cmd::kViewEnvelopes));
+    ASSERT_TRUE(second->RunCommand(cmd::kEnvelopes));
     EXPECT_FALSE(second->IsEnvelopePanelShown());
-    EXPECT_FALSE(second->Action(cmd::kViewEnvelopes)->isChecked());
+    EXPECT_FALSE(second->Action(cmd::kEnvelopes)->isChecked());
     EXPECT_EQ(Settings::dims_EnvShown(), 0);
     EXPECT_FALSE(NewPatchWindow()->IsEnvelopePanelShown());
 }

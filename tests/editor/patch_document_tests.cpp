@@ -428,7 +428,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
         {cmd::kEditUndo, {QKeySequence(QStringLiteral("Ctrl+Z"))}},
         {cmd::kEditRedo, {QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
         {cmd::kCompare, {QKeySequence(QStringLiteral("Ctrl+M"))}},
-        {cmd::kViewEnvelopes, {QKeySequence(QStringLiteral("Ctrl+E"))}},
+        {cmd::kEnvelopes, {QKeySequence(QStringLiteral("Ctrl+E"))}},
     };
     for (const auto& s : shortcuts) {
         EXPECT_EQ(second->Action(s.command)->shortcuts(), s.keys) << s.command;
