@@ -483,7 +483,7 @@ void EnvelopeGraph::DrawValues(QPainter& painter, const QRectF& plot) const {
                 std::clamp(x - size.width() / 2, plot.left() + 1,
                            std::max(plot.left() + 1, width() - kMargin - size.width()));
             const QRectF box(QPointF(left, top), size);
-            if (selected || !box.adjusted(-2, 0, 2, 0).intersects(lastLevel)) {
+            if (selected || !box.adjusted(-4, 0, 4, 0).intersects(lastLevel)) {
                 painter.drawText(box, Qt::AlignCenter, text);
                 lastLevel = box;
             }
