@@ -75,9 +75,9 @@ void CEditD50Doc::SetText(int index, int length, const QString& text, int sessio
     PushEdit(ParamStepText(index), index, encoded, session);
 }
 
-void CEditD50Doc::EditBytes(const QString& stepText, int first,
-                            std::span<const std::uint8_t> bytes) {
-    PushEdit(stepText, first, bytes, kNoSession);
+void CEditD50Doc::EditBytes(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
+                            int session) {
+    PushEdit(stepText, first, bytes, session);
 }
 
 void CEditD50Doc::PushEdit(const QString& stepText, int first, std::span<const std::uint8_t> bytes,

@@ -44,8 +44,10 @@ public:
     QString GetText(int index, int length) const;
     // The name code of text, cut or padded with blanks to length bytes, as SetByte does.
     void SetText(int index, int length, const QString& text, int session = kNoSession);
-    // A step named stepText ("Paste", "Randomize") that stores bytes from first on.
-    void EditBytes(const QString& stepText, int first, std::span<const std::uint8_t> bytes);
+    // A step named stepText ("Paste", "Randomize") that stores bytes from first on; writes of
+    // one session to the same run merge as SetByte's do.
+    void EditBytes(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
+                   int session = kNoSession);
     // The patch the document starts from (a bank slot opened in a window): no step, the
     // modified flag and the EditBuffer left alone; Compare compares with it.
     void SetPatch(const std::uint8_t* bytes);

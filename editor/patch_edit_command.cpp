@@ -39,6 +39,8 @@ bool PatchEditCommand::mergeWith(const QUndoCommand* other) {
         return false;
     }
     m_after = next->m_after;
+    // A drag that first moved one parameter of a point and then both is named by both.
+    setText(next->text());
     setObsolete(m_after == m_before);
     return true;
 }

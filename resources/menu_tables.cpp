@@ -69,14 +69,14 @@ constexpr std::array kBankMenus{
     Menu{"&Help", kHelp},
 };
 constexpr std::array kBankKeys{
-    Accelerator{"Ctrl+N", cmd::kFileNew},  Accelerator{"Ctrl+B", cmd::kFileNew},
-    Accelerator{"Ctrl+O", cmd::kFileOpen}, Accelerator{"Ctrl+P", cmd::kNewPatch},
-    Accelerator{"Ctrl+S", cmd::kFileSave}, Accelerator{"Ctrl+D", cmd::kDownload},
-    Accelerator{"Ctrl+U", cmd::kUpload},   Accelerator{"Ctrl+X", cmd::kEditCut},
-    Accelerator{"Ctrl+C", cmd::kEditCopy}, Accelerator{"Ctrl+V", cmd::kEditPaste},
-    Accelerator{"Del", cmd::kEditDelete},  Accelerator{"Ctrl+A", cmd::kEditSelectAll},
-    Accelerator{"F6", cmd::kNextPane},     Accelerator{"Shift+F6", cmd::kPrevPane},
-    Accelerator{"Ctrl+Z", cmd::kEditUndo}, Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
+    Accelerator{"Ctrl+N", cmd::kFileNew},    Accelerator{"Ctrl+B", cmd::kFileNew},
+    Accelerator{"Ctrl+O", cmd::kFileOpen},   Accelerator{"Ctrl+P", cmd::kNewPatch},
+    Accelerator{"Ctrl+S", cmd::kFileSave},   Accelerator{"Ctrl+D", cmd::kDownload},
+    Accelerator{"Ctrl+U", cmd::kUpload},     Accelerator{"Ctrl+X", cmd::kEditCut},
+    Accelerator{"Ctrl+C", cmd::kEditCopy},   Accelerator{"Ctrl+V", cmd::kEditPaste},
+    Accelerator{"Del", cmd::kEditDelete},    Accelerator{"Ctrl+A", cmd::kEditSelectAll},
+    Accelerator{"F6", cmd::kNextPane},       Accelerator{"Shift+F6", cmd::kPrevPane},
+    Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
     Accelerator{"Ctrl+I", cmd::kFileImport}, Accelerator{"Ctrl+G", cmd::kGetPatch},
 };
 
@@ -111,9 +111,14 @@ constexpr std::array kPatchEdit{
     MenuItem{cmd::kCompare, "Co&mpare\tCtrl+M",
              "Plays the patch as last opened or saved while on\nCompare"},
 };
+constexpr std::array kPatchView{
+    MenuItem{cmd::kEnvelopes, "&Envelopes\tCtrl+E",
+             "Shows or hides the envelope graphs beside the tree\nEnvelopes"},
+};
 constexpr std::array kPatchMenus{
     Menu{"&File", kPatchFile},
     Menu{"&Edit", kPatchEdit},
+    Menu{"&View", kPatchView},
     Menu{"&Help", kHelp},
 };
 constexpr std::array kPatchKeys{
@@ -123,6 +128,7 @@ constexpr std::array kPatchKeys{
     Accelerator{"Ctrl+V", cmd::kPatchPaste}, Accelerator{"Ctrl+R", cmd::kRandomize},
     Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
     Accelerator{"Ctrl+M", cmd::kCompare},    Accelerator{"Ctrl+G", cmd::kGetPatch},
+    Accelerator{"Ctrl+E", cmd::kEnvelopes},
 };
 
 } // namespace

@@ -61,6 +61,8 @@ inline constexpr int kRandomize = 32813;
 inline constexpr int kCompare = 32814;
 inline constexpr int kFileImport = 32815;
 inline constexpr int kGetPatch = 32816; // Get Patch from D50, in both window kinds
+// The envelope panel of a patch window, on and off.
+inline constexpr int kEnvelopes = 32820;
 
 } // namespace cmd
 

@@ -268,6 +268,20 @@ void Settings::Set_dims_Y(int value) {
     SetInt(kSubkey10, QStringLiteral("dims_Y"), value);
 }
 
+int Settings::dims_EnvShown() {
+    return GetInt(kSubkey10, QStringLiteral("dims_EnvShown"), 1);
+}
+void Settings::Set_dims_EnvShown(int value) {
+    SetInt(kSubkey10, QStringLiteral("dims_EnvShown"), value);
+}
+
+int Settings::dims_EnvDX() {
+    return GetInt(kSubkey10, QStringLiteral("dims_EnvDX"), 240);
+}
+void Settings::Set_dims_EnvDX(int value) {
+    SetInt(kSubkey10, QStringLiteral("dims_EnvDX"), value);
+}
+
 // The remote-control defaults are the top C, B, A, G and F of a five-octave keyboard.
 int Settings::rctrl_Toggle() {
     return GetInt(kSubkey19, QStringLiteral("rctrl_Toggle"), 96);

@@ -61,6 +61,11 @@ public:
     static void Set_dims_X(int value);
     static int dims_Y();
     static void Set_dims_Y(int value);
+    // The envelope panel of patch windows: shown (1) or hidden (0), and its width in pixels.
+    static int dims_EnvShown();
+    static void Set_dims_EnvShown(int value);
+    static int dims_EnvDX();
+    static void Set_dims_EnvDX(int value);
     static int rctrl_Toggle();
     static void Set_rctrl_Toggle(int value);
     static int rctrl_BankUp();

@@ -1,17 +1,22 @@
 // Opening a patch window (the 317-leaf tree and its 448 labels), relabelling it after a
-// Randomize, and one slider step of a value editor, on the offscreen platform with the engine
-// closed.
+// Randomize, one slider step of a value editor, and redrawing the envelope panel after a byte
+// or the whole patch changed, on the offscreen platform with the engine closed.
 
 #include "app/framework/document_frame.h"
 #include "app/framework/document_template.h"
 #include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
+#include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
+#include "editor/envelope/envelope_graph.h"
+#include "editor/envelope/envelope_panel.h"
 #include "editor/number_editor.h"
+#include "editor/patch_edit_command.h"
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -118,5 +123,73 @@ void BM_SliderStepToEditBuffer(benchmark::State& state) {
     delete document->Frame();
 }
 BENCHMARK(BM_SliderStepToEditBuffer)->Unit(benchmark::kMicrosecond);
+
+// A patch window wide enough for all ten envelope graphs, with a randomized patch.
+CEditD50Frame* WideEnvelopeWindow(CVexalApp& app) {
+    Document* document = app.OpenPatch();
+    auto* frame = static_cast<CEditD50Frame*>(document->Frame());
+    frame->resize(1400, 700);
+    frame->ShowEnvelopePanel(true);
+    frame->resizeDocks({frame->EnvelopeDock()}, {1000}, Qt::Horizontal);
+    frame->PatchView()->OnRandomize();
+    QCoreApplication::processEvents();
+    return frame;
+}
+
+// One byte of an envelope changes (a drag step, one undo step for the run): the notice, and
+// drawing the one graph whose bytes it touches, which is all the panel redraws.
+void BM_EnvelopeOneByteChange(benchmark::State& state) {
+    constexpr int kTvaTime3 = 41; // upper partial 1
+    CVexalApp& app = BenchApp();
+    CEditD50Frame* frame = WideEnvelopeWindow(app);
+    CEditD50Doc& document = frame->PatchView()->GetDocument();
+    EnvelopeGraph* graph = frame->Envelopes()->AmplifierGraph(0, 0);
+    const int session = PatchEditCommand::NewSession();
+    int value = 0;
+    for (auto _ : state) {
+        value = value == 40 ? 41 : 40;
+        document.SetByte(kTvaTime3, value, session);
+        benchmark::DoNotOptimize(graph->grab());
+    }
+    state.counters["columns"] = frame->Envelopes()->ColumnCount();
+    delete frame;
+}
+BENCHMARK(BM_EnvelopeOneByteChange)->Unit(benchmark::kMicrosecond);
+
+// The same with the whole panel drawn: the worst case of a change that touches every graph.
+void BM_EnvelopeOneByteChangeWholePanel(benchmark::State& state) {
+    constexpr int kTvaTime3 = 41;
+    CVexalApp& app = BenchApp();
+    CEditD50Frame* frame = WideEnvelopeWindow(app);
+    CEditD50Doc& document = frame->PatchView()->GetDocument();
+    const int session = PatchEditCommand::NewSession();
+    int value = 0;
+    for (auto _ : state) {
+        value = value == 40 ? 41 : 40;
+        document.SetByte(kTvaTime3, value, session);
+        benchmark::DoNotOptimize(frame->Envelopes()->grab());
+    }
+    delete frame;
+}
+BENCHMARK(BM_EnvelopeOneByteChangeWholePanel)->Unit(benchmark::kMicrosecond);
+
+// A whole new patch (a paste, a captured patch): the notice reaches the tree and all ten
+// graphs, and the whole panel is drawn again.
+void BM_EnvelopeWholePatchChange(benchmark::State& state) {
+    CVexalApp& app = BenchApp();
+    CEditD50Frame* frame = WideEnvelopeWindow(app);
+    CEditD50Doc& document = frame->PatchView()->GetDocument();
+    const CEditD50Doc::PatchBytes first = document.Bytes();
+    frame->PatchView()->OnRandomize();
+    const CEditD50Doc::PatchBytes second = document.Bytes();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        document.SetPatch((flip ? first : second).data());
+        benchmark::DoNotOptimize(frame->Envelopes()->grab());
+    }
+    delete frame;
+}
+BENCHMARK(BM_EnvelopeWholePatchChange)->Unit(benchmark::kMicrosecond);
 
 } // namespace

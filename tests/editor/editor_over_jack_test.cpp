@@ -3,6 +3,7 @@
 // the instrument lands in a capturing note editor.
 
 #include "tests/config/gui_test_environment.h"
+#include "tests/editor/envelope_drag.h"
 #include "tests/tools/midi_integration/jack_test.h"
 
 #include "app/framework/document_frame.h"
@@ -11,6 +12,7 @@
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
+#include "editor/envelope/envelope_panel.h"
 #include "editor/note_editor.h"
 #include "editor/number_editor.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
@@ -133,6 +135,36 @@ TEST_F(EditorOverJack, AKeyPlayedOnTheInstrumentLandsInACapturingNoteEditor) {
     // And the instrument plays what it sent.
     EXPECT_TRUE(
         EventuallyWithEvents([&] { return simulator->Patch()[kCoarse] == 43; }, kPeriodAndMargin));
+}
+
+TEST_F(EditorOverJack, AnEnvelopePointDraggedInThePanelReachesTheTemporaryPatch) {
+    constexpr int kTvaTime5 = 43;    // upper partial 1, 0..100
+    constexpr int kTvaEndLevel = 48; // "0" or "100"
+    ASSERT_TRUE(EventuallyWithEvents([&] { return simulator->Patch().size() == 448; }, 5s));
+    EnvelopeGraph& tva = *frame->Envelopes()->AmplifierGraph(0, 0);
+    ASSERT_TRUE(tva.isVisible());
+
+    // The release point of the new, all-zero patch: 30 time units to the right (a sixth of
+    // the graph is 100) and up to the top.
+    const double unit = tva.PlotRect().width() / 600;
+    DragEnvelopePoint(tva, 5, {{10 * unit, 0}, {30 * unit, -tva.PlotRect().height()}});
+    EXPECT_EQ(View().GetDocument().GetByte(kTvaTime5), 30);
+    EXPECT_EQ(View().GetDocument().GetByte(kTvaEndLevel), 1);
+    EXPECT_TRUE(EventuallyWithEvents(
+        [&] {
+            const auto patch = simulator->Patch();
+            return patch[kTvaTime5] == 30 && patch[kTvaEndLevel] == 1;
+        },
+        kPeriodAndMargin));
+
+    View().GetDocument().UndoStack().undo();
+    EXPECT_TRUE(EventuallyWithEvents(
+        [&] {
+            const auto patch = simulator->Patch();
+            return patch[kTvaTime5] == 0 && patch[kTvaEndLevel] == 0;
+        },
+        kPeriodAndMargin));
+    EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
 }
 
 } // namespace

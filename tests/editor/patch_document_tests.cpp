@@ -412,6 +412,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
                          "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
                          "Co&mpare\tCtrl+M",
+                         "&View:|&Envelopes\tCtrl+E",
                          "&Help:|&Index|-|&About Vexal...",
                      }));
     const struct {
@@ -427,6 +428,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
         {cmd::kEditUndo, {QKeySequence(QStringLiteral("Ctrl+Z"))}},
         {cmd::kEditRedo, {QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
         {cmd::kCompare, {QKeySequence(QStringLiteral("Ctrl+M"))}},
+        {cmd::kEnvelopes, {QKeySequence(QStringLiteral("Ctrl+E"))}},
     };
     for (const auto& s : shortcuts) {
         EXPECT_EQ(second->Action(s.command)->shortcuts(), s.keys) << s.command;

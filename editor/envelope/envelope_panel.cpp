@@ -1,0 +1,179 @@
+#include "editor/envelope/envelope_panel.h"
+
+#include "editor/edit_d50_doc.h"
+#include "editor/edit_d50_view.h"
+#include "editor/envelope/envelope_graph.h"
+#include "model/patch_record.h"
+
+#include <QResizeEvent>
+#include <QTreeWidgetItem>
+
+namespace {
+
+constexpr int kGap = 4;
+constexpr int kRows = 3; // pitch, TVF, TVA
+
+constexpr int kPartialBlocks[2][2] = {
+    {static_cast<int>(kUpperPartial1), static_cast<int>(kUpperPartial2)},
+    {static_cast<int>(kLowerPartial1), static_cast<int>(kLowerPartial2)}};
+constexpr int kCommonBlocks[2] = {static_cast<int>(kUpperCommon), static_cast<int>(kLowerCommon)};
+
+QString ToneName(int tone) {
+    return tone == 0 ? QStringLiteral("U-Tone") : QStringLiteral("L-Tone");
+}
+
+} // namespace
+
+EnvelopePanel::EnvelopePanel(CEditD50Doc& document, const ParamCatalogue& catalogue,
+                             QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("envelopePanel"));
+    for (int tone = 0; tone < 2; ++tone) {
+        m_pitch[static_cast<std::size_t>(tone)] =
+            new EnvelopeGraph(document, catalogue, EnvelopeKind::Pitch, kCommonBlocks[tone],
+                              ToneName(tone) + QStringLiteral(" P-ENV"), this);
+        for (int partial = 0; partial < 2; ++partial) {
+            const QString name = ToneName(tone) + QStringLiteral(" Partial %1 ").arg(partial + 1);
+            const auto slot = static_cast<std::size_t>(tone * 2 + partial);
+            m_filter[slot] = new EnvelopeGraph(document, catalogue, EnvelopeKind::Filter,
+                                               kPartialBlocks[tone][partial],
+                                               name + QStringLiteral("TVF"), this);
+            m_amplifier[slot] = new EnvelopeGraph(document, catalogue, EnvelopeKind::Amplifier,
+                                                  kPartialBlocks[tone][partial],
+                                                  name + QStringLiteral("TVA"), this);
+        }
+    }
+    // Tab goes through the graphs in patch order; hidden ones are passed over.
+    EnvelopeGraph* previous = nullptr;
+    for (int tone = 0; tone < 2; ++tone) {
+        for (EnvelopeGraph* graph :
+             {PitchGraph(tone), FilterGraph(tone, 0), AmplifierGraph(tone, 0), FilterGraph(tone, 1),
+              AmplifierGraph(tone, 1)}) {
+            if (previous) {
+                setTabOrder(previous, graph);
+            }
+            previous = graph;
+        }
+    }
+    connect(&document, &CEditD50Doc::PatchChanged, this,
+            [this](const PatchChange& change) { OnPatchChanged(change); });
+    connect(&document, &CEditD50Doc::ComparingChanged, this,
+            [this](bool comparing) { setEnabled(!comparing); });
+    setEnabled(!document.IsComparing());
+    MarkFocus();
+}
+
+EnvelopeGraph* EnvelopePanel::PitchGraph(int tone) const {
+    return m_pitch.at(static_cast<std::size_t>(tone));
+}
+
+EnvelopeGraph* EnvelopePanel::FilterGraph(int tone, int partial) const {
+    return m_filter.at(static_cast<std::size_t>(tone * 2 + partial));
+}
+
+EnvelopeGraph* EnvelopePanel::AmplifierGraph(int tone, int partial) const {
+    return m_amplifier.at(static_cast<std::size_t>(tone * 2 + partial));
+}
+
+QSize EnvelopePanel::sizeHint() const {
+    return {240, 360};
+}
+
+QSize EnvelopePanel::minimumSizeHint() const {
+    return {140, 3 * 80 + 2 * kGap};
+}
+
+int EnvelopePanel::ColumnCount() const {
+    if (width() >= 4 * kMinColumnWidth + 3 * kGap) {
+        return 4;
+    }
+    return width() >= 2 * kMinColumnWidth + kGap ? 2 : 1;
+}
+
+void EnvelopePanel::FollowItem(const QTreeWidgetItem* item) {
+    if (!item) {
+        return;
+    }
+    while (item->childCount() > 0) {
+        item = item->child(0);
+    }
+    FollowByte(CEditD50View::ItemByteIndex(item));
+}
+
+void EnvelopePanel::FollowByte(int index) {
+    const int block = index / static_cast<int>(kBlockSize);
+    // Blocks in patch order: U partial 1, U partial 2, U common, L partial 1, L partial 2,
+    // L common, patch common.
+    if (index < 0 || block >= 6) {
+        return;
+    }
+    m_tone = block / 3;
+    m_toneOnly = block % 3 == 2;
+    if (!m_toneOnly) {
+        m_partial = block % 3;
+    }
+    for (EnvelopeGraph* graph :
+         {PitchGraph(m_tone), FilterGraph(m_tone, m_partial), AmplifierGraph(m_tone, m_partial)}) {
+        const int point = graph->PointOfByte(index);
+        if (point != EnvelopeGraph::kNoPoint) {
+            graph->SelectPoint(point);
+        }
+    }
+    MarkFocus();
+    Arrange();
+}
+
+void EnvelopePanel::MarkFocus() {
+    for (int tone = 0; tone < 2; ++tone) {
+        PitchGraph(tone)->SetHighlighted(tone == m_tone);
+        for (int partial = 0; partial < 2; ++partial) {
+            const bool focused = !m_toneOnly && tone == m_tone && partial == m_partial;
+            FilterGraph(tone, partial)->SetHighlighted(focused);
+            AmplifierGraph(tone, partial)->SetHighlighted(focused);
+        }
+    }
+}
+
+void EnvelopePanel::OnPatchChanged(const PatchChange& change) {
+    for (EnvelopeGraph* graph : findChildren<EnvelopeGraph*>(Qt::FindDirectChildrenOnly)) {
+        graph->OnPatchChanged(change);
+    }
+}
+
+void EnvelopePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+void EnvelopePanel::Arrange() {
+    const int columns = ColumnCount();
+    const int rowHeight = (height() - (kRows - 1) * kGap) / kRows;
+    const int columnWidth = (width() - (columns - 1) * kGap) / columns;
+    const auto place = [&](QWidget* graph, int row, int column, int span) {
+        graph->setGeometry(column * (columnWidth + kGap), row * (rowHeight + kGap),
+                           span * columnWidth + (span - 1) * kGap, rowHeight);
+        graph->show();
+    };
+    for (EnvelopeGraph* graph : findChildren<EnvelopeGraph*>(Qt::FindDirectChildrenOnly)) {
+        graph->hide();
+    }
+    // Four columns: every partial, each tone's pitch envelope over its two partials. Two: the
+    // selected partial of both tones. One: the selected partial and its tone.
+    for (int tone = 0; tone < 2; ++tone) {
+        for (int partial = 0; partial < 2; ++partial) {
+            int column = 0;
+            if (columns == 4) {
+                column = tone * 2 + partial;
+            } else if (columns == 2 && partial == m_partial) {
+                column = tone;
+            } else if (columns != 1 || tone != m_tone || partial != m_partial) {
+                continue;
+            }
+            if (columns != 4 || partial == 0) {
+                place(PitchGraph(tone), 0, column, columns == 4 ? 2 : 1);
+            }
+            place(FilterGraph(tone, partial), 1, column, 1);
+            place(AmplifierGraph(tone, partial), 2, column, 1);
+        }
+    }
+}
