@@ -60,7 +60,9 @@ inline constexpr int kAppExit = 32811;
 inline constexpr int kRandomize = 32813;
 inline constexpr int kCompare = 32814;
 inline constexpr int kFileImport = 32815;
-inline constexpr int kGetPatch = 32816; // Get Patch from D50, in both window kinds
+inline constexpr int kGetPatch = 32816;     // Get Patch from D50, in both window kinds
+inline constexpr int kLibrary = 32820;      // the Library window, in both window kinds
+inline constexpr int kAddToLibrary = 32821; // the bank window's patches into the library
 
 } // namespace cmd
 
