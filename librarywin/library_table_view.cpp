@@ -27,7 +27,6 @@ LibraryTableView::LibraryTableView(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    horizontalHeader()->setStretchLastSection(true);
 }
 
 std::vector<int> LibraryTableView::SelectedRows() const {

@@ -46,6 +46,7 @@ constexpr int kProblemsListed = 200;
 constexpr int kNameWidth = 190;
 constexpr int kToneWidth = 110;
 constexpr int kCategoryWidth = 90;
+constexpr int kSourcesWidth = 70;
 
 QString AllCategories() {
     return QStringLiteral("All");
@@ -171,6 +172,12 @@ void LibraryWindow::BuildControls() {
     m_table->setColumnWidth(LibraryTableModel::UpperToneColumn, kToneWidth);
     m_table->setColumnWidth(LibraryTableModel::LowerToneColumn, kToneWidth);
     m_table->setColumnWidth(LibraryTableModel::CategoryColumn, kCategoryWidth);
+    m_table->setColumnWidth(LibraryTableModel::SourcesColumn, kSourcesWidth);
+    // The name takes what the window gives beyond the fixed columns, so the sources' count
+    // stays beside the category instead of at the window's far edge.
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NameColumn,
+                                                      QHeaderView::Stretch);
     setFocusProxy(m_table);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
@@ -259,9 +266,21 @@ void LibraryWindow::Refresh() {
     if (!m_library) {
         return;
     }
+    const QModelIndex current = m_table->currentIndex();
+    const std::int64_t currentId = current.isValid() ? m_model->Row(current.row()).id : 0;
     FillCategories();
     m_similarity.reset();
     RunSearch();
+    // The sound the user stood on stays chosen when it is still among the first rows. It is not
+    // played again: a refresh after an add may come while the user plays in another window.
+    const int row = currentId != 0 ? m_model->RowOf(currentId) : -1;
+    if (row >= 0) {
+        m_restoring = true;
+        m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+        m_restoring = false;
+    }
 }
 
 void LibraryWindow::UpdateCount() {
@@ -280,6 +299,9 @@ QString LibraryWindow::ProblemsText() const {
 }
 
 void LibraryWindow::PlayRow(int row) {
+    if (m_restoring) {
+        return;
+    }
     Guarded([&] {
         const std::optional<d50::PatchData> bytes = m_library->SoundBytes(m_model->Row(row).id);
         if (!bytes) {

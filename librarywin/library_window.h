@@ -111,4 +111,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QTimer m_searchTimer;
     LibraryAddJob* m_job = nullptr;
+    bool m_restoring = false; // the current row is set again after a refresh: nothing plays
 };

@@ -6,18 +6,15 @@
 // VEXAL_BENCH_BANKS banks (default 10,000) first, which takes a minute or two.
 
 #include "app/vexal_app.h"
+#include "bench/support/offscreen_bench_app.h"
 #include "library/library.h"
 #include "library/library_adder.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_window.h"
-#include "midi/backends/loopback/loopback_backend.h"
-#include "midi/midi_engine.h"
 #include "tools/collection/synthetic_collection.h"
 
-#include <QApplication>
-#include <QFile>
+#include <QCoreApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -58,30 +55,8 @@ std::string DatabasePath() {
     return path;
 }
 
-CVexalApp& BenchApp() {
-    static const bool environment = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return true;
-    }();
-    (void)environment;
-    static int argc = 1;
-    static char name[] = "bench_library_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication qtApp(argc, argv);
-    static QTemporaryDir settingsHome;
-    static const bool home = [] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));
-        return true;
-    }();
-    (void)home;
-    static CVexalApp app(std::make_unique<LoopbackBackend>());
-    return app;
-}
-
 std::unique_ptr<LibraryWindow> OpenWindow() {
-    CVexalApp& app = BenchApp();
+    CVexalApp& app = OffscreenBenchApp();
     return std::make_unique<LibraryWindow>(LibraryWindowServices{app, app, app.Engine()},
                                            DatabasePath());
 }

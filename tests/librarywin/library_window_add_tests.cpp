@@ -7,6 +7,7 @@
 #include "library/library_adder.h"
 #include "librarywin/library_file_choice.h"
 #include "librarywin/library_table_model.h"
+#include "librarywin/library_table_view.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/collection_layouts.h"
 
@@ -69,6 +70,11 @@ TEST_F(LibraryAddTest, AddFolderReportsDamagedFilesAndShowsTheNewSounds) {
     LibraryFileChoice::SetHooks({[&](QWidget*) { return QStringList{folder}; }, {}});
     OpenWindow();
 
+    // The sound the user stands on stays chosen through the refresh after the add, and is not
+    // sent to the D50 again by it.
+    SelectTableRows({0});
+    NewPacketsWhenQuiet();
+
     QAction* addFolder = MenuAction(*window, QStringLiteral("Add &Folder..."));
     ASSERT_NE(addFolder, nullptr);
     addFolder->trigger();
@@ -87,6 +93,9 @@ TEST_F(LibraryAddTest, AddFolderReportsDamagedFilesAndShowsTheNewSounds) {
     EXPECT_TRUE(Names().contains(QStringLiteral("NEW 0")));
     EXPECT_TRUE(Names().contains(QStringLiteral("NEW 1")));
     EXPECT_TRUE(Names().contains(QStringLiteral("OLD ONE")));
+    EXPECT_EQ(window->Table()->currentIndex().row(), 0);
+    EXPECT_TRUE(window->Table()->selectionModel()->isRowSelected(0));
+    EXPECT_EQ(NewPacketsWhenQuiet(), 0u);
 }
 
 TEST_F(LibraryAddTest, CancelStopsTheAddAndKeepsWhatWasCommitted) {
