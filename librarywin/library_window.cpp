@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -355,6 +357,10 @@ void LibraryWindow::ShowMoreLikeThis(int row) {
     }
     Guarded([&] {
         if (!m_similarity) {
+            // The first time reads the parameters of every sound: a second or two for hundreds
+            // of thousands, which the pointer shows.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
             auto index = std::make_unique<SimilarityIndex>();
             index->Load(*m_library);
             m_similarity = std::move(index);

@@ -100,6 +100,30 @@ BENCHMARK_CAPTURE(Typed, rare, "pad 12345")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Typed, none, "zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Typed, none_short, "zq")->Unit(benchmark::kMillisecond);
 
+// More Like This from the table: the first time loads the parameters of every sound; later
+// ones scan them only.
+void BM_MoreLikeThisFirst(benchmark::State& state) {
+    const std::unique_ptr<LibraryWindow> window = OpenWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->Refresh(); // forgets what was loaded
+        state.ResumeTiming();
+        window->ShowMoreLikeThis(0);
+    }
+    state.counters["rows"] = window->Model()->rowCount();
+}
+BENCHMARK(BM_MoreLikeThisFirst)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_MoreLikeThisAgain(benchmark::State& state) {
+    const std::unique_ptr<LibraryWindow> window = OpenWindow();
+    window->ShowMoreLikeThis(0);
+    for (auto _ : state) {
+        window->ShowMoreLikeThis(1);
+    }
+    state.counters["rows"] = window->Model()->rowCount();
+}
+BENCHMARK(BM_MoreLikeThisAgain)->Unit(benchmark::kMillisecond);
+
 // One page fetched after the table has been scrolled through state.range(0) rows.
 void BM_PageAtDepth(benchmark::State& state) {
     Library library(DatabasePath());
