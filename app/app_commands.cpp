@@ -25,6 +25,7 @@ void InstallAppCommands(CVexalApp& app) {
     app.OnCommand(cmd::kAppExit, [&app] {
         if (app.SaveAllModified()) {
             app.CloseAllDocuments();
+            app.CloseLibraryWindow();
         }
     });
 #ifdef VEXAL_CONFIG_AVAILABLE

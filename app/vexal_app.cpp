@@ -248,6 +248,12 @@ LibraryWindow* CVexalApp::LibraryWindowIfOpen() const {
     return m_libraryWindow.data();
 }
 
+void CVexalApp::CloseLibraryWindow() {
+    if (m_libraryWindow) {
+        m_libraryWindow->close(); // deleted on close
+    }
+}
+
 void CVexalApp::UpdateAllCommandUI() {
     for (DocumentTemplate* kind : Templates()) {
         for (Document* document : kind->Documents()) {

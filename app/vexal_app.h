@@ -80,6 +80,8 @@ public:
     // It closes with the program.
     void ShowLibraryWindow();
     LibraryWindow* LibraryWindowIfOpen() const;
+    // Part of Exit, after the documents: the window counts as one of the program's windows.
+    void CloseLibraryWindow();
 
     // Recomputes the enabled states in every window (after the MIDI devices changed, ...).
     void UpdateAllCommandUI();

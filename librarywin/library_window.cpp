@@ -78,6 +78,9 @@ template <typename Work> void LibraryWindow::Guarded(Work&& work) {
 LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string databasePath,
                              QWidget* parent)
     : QMainWindow(parent), m_services(services), m_databasePath(std::move(databasePath)) {
+    // A window of the program like a document window: closing the last document window while
+    // this one is open (an add may be running in it) does not end the program.
+    m_services.host.ViewCreated();
     setWindowTitle(QStringLiteral("Library - Vexal"));
     resize(720, 520);
     try {
@@ -101,6 +104,7 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
 LibraryWindow::~LibraryWindow() {
     delete m_job; // waits for the add thread, whose work still reaches the database
     m_job = nullptr;
+    m_services.host.ViewDestroyed();
 }
 
 void LibraryWindow::BuildControls() {

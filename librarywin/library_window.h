@@ -4,7 +4,7 @@
 // on a thread of its own with a progress bar and Cancel. Moving through the rows plays each
 // sound on the D50 as a bank list does; Enter or a double-click opens it in a patch window;
 // Copy and drags carry the selected sounds to bank windows in the bank exchange formats.
-// One window for the program; UI thread only.
+// One window for the program, which it keeps running as a document window does; UI thread only.
 
 #include "library/library.h"
 #include "librarywin/library_window_services.h"

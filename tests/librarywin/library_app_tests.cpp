@@ -47,6 +47,27 @@ TEST_F(LibraryAppTest, FileLibraryOpensOneWindowFromEitherWindowKind) {
     EXPECT_NE(app->LibraryWindowIfOpen(), nullptr);
 }
 
+TEST_F(LibraryAppTest, TheProgramEndsWithTheLastWindowTheLibraryWindowIncluded) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* bank = BankFrames().front();
+    ASSERT_TRUE(bank->RunCommand(cmd::kLibrary));
+    ASSERT_TRUE(bank->CloseFrame());
+    ProcessEvents();
+    EXPECT_EQ(quitRequests, 0); // the Library window is still open
+    app->LibraryWindowIfOpen()->close();
+    ProcessEvents();
+    EXPECT_EQ(quitRequests, 1);
+
+    // Exit closes it with the documents.
+    Document* another = app->OpenBank();
+    ASSERT_NE(another, nullptr);
+    ASSERT_TRUE(another->Frame()->RunCommand(cmd::kLibrary));
+    ASSERT_TRUE(another->Frame()->RunCommand(cmd::kAppExit));
+    ProcessEvents();
+    EXPECT_EQ(app->LibraryWindowIfOpen(), nullptr);
+    EXPECT_EQ(quitRequests, 2);
+}
+
 TEST_F(LibraryAppTest, AddToLibraryTakesTheBankAndEnterOpensASoundInAPatchWindow) {
     ASSERT_TRUE(Start());
     CVexalFrame* bank = BankFrames().front();
