@@ -118,7 +118,7 @@ void LibraryWindow::BuildControls() {
     m_search->setClearButtonEnabled(true);
     m_category = new QComboBox(central);
     m_category->setObjectName(QStringLiteral("libraryCategory"));
-    m_favourites = new QCheckBox(QStringLiteral("&Favourites only"), central);
+    m_favourites = new QCheckBox(QStringLiteral("F&avourites only"), central);
     m_back = new QPushButton(QStringLiteral("&Back to Search"), central);
     m_back->hide();
     filters->addWidget(m_search, 1);
@@ -219,10 +219,12 @@ void LibraryWindow::BuildMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     QAction* copy = edit->addAction(QStringLiteral("&Copy"));
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction* find = edit->addAction(QStringLiteral("&Find"));
+    find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
 
     connect(close, &QAction::triggered, this, &QWidget::close);
     if (!m_library) {
-        for (QAction* action : {addFolder, addFiles, refresh, copy}) {
+        for (QAction* action : {addFolder, addFiles, refresh, copy, find}) {
             action->setEnabled(false);
         }
         return;
@@ -231,6 +233,10 @@ void LibraryWindow::BuildMenus() {
     connect(addFiles, &QAction::triggered, this, [this] { ChooseAndAdd(false); });
     connect(refresh, &QAction::triggered, this, [this] { Refresh(); });
     connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
+    connect(find, &QAction::triggered, this, [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
     // Add is refused while one runs; the menu says so before it is chosen.
     connect(file, &QMenu::aboutToShow, this, [this, addFolder, addFiles] {
         addFolder->setEnabled(!IsAdding());
