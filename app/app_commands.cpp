@@ -1,6 +1,7 @@
 #include "app/app_commands.h"
 
 #include "app/get_patch_command.h"
+#include "app/library_commands.h"
 #include "app/vexal_app.h"
 #include "resources/resource_ids.h"
 
@@ -20,9 +21,11 @@ void InstallAppCommands(CVexalApp& app) {
         cmd::kNewPatch, [&app] { app.OpenPatch(); },
         [&app] { return app.PatchTemplate() != nullptr; });
     InstallGetPatchCommand(app);
+    InstallLibraryCommands(app);
     app.OnCommand(cmd::kAppExit, [&app] {
         if (app.SaveAllModified()) {
             app.CloseAllDocuments();
+            app.CloseLibraryWindow();
         }
     });
 #ifdef VEXAL_CONFIG_AVAILABLE

@@ -6,6 +6,8 @@
 #include "app/framework/document_view.h"
 #include "app/ui/app_messages.h"
 #include "bank/bank_import.h"
+#include "library/library.h"
+#include "librarywin/library_window.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
@@ -55,6 +57,8 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
 
 CVexalApp::~CVexalApp() {
     SetQuitHandler(nullptr);
+    // Before the engine it plays through; an add it runs is cancelled and waited for.
+    delete m_libraryWindow.data();
     // Windows go first: their views and documents still reach the engine and the registry.
     for (DocumentTemplate* kind : Templates()) {
         for (Document* document : kind->Documents()) {
@@ -224,6 +228,29 @@ void CVexalApp::CloseAllDocuments() {
         for (Document* document : kind->Documents()) {
             document->OnCloseDocument();
         }
+    }
+}
+
+void CVexalApp::ShowLibraryWindow() {
+    if (!m_libraryWindow) {
+        m_libraryWindow = new LibraryWindow({*this, *this, *m_engine}, Library::DefaultPath());
+        m_libraryWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_libraryWindow->isMinimized()) {
+        m_libraryWindow->showNormal();
+    }
+    m_libraryWindow->show();
+    m_libraryWindow->raise();
+    m_libraryWindow->activateWindow();
+}
+
+LibraryWindow* CVexalApp::LibraryWindowIfOpen() const {
+    return m_libraryWindow.data();
+}
+
+void CVexalApp::CloseLibraryWindow() {
+    if (m_libraryWindow) {
+        m_libraryWindow->close(); // deleted on close
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/framework/document_opener.h"
 #include "app/framework/framework_host.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,7 @@
 
 class Document;
 class DocumentTemplate;
+class LibraryWindow;
 class MidiBackend;
 class MidiEngine;
 class PatchRecord;
@@ -74,6 +76,13 @@ public:
     bool SaveAllModified();
     void CloseAllDocuments();
 
+    // The Library window (File > Library...): made at the first call, brought forward after.
+    // It closes with the program.
+    void ShowLibraryWindow();
+    LibraryWindow* LibraryWindowIfOpen() const;
+    // Part of Exit, after the documents: the window counts as one of the program's windows.
+    void CloseLibraryWindow();
+
     // Recomputes the enabled states in every window (after the MIDI devices changed, ...).
     void UpdateAllCommandUI();
 
@@ -93,6 +102,7 @@ private:
     std::unique_ptr<MidiEngine> m_engine;
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     PatchSetter m_patchSetter;
+    QPointer<LibraryWindow> m_libraryWindow;
     // The bank the last foreign file was imported into, for the open step that offered it.
     Document* m_imported = nullptr;
 };

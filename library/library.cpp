@@ -28,6 +28,9 @@ bool CanMatchAName(const std::string& text) {
     return text.find_first_of("%_") == std::string::npos;
 }
 
+// The trigram tokenizer indexes runs of three characters; a shorter text finds nothing in it.
+constexpr std::size_t kTrigramLength = 3;
+
 } // namespace
 
 Library::Library(const std::string& path)
@@ -61,12 +64,18 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     if (!CanMatchAName(query.text))
         return {};
     // The trigram index answers a substring of three letters or more without reading every
-    // name; shorter texts scan its names column, still without touching the sounds' bytes.
+    // name. A shorter text has to look at every name: it reads the index's own copy of them (its
+    // content table) as a plain table, about three times faster than a scan through the
+    // full-text module, and still without touching the sounds' bytes.
     // Rows come in the order they were added, so a query stops at its limit without sorting.
+    const bool shortText = !query.text.empty() && query.text.size() < kTrigramLength;
     std::string sql = std::string("SELECT ") + kRowColumns + " FROM ";
-    sql += query.text.empty() ? "sounds s WHERE 1"
-                              : "name_index JOIN sounds s ON s.id = name_index.rowid "
-                                "WHERE name_index.names LIKE ?1";
+    if (query.text.empty())
+        sql += "sounds s WHERE 1";
+    else if (shortText)
+        sql += "name_index_content c JOIN sounds s ON s.id = c.id WHERE c.c0 LIKE ?1";
+    else
+        sql += "name_index JOIN sounds s ON s.id = name_index.rowid WHERE name_index.names LIKE ?1";
     if (!query.category.empty())
         sql += " AND s.category = ?2 COLLATE NOCASE";
     if (!query.tag.empty())
@@ -77,7 +86,10 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
         sql += " AND NOT s.hidden";
     // The index hands its rows out in rowid order already; naming s.id here would make SQLite
     // collect and sort every match before the first row.
-    sql += query.text.empty() ? " ORDER BY s.id" : " ORDER BY name_index.rowid";
+    if (query.text.empty())
+        sql += " ORDER BY s.id";
+    else
+        sql += shortText ? " ORDER BY c.id" : " ORDER BY name_index.rowid";
     sql += " LIMIT ?4 OFFSET ?5";
     SqliteStatement statement(m_connection.Handle(), sql);
     if (!query.text.empty())

@@ -20,6 +20,8 @@ constexpr std::string_view kPromptUndo = "Undo the last action\nUndo";
 constexpr std::string_view kPromptRedo = "Redo the previously undone action\nRedo";
 constexpr std::string_view kPromptGetPatch = "Opens the D50's current patch in a new window";
 constexpr MenuItem kGetPatchItem{cmd::kGetPatch, "&Get Patch from D50...\tCtrl+G", kPromptGetPatch};
+constexpr MenuItem kLibraryItem{cmd::kLibrary, "&Library...\tCtrl+L",
+                                "Shows the library of every D50 sound in your files\nLibrary"};
 
 // Menu 128: bank windows.
 constexpr std::array kBankFile{
@@ -38,6 +40,10 @@ constexpr std::array kBankFile{
              "Retreives the patchbank from the D50 in a new window"},
     MenuItem{cmd::kUpload, "&Upload...\tCtrl+U", "Sends this patchbank to the D50"},
     kGetPatchItem,
+    kSeparator,
+    kLibraryItem,
+    MenuItem{cmd::kAddToLibrary, "Add to Li&brary",
+             "Adds the patches of this patchbank to the library\nAdd to Library"},
     kSeparator,
     MenuItem{cmd::kFilePrint, "&Print...", "Prints a patchsheet of this patchbank"},
     MenuItem{cmd::kFactoryPresets, "&Factory Presets",
@@ -78,6 +84,7 @@ constexpr std::array kBankKeys{
     Accelerator{"F6", cmd::kNextPane},       Accelerator{"Shift+F6", cmd::kPrevPane},
     Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
     Accelerator{"Ctrl+I", cmd::kFileImport}, Accelerator{"Ctrl+G", cmd::kGetPatch},
+    Accelerator{"Ctrl+L", cmd::kLibrary},
 };
 
 // Menu 129: patch windows.
@@ -92,6 +99,8 @@ constexpr std::array kPatchFile{
     MenuItem{cmd::kPatchSaveAs, "Save &As...", "Save this patch with a new name\nSave As"},
     kSeparator,
     kGetPatchItem,
+    kSeparator,
+    kLibraryItem,
     kSeparator,
     MenuItem{cmd::kConfiguration, "Configura&tion...", kPromptConfiguration},
     kSeparator,
@@ -128,7 +137,7 @@ constexpr std::array kPatchKeys{
     Accelerator{"Ctrl+V", cmd::kPatchPaste}, Accelerator{"Ctrl+R", cmd::kRandomize},
     Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
     Accelerator{"Ctrl+M", cmd::kCompare},    Accelerator{"Ctrl+G", cmd::kGetPatch},
-    Accelerator{"Ctrl+E", cmd::kEnvelopes},
+    Accelerator{"Ctrl+E", cmd::kEnvelopes},  Accelerator{"Ctrl+L", cmd::kLibrary},
 };
 
 } // namespace

@@ -60,9 +60,10 @@ inline constexpr int kAppExit = 32811;
 inline constexpr int kRandomize = 32813;
 inline constexpr int kCompare = 32814;
 inline constexpr int kFileImport = 32815;
-inline constexpr int kGetPatch = 32816; // Get Patch from D50, in both window kinds
-// The envelope panel of a patch window, on and off.
-inline constexpr int kEnvelopes = 32820;
+inline constexpr int kGetPatch = 32816;     // Get Patch from D50, in both window kinds
+inline constexpr int kEnvelopes = 32820;    // the envelope panel of a patch window, on and off
+inline constexpr int kLibrary = 32821;      // the Library window, in both window kinds
+inline constexpr int kAddToLibrary = 32822; // the bank window's patches into the library
 
 } // namespace cmd
 

@@ -5,6 +5,7 @@
 #include "app/framework/document_frame.h"
 #include "app/framework/document_template.h"
 #include "app/vexal_app.h"
+#include "bench/support/offscreen_bench_app.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
@@ -19,7 +20,6 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,29 +27,10 @@
 
 namespace {
 
-// One application for the whole program: Qt first, then a private settings store, then the
-// Vexal application object with the patch kind.
+// The offscreen application with the patch kind.
 CVexalApp& BenchApp() {
-    static const bool environment = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        return true;
-    }();
-    (void)environment;
-    static int argc = 1;
-    static char name[] = "bench_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication qtApp(argc, argv);
-    static QTemporaryDir settingsHome;
-    static const bool home = [] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsHome.path()));
-        return true;
-    }();
-    (void)home;
-    static CVexalApp app(std::make_unique<LoopbackBackend>());
-    static const bool registered = [] {
-        app.SetQuitHandler([] {});
+    CVexalApp& app = OffscreenBenchApp();
+    static const bool registered = [&app] {
         app.AddDocumentKinds();
         return true;
     }();

@@ -407,8 +407,8 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
     }
     EXPECT_EQ(menus, (QStringList{
                          "&File:|&New \tCtrl+N|&Open...\tCtrl+O|&Close|-|Ne&w Bank|-|&Save\tCtrl+S|"
-                         "Save &As...|-|&Get Patch from D50...\tCtrl+G|-|Configura&tion...|-|"
-                         "E&xit",
+                         "Save &As...|-|&Get Patch from D50...\tCtrl+G|-|&Library...\tCtrl+L|-|"
+                         "Configura&tion...|-|E&xit",
                          "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
                          "Co&mpare\tCtrl+M",
@@ -429,6 +429,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
         {cmd::kEditRedo, {QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}},
         {cmd::kCompare, {QKeySequence(QStringLiteral("Ctrl+M"))}},
         {cmd::kEnvelopes, {QKeySequence(QStringLiteral("Ctrl+E"))}},
+        {cmd::kLibrary, {QKeySequence(QStringLiteral("Ctrl+L"))}},
     };
     for (const auto& s : shortcuts) {
         EXPECT_EQ(second->Action(s.command)->shortcuts(), s.keys) << s.command;

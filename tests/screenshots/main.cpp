@@ -1,7 +1,7 @@
-// Makes pictures of the patch window, of each value editor, of drags in progress and of a bank
-// window's Edit menu, drawn on the offscreen platform as the tests draw them, for a person to
-// look at: vexal_screenshots FOLDER. A tool built with the tests, not a test: it is not
-// registered with CTest.
+// Makes pictures of the patch window, of each value editor, of drags in progress, of a bank
+// window's Edit menu and of the Library window, drawn on the offscreen platform as the tests
+// draw them, for a person to look at: vexal_screenshots FOLDER. A tool built with the tests, not
+// a test: it is not registered with CTest.
 
 #include "tests/config/gui_test_environment.h"
 #include "tests/screenshots/picture_folder.h"

@@ -1,3 +1,4 @@
+#include "library/add_tally.h"
 #include "library/library.h"
 #include "library/library_adder.h"
 #include "library/similarity_index.h"
@@ -111,38 +112,31 @@ void PrintRow(std::ostream& out, const SoundRow& row) {
 
 int RunAdd(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
     const AddReport report = AddToLibrary(library, arguments.positional);
-    int added = 0;
-    int skipped = 0;
-    int faulty = 0;
     for (const FileResult& file : report.files) {
         switch (file.outcome) {
         case FileOutcome::Added:
-            ++added;
             streams.out << "added\t" << file.path << '\t' << file.patches << " patches, "
                         << file.newSounds << " new\n";
             break;
         case FileOutcome::Unchanged:
-            ++skipped;
             streams.out << "skipped\t" << file.path << "\tunchanged\n";
             break;
         case FileOutcome::NoD50Data:
-            ++skipped;
             streams.out << "skipped\t" << file.path << "\tno D50 data\n";
             break;
         case FileOutcome::Damaged:
-            ++faulty;
             streams.out << "damaged\t" << file.path << '\t' << file.problem << "; " << file.patches
                         << " whole patches added, " << file.newSounds << " new\n";
             break;
         case FileOutcome::Unreadable:
-            ++faulty;
             streams.out << "unreadable\t" << file.path << '\t' << file.problem << '\n';
             break;
         }
     }
-    streams.out << added << " files added, " << skipped << " skipped, " << faulty
+    const AddTally tally = TallyAdd(report);
+    streams.out << tally.added << " files added, " << tally.skipped << " skipped, " << tally.damaged
                 << " damaged or unreadable\n";
-    return faulty == 0 ? kExitOk : kExitFaults;
+    return tally.damaged == 0 ? kExitOk : kExitFaults;
 }
 
 int RunSearch(Library& library, const LibraryArguments& arguments, CliStreams& streams) {

@@ -1,0 +1,60 @@
+#include "app/library_commands.h"
+
+#include "app/ui/app_messages.h"
+#include "app/vexal_app.h"
+#include "bank/vexal_doc.h"
+#include "bank/vexal_frame.h"
+#include "bank/vexal_view.h"
+#include "library/library_adder.h"
+#include "librarywin/library_window.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace {
+
+// The bank window the command came from: the active one, or the bank list that was active last.
+CVexalFrame* CommandBankFrame(CVexalApp& app) {
+    if (auto* frame = qobject_cast<CVexalFrame*>(QApplication::activeWindow())) {
+        return frame;
+    }
+    if (auto* view = dynamic_cast<CVexalView*>(app.LastActivatedView())) {
+        return qobject_cast<CVexalFrame*>(view->window());
+    }
+    return nullptr;
+}
+
+void AddBankToLibrary(CVexalApp& app) {
+    CVexalFrame* frame = CommandBankFrame(app);
+    if (!frame) {
+        return;
+    }
+    const CVexalDoc& document = frame->BankView()->GetDocument();
+    std::vector<d50::PatchData> bySlot;
+    for (const PatchRecord& record : document.bank.records) {
+        bySlot.push_back(record.data);
+    }
+    const QString source = document.PathName().isEmpty() ? document.Title() : document.PathName();
+    try {
+        Library library(Library::DefaultPath());
+        const FileResult result = AddBankPatches(library, source.toStdString(), bySlot);
+        frame->SetMessageText(QStringLiteral("Added to the library: %1 patches, %2 new")
+                                  .arg(result.patches)
+                                  .arg(result.newSounds));
+    } catch (const std::exception& error) {
+        AppMessages::Warning(frame, QString::fromStdString(error.what()));
+        return;
+    }
+    if (LibraryWindow* window = app.LibraryWindowIfOpen()) {
+        window->Refresh();
+    }
+}
+
+} // namespace
+
+void InstallLibraryCommands(CVexalApp& app) {
+    app.OnCommand(cmd::kLibrary, [&app] { app.ShowLibraryWindow(); });
+    app.OnCommand(cmd::kAddToLibrary, [&app] { AddBankToLibrary(app); });
+}

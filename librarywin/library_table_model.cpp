@@ -1,0 +1,171 @@
+#include "librarywin/library_table_model.h"
+
+#include "bank/exchange/exchange_mime.h"
+#include "librarywin/sound_blocks.h"
+
+#include <QFont>
+#include <QMimeData>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+QString FromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+LibraryTableModel::LibraryTableModel(Library& library, QObject* parent)
+    : QAbstractTableModel(parent), m_library(library) {}
+
+void LibraryTableModel::SetQuery(const SearchQuery& query) {
+    beginResetModel();
+    m_query = query;
+    m_query.limit = kPageSize;
+    m_query.offset = 0;
+    m_fixed = false;
+    m_rows.clear(); // the first page starts at offset 0
+    m_rows = FetchPage();
+    m_more = static_cast<int>(m_rows.size()) == kPageSize;
+    endResetModel();
+}
+
+void LibraryTableModel::Refresh() {
+    SetQuery(m_query);
+}
+
+void LibraryTableModel::ShowRows(std::vector<SoundRow> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_fixed = true;
+    m_more = false;
+    endResetModel();
+}
+
+std::vector<SoundRow> LibraryTableModel::FetchPage() const {
+    SearchQuery page = m_query;
+    page.offset = static_cast<int>(m_rows.size());
+    return m_library.Search(page);
+}
+
+std::vector<std::int64_t> LibraryTableModel::SoundIds(const std::vector<int>& rows) const {
+    std::vector<std::int64_t> ids;
+    for (const int row : rows) {
+        if (row >= 0 && row < rowCount()) {
+            ids.push_back(Row(row).id);
+        }
+    }
+    return ids;
+}
+
+int LibraryTableModel::RowOf(std::int64_t id) const {
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [id](const SoundRow& row) { return row.id == id; });
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+void LibraryTableModel::SetFavourite(int row, bool favourite) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    m_rows[static_cast<std::size_t>(row)].favourite = favourite;
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+int LibraryTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int LibraryTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return {};
+    }
+    const SoundRow& row = Row(index.row());
+    if (role == Qt::FontRole && row.favourite) {
+        // Favourites stand out in bold, so a long list shows them without a column of its own.
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == SourcesColumn) {
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (index.column()) {
+    case NameColumn:
+        return FromStd(row.name);
+    case UpperToneColumn:
+        return FromStd(row.upperTone);
+    case LowerToneColumn:
+        return FromStd(row.lowerTone);
+    case CategoryColumn:
+        return FromStd(row.category);
+    case SourcesColumn:
+        return QVariant::fromValue(row.sources);
+    default:
+        return {};
+    }
+}
+
+QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    static const char* const kHeadings[kColumnCount] = {"Name", "U-Tone", "L-Tone", "Category",
+                                                        "Sources"};
+    return section >= 0 && section < kColumnCount ? QString::fromLatin1(kHeadings[section])
+                                                  : QVariant();
+}
+
+Qt::ItemFlags LibraryTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
+           Qt::ItemNeverHasChildren;
+}
+
+bool LibraryTableModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_more;
+}
+
+void LibraryTableModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) {
+        return;
+    }
+    std::vector<SoundRow> page = FetchPage();
+    m_more = static_cast<int>(page.size()) == kPageSize;
+    if (page.empty()) {
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(page.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(page.begin()),
+                  std::make_move_iterator(page.end()));
+    endInsertRows();
+}
+
+QStringList LibraryTableModel::mimeTypes() const {
+    return {QString::fromLatin1(exchange::kBankPatchCountFormat.data(),
+                                static_cast<qsizetype>(exchange::kBankPatchCountFormat.size())),
+            QString::fromLatin1(exchange::kBankPatchDataFormat.data(),
+                                static_cast<qsizetype>(exchange::kBankPatchDataFormat.size()))};
+}
+
+QMimeData* LibraryTableModel::mimeData(const QModelIndexList& indexes) const {
+    // One entry a row, in the table's order, however many columns of it were selected.
+    std::set<int> rows;
+    for (const QModelIndex& index : indexes) {
+        rows.insert(index.row());
+    }
+    const std::vector<std::int64_t> ids = SoundIds({rows.begin(), rows.end()});
+    return exchange::ToMimeData(SoundBlocks(m_library, ids)).release();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The Library window's rows: the sounds that match a search, fetched a page at a time as the
+// view scrolls towards the end (canFetchMore/fetchMore), never the whole result at once, so a
+// library of hundreds of thousands of sounds shows its first rows as fast as a small one.
+// Pages follow the library's own order (the order sounds were added), which needs no sorting.
+// Or a fixed list of sounds (More Like This), shown as it is given. UI thread only.
+
+#include "library/library.h"
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <vector>
+
+class LibraryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column { NameColumn, UpperToneColumn, LowerToneColumn, CategoryColumn, SourcesColumn };
+    static constexpr int kColumnCount = 5;
+    // A screenful and a good deal more: scrolling a page down does not ask the database again.
+    static constexpr int kPageSize = 256;
+
+    LibraryTableModel(Library& library, QObject* parent = nullptr);
+
+    // Shows the first page of the sounds that match query (its limit and offset are the model's).
+    void SetQuery(const SearchQuery& query);
+    // The same search again, from its first page: what another program added meanwhile shows.
+    void Refresh();
+    // Shows exactly these rows; nothing more is fetched until the next SetQuery.
+    void ShowRows(std::vector<SoundRow> rows);
+
+    const SearchQuery& Query() const { return m_query; }
+    bool IsFixedList() const { return m_fixed; }
+    const SoundRow& Row(int row) const { return m_rows.at(static_cast<std::size_t>(row)); }
+    std::vector<std::int64_t> SoundIds(const std::vector<int>& rows) const;
+    // The row of a sound among those fetched, -1 when it is not there.
+    int RowOf(std::int64_t id) const;
+    // Marks a fetched row as a favourite or not, as the library now holds it.
+    void SetFavourite(int row, bool favourite);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    QStringList mimeTypes() const override;
+    // The sounds of the rows in the bank exchange formats (for drags and Copy).
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+private:
+    std::vector<SoundRow> FetchPage() const;
+
+    Library& m_library;
+    SearchQuery m_query;
+    std::vector<SoundRow> m_rows;
+    bool m_fixed = false;
+    bool m_more = false; // the last page was full: the search may hold more
+};

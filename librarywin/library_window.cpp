@@ -1,0 +1,524 @@
+#include "librarywin/library_window.h"
+
+#include "app/framework/document_opener.h"
+#include "app/framework/framework_host.h"
+#include "app/ui/app_messages.h"
+#include "bank/exchange/exchange_mime.h"
+#include "library/add_tally.h"
+#include "library/similarity_index.h"
+#include "librarywin/library_add_job.h"
+#include "librarywin/library_file_choice.h"
+#include "librarywin/library_table_model.h"
+#include "librarywin/library_table_view.h"
+#include "librarywin/sound_blocks.h"
+#include "midi/midi_engine.h"
+#include "model/patch_record.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
+#include <set>
+
+namespace {
+
+// More Like This shows a screenful of the nearest sounds.
+constexpr std::size_t kSimilarCount = 100;
+// A long add with many bad files lists the first ones; the summary line counts them all.
+constexpr int kProblemsListed = 200;
+
+constexpr int kNameWidth = 190;
+constexpr int kToneWidth = 110;
+constexpr int kCategoryWidth = 90;
+constexpr int kSourcesWidth = 70;
+
+QString AllCategories() {
+    return QStringLiteral("All");
+}
+
+std::vector<std::string> ToStd(const QStringList& paths) {
+    std::vector<std::string> result;
+    for (const QString& path : paths) {
+        result.push_back(path.toStdString());
+    }
+    return result;
+}
+
+} // namespace
+
+template <typename Work> void LibraryWindow::Guarded(Work&& work) {
+    if (!m_library) {
+        return;
+    }
+    try {
+        work();
+    } catch (const std::exception& error) {
+        AppMessages::Warning(this, QString::fromStdString(error.what()));
+    }
+}
+
+LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string databasePath,
+                             QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_databasePath(std::move(databasePath)) {
+    // A window of the program like a document window: closing the last document window while
+    // this one is open (an add may be running in it) does not end the program.
+    m_services.host.ViewCreated();
+    setWindowTitle(QStringLiteral("Library - Vexal"));
+    resize(720, 520);
+    try {
+        m_library = std::make_unique<Library>(m_databasePath);
+    } catch (const std::exception& error) {
+        m_openProblem = QString::fromStdString(error.what());
+    }
+    BuildControls();
+    BuildMenus();
+    if (!m_library) {
+        return;
+    }
+    FillCategories();
+    // Keys typed in one go are searched once, when the event loop is back.
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(0);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { RunSearch(); });
+    RunSearch();
+}
+
+LibraryWindow::~LibraryWindow() {
+    delete m_job; // waits for the add thread, whose work still reaches the database
+    m_job = nullptr;
+    m_services.host.ViewDestroyed();
+}
+
+void LibraryWindow::BuildControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* filters = new QHBoxLayout;
+    m_search = new QLineEdit(central);
+    m_search->setObjectName(QStringLiteral("librarySearch"));
+    m_search->setPlaceholderText(QStringLiteral("Search patch and tone names"));
+    m_search->setClearButtonEnabled(true);
+    m_category = new QComboBox(central);
+    m_category->setObjectName(QStringLiteral("libraryCategory"));
+    m_favourites = new QCheckBox(QStringLiteral("F&avourites only"), central);
+    m_back = new QPushButton(QStringLiteral("&Back to Search"), central);
+    m_back->hide();
+    filters->addWidget(m_search, 1);
+    filters->addWidget(m_category);
+    filters->addWidget(m_favourites);
+    filters->addWidget(m_back);
+    layout->addLayout(filters);
+
+    m_pages = new QStackedWidget(central);
+    auto* tablePage = new QWidget(m_pages);
+    auto* tableLayout = new QVBoxLayout(tablePage);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    m_table = new LibraryTableView(tablePage);
+    m_table->setObjectName(QStringLiteral("libraryTable"));
+    m_problems = new QPlainTextEdit(tablePage);
+    m_problems->setReadOnly(true);
+    m_problems->setMaximumHeight(90);
+    m_problems->hide();
+    tableLayout->addWidget(m_table, 1);
+    tableLayout->addWidget(m_problems);
+    m_pages->addWidget(tablePage);
+
+    auto* refused = new QLabel(m_openProblem, m_pages);
+    refused->setObjectName(QStringLiteral("libraryRefused"));
+    refused->setWordWrap(true);
+    refused->setAlignment(Qt::AlignCenter);
+    refused->setMargin(24);
+    m_pages->addWidget(refused);
+    layout->addWidget(m_pages, 1);
+    setCentralWidget(central);
+
+    m_message = new QLabel(this);
+    m_count = new QLabel(this);
+    m_progress = new QProgressBar(this);
+    m_progress->setMaximumWidth(200);
+    m_progress->hide();
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->hide();
+    statusBar()->addWidget(m_message, 1);
+    statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(m_cancel);
+    statusBar()->addPermanentWidget(m_count);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { CancelAdd(); });
+
+    if (!m_library) {
+        m_pages->setCurrentIndex(1);
+        for (QWidget* control : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_category),
+                                 static_cast<QWidget*>(m_favourites)}) {
+            control->setEnabled(false);
+        }
+        return;
+    }
+
+    m_model = new LibraryTableModel(*m_library, this);
+    m_table->setModel(m_model);
+    m_table->setColumnWidth(LibraryTableModel::NameColumn, kNameWidth);
+    m_table->setColumnWidth(LibraryTableModel::UpperToneColumn, kToneWidth);
+    m_table->setColumnWidth(LibraryTableModel::LowerToneColumn, kToneWidth);
+    m_table->setColumnWidth(LibraryTableModel::CategoryColumn, kCategoryWidth);
+    m_table->setColumnWidth(LibraryTableModel::SourcesColumn, kSourcesWidth);
+    // The name takes what the window gives beyond the fixed columns, so the sources' count
+    // stays beside the category instead of at the window's far edge.
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NameColumn,
+                                                      QHeaderView::Stretch);
+    setFocusProxy(m_table);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
+    connect(m_category, &QComboBox::currentIndexChanged, this, [this] { RunSearch(); });
+    connect(m_favourites, &QCheckBox::toggled, this, [this] { RunSearch(); });
+    connect(m_back, &QPushButton::clicked, this, [this] { BackToSearch(); });
+    // The search field hands Down and Enter on to the table, so a search typed is a key away
+    // from playing its first sound.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { m_table->setFocus(); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) {
+                    PlayRow(current.row());
+                }
+            });
+    connect(m_table, &LibraryTableView::OpenRequested, this, [this](int row) { OpenRow(row); });
+    connect(m_table, &LibraryTableView::ExchangeFailed, this,
+            [this](const QString& problem) { AppMessages::Warning(this, problem); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateCount(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { UpdateCount(); });
+}
+
+void LibraryWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* addFolder = file->addAction(QStringLiteral("Add &Folder..."));
+    QAction* addFiles = file->addAction(QStringLiteral("Add F&iles..."));
+    file->addSeparator();
+    QAction* refresh = file->addAction(QStringLiteral("&Refresh"));
+    refresh->setShortcut(QKeySequence(QStringLiteral("F5")));
+    file->addSeparator();
+    QAction* close = file->addAction(QStringLiteral("&Close"));
+    close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction* copy = edit->addAction(QStringLiteral("&Copy"));
+    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+    QAction* find = edit->addAction(QStringLiteral("&Find"));
+    find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    if (!m_library) {
+        for (QAction* action : {addFolder, addFiles, refresh, copy, find}) {
+            action->setEnabled(false);
+        }
+        return;
+    }
+    connect(addFolder, &QAction::triggered, this, [this] { ChooseAndAdd(true); });
+    connect(addFiles, &QAction::triggered, this, [this] { ChooseAndAdd(false); });
+    connect(refresh, &QAction::triggered, this, [this] { Refresh(); });
+    connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
+    connect(find, &QAction::triggered, this, [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
+    // Add is refused while one runs; the menu says so before it is chosen.
+    connect(file, &QMenu::aboutToShow, this, [this, addFolder, addFiles] {
+        addFolder->setEnabled(!IsAdding());
+        addFiles->setEnabled(!IsAdding());
+    });
+}
+
+void LibraryWindow::FillCategories() {
+    const QString chosen = m_category->currentText();
+    std::set<std::string> categories;
+    for (const CategoryRule& rule : m_library->CategoryRules()) {
+        categories.insert(rule.category);
+    }
+    const QSignalBlocker quiet(m_category);
+    m_category->clear();
+    m_category->addItem(AllCategories());
+    for (const std::string& category : categories) {
+        m_category->addItem(QString::fromStdString(category));
+    }
+    const int index = m_category->findText(chosen);
+    m_category->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void LibraryWindow::RunSearch() {
+    if (!m_library) {
+        return;
+    }
+    m_searchTimer.stop();
+    m_back->hide();
+    SearchQuery query;
+    query.text = m_search->text().toStdString();
+    query.category =
+        m_category->currentIndex() <= 0 ? std::string() : m_category->currentText().toStdString();
+    query.favouritesOnly = m_favourites->isChecked();
+    Guarded([&] { m_model->SetQuery(query); });
+}
+
+void LibraryWindow::Refresh() {
+    if (!m_library) {
+        return;
+    }
+    const QModelIndex current = m_table->currentIndex();
+    const std::int64_t currentId = current.isValid() ? m_model->Row(current.row()).id : 0;
+    FillCategories();
+    m_similarity.reset();
+    RunSearch();
+    // The sound the user stood on stays chosen when it is still among the first rows. It is not
+    // played again: a refresh after an add may come while the user plays in another window.
+    const int row = currentId != 0 ? m_model->RowOf(currentId) : -1;
+    if (row >= 0) {
+        m_restoring = true;
+        m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+        m_restoring = false;
+    }
+}
+
+void LibraryWindow::UpdateCount() {
+    const int rows = m_model->rowCount();
+    m_count->setText(m_model->canFetchMore(QModelIndex())
+                         ? QStringLiteral("%L1 sounds and more").arg(rows)
+                         : QStringLiteral("%L1 sounds").arg(rows));
+}
+
+QString LibraryWindow::CountText() const {
+    return m_count->text();
+}
+
+QString LibraryWindow::ProblemsText() const {
+    return m_problems->isHidden() ? QString() : m_problems->toPlainText();
+}
+
+void LibraryWindow::PlayRow(int row) {
+    if (m_restoring) {
+        return;
+    }
+    Guarded([&] {
+        const std::optional<d50::PatchData> bytes = m_library->SoundBytes(m_model->Row(row).id);
+        if (!bytes) {
+            return;
+        }
+        m_services.engine.WriteEditBuffer(bytes->data(), bytes->size(), 0);
+        // The D50 plays this window's sound now: whichever document window comes to the front
+        // next sends its own patch again, as it does after another document window.
+        m_services.host.SetLastActivatedView(nullptr);
+    });
+}
+
+void LibraryWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_library) {
+        return;
+    }
+    // Coming back from a document window that played its own patch: this window's sound plays
+    // again, as a bank window's current slot does.
+    const QModelIndex current = m_table->currentIndex();
+    if (current.isValid() && m_services.host.LastActivatedView() != nullptr) {
+        PlayRow(current.row());
+    }
+}
+
+void LibraryWindow::OpenRow(int row) {
+    if (!m_library || row < 0 || row >= m_model->rowCount()) {
+        return;
+    }
+    Guarded([&] {
+        const std::optional<d50::PatchData> bytes = m_library->SoundBytes(m_model->Row(row).id);
+        if (!bytes) {
+            return;
+        }
+        PatchRecord record;
+        record.Load(bytes->data());
+        m_services.opener.OpenPatchFromRecord(record);
+    });
+}
+
+void LibraryWindow::CopySelection() {
+    Guarded([&] {
+        const std::vector<std::int64_t> ids = m_model->SoundIds(m_table->SelectedRows());
+        exchange::SetClipboard(SoundBlocks(*m_library, ids));
+    });
+}
+
+void LibraryWindow::ShowMoreLikeThis(int row) {
+    if (!m_library || row < 0 || row >= m_model->rowCount()) {
+        return;
+    }
+    Guarded([&] {
+        if (!m_similarity) {
+            // The first time reads the parameters of every sound: a second or two for hundreds
+            // of thousands, which the pointer shows.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            auto index = std::make_unique<SimilarityIndex>();
+            index->Load(*m_library);
+            m_similarity = std::move(index);
+        }
+        const SoundRow chosen = m_model->Row(row);
+        std::vector<SoundRow> rows{chosen};
+        for (const SimilarSound& near : m_similarity->Nearest(chosen.id, kSimilarCount)) {
+            if (const std::optional<SoundRow> sound = m_library->Sound(near.id)) {
+                rows.push_back(*sound);
+            }
+        }
+        m_model->ShowRows(std::move(rows));
+        m_back->show();
+        m_message->setText(
+            QStringLiteral("Sounds like %1").arg(QString::fromStdString(chosen.name)));
+        m_table->setCurrentIndex(m_model->index(0, 0));
+    });
+}
+
+void LibraryWindow::BackToSearch() {
+    m_message->clear();
+    RunSearch();
+}
+
+void LibraryWindow::ToggleFavourite(int row) {
+    if (!m_library || row < 0 || row >= m_model->rowCount()) {
+        return;
+    }
+    Guarded([&] {
+        const SoundRow& sound = m_model->Row(row);
+        m_library->SetFavourite(sound.id, !sound.favourite);
+        m_model->SetFavourite(row, !sound.favourite);
+    });
+}
+
+void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_library || !m_table->isAncestorOf(childAt(mapFromGlobal(event->globalPos())))) {
+        return;
+    }
+    const QModelIndex index =
+        m_table->indexAt(m_table->viewport()->mapFromGlobal(event->globalPos()));
+    if (!index.isValid()) {
+        return;
+    }
+    const int row = index.row();
+    QMenu menu(this);
+    QAction* open = menu.addAction(QStringLiteral("&Open"));
+    QAction* copy = menu.addAction(QStringLiteral("&Copy"));
+    menu.addSeparator();
+    QAction* favourite = menu.addAction(QStringLiteral("&Favourite"));
+    favourite->setCheckable(true);
+    favourite->setChecked(m_model->Row(row).favourite);
+    QAction* similar = menu.addAction(QStringLiteral("More &Like This"));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == open) {
+        OpenRow(row);
+    } else if (chosen == copy) {
+        CopySelection();
+    } else if (chosen == favourite) {
+        ToggleFavourite(row);
+    } else if (chosen == similar) {
+        ShowMoreLikeThis(row);
+    }
+}
+
+void LibraryWindow::ChooseAndAdd(bool folder) {
+    if (IsAdding()) {
+        return;
+    }
+    const QStringList paths =
+        folder ? LibraryFileChoice::ChooseFolder(this) : LibraryFileChoice::ChooseFiles(this);
+    if (!paths.isEmpty()) {
+        AddPaths(paths);
+    }
+}
+
+bool LibraryWindow::AddPaths(const QStringList& paths) {
+    if (!m_library || IsAdding() || paths.isEmpty()) {
+        return false;
+    }
+    m_problems->clear();
+    m_problems->hide();
+    m_progress->setRange(0, 0); // until the files are counted
+    m_progress->show();
+    m_cancel->setEnabled(true);
+    m_cancel->show();
+    m_message->setText(QStringLiteral("Adding..."));
+    LibraryAddJob::Callbacks callbacks;
+    callbacks.progress = [this](const AddProgress& progress) {
+        OnAddProgress(progress.filesDone, progress.filesTotal,
+                      QString::fromStdString(progress.path));
+    };
+    callbacks.finished = [this](const AddReport& report, const QString& problem) {
+        OnAddFinished(report, problem);
+    };
+    m_job = new LibraryAddJob(m_databasePath, ToStd(paths), std::move(callbacks), this);
+    return true;
+}
+
+void LibraryWindow::CancelAdd() {
+    if (m_job) {
+        m_job->Cancel();
+        m_cancel->setEnabled(false);
+        m_message->setText(QStringLiteral("Cancelling..."));
+    }
+}
+
+void LibraryWindow::OnAddProgress(std::size_t done, std::size_t total, const QString& path) {
+    if (m_job && m_job->IsCancelled()) {
+        return;
+    }
+    m_progress->setRange(0, static_cast<int>(total));
+    m_progress->setValue(static_cast<int>(done));
+    m_message->setText(QStringLiteral("Adding %1").arg(path));
+}
+
+void LibraryWindow::OnAddFinished(const AddReport& report, const QString& problem) {
+    // The job's own call is on the stack: it goes once control is back in the event loop.
+    m_job->deleteLater();
+    m_job = nullptr;
+    m_progress->hide();
+    m_cancel->hide();
+
+    const AddTally tally = TallyAdd(report);
+    m_addSummary = QStringLiteral("%L1 files added, %L2 skipped, %L3 damaged or unreadable")
+                       .arg(tally.added)
+                       .arg(tally.skipped)
+                       .arg(tally.damaged);
+    if (report.cancelled) {
+        m_addSummary.prepend(QStringLiteral("Cancelled: "));
+    }
+    m_message->setText(m_addSummary);
+
+    QStringList lines;
+    for (const FileResult& file : report.files) {
+        if ((file.outcome == FileOutcome::Damaged || file.outcome == FileOutcome::Unreadable) &&
+            lines.size() < kProblemsListed) {
+            lines.append(QString::fromStdString(file.path + ": " + file.problem));
+        }
+    }
+    if (!problem.isEmpty()) {
+        lines.prepend(problem);
+    }
+    if (!lines.isEmpty()) {
+        m_problems->setPlainText(lines.join(QLatin1Char('\n')));
+        m_problems->show();
+    }
+    if (!m_model->IsFixedList()) {
+        Refresh();
+    }
+}

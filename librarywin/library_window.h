@@ -1,0 +1,115 @@
+#pragma once
+// The Library window: every sound of the library database, found as the user types (any part of
+// the patch or tone names), narrowed to a category or the favourites; files and folders added
+// on a thread of its own with a progress bar and Cancel. Moving through the rows plays each
+// sound on the D50 as a bank list does; Enter or a double-click opens it in a patch window;
+// Copy and drags carry the selected sounds to bank windows in the bank exchange formats.
+// One window for the program, which it keeps running as a document window does; UI thread only.
+
+#include "library/library.h"
+#include "librarywin/library_window_services.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class LibraryAddJob;
+class LibraryTableModel;
+class LibraryTableView;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class SimilarityIndex;
+struct AddReport;
+
+class LibraryWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Opens the library at databasePath; one that cannot be opened (a newer version, not a
+    // library) shows why instead of the table and is never written.
+    LibraryWindow(const LibraryWindowServices& services, std::string databasePath,
+                  QWidget* parent = nullptr);
+    // An add still running is cancelled and waited for (it stops after the file it reads).
+    ~LibraryWindow() override;
+
+    bool IsOpen() const { return m_library != nullptr; }
+    // Why the library could not be opened; empty when it is open.
+    QString OpenProblem() const { return m_openProblem; }
+
+    // Adds files and folders on the add thread; refused while an add runs.
+    bool AddPaths(const QStringList& paths);
+    bool IsAdding() const { return m_job != nullptr; }
+    void CancelAdd();
+    // The last add's summary ("12 files added, 0 skipped, 1 damaged or unreadable").
+    QString AddSummary() const { return m_addSummary; }
+
+    // The current search again: what another program added meanwhile shows.
+    void Refresh();
+    // The selected sounds to the clipboard in the bank exchange formats.
+    void CopySelection();
+    void OpenRow(int row);
+    // Replaces the rows with the sounds nearest to the one in row; BackToSearch returns.
+    void ShowMoreLikeThis(int row);
+    void BackToSearch();
+    void ToggleFavourite(int row);
+
+    LibraryTableModel* Model() const { return m_model; }
+    LibraryTableView* Table() const { return m_table; }
+    QLineEdit* SearchField() const { return m_search; }
+    QComboBox* CategoryFilter() const { return m_category; }
+    QCheckBox* FavouritesFilter() const { return m_favourites; }
+    QProgressBar* Progress() const { return m_progress; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QString CountText() const;
+    QString ProblemsText() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void FillCategories();
+    void RunSearch();
+    void UpdateCount();
+    void PlayRow(int row);
+    void OnAddProgress(std::size_t done, std::size_t total, const QString& path);
+    void OnAddFinished(const AddReport& report, const QString& problem);
+    void ChooseAndAdd(bool folder);
+    // Runs work on the library; a failure (a damaged sound, a database gone) is reported.
+    template <typename Work> void Guarded(Work&& work);
+
+    LibraryWindowServices m_services;
+    std::string m_databasePath;
+    std::unique_ptr<Library> m_library;
+    std::unique_ptr<SimilarityIndex> m_similarity; // loaded at the first More Like This
+    QString m_openProblem;
+    QString m_addSummary;
+
+    QStackedWidget* m_pages = nullptr;
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_category = nullptr;
+    QCheckBox* m_favourites = nullptr;
+    QPushButton* m_back = nullptr;
+    LibraryTableModel* m_model = nullptr;
+    LibraryTableView* m_table = nullptr;
+    QPlainTextEdit* m_problems = nullptr;
+    QLabel* m_message = nullptr;
+    QLabel* m_count = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QTimer m_searchTimer;
+    LibraryAddJob* m_job = nullptr;
+    bool m_restoring = false; // the current row is set again after a refresh: nothing plays
+};

@@ -1,0 +1,22 @@
+#include "librarywin/sound_blocks.h"
+
+#include "library/library.h"
+#include "model/patch_bank.h"
+
+#include <numeric>
+#include <optional>
+#include <vector>
+
+exchange::Blocks SoundBlocks(Library& library, std::span<const std::int64_t> ids) {
+    PatchBank carried;
+    for (const std::int64_t id : ids) {
+        if (const std::optional<d50::PatchData> bytes = library.SoundBytes(id)) {
+            PatchRecord record;
+            record.Load(bytes->data());
+            carried.records.push_back(record);
+        }
+    }
+    std::vector<int> rows(carried.records.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    return exchange::MakeBankBlocks(carried, rows);
+}

@@ -1,0 +1,220 @@
+// The Library window through its real widgets: searching as the user types, pages fetched as the
+// table scrolls, rows played on the D50, opened, copied and dragged into bank windows, and a
+// library it must not write.
+
+#include "tests/librarywin/library_window_fixture.h"
+
+#include "librarywin/library_table_model.h"
+#include "librarywin/library_table_view.h"
+#include "resources/resource_ids.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray Bytes(const d50::PatchData& patch) {
+    return QByteArray(reinterpret_cast<const char*>(patch.data()), static_cast<int>(patch.size()));
+}
+
+QByteArray Bytes(const PatchRecord& record) {
+    return QByteArray(reinterpret_cast<const char*>(record.data.data()),
+                      static_cast<int>(record.data.size()));
+}
+
+} // namespace
+
+TEST_F(LibraryWindowTest, TypingASearchNarrowsTheTableToNamesThatHoldIt) {
+    Seed({{"WARM PAD", "SOFT", "AIR"},
+          {"BRASS STAB", "HORN", "BRASSY"},
+          {"Pad Two", "STRING", "CHOIR"},
+          {"BELL TREE", "GLASS", "PADDY"}});
+    OpenWindow();
+    EXPECT_EQ(Names(), (QStringList{"WARM PAD", "BRASS STAB", "Pad Two", "BELL TREE"}));
+    EXPECT_EQ(window->CountText(), "4 sounds");
+
+    const struct {
+        const char* typed;
+        QStringList names;
+    } cases[] = {
+        {"pad", {"WARM PAD", "Pad Two", "BELL TREE"}}, // any case; a lower tone name counts
+        {"PAD T", {"Pad Two"}},                        // across a blank
+        {"orn", {"BRASS STAB"}},                       // part of an upper tone name
+        {"zz", {}},
+        {"", {"WARM PAD", "BRASS STAB", "Pad Two", "BELL TREE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window->SearchField()->clear();
+        Type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(Names(), c.names);
+    }
+    EXPECT_EQ(window->CountText(), "4 sounds");
+}
+
+TEST_F(LibraryWindowTest, CategoryAndFavouriteFiltersNarrowTheSearch) {
+    Seed({{"WARM PAD"}, {"BRASS STAB"}, {"SLOW PAD"}, {"FAT BASS"}});
+    OpenWindow();
+    QComboBox* category = window->CategoryFilter();
+    EXPECT_EQ(category->itemText(0), "All");
+    const int pad = category->findText(QStringLiteral("pad"), Qt::MatchFixedString);
+    ASSERT_GT(pad, 0);
+    category->setCurrentIndex(pad);
+    EXPECT_EQ(Names(), (QStringList{"WARM PAD", "SLOW PAD"}));
+
+    window->ToggleFavourite(1); // SLOW PAD
+    window->FavouritesFilter()->setChecked(true);
+    EXPECT_EQ(Names(), (QStringList{"SLOW PAD"}));
+    category->setCurrentIndex(0);
+    Type(QStringLiteral("fat"));
+    EXPECT_EQ(Names(), QStringList());
+    window->FavouritesFilter()->setChecked(false);
+    EXPECT_EQ(Names(), (QStringList{"FAT BASS"}));
+}
+
+TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
+    std::vector<SeedSound> sounds;
+    for (int i = 0; i < 600; ++i) {
+        sounds.push_back({"SOUND " + std::to_string(i)});
+    }
+    Seed(sounds);
+    OpenWindow();
+    LibraryTableModel* model = window->Model();
+    EXPECT_EQ(model->rowCount(), LibraryTableModel::kPageSize);
+    EXPECT_EQ(window->CountText(), "256 sounds and more");
+
+    // Scrolling to the end of what is there makes the view ask for the next page, until the
+    // search has no more.
+    QScrollBar* scroll = window->Table()->verticalScrollBar();
+    for (int turn = 0; turn < 5 && model->canFetchMore(QModelIndex()); ++turn) {
+        scroll->setValue(scroll->maximum());
+        ProcessEvents();
+    }
+    EXPECT_EQ(model->rowCount(), 600);
+    EXPECT_FALSE(model->canFetchMore(QModelIndex()));
+    EXPECT_EQ(window->CountText(), "600 sounds");
+    EXPECT_EQ(Names().back(), "SOUND 599");
+}
+
+TEST_F(LibraryWindowTest, MovingThroughTheRowsPlaysEachSoundOnTheD50) {
+    const std::vector<d50::PatchData> patches = Seed({{"FIRST"}, {"SECOND"}});
+    OpenWindow();
+    window->Table()->setFocus();
+    SelectTableRows({0});
+    ASSERT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() == patches[0]; }));
+    QTest::keyClick(window->Table(), Qt::Key_Down);
+    ASSERT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() == patches[1]; }));
+
+    // A bank window that comes to the front plays its own slot again, and coming back to the
+    // library plays its row again.
+    Activate(bankFrame);
+    ASSERT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() != patches[1]; }));
+    Activate(window.get());
+    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() == patches[1]; }));
+}
+
+TEST_F(LibraryWindowTest, EnterAndDoubleClickOpenTheSoundInAPatchWindow) {
+    const std::vector<d50::PatchData> patches = Seed({{"FIRST"}, {"SECOND"}, {"THIRD"}});
+    OpenWindow();
+    LibraryTableView* table = window->Table();
+    SelectTableRows({2, 1});
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(opener.patchesFromSlots.size(), 1u);
+    EXPECT_EQ(Bytes(opener.patchesFromSlots.back()), Bytes(patches[1])); // the lowest selected
+
+    const QRect third = table->visualRect(table->model()->index(2, 0));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    ASSERT_EQ(opener.patchesFromSlots.size(), 2u);
+    EXPECT_EQ(Bytes(opener.patchesFromSlots.back()), Bytes(patches[2]));
+
+    // Below the last row there is nothing to open.
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(third.center().x(), third.bottom() + 40));
+    EXPECT_EQ(opener.patchesFromSlots.size(), 2u);
+}
+
+TEST_F(LibraryWindowTest, CopiedRowsPasteIntoABankWindowAsItsOwnPatchesWould) {
+    const std::vector<d50::PatchData> patches = Seed({{"FIRST"}, {"SECOND"}, {"THIRD"}});
+    OpenWindow();
+    SelectTableRows({2, 0});
+    QTest::keyClick(window->Table(), Qt::Key_C, Qt::ControlModifier);
+
+    Activate(bankFrame);
+    SelectRows(bankFrame, {5});
+    ASSERT_TRUE(bankFrame->RunCommand(cmd::kEditPaste));
+    const PatchBank& bank = DocOf(bankFrame).bank;
+    EXPECT_EQ(Bytes(bank.At(5)), Bytes(patches[0])); // in the table's order
+    EXPECT_EQ(Bytes(bank.At(6)), Bytes(patches[2]));
+    EXPECT_TRUE(bank.At(7).empty);
+}
+
+TEST_F(LibraryWindowTest, ARowDraggedIntoABankWindowPutsItsSoundIntoTheSlot) {
+    const std::vector<d50::PatchData> patches = Seed({{"FIRST"}, {"SECOND"}});
+    OpenWindow();
+    LibraryTableView* table = window->Table();
+    SelectTableRows({1});
+    QWidget* list = ViewOf(bankFrame).viewport();
+    ScriptedDrag drag({{list, RowPoint(bankFrame, 3)}});
+
+    const QPoint start = table->visualRect(table->model()->index(1, 0)).center();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    MoveHeld(table->viewport(), start + QPoint(40, 0));
+    MoveHeld(table->viewport(), start + QPoint(80, 0));
+
+    ASSERT_EQ(drag.runs, 1);
+    EXPECT_EQ(drag.allowed, Qt::CopyAction); // the library keeps what it holds
+    EXPECT_EQ(drag.result, Qt::CopyAction);
+    EXPECT_EQ(Bytes(DocOf(bankFrame).bank.At(3)), Bytes(patches[1]));
+    EXPECT_TRUE(DocOf(bankFrame).IsModified());
+}
+
+TEST_F(LibraryWindowTest, MoreLikeThisShowsTheNearestSoundsAndBackToSearchReturns) {
+    std::vector<SeedSound> sounds;
+    for (int i = 0; i < 30; ++i) {
+        sounds.push_back({"SOUND " + std::to_string(i)});
+    }
+    Seed(sounds);
+    OpenWindow();
+    Type(QStringLiteral("SOUND 1"));
+    const QStringList searched = Names();
+    window->ShowMoreLikeThis(1);
+    const QStringList similar = Names();
+    ASSERT_EQ(similar.size(), 30); // the chosen sound first, then every other one
+    EXPECT_EQ(similar.front(), searched.at(1));
+    EXPECT_TRUE(window->Model()->IsFixedList());
+    window->BackToSearch();
+    EXPECT_EQ(Names(), searched);
+}
+
+TEST_F(LibraryWindowTest, ALibraryOfANewerVersionIsShownAsRefusedAndNeverWritten) {
+    Seed({{"FIRST"}});
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA user_version = 99",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray before = ReadFile(QString::fromStdString(DbPath()));
+    OpenWindow();
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_TRUE(window->OpenProblem().contains(QStringLiteral("newer version of Vexal")))
+        << window->OpenProblem().toStdString();
+    auto* refused = window->findChild<QLabel*>(QStringLiteral("libraryRefused"));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->isVisible());
+    EXPECT_FALSE(window->Table()->isVisible());
+    EXPECT_FALSE(window->AddPaths({FilePath(QStringLiteral("any.syx"))}));
+    window.reset();
+    EXPECT_EQ(ReadFile(QString::fromStdString(DbPath())), before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(DbPath()) + QStringLiteral("-wal")));
+}
