@@ -75,6 +75,10 @@ public:
     static void Set_midi_UpdateFrequency(int value);
     static int midi_IpDelay();
     static void Set_midi_IpDelay(int value);
+    // Bulk dumps and loads with the D50's handshake (every packet acknowledged) rather than one
+    // way. Stored as 0 or 1; any other number counts as 1.
+    static bool midi_Handshake();
+    static void Set_midi_Handshake(bool value);
     static QString help_FilePath(); // read only: set from outside the program
     static QString print_Font();
     static void Set_print_Font(const QString& value);
