@@ -24,8 +24,7 @@ HandshakeDownload::HandshakeDownload(std::uint8_t deviceId, std::chrono::millise
     : m_deviceId(deviceId), m_timeout(timeout) {}
 
 bool HandshakeDownload::IsRunning() const {
-    return m_state == State::Requested || m_state == State::Receiving ||
-           m_state == State::Ending;
+    return m_state == State::Requested || m_state == State::Receiving || m_state == State::Ending;
 }
 
 Message HandshakeDownload::Request(Clock::time_point now) {

@@ -72,8 +72,12 @@ Message BuildData(std::uint8_t deviceId, std::uint32_t address,
 }
 
 Message BuildSignal(Command command, std::uint8_t deviceId) {
-    return {dt1::kSysExStart, dt1::kRolandId, static_cast<std::uint8_t>(deviceId & 0x0F),
-            dt1::kD50ModelId, static_cast<std::uint8_t>(command), dt1::kSysExEnd};
+    return {dt1::kSysExStart,
+            dt1::kRolandId,
+            static_cast<std::uint8_t>(deviceId & 0x0F),
+            dt1::kD50ModelId,
+            static_cast<std::uint8_t>(command),
+            dt1::kSysExEnd};
 }
 
 std::optional<Parsed> Parse(std::span<const std::uint8_t> message) {
@@ -97,8 +101,8 @@ std::optional<Parsed> Parse(std::span<const std::uint8_t> message) {
         }
         return parsed;
     case Command::Dat: {
-        const bool sized = message.size() > dt1::kPacketOverhead &&
-                           message.size() <= dt1::kPacketSize;
+        const bool sized =
+            message.size() > dt1::kPacketOverhead && message.size() <= dt1::kPacketSize;
         if (message.size() >= dt1::kHeaderSize)
             parsed.address = JoinAt(message, kAddressAt);
         parsed.intact =

@@ -44,8 +44,7 @@ using Message = std::vector<std::uint8_t>;
 Message BuildRange(Command command, std::uint8_t deviceId, std::uint32_t address,
                    std::uint32_t size);
 // DAT carrying data (1..256 bytes) for the linear address.
-Message BuildData(std::uint8_t deviceId, std::uint32_t address,
-                  std::span<const std::uint8_t> data);
+Message BuildData(std::uint8_t deviceId, std::uint32_t address, std::span<const std::uint8_t> data);
 // ACK, EOD, ERR or RJC.
 Message BuildSignal(Command command, std::uint8_t deviceId);
 

@@ -27,9 +27,8 @@ bool HandshakeUpload::IsRunning() const {
 }
 
 std::uint32_t HandshakeUpload::PacketAddress(int packet) const {
-    return dt1::kInternalMemoryAddress +
-           static_cast<std::uint32_t>(std::max(packet - 1, 0)) *
-               static_cast<std::uint32_t>(dt1::kDataPerPacket);
+    return dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(std::max(packet - 1, 0)) *
+                                             static_cast<std::uint32_t>(dt1::kDataPerPacket);
 }
 
 Message HandshakeUpload::Expect(Message message, Clock::time_point now) {
@@ -50,14 +49,15 @@ Message HandshakeUpload::NextData(Clock::time_point now) {
     const std::size_t first = static_cast<std::size_t>(m_acknowledged) * dt1::kDataPerPacket;
     const std::size_t count = std::min(dt1::kDataPerPacket, m_image.size() - first);
     m_state = State::Sending;
-    return Expect(handshake::BuildData(m_deviceId, PacketAddress(m_acknowledged + 1),
-                                       std::span<const std::uint8_t>(m_image).subspan(first, count)),
-                  now);
+    return Expect(
+        handshake::BuildData(m_deviceId, PacketAddress(m_acknowledged + 1),
+                             std::span<const std::uint8_t>(m_image).subspan(first, count)),
+        now);
 }
 
 Message HandshakeUpload::StopWith(std::string reason, bool answer) {
     m_failure = std::move(reason);
-    m_stoppedPacket = m_state == State::Offered ? 0
+    m_stoppedPacket = m_state == State::Offered  ? 0
                       : m_state == State::Ending ? kPackets + 1
                                                  : m_acknowledged + 1;
     m_state = State::Stopped;
@@ -104,7 +104,9 @@ Message HandshakeUpload::Cancel() {
 std::vector<int> HandshakeUpload::DeliveredSlots() const {
     const std::size_t delivered = static_cast<std::size_t>(m_acknowledged) * dt1::kDataPerPacket;
     std::vector<int> slots;
-    for (std::size_t slot = 0; (slot + 1) * dt1::kPatchDataSize <= delivered && slot < static_cast<std::size_t>(kInternalSlots); ++slot)
+    for (std::size_t slot = 0; (slot + 1) * dt1::kPatchDataSize <= delivered &&
+                               slot < static_cast<std::size_t>(kInternalSlots);
+         ++slot)
         slots.push_back(static_cast<int>(slot));
     return slots;
 }

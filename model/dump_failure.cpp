@@ -9,9 +9,9 @@ std::string DescribeDumpFailure(const d50::BankDumpReceiver& receiver) {
     const int firstMissing = static_cast<int>(receiver.IntactSlots().size());
     std::string text;
     if (!receiver.WasStopped())
-        text = "Packet " + std::to_string(receiver.FailedPacket()) +
-               " of the bulk dump (address " + d50::AddressText(receiver.FailedAddress()) +
-               ") was refused: " + receiver.Failure() + ". ";
+        text = "Packet " + std::to_string(receiver.FailedPacket()) + " of the bulk dump (address " +
+               d50::AddressText(receiver.FailedAddress()) + ") was refused: " + receiver.Failure() +
+               ". ";
     else if (receiver.IsComplete())
         text = "The bulk dump stopped after its last packet: " + receiver.Failure() +
                ". Nothing of it was kept.";

@@ -273,9 +273,9 @@ bool SimulatedD50::OfferDump() {
             return false;
         m_session = Session::Offering;
         m_sessionPackets = 0;
-        wsd = handshake::BuildRange(handshake::Command::Wsd, m_deviceId,
-                                    dt1::kInternalMemoryAddress,
-                                    static_cast<std::uint32_t>(kMemorySize));
+        wsd =
+            handshake::BuildRange(handshake::Command::Wsd, m_deviceId, dt1::kInternalMemoryAddress,
+                                  static_cast<std::uint32_t>(kMemorySize));
     }
     Send(wsd);
     return true;

@@ -126,7 +126,7 @@ private:
     std::vector<std::uint8_t> TakeLoadData(const std::uint8_t* bytes, std::size_t length);
     std::vector<std::uint8_t> DumpData(int packet); // 1-based; applies a dump fault
     std::vector<std::uint8_t> Signal(handshake::Command command) const;
-    std::vector<std::uint8_t> Reject(); // ends the transfer
+    std::vector<std::uint8_t> Reject();    // ends the transfer
     bool FaultAt(Fault fault, int packet); // consumes the fault when it matches
     void ApplyPacket(std::uint32_t address, const std::uint8_t* data, std::size_t count);
 

@@ -77,16 +77,15 @@ std::optional<std::vector<std::uint8_t>> ParseHex(const std::vector<std::string>
 std::string StateLine(const SimulatedD50& d50) {
     const SimulatedD50::Counters c = d50.GetCounters();
     std::ostringstream out;
-    out << "ok mode=" << ModeName(d50.CurrentMode())
-        << " device=" << int{d50.DeviceId()} << " messages=" << c.messages
-        << " accepted=" << c.accepted << " bad_checksums=" << c.badChecksums
-        << " other_device=" << c.otherDevice << " foreign=" << c.foreign
-        << " malformed=" << c.malformed << " patch_bytes=" << c.patchBytes
-        << " memory_bytes=" << c.memoryBytes << " dropped_bytes=" << c.droppedBytes
-        << " load_packets=" << c.loadPackets << " loads=" << c.completedLoads
-        << " requests=" << c.requests << " refused_requests=" << c.refusedRequests
-        << " handshakes=" << c.handshakes << " errors=" << c.errors
-        << " rejections=" << c.rejections;
+    out << "ok mode=" << ModeName(d50.CurrentMode()) << " device=" << int{d50.DeviceId()}
+        << " messages=" << c.messages << " accepted=" << c.accepted
+        << " bad_checksums=" << c.badChecksums << " other_device=" << c.otherDevice
+        << " foreign=" << c.foreign << " malformed=" << c.malformed
+        << " patch_bytes=" << c.patchBytes << " memory_bytes=" << c.memoryBytes
+        << " dropped_bytes=" << c.droppedBytes << " load_packets=" << c.loadPackets
+        << " loads=" << c.completedLoads << " requests=" << c.requests
+        << " refused_requests=" << c.refusedRequests << " handshakes=" << c.handshakes
+        << " errors=" << c.errors << " rejections=" << c.rejections;
     return out.str();
 }
 
@@ -175,8 +174,7 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         const auto packet = ParseNumber(words[2], 1, static_cast<int>(dt1::kBankPacketCount));
         if (!packet)
             return "error the packet of a fault must be 1..136";
-        m_d50.SetFault(words[1] == "err" ? SimulatedD50::Fault::Error
-                                         : SimulatedD50::Fault::Silent,
+        m_d50.SetFault(words[1] == "err" ? SimulatedD50::Fault::Error : SimulatedD50::Fault::Silent,
                        *packet);
         return "ok fault " + words[1] + " " + words[2];
     }

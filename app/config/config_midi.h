@@ -1,7 +1,8 @@
 #pragma once
 // The "MIDI" page: the input and output devices, the D50's channel, the packet delay and the
-// live update frequency, and how bulk transfers run (one way, or with the D50's handshake). A device change is stored and takes effect at once (the engine is
-// reopened while the dialog is still open); everything else waits for OK.
+// live update frequency, and how bulk transfers run (one way, or with the D50's handshake). A
+// device change is stored and takes effect at once (the engine is reopened while the dialog is
+// still open); everything else waits for OK.
 
 #include "app/config/config_page.h"
 
