@@ -317,7 +317,7 @@ void Settings::Set_midi_IpDelay(int value) {
 }
 
 bool Settings::midi_Handshake() {
-    return GetInt(kSubkey10, QStringLiteral("midi_Handshake"), 0) != 0;
+    return GetInt(kSubkey10, QStringLiteral("midi_Handshake"), 0) > 0;
 }
 void Settings::Set_midi_Handshake(bool value) {
     SetInt(kSubkey10, QStringLiteral("midi_Handshake"), value ? 1 : 0);

@@ -405,4 +405,9 @@ TEST(SettingsStore, HandshakeIsAFlagStoredAsANumberAndOffByDefault) {
     EXPECT_TRUE(Settings::midi_Handshake());
     Settings::Set_midi_Handshake(false);
     EXPECT_FALSE(Settings::midi_Handshake());
+    // A number from elsewhere: above 1 is on; below 0, as a failed read gives, is one way.
+    Settings::SetInt(Settings::kSubkey10, QStringLiteral("midi_Handshake"), 2);
+    EXPECT_TRUE(Settings::midi_Handshake());
+    Settings::SetInt(Settings::kSubkey10, QStringLiteral("midi_Handshake"), -1);
+    EXPECT_FALSE(Settings::midi_Handshake());
 }

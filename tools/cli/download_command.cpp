@@ -68,13 +68,13 @@ std::string ReceiveOneWay(const CliArguments& options, CliMidiSession& session,
 // the D50 sends a dump once, on the user's button presses.
 int RunDownload(const CliArguments& options, CliStreams& streams) {
     const CliOutputFile output(options.positional[0], options.force);
-    const bool byHandshake = CliMidiSession::UsesHandshake(options);
 
     CliMidiSession session(options, CliMidiSession::Devices::Both);
     session.RequireInput();
+    session.RequireSettings();
+    const bool byHandshake = CliMidiSession::UsesHandshake(options);
     if (byHandshake)
         session.RequireOutput(); // for the request and the acknowledgements
-    session.RequireSettings();
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kReceiveBuffers) != 0)
         throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);

@@ -43,10 +43,10 @@ int RunUpload(const CliArguments& arguments, CliStreams& streams) {
 
     CliMidiSession session(arguments, CliMidiSession::Devices::Both);
     session.RequireOutput();
+    session.RequireSettings();
     const bool byHandshake = CliMidiSession::UsesHandshake(arguments);
     if (byHandshake)
         session.RequireInput(); // for the D50's answers
-    session.RequireSettings();
     MidiEngine& engine = session.Engine();
     if (byHandshake) {
         ProgressBar bar(streams.err, static_cast<int>(dt1::kBankPacketCount));
