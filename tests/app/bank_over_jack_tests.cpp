@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,32 @@ protected:
         BankTest::Activate(frame);
     }
 
+    // The simulator's internal memory, through a bank file it reads.
+    void LoadSimulator(const Bytes& memory) {
+        const Bytes dump =
+            dt1::Packetize(memory.data(), memory.size(), 0, dt1::kInternalMemoryAddress);
+        const std::string path = (folder.path() + QStringLiteral("/sim.d50")).toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(dump.data()),
+                   static_cast<std::streamsize>(dump.size()));
+        ASSERT_EQ(simulator->Command("read " + path).rfind("ok", 0), 0u);
+    }
+
+    // A loaded machine can spoil a dump on the way; the dialog refuses such a dump and waits
+    // for the next, so a test tries up to three times as a user would, then takes it with OK
+    // (or gives up with CANCEL). attempt starts one dump and tells whether it arrived whole.
+    static void TakeAWholeDump(QWidget* dialog, const std::function<bool()>& attempt) {
+        bool arrivedWhole = false;
+        for (int i = 1; i <= 3 && !arrivedWhole; ++i)
+            arrivedWhole = attempt();
+        if (!arrivedWhole) {
+            ADD_FAILURE() << "no dump of three arrived whole";
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+            return;
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    }
+
     void TearDown() override {
         app.reset();
         BankTest::ProcessEvents();
@@ -117,29 +144,15 @@ protected:
 
 TEST_F(BankOverJack, DownloadOpensAWindowWithTheSimulatorsPatches) {
     const Bytes memory = NamedMemory();
-    const Bytes dump = dt1::Packetize(memory.data(), memory.size(), 0, dt1::kInternalMemoryAddress);
-    const std::string path = (folder.path() + QStringLiteral("/sim.d50")).toStdString();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(dump.data()),
-               static_cast<std::streamsize>(dump.size()));
-    ASSERT_EQ(simulator->Command("read " + path).rfind("ok", 0), 0u);
+    LoadSimulator(memory);
 
     BankTest::WhenModal([&](QWidget* dialog) {
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
-        // A loaded machine can drop a byte on the way; the dialog refuses such a dump and
-        // takes a restarted one, so the test restarts it as a user would.
-        bool arrivedWhole = false;
-        for (int attempt = 1; attempt <= 3 && !arrivedWhole; ++attempt) {
+        TakeAWholeDump(dialog, [&] {
             EXPECT_EQ(simulator->Command("dump"), "ok dumped 136 packets");
-            arrivedWhole =
-                BankTest::UiEventually([&] { return ok->isEnabled(); }, std::chrono::seconds(30));
-        }
-        if (!arrivedWhole) {
-            ADD_FAILURE() << "no dump of three arrived whole";
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
-            return;
-        }
-        QTest::mouseClick(ok, Qt::LeftButton);
+            return BankTest::UiEventually([&] { return ok->isEnabled(); },
+                                          std::chrono::seconds(30));
+        });
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
     const auto frames = BankTest::BankFramesOf(*app);
@@ -163,12 +176,7 @@ TEST_F(BankOverJack, DownloadOpensAWindowWithTheSimulatorsPatches) {
 TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
     Settings::Set_midi_Handshake(true);
     const Bytes memory = NamedMemory();
-    const Bytes dump = dt1::Packetize(memory.data(), memory.size(), 0, dt1::kInternalMemoryAddress);
-    const std::string path = (folder.path() + QStringLiteral("/sim.d50")).toStdString();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(dump.data()),
-               static_cast<std::streamsize>(dump.size()));
-    ASSERT_EQ(simulator->Command("read " + path).rfind("ok", 0), 0u);
+    LoadSimulator(memory);
     ASSERT_EQ(simulator->Command("bulkdump"), "ok bulkdump");
 
     BankTest::WhenModal([&](QWidget* dialog) {
@@ -184,22 +192,15 @@ TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
 
     BankTest::WhenModal([&](QWidget* dialog) {
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
-        bool arrivedWhole = false;
-        for (int attempt = 1; attempt <= 3 && !arrivedWhole; ++attempt) {
+        TakeAWholeDump(dialog, [&] {
             QTest::mouseClick(static_cast<DownloadDialog*>(dialog)->RequestButton(),
                               Qt::LeftButton);
             const int stopsBefore = static_cast<int>(warnings.size());
-            arrivedWhole = BankTest::UiEventually(
-                               [&] { return ok->isEnabled() || warnings.size() > stopsBefore; },
-                               std::chrono::seconds(30)) &&
-                           ok->isEnabled();
-        }
-        if (!arrivedWhole) {
-            ADD_FAILURE() << "no dump of three arrived whole";
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
-            return;
-        }
-        QTest::mouseClick(ok, Qt::LeftButton);
+            return BankTest::UiEventually(
+                       [&] { return ok->isEnabled() || warnings.size() > stopsBefore; },
+                       std::chrono::seconds(30)) &&
+                   ok->isEnabled();
+        });
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
     const auto frames = BankTest::BankFramesOf(*app);
