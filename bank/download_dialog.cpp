@@ -5,6 +5,7 @@
 #include "midi/midi_engine.h"
 #include "model/dump_failure.h"
 #include "resources/resource_ids.h"
+#include "settings/settings.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,9 +37,11 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
     : QDialog(parent), m_engine(engine), m_buffer(buffer), m_progress(new QProgressBar(this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_cancel(new QPushButton(QStringLiteral("CANCEL"), this)),
+      m_request(new QPushButton(QStringLiteral("Request"), this)), m_tick(new QTimer(this)),
       m_packets(new QLabel(QStringLiteral("Packets:      "), this)),
       m_bytes(new QLabel(QStringLiteral("Bytes received:      "), this)),
       m_receiver(receivers, [this](int message, int wParam) { OnMessage(message, wParam); }) {
+    m_handshake = Settings::midi_Handshake();
     setWindowTitle(QStringLiteral("Download"));
 
     m_progress->setObjectName(ControlName(ctl::kDownloadProgress));
@@ -62,13 +66,19 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
         stepGrid->addWidget(label, row, 1);
     };
     addStep(0, "1.", "While holding the [DATA TRANSFER] button down, push the [KEY MODE] button.");
-    addStep(1, "2.", "Push the [ENTER] key.");
+    if (m_handshake)
+        addStep(1, "2.",
+                "Choose the handshake Bulk Dump, then push the [ENTER] key or press Request.");
+    else
+        addStep(1, "2.", "Push the [ENTER] key.");
     stepGrid->setColumnStretch(1, 1);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
+    buttons->addWidget(m_request);
     buttons->addStretch(1);
+    m_request->setVisible(m_handshake);
 
     auto* top = new QHBoxLayout;
     top->addWidget(steps, 1);
@@ -83,18 +93,42 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_request, &QPushButton::clicked, this, [this] {
+        if (m_transfer)
+            OnHandshakeStep(m_transfer->Request(d50::HandshakeDownload::Clock::now()));
+    });
+    m_tick->setInterval(kTickMs);
+    connect(m_tick, &QTimer::timeout, this, [this] {
+        if (m_transfer)
+            OnHandshakeStep(m_transfer->Tick(d50::HandshakeDownload::Clock::now()));
+    });
 }
 
 DownloadDialog::~DownloadDialog() {
+    EndHandshake();
     if (m_receiving) {
         m_engine.AbandonReceive();
     }
+}
+
+void DownloadDialog::EndHandshake() {
+    // A dump under way is ended on the D50's side too, so that it is ready for the next one.
+    if (m_transfer)
+        m_engine.SendHandshake(m_transfer->Cancel());
+    m_transfer.reset();
+    m_tick->stop();
 }
 
 bool DownloadDialog::ArmReceive() {
     m_progress->setRange(0, kPacketCount);
     m_progress->setValue(0);
     m_dump = d50::BankDumpReceiver();
+    m_transfer.reset();
+    if (m_handshake) {
+        m_transfer.emplace(dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
+        m_tick->start();
+    }
+    m_request->setEnabled(true);
     m_packetCount = 0;
     m_byteCount = 0;
     if (m_engine.StartReceive(m_receiver.Handle(), dt1::kPacketSize, kReceiveBuffers) != 0) {
@@ -112,6 +146,7 @@ int DownloadDialog::exec() {
     const int result = QDialog::exec();
     // Cancelled before the dump was complete: the engine stops filling buffers for this dialog
     // and takes the next Download's receive.
+    EndHandshake();
     if (m_receiving) {
         m_engine.AbandonReceive();
         m_receiving = false;
@@ -123,23 +158,20 @@ void DownloadDialog::OnMessage(int message, int wParam) {
     if (message != WM_MIDI_PROGRESS || !m_receiving) {
         return;
     }
+    if (m_transfer) {
+        OnHandshakeMessage(m_engine.ReceivedBuffer(wParam));
+        return;
+    }
     switch (m_dump.Take(m_engine.ReceivedBuffer(wParam))) {
     case d50::BankDumpReceiver::Step::Ignored:
         return;
     case d50::BankDumpReceiver::Step::Accepted:
         break;
     case d50::BankDumpReceiver::Step::Failed:
-        OnRefused();
+        OnRefused(m_dump);
         return;
     case d50::BankDumpReceiver::Step::Complete:
-        m_engine.AbandonReceive();
-        m_receiving = false;
-        std::memcpy(m_buffer.data(), m_dump.Dump().data(),
-                    std::min(m_buffer.size(), m_dump.Dump().size()));
-        m_ok->setEnabled(true);
-        m_ok->setDefault(true);
-        m_ok->setFocus();
-        m_ok->repaint();
+        OnComplete(m_dump.Dump());
         break;
     }
     m_packetCount = m_dump.Packets();
@@ -149,10 +181,50 @@ void DownloadDialog::OnMessage(int message, int wParam) {
     RefreshLabels();
 }
 
-void DownloadDialog::OnRefused() {
+void DownloadDialog::OnHandshakeMessage(std::span<const std::uint8_t> message) {
+    OnHandshakeStep(m_transfer->Take(message, d50::HandshakeDownload::Clock::now()));
+}
+
+void DownloadDialog::OnHandshakeStep(const handshake::Message& answer) {
+    m_engine.SendHandshake(answer);
+    m_request->setEnabled(m_transfer->Current() == d50::HandshakeDownload::State::Listening);
+    const d50::BankDumpReceiver& dump = m_transfer->Dump();
+    m_packetCount = dump.Packets();
+    m_byteCount =
+        std::min(static_cast<std::size_t>(m_packetCount) * dt1::kPacketSize, dt1::kBankDumpSize);
+    m_progress->setValue(m_packetCount);
+    RefreshLabels();
+    switch (m_transfer->Current()) {
+    case d50::HandshakeDownload::State::Complete:
+        m_tick->stop();
+        OnComplete(dump.Dump());
+        break;
+    case d50::HandshakeDownload::State::Stopped: {
+        m_tick->stop();
+        const d50::BankDumpReceiver stopped = dump;
+        OnRefused(stopped);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DownloadDialog::OnComplete(const std::vector<std::uint8_t>& dump) {
     m_engine.AbandonReceive();
     m_receiving = false;
-    AppMessages::Warning(this, QString::fromStdString(DescribeDumpFailure(m_dump)) +
+    std::memcpy(m_buffer.data(), dump.data(), std::min(m_buffer.size(), dump.size()));
+    m_request->setEnabled(false);
+    m_ok->setEnabled(true);
+    m_ok->setDefault(true);
+    m_ok->setFocus();
+    m_ok->repaint();
+}
+
+void DownloadDialog::OnRefused(const d50::BankDumpReceiver& dump) {
+    m_engine.AbandonReceive();
+    m_receiving = false;
+    AppMessages::Warning(this, QString::fromStdString(DescribeDumpFailure(dump)) +
                                    QStringLiteral("\n\nStart the bulk dump on the D50 again."));
     // Ready for the dump to be started again; the rest of the refused one, still arriving, is
     // passed over until a packet for 02-00-00 comes.

@@ -7,20 +7,31 @@
 // Each packet is taken only where the dump puts it (d50::BankDumpReceiver): a damaged, missing
 // or misplaced packet stops the receive with a message naming the patches that did not arrive,
 // and the dialog waits for the dump to be started again. OK is enabled only for a whole bank.
+//
+// With midi_Handshake set the dump runs by the D50's handshake (d50::HandshakeDownload): the
+// D50 starts it with WSD when ENTER is pressed in its handshake Bulk Dump mode, or Request
+// sends RQD; each packet is acknowledged once checked. A stop (ERR, RJC, no answer in time, a
+// damaged packet) is reported with the packet and the patches it concerns, nothing is kept,
+// and the dialog waits for the next attempt. Cancel sends RJC to a dump under way, so that the
+// D50 is ready for the next one.
 
 #include "codec/bank_dump_receiver.h"
+#include "codec/handshake_download.h"
 #include "midi/receiver_registration.h"
 
 #include <QDialog>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 class MidiEngine;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class DownloadDialog : public QDialog {
     Q_OBJECT
@@ -39,22 +50,34 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
     QProgressBar* Progress() const { return m_progress; }
+    // Sends RQD in handshake mode; hidden in one-way mode.
+    QPushButton* RequestButton() const { return m_request; }
+    // How often a handshake dump checks for an overdue answer.
+    static constexpr int kTickMs = 100;
 
 private:
     void OnMessage(int message, int wParam);
-    void OnRefused();
+    void OnHandshakeMessage(std::span<const std::uint8_t> message);
+    void OnHandshakeStep(const handshake::Message& answer);
+    void OnComplete(const std::vector<std::uint8_t>& dump);
+    void OnRefused(const d50::BankDumpReceiver& dump);
+    void EndHandshake();
     bool ArmReceive();
     void RefreshLabels();
 
     MidiEngine& m_engine;
     std::span<std::uint8_t> m_buffer;
     d50::BankDumpReceiver m_dump;
+    bool m_handshake;
+    std::optional<d50::HandshakeDownload> m_transfer;
     int m_packetCount = 0;
     std::size_t m_byteCount = 0;
     bool m_receiving = false;
     QProgressBar* m_progress;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    QPushButton* m_request;
+    QTimer* m_tick;
     QLabel* m_packets;
     QLabel* m_bytes;
     ReceiverRegistration m_receiver;

@@ -1,9 +1,12 @@
 #include "bank/upload_dialog.h"
 
+#include "app/ui/app_messages.h"
 #include "bank/bank_loss_questions.h"
 #include "codec/dt1_codec.h"
 #include "midi/midi_engine.h"
+#include "model/upload_failure.h"
 #include "resources/resource_ids.h"
+#include "settings/settings.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +21,8 @@
 namespace {
 
 const int kPacketCount = static_cast<int>(dt1::kBankPacketCount);
+// The D50's answers are read until the dialog ends the receive.
+constexpr int kReceiveBuffers = 1 << 24;
 
 QString ControlName(int control) {
     return QString::number(control);
@@ -36,7 +41,8 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     : QDialog(parent), m_engine(engine), m_bank(bank),
       m_start(new QPushButton(QStringLiteral("Start"), this)), m_progress(new QProgressBar(this)),
       m_packets(new QLabel(QStringLiteral("Packets:"), this)),
-      m_bytes(new QLabel(QStringLiteral("Bytes send:"), this)), m_closeTimer(new QTimer(this)) {
+      m_bytes(new QLabel(QStringLiteral("Bytes send:"), this)), m_closeTimer(new QTimer(this)),
+      m_tick(new QTimer(this)), m_handshake(Settings::midi_Handshake()) {
     m_receiver.emplace(receivers, [this](int message, int wParam) { OnMessage(message, wParam); });
     setWindowTitle(QStringLiteral("Upload"));
 
@@ -59,7 +65,11 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
             "While holding the [DATA TRANSFER] button down, push the [SPLIT POINT] button.", d50),
         0, 1);
     d50Grid->addWidget(new QLabel(QStringLiteral("2."), d50), 1, 0, Qt::AlignTop);
-    d50Grid->addWidget(WrappedLabel("Press [ENTER].", d50), 1, 1);
+    d50Grid->addWidget(WrappedLabel(m_handshake
+                                        ? "Choose the handshake Bulk Load, then press [ENTER]."
+                                        : "Press [ENTER].",
+                                    d50),
+                       1, 1);
     d50Grid->addWidget(WrappedLabel("Int Memory Protected? ", d50), 2, 1);
     d50Grid->addWidget(WrappedLabel("Push [TIME/FUNCTION] , Set 'Protect' to 'OFF'", d50), 3, 1);
     d50Grid->addWidget(WrappedLabel("Redo steps 1 and 2", d50), 4, 1);
@@ -84,13 +94,24 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     m_closeTimer->setInterval(kCloseDelayMs);
     connect(m_closeTimer, &QTimer::timeout, this, [this] { done(0); });
     connect(m_start, &QPushButton::clicked, this, &UploadDialog::OnStart);
+    m_tick->setInterval(kTickMs);
+    connect(m_tick, &QTimer::timeout, this, [this] {
+        if (m_transfer)
+            OnHandshakeStep(m_transfer->Tick(d50::HandshakeUpload::Clock::now()));
+    });
 
     // No live edit may reach the D50 while it waits in bulk load mode or takes the bank.
     m_engine.SuspendStreaming();
 }
 
 UploadDialog::~UploadDialog() {
+    EndHandshake();
+    ResumeOnce();
+}
+
+void UploadDialog::ResumeOnce() {
     if (!m_resumed) {
+        m_resumed = true;
         m_engine.ResumeStreaming();
     }
 }
@@ -116,12 +137,67 @@ void UploadDialog::OnStart() {
     m_start->repaint();
     m_packetCount = 0;
     m_image = m_bank.MakeImage();
+    if (m_handshake) {
+        if (!StartHandshake())
+            done(0);
+        return;
+    }
     if (m_engine.SendBank(ReceiverId(), m_image) != 0) {
         done(0);
     }
 }
 
-void UploadDialog::OnMessage(int message, int /*wParam*/) {
+bool UploadDialog::StartHandshake() {
+    if (m_engine.StartReceive(ReceiverId(), dt1::kPacketSize, kReceiveBuffers) != 0) {
+        AppMessages::Warning(this, QStringLiteral("Could not start MIDI input"));
+        return false;
+    }
+    m_receiving = true;
+    m_transfer.emplace(m_image, dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
+    m_tick->start();
+    const handshake::Message wsd = m_transfer->Start(d50::HandshakeUpload::Clock::now());
+    if (m_engine.SendHandshake(wsd) != 0)
+        return false;
+    return true;
+}
+
+void UploadDialog::OnHandshakeStep(const handshake::Message& next) {
+    m_engine.SendHandshake(next);
+    m_packetCount = m_transfer->Acknowledged();
+    m_progress->setValue(m_packetCount);
+    RefreshLabels();
+    if (m_transfer->Current() == d50::HandshakeUpload::State::Done) {
+        EndHandshake();
+        // The bank is in: live edits may reach the D50 again, as after a one-way upload.
+        ResumeOnce();
+        BankImage().swap(m_image);
+        m_closeTimer->start();
+    } else if (m_transfer->Current() == d50::HandshakeUpload::State::Stopped) {
+        const QString text = QString::fromStdString(DescribeUploadStop(*m_transfer));
+        EndHandshake();
+        AppMessages::Warning(this, text);
+        done(0);
+    }
+}
+
+void UploadDialog::EndHandshake() {
+    m_tick->stop();
+    // An upload under way is ended on the D50's side too, so that it leaves its bulk load.
+    if (m_transfer)
+        m_engine.SendHandshake(m_transfer->Cancel());
+    if (m_receiving)
+        m_engine.AbandonReceive();
+    m_receiving = false;
+    m_transfer.reset();
+}
+
+void UploadDialog::OnMessage(int message, int wParam) {
+    if (m_transfer) {
+        if (message == WM_MIDI_PROGRESS && m_receiving)
+            OnHandshakeStep(m_transfer->Take(m_engine.ReceivedBuffer(wParam),
+                                             d50::HandshakeUpload::Clock::now()));
+        return;
+    }
     if (message == WM_MIDI_PROGRESS) {
         ++m_packetCount;
         m_progress->setValue(std::min(m_packetCount, kPacketCount));
@@ -140,12 +216,10 @@ void UploadDialog::RefreshLabels() {
 
 void UploadDialog::done(int result) {
     m_closeTimer->stop();
+    EndHandshake();
     // However the dialog ends (timer, close box, Escape, a refused send) streaming runs again;
     // a resume of a worker that is not suspended has no effect.
-    if (!m_resumed) {
-        m_resumed = true;
-        m_engine.ResumeStreaming();
-    }
+    ResumeOnce();
     m_receiver.reset();
     QDialog::done(result);
 }

@@ -4,7 +4,14 @@
 // the bank would overwrite the D50's reverb types with the built-in placeholder or has patches
 // after slot 88 that the instrument cannot take. Live edit streaming is suspended
 // while the dialog is open; the dialog closes itself one second after the last packet.
+//
+// With midi_Handshake set the bank goes by the D50's handshake (d50::HandshakeUpload): WSD,
+// each DAT once the one before was acknowledged, EOD. The D50's answers arrive through a
+// receive armed at Start. A stop (ERR, RJC, no answer in time) is reported with the packet and
+// the patches that reached the instrument, and the dialog closes; closing it during a transfer
+// sends RJC, so that the D50 leaves it.
 
+#include "codec/handshake_upload.h"
 #include "midi/receiver_registration.h"
 #include "model/patch_bank.h"
 
@@ -23,6 +30,8 @@ class UploadDialog : public QDialog {
 
 public:
     static constexpr int kCloseDelayMs = 1000;
+    // How often a handshake upload checks for an overdue answer.
+    static constexpr int kTickMs = 100;
 
     UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, const PatchBank& bank,
                  QWidget* parent = nullptr);
@@ -40,6 +49,10 @@ public:
 private:
     void OnStart();
     void OnMessage(int message, int wParam);
+    bool StartHandshake();
+    void OnHandshakeStep(const handshake::Message& next);
+    void EndHandshake();
+    void ResumeOnce();
     void RefreshLabels();
 
     MidiEngine& m_engine;
@@ -52,6 +65,10 @@ private:
     QLabel* m_packets;
     QLabel* m_bytes;
     QTimer* m_closeTimer;
+    QTimer* m_tick;
+    bool m_handshake;
+    bool m_receiving = false;
+    std::optional<d50::HandshakeUpload> m_transfer;
     // Ends when the dialog closes, not when the object goes: a bank still going out after the
     // user closed the dialog reports to nobody.
     std::optional<ReceiverRegistration> m_receiver;

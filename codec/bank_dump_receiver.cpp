@@ -33,7 +33,7 @@ bool IsFirstPacket(std::span<const std::uint8_t> message) {
 BankDumpReceiver::Step BankDumpReceiver::Take(std::span<const std::uint8_t> message) {
     if (m_failed || IsComplete())
         return Step::Ignored;
-    if (m_packets == 0 && !IsFirstPacket(message))
+    if (m_packets == 0 && m_leadIn == LeadIn::PassOver && !IsFirstPacket(message))
         return Step::Ignored;
     if (!IsD50Message(message))
         return Step::Ignored;
@@ -59,6 +59,13 @@ BankDumpReceiver::Step BankDumpReceiver::Take(std::span<const std::uint8_t> mess
                                    static_cast<std::ptrdiff_t>(dt1::kPacketSize));
     ++m_packets;
     return IsComplete() ? Step::Complete : Step::Accepted;
+}
+
+void BankDumpReceiver::Stop(std::string reason) {
+    if (m_failed)
+        return;
+    Fail(std::move(reason));
+    m_stopped = true;
 }
 
 BankDumpReceiver::Step BankDumpReceiver::Fail(std::string reason) {

@@ -19,9 +19,20 @@ namespace d50 {
 class BankDumpReceiver {
 public:
     enum class Step { Ignored, Accepted, Complete, Failed };
+    // Whether messages before the first packet at 02-00-00 are passed over. A handshake dump
+    // answers a request, so there its first packet must be the memory's first.
+    enum class LeadIn { PassOver, Refuse };
+
+    explicit BankDumpReceiver(LeadIn leadIn = LeadIn::PassOver) : m_leadIn(leadIn) {}
 
     // One received message; after Complete or Failed everything is Ignored.
     Step Take(std::span<const std::uint8_t> message);
+
+    // Ends the receive from outside (the sender gave up, no answer came): HasFailed, and
+    // Failure holds the reason. No effect once failed.
+    void Stop(std::string reason);
+    // True when the receive failed by Stop rather than by a packet it refused.
+    bool WasStopped() const { return m_stopped; }
 
     int Packets() const { return m_packets; }
     bool IsComplete() const { return m_packets == static_cast<int>(dt1::kBankPacketCount); }
@@ -43,8 +54,10 @@ private:
 
     std::vector<std::uint8_t> m_dump = std::vector<std::uint8_t>(dt1::kBankDumpSize);
     int m_packets = 0;
+    LeadIn m_leadIn = LeadIn::PassOver;
     int m_deviceId = -1;
     bool m_failed = false;
+    bool m_stopped = false;
     std::string m_failure;
 };
 

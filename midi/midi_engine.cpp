@@ -184,9 +184,15 @@ int MidiEngine::RequestData(std::uint32_t address, std::uint32_t size) {
     return QueueMessages(kNoReceiver, request, request.size()) == Queued::Refused ? -1 : 0;
 }
 
+int MidiEngine::SendHandshake(std::span<const std::uint8_t> message) {
+    if (message.empty() || !m_outputOpen)
+        return -1;
+    return QueueMessages(kNoReceiver, message, message.size(), false) == Queued::Refused ? -1 : 0;
+}
+
 MidiEngine::Queued MidiEngine::QueueMessages(ReceiverHandle target,
                                              std::span<const std::uint8_t> stream,
-                                             std::size_t messageSize) {
+                                             std::size_t messageSize, bool paced) {
     std::unique_lock lock(m_sendMutex);
     if (m_outputStop)
         return Queued::Refused;
@@ -209,8 +215,9 @@ MidiEngine::Queued MidiEngine::QueueMessages(ReceiverHandle target,
         if (m_outputStop)
             return Queued::Refused;
         const auto first = stream.begin() + static_cast<std::ptrdiff_t>(offset);
-        m_sendRing[static_cast<std::size_t>(m_sendTail)].bytes.assign(
-            first, first + static_cast<std::ptrdiff_t>(packetLength));
+        SendSlot& slot = m_sendRing[static_cast<std::size_t>(m_sendTail)];
+        slot.bytes.assign(first, first + static_cast<std::ptrdiff_t>(packetLength));
+        slot.paced = paced;
         m_sendTail = (m_sendTail + 1) % kRingSize;
     }
 
@@ -278,6 +285,8 @@ void MidiEngine::OutputLoop() {
                 break;
             }
 
+            if (!m_sendRing[static_cast<std::size_t>(m_sendHead)].paced)
+                continue;
             lock.unlock();
             // Read for every packet, so a new "Packet Delay:" applies to a running chain.
             const int ipDelay = std::max(0, Settings::midi_IpDelay());

@@ -6,7 +6,7 @@
 //
 // Thread contract
 // ---------------
-// UI thread: Open, Close, Send, SendBank, RequestData, StartReceive, AbandonReceive,
+// UI thread: Open, Close, Send, SendBank, RequestData, SendHandshake, StartReceive, AbandonReceive,
 //   ReceivedBuffer, SetCaptureTarget, SetRemoteTarget, IsInputOpen, IsOutputOpen,
 //   SuspendStreaming, ResumeStreaming, WriteEditBuffer, SetErrorHook. The error hook runs on
 //   the UI thread, inside Open. The accessors for tests (SendHead, ...) may be called on any
@@ -103,6 +103,11 @@ public:
     // receive armed beforehand takes. Nothing is posted for it (a chain it joins reports it to
     // that chain's target). 0, or -1 when there is no output device (nothing queued).
     int RequestData(std::uint32_t address, std::uint32_t size);
+    // Queues one whole handshake message (WSD, DAT, ACK, ...) after any packets already
+    // queued. It follows the packet before it without the midi_IpDelay pause: in a handshake the
+    // D50's answer paces the packets. Nothing is posted for it. 0, or -1 when there is no
+    // output device or the message is empty (nothing queued).
+    int SendHandshake(std::span<const std::uint8_t> message);
 
     // Arms a receive of bufferCount buffers of bufferSize bytes. 0, or -1 when there is no
     // input device, a receive is armed, or the size or count is below 1.
@@ -143,6 +148,7 @@ public:
 private:
     struct SendSlot {
         std::vector<std::uint8_t> bytes; // one packet, empty when the slot holds none
+        bool paced = true;               // waits midi_IpDelay + 1 ms after the packet before
     };
     struct ReceiveSlot {
         std::vector<std::uint8_t> bytes; // the buffer, empty when the slot holds none
@@ -153,7 +159,7 @@ private:
     // Appends the messages of stream (each messageSize bytes, the last possibly shorter) to the
     // send ring and starts a chain for target unless one is running.
     Queued QueueMessages(ReceiverHandle target, std::span<const std::uint8_t> stream,
-                         std::size_t messageSize);
+                         std::size_t messageSize, bool paced = true);
     void ReportError(const std::string& message);
     void OnInput(const std::uint8_t* bytes, std::size_t length);
     void OnMessage(std::span<const std::uint8_t> message); // one message of an input event

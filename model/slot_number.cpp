@@ -29,3 +29,10 @@ std::string SlotLabels(const std::vector<int>& slots) {
         text += (text.empty() ? "" : " ") + SlotLabel(slot);
     return text;
 }
+
+std::string SlotRangeText(int first, int last, bool capital) {
+    const std::string noun = capital ? "Patch" : "patch";
+    if (first == last)
+        return noun + " " + SlotLabel(first);
+    return noun + "es " + SlotLabel(first) + "-" + SlotLabel(last);
+}

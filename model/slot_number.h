@@ -14,5 +14,8 @@ std::string SlotLabel(int slot);
 // "16 17 18": several slots, in the order given.
 std::string SlotLabels(const std::vector<int>& slots);
 
+// "Patch 16" or "Patches 16-88" (capitalised) for slots first..last, first <= last.
+std::string SlotRangeText(int first, int last, bool capital);
+
 // Slot 0..63 of a label "11".."88", or nothing for anything else.
 std::optional<int> SlotFromLabel(std::string_view label);

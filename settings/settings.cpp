@@ -332,6 +332,13 @@ void Settings::Set_midi_IpDelay(int value) {
     SetInt(kSubkey10, QStringLiteral("midi_IpDelay"), value);
 }
 
+bool Settings::midi_Handshake() {
+    return GetInt(kSubkey10, QStringLiteral("midi_Handshake"), 0) > 0;
+}
+void Settings::Set_midi_Handshake(bool value) {
+    SetInt(kSubkey10, QStringLiteral("midi_Handshake"), value ? 1 : 0);
+}
+
 QString Settings::help_FilePath() {
     return GetString(kSubkey10, QStringLiteral("help_FilePath"),
                      QString::fromUtf8(InstalledHelpFolder()));

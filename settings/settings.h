@@ -80,6 +80,11 @@ public:
     static void Set_midi_UpdateFrequency(int value);
     static int midi_IpDelay();
     static void Set_midi_IpDelay(int value);
+    // Bulk dumps and loads with the D50's handshake (every packet acknowledged) rather than one
+    // way. Stored as 0 or 1; a number above 1 counts as 1, one below 0 (a failed read gives -1)
+    // as 0, so that a broken store falls back to the one-way transfer.
+    static bool midi_Handshake();
+    static void Set_midi_Handshake(bool value);
     // Read only: set from outside the program; a package build's default is its manual's folder.
     static QString help_FilePath();
     static QString print_Font();

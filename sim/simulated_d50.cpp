@@ -1,6 +1,7 @@
 #include "sim/simulated_d50.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/handshake_messages.h"
 #include "codec/rq1_request.h"
 
 #include <algorithm>
@@ -13,6 +14,16 @@ constexpr std::size_t kIdentitySize = 5; // F0 41 dd 14 12: whose message, and w
 constexpr std::uint8_t kMaxDeviceId = 15;
 constexpr std::uint32_t kMemoryEnd =
     dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(SimulatedD50::kMemorySize);
+constexpr int kDumpPackets = static_cast<int>(dt1::kBankPacketCount);
+
+bool IsHandshake(const std::uint8_t* bytes, std::size_t length) {
+    return handshake::Parse(std::span<const std::uint8_t>(bytes, length)).has_value();
+}
+
+bool NamesTheMemory(const handshake::Parsed& range) {
+    return range.intact && range.address == dt1::kInternalMemoryAddress &&
+           range.size == SimulatedD50::kMemorySize;
+}
 
 // The 7-bit checksum rule over address, data and checksum byte of a whole packet.
 bool ChecksumValid(const std::uint8_t* packet, std::size_t length) {
@@ -53,7 +64,8 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
     ++m_counters.messages;
     if (bytes == nullptr || length < kIdentitySize || bytes[0] != dt1::kSysExStart ||
         bytes[1] != dt1::kRolandId || bytes[3] != dt1::kD50ModelId ||
-        (bytes[4] != dt1::kCommandDt1 && bytes[4] != rq1::kCommandRq1)) {
+        (bytes[4] != dt1::kCommandDt1 && bytes[4] != rq1::kCommandRq1 &&
+         !IsHandshake(bytes, length))) {
         ++m_counters.foreign;
         return {};
     }
@@ -63,6 +75,8 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
     }
     if (bytes[4] == rq1::kCommandRq1)
         return Answer(bytes, length);
+    if (bytes[4] != dt1::kCommandDt1)
+        return TakeHandshake(bytes, length);
     // The D50 takes 1 to 256 data bytes per packet; inside System Exclusive every byte but the
     // framing is 7-bit, so an 8-bit byte means the message was cut or garbled on the way.
     const bool sizeOk = length >= dt1::kPacketOverhead + 1 && length <= dt1::kPacketSize;
@@ -132,14 +146,151 @@ void SimulatedD50::ApplyPacket(std::uint32_t address, const std::uint8_t* data, 
     }
 }
 
+// m_mutex held. One handshake message for this device; the answer, if any.
+std::vector<std::uint8_t> SimulatedD50::TakeHandshake(const std::uint8_t* bytes,
+                                                      std::size_t length) {
+    using handshake::Command;
+    const handshake::Parsed message = *handshake::Parse({bytes, length});
+    switch (message.command) {
+    case Command::Rjc:
+        ++m_counters.rejections;
+        m_session = Session::None;
+        return {};
+    case Command::Err:
+        ++m_counters.errors;
+        return m_session == Session::None ? std::vector<std::uint8_t>{} : Reject();
+    case Command::Wsd:
+        // Another WSD restarts a load whose end the other side never saw.
+        if (m_mode != Mode::BulkLoad || !NamesTheMemory(message))
+            return Reject();
+        m_session = Session::Loading;
+        m_sessionPackets = 0;
+        return Signal(handshake::Command::Ack);
+    case Command::Rqd:
+        if (m_mode != Mode::BulkDump || !NamesTheMemory(message))
+            return Reject();
+        m_session = Session::Dumping;
+        m_sessionPackets = 0;
+        return DumpData(1);
+    case Command::Dat:
+        if (m_session != Session::Loading)
+            return Reject();
+        return TakeLoadData(bytes, length);
+    case Command::Eod:
+        if (m_session != Session::Loading)
+            return {};
+        m_session = Session::None;
+        ++m_counters.handshakes;
+        return Signal(handshake::Command::Ack);
+    case Command::Ack:
+        if (m_session == Session::Offering)
+            return DumpData(1);
+        if (m_session == Session::Ending) {
+            m_session = Session::None;
+            ++m_counters.handshakes;
+            return {};
+        }
+        if (m_session != Session::Dumping)
+            return {};
+        if (++m_sessionPackets < kDumpPackets)
+            return DumpData(m_sessionPackets + 1);
+        m_session = Session::Ending;
+        return Signal(handshake::Command::Eod);
+    }
+    return {};
+}
+
+// m_mutex held. A DAT of a handshake load: stored and acknowledged, or answered with ERR when
+// it arrived damaged (the sender may send it again).
+std::vector<std::uint8_t> SimulatedD50::TakeLoadData(const std::uint8_t* bytes,
+                                                     std::size_t length) {
+    const int packet = m_sessionPackets + 1;
+    if (FaultAt(Fault::Silent, packet))
+        return {};
+    const bool intact = handshake::Parse({bytes, length})->intact;
+    if (!intact)
+        ++m_counters.badChecksums;
+    if (!intact || FaultAt(Fault::Error, packet)) {
+        ++m_counters.errors;
+        return Signal(handshake::Command::Err);
+    }
+    ++m_counters.accepted;
+    ApplyPacket(dt1::JoinAddress(bytes[5], bytes[6], bytes[7]), bytes + dt1::kHeaderSize,
+                length - dt1::kPacketOverhead);
+    ++m_sessionPackets;
+    return Signal(handshake::Command::Ack);
+}
+
+// m_mutex held. DAT packet (1-based) of the memory as it is now.
+std::vector<std::uint8_t> SimulatedD50::DumpData(int packet) {
+    m_session = Session::Dumping;
+    if (FaultAt(Fault::Silent, packet))
+        return {};
+    const std::size_t first = static_cast<std::size_t>(packet - 1) * dt1::kDataPerPacket;
+    const std::size_t count = std::min(dt1::kDataPerPacket, m_memory.size() - first);
+    std::vector<std::uint8_t> dat = handshake::BuildData(
+        m_deviceId, dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(first),
+        std::span<const std::uint8_t>(m_memory).subspan(first, count));
+    if (FaultAt(Fault::Error, packet))
+        dat[dat.size() - 2] ^= 0x01;
+    return dat;
+}
+
+std::vector<std::uint8_t> SimulatedD50::Signal(handshake::Command command) const {
+    return handshake::BuildSignal(command, m_deviceId);
+}
+
+std::vector<std::uint8_t> SimulatedD50::Reject() {
+    ++m_counters.rejections;
+    m_session = Session::None;
+    return Signal(handshake::Command::Rjc);
+}
+
+bool SimulatedD50::FaultAt(Fault fault, int packet) {
+    if (m_fault != fault || m_faultPacket != packet)
+        return false;
+    m_fault = Fault::None;
+    return true;
+}
+
+void SimulatedD50::SetFault(Fault fault, int packet) {
+    const std::lock_guard lock(m_mutex);
+    m_fault = fault;
+    m_faultPacket = packet;
+}
+
+void SimulatedD50::EnterBulkDump() {
+    const std::lock_guard lock(m_mutex);
+    m_mode = Mode::BulkDump;
+    m_session = Session::None;
+}
+
+bool SimulatedD50::OfferDump() {
+    std::vector<std::uint8_t> wsd;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_mode != Mode::BulkDump)
+            return false;
+        m_session = Session::Offering;
+        m_sessionPackets = 0;
+        wsd =
+            handshake::BuildRange(handshake::Command::Wsd, m_deviceId, dt1::kInternalMemoryAddress,
+                                  static_cast<std::uint32_t>(kMemorySize));
+    }
+    Send(wsd);
+    return true;
+}
+
 void SimulatedD50::EnterBulkLoad() {
     const std::lock_guard lock(m_mutex);
     m_mode = Mode::BulkLoad;
+    m_session = Session::None;
 }
 
 void SimulatedD50::LeaveBulkLoad() {
     const std::lock_guard lock(m_mutex);
     m_mode = Mode::Play;
+    m_session = Session::None;
 }
 
 SimulatedD50::Mode SimulatedD50::CurrentMode() const {

@@ -9,10 +9,19 @@
 // of at most 256 data bytes from the requested address, as the instrument does; a request for
 // anything else, or with a bad checksum, gets nothing.
 //
+// In its Bulk Load mode it also takes a bank by the handshake (WSD, DAT/ACK ..., EOD), and in
+// its handshake Bulk Dump mode it answers RQD for its memory, or offers it with WSD when ENTER
+// is pressed, sending each DAT once the one before was acknowledged. ERR from the other side is
+// answered with RJC and ends the transfer, as is anything it cannot take; RJC ends it at once.
+// For tests it can be told to answer one packet with ERR (a load) or send it with a broken
+// checksum (a dump), or to stay silent at one packet.
+//
 // Threads: every method may be called on any thread; an internal lock guards the state. The
 // sender is called outside that lock, on the thread of the call that sends (BulkDump, NoteOn,
 // NoteOff, and Receive for the answer to a request), so a sender may pass the bytes on at once
 // or queue them, but must not call Receive of the same D50 on that thread.
+
+#include "codec/handshake_messages.h"
 
 #include <array>
 #include <cstddef>
@@ -31,7 +40,8 @@ public:
     static constexpr std::size_t kTemporaryPatchSize = 448; // 00-00-00 .. 00-03-3F
     static constexpr std::size_t kMemorySize = 34688;       // from 02-00-00 on
 
-    enum class Mode { Play, BulkLoad };
+    enum class Mode { Play, BulkLoad, BulkDump };
+    enum class Fault { None, Error, Silent };
 
     struct Counters {
         int messages = 0;        // everything that arrived
@@ -48,6 +58,9 @@ public:
         int requests = 0;        // RQ1 messages for this device that were answered
         int refusedRequests = 0; // RQ1 messages for this device with a bad checksum or a range
                                  // outside the temporary patch and internal memory
+        int handshakes = 0;      // handshake dumps and loads that ended with the last ACK
+        int errors = 0;          // ERR sent (a damaged DAT or a fault) or received
+        int rejections = 0;      // RJC sent or received
     };
 
     explicit SimulatedD50(Sender sender = nullptr);
@@ -65,8 +78,17 @@ public:
     // DATA TRANSFER + SPLIT POINT, ENTER on the front panel: the next packets addressed to
     // internal memory are stored. The mode ends by itself once the last byte of memory arrived.
     void EnterBulkLoad();
+    // Back to Play from either bulk mode; a handshake transfer under way is dropped.
     void LeaveBulkLoad();
     Mode CurrentMode() const;
+
+    // DATA TRANSFER + KEY MODE in handshake mode: waits for RQD (and ENTER) until Play.
+    void EnterBulkDump();
+    // ENTER in the handshake Bulk Dump mode: offers the memory with WSD. False in other modes.
+    bool OfferDump();
+    // The next handshake transfer's packet (1..136) is answered with ERR (a load) or goes out
+    // with a wrong checksum (a dump), or gets no answer / is never sent (Silent). Used once.
+    void SetFault(Fault fault, int packet);
 
     // DATA TRANSFER + KEY MODE, ENTER: sends internal memory as 136 DT1 packets from 02-00-00
     // with this device's ID. Returns the number of packets sent. A cable fault for tests:
@@ -100,12 +122,23 @@ private:
     // m_mutex held. Return the packets to send once the lock is released; none for most.
     std::vector<std::uint8_t> TakeMessage(const std::uint8_t* bytes, std::size_t length);
     std::vector<std::uint8_t> Answer(const std::uint8_t* bytes, std::size_t length);
+    std::vector<std::uint8_t> TakeHandshake(const std::uint8_t* bytes, std::size_t length);
+    std::vector<std::uint8_t> TakeLoadData(const std::uint8_t* bytes, std::size_t length);
+    std::vector<std::uint8_t> DumpData(int packet); // 1-based; applies a dump fault
+    std::vector<std::uint8_t> Signal(handshake::Command command) const;
+    std::vector<std::uint8_t> Reject();    // ends the transfer
+    bool FaultAt(Fault fault, int packet); // consumes the fault when it matches
     void ApplyPacket(std::uint32_t address, const std::uint8_t* data, std::size_t count);
 
     mutable std::mutex m_mutex;
     Sender m_sender;
     std::uint8_t m_deviceId = 0;
     Mode m_mode = Mode::Play;
+    enum class Session { None, Loading, Offering, Dumping, Ending };
+    Session m_session = Session::None;
+    int m_sessionPackets = 0; // DAT packets taken (a load) or acknowledged (a dump)
+    Fault m_fault = Fault::None;
+    int m_faultPacket = 0;
     std::array<std::uint8_t, kTemporaryPatchSize> m_temporaryPatch{};
     std::vector<std::uint8_t> m_memory;
     Counters m_counters;

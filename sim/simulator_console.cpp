@@ -16,8 +16,20 @@ constexpr int kDefaultVelocity = 64;
 
 constexpr const char* kHelp =
     "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump [lose K], "
-    "note N [V], "
+    "bulkdump, enter, fault err|silent K, fault none, note N [V], "
     "noteoff N, raw HEX..., device [N], reset, help, quit";
+
+const char* ModeName(SimulatedD50::Mode mode) {
+    switch (mode) {
+    case SimulatedD50::Mode::BulkLoad:
+        return "load";
+    case SimulatedD50::Mode::BulkDump:
+        return "dump";
+    case SimulatedD50::Mode::Play:
+        break;
+    }
+    return "play";
+}
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -65,14 +77,15 @@ std::optional<std::vector<std::uint8_t>> ParseHex(const std::vector<std::string>
 std::string StateLine(const SimulatedD50& d50) {
     const SimulatedD50::Counters c = d50.GetCounters();
     std::ostringstream out;
-    out << "ok mode=" << (d50.CurrentMode() == SimulatedD50::Mode::BulkLoad ? "load" : "play")
-        << " device=" << int{d50.DeviceId()} << " messages=" << c.messages
-        << " accepted=" << c.accepted << " bad_checksums=" << c.badChecksums
-        << " other_device=" << c.otherDevice << " foreign=" << c.foreign
-        << " malformed=" << c.malformed << " patch_bytes=" << c.patchBytes
-        << " memory_bytes=" << c.memoryBytes << " dropped_bytes=" << c.droppedBytes
-        << " load_packets=" << c.loadPackets << " loads=" << c.completedLoads
-        << " requests=" << c.requests << " refused_requests=" << c.refusedRequests;
+    out << "ok mode=" << ModeName(d50.CurrentMode()) << " device=" << int{d50.DeviceId()}
+        << " messages=" << c.messages << " accepted=" << c.accepted
+        << " bad_checksums=" << c.badChecksums << " other_device=" << c.otherDevice
+        << " foreign=" << c.foreign << " malformed=" << c.malformed
+        << " patch_bytes=" << c.patchBytes << " memory_bytes=" << c.memoryBytes
+        << " dropped_bytes=" << c.droppedBytes << " load_packets=" << c.loadPackets
+        << " loads=" << c.completedLoads << " requests=" << c.requests
+        << " refused_requests=" << c.refusedRequests << " handshakes=" << c.handshakes
+        << " errors=" << c.errors << " rejections=" << c.rejections;
     return out.str();
 }
 
@@ -141,6 +154,29 @@ std::string SimulatorConsole::Execute(const std::string& line) {
             return "error the packet to lose a byte must be 1..136";
         return "ok dumped " + std::to_string(m_d50.BulkDump(*packet)) + " packets, packet " +
                std::to_string(*packet) + " one byte short";
+    }
+    if (command == "bulkdump" && arguments == 0) {
+        m_d50.EnterBulkDump();
+        return "ok bulkdump";
+    }
+    if (command == "enter" && arguments == 0) {
+        if (!m_d50.OfferDump())
+            return "error enter offers a dump only in bulkdump mode";
+        return "ok enter";
+    }
+    if (command == "fault" && arguments == 1 && words[1] == "none") {
+        m_d50.SetFault(SimulatedD50::Fault::None, 0);
+        return "ok fault none";
+    }
+    // One packet of the next handshake transfer answered with ERR (or sent damaged), or met
+    // with silence, for tests of the other end's failure paths.
+    if (command == "fault" && arguments == 2 && (words[1] == "err" || words[1] == "silent")) {
+        const auto packet = ParseNumber(words[2], 1, static_cast<int>(dt1::kBankPacketCount));
+        if (!packet)
+            return "error the packet of a fault must be 1..136";
+        m_d50.SetFault(words[1] == "err" ? SimulatedD50::Fault::Error : SimulatedD50::Fault::Silent,
+                       *packet);
+        return "ok fault " + words[1] + " " + words[2];
     }
     if (command == "note" && (arguments == 1 || arguments == 2)) {
         const auto note = ParseNumber(words[1], 0, kMaxDataByte);

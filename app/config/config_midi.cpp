@@ -33,7 +33,8 @@ void FillDevices(QComboBox* list, const std::vector<std::string>& names, int sel
 Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* parent)
     : ConfigPage(parent), m_engine(engine), m_inputList(new QComboBox(this)),
       m_outputList(new QComboBox(this)), m_channelList(new QComboBox(this)),
-      m_packetDelay(new QLineEdit(this)), m_updateFrequency(new QLineEdit(this)) {
+      m_packetDelay(new QLineEdit(this)), m_updateFrequency(new QLineEdit(this)),
+      m_transferList(new QComboBox(this)) {
     setWindowTitle(QStringLiteral("MIDI"));
 
     auto* layout = new QGridLayout(this);
@@ -49,8 +50,10 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* pare
     layout->addWidget(new QLabel(QStringLiteral("Update Frequency:"), this), 4, 3, 1, 2);
     layout->addWidget(m_updateFrequency, 5, 3);
     layout->addWidget(new QLabel(QStringLiteral("Hz"), this), 5, 4);
+    layout->addWidget(new QLabel(QStringLiteral("Transfer:"), this), 6, 0);
+    layout->addWidget(m_transferList, 6, 1, 1, 4);
     layout->setColumnStretch(5, 1);
-    layout->setRowStretch(6, 1);
+    layout->setRowStretch(7, 1);
     m_packetDelay->setMaximumWidth(
         m_packetDelay->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kNumberFieldDigits);
     m_updateFrequency->setMaximumWidth(m_packetDelay->maximumWidth());
@@ -65,6 +68,9 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* pare
 
     m_packetDelay->setText(QString::number(Settings::midi_IpDelay()));
     m_updateFrequency->setText(QString::number(Settings::midi_UpdateFrequency()));
+    m_transferList->addItem(QStringLiteral("One way"));
+    m_transferList->addItem(QStringLiteral("Handshake"));
+    m_transferList->setCurrentIndex(Settings::midi_Handshake() ? 1 : 0);
 
     // Connected only now, so that filling and preselecting the lists reopens nothing.
     connect(m_inputList, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -98,4 +104,5 @@ void Config_Midi::OnOk() {
     if (const auto frequency = ScanDecimal(m_updateFrequency->text()))
         Settings::Set_midi_UpdateFrequency(
             std::clamp(*frequency, kLowestFrequency, kHighestFrequency));
+    Settings::Set_midi_Handshake(m_transferList->currentIndex() == 1);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The "MIDI" page: the input and output devices, the D50's channel, the packet delay and the
-// live update frequency. A device change is stored and takes effect at once (the engine is
-// reopened while the dialog is still open); everything else waits for OK.
+// live update frequency, and how bulk transfers run (one way, or with the D50's handshake). A
+// device change is stored and takes effect at once (the engine is reopened while the dialog is
+// still open); everything else waits for OK.
 
 #include "app/config/config_page.h"
 
@@ -22,6 +23,8 @@ public:
     QComboBox* ChannelList() const { return m_channelList; }
     QLineEdit* PacketDelayField() const { return m_packetDelay; }
     QLineEdit* UpdateFrequencyField() const { return m_updateFrequency; }
+    // "One way" (index 0) or "Handshake" (index 1).
+    QComboBox* TransferList() const { return m_transferList; }
 
 private:
     void Reopen();
@@ -32,4 +35,5 @@ private:
     QComboBox* m_channelList;
     QLineEdit* m_packetDelay;
     QLineEdit* m_updateFrequency;
+    QComboBox* m_transferList;
 };

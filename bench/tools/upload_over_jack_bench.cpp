@@ -4,9 +4,15 @@
 //   36048 bytes x 320 us + 136 packets x (midi_IpDelay + 1) ms,
 // reported as the counter "ratio" (goal: below 1.03). The benchmark starts its own jackd
 // (dummy driver) and d50sim, and stops them at the end; it needs jackd on PATH.
+//
+// BM_HandshakeAgainstOneWayOverJack times a handshake upload (WSD, DAT/ACK x 136, EOD/ACK, as
+// the Upload dialog runs it with midi_Handshake) against a one-way upload at the default
+// midi_IpDelay (0), alternately, and reports "handshake_over_one_way": the price of having
+// every packet acknowledged.
 
 #include "bench/tools/jack_server_process.h"
 #include "codec/dt1_codec.h"
+#include "codec/handshake_upload.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
@@ -29,6 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr ReceiverHandle kUploadDialog = 1;
+constexpr ReceiverHandle kHandshakeDialog = 2;
 constexpr const char* kSimulatorName = "D50 simulator bench";
 
 struct Rig {
@@ -47,45 +54,124 @@ int FindDevice(const std::vector<std::string>& devices) {
     return -1;
 }
 
-void BM_BankUploadOverJack(benchmark::State& state) {
-    const int ipDelay = static_cast<int>(state.range(0));
-    Settings::Set_midi_IpDelay(ipDelay);
+BankImage Image() {
     BankImage image(dt1::kBankImageSize);
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>((i * 13 + i / 256) & 0x7F);
+    return image;
+}
+
+// One upload as the Upload dialog runs it one way; the time from SendBank to WM_MIDI_DONE, and
+// how long after that the simulator reported the whole bank. An error text, or empty.
+std::string UploadOneWay(Rig& rig, const BankImage& image, double& seconds, double& lagMs) {
+    const int loadsBefore = rig.simulator->Counter("loads");
+    if (rig.simulator->Command("load") != "ok load")
+        return "d50sim does not answer";
+    rig.poster.Clear();
+    rig.engine->SuspendStreaming(); // as the Upload dialog; the engine resumes at the end
+    const auto start = Clock::now();
+    if (rig.engine->SendBank(kUploadDialog, image) != 0)
+        return "SendBank refused";
+    if (!rig.poster.WaitFor(kUploadDialog, WM_MIDI_DONE, 1, std::chrono::seconds(120)))
+        return "no WM_MIDI_DONE";
+    const auto done = Clock::now();
+    seconds = std::chrono::duration<double>(done - start).count();
+    // The bank must really have arrived; the lag is how long after WM_MIDI_DONE the simulator
+    // reported it (JACK periods plus our polling).
+    if (!Eventually([&] { return rig.simulator->Counter("loads") == loadsBefore + 1; },
+                    std::chrono::seconds(10), std::chrono::milliseconds(2)))
+        return "the simulator did not take the whole bank";
+    lagMs = std::chrono::duration<double, std::milli>(Clock::now() - done).count();
+    return {};
+}
+
+// One upload as the Upload dialog runs it by handshake: from WSD to the ACK of EOD, which tells
+// that the D50 has the whole bank. An error text, or empty.
+std::string UploadByHandshake(Rig& rig, const BankImage& image, double& seconds) {
+    if (rig.simulator->Command("load") != "ok load")
+        return "d50sim does not answer";
+    rig.poster.Clear();
+    if (rig.engine->StartReceive(kHandshakeDialog, dt1::kPacketSize, 1 << 24) != 0)
+        return "StartReceive refused";
+    rig.engine->SuspendStreaming();
+    d50::HandshakeUpload upload(image, 0);
+    const auto start = Clock::now();
+    rig.engine->SendHandshake(upload.Start(start));
+    std::size_t taken = 0;
+    while (upload.IsRunning()) {
+        if (!rig.poster.WaitFor(kHandshakeDialog, WM_MIDI_PROGRESS, taken + 1,
+                                std::chrono::milliseconds(100))) {
+            rig.engine->SendHandshake(upload.Tick(Clock::now()));
+            continue;
+        }
+        const int slot = rig.poster.For(kHandshakeDialog)[taken++].wParam;
+        rig.engine->SendHandshake(upload.Take(rig.engine->ReceivedBuffer(slot), Clock::now()));
+    }
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    rig.engine->AbandonReceive();
+    rig.engine->ResumeStreaming();
+    if (upload.Current() != d50::HandshakeUpload::State::Done)
+        return "the handshake upload stopped: " + upload.Failure();
+    return {};
+}
+
+void BM_HandshakeAgainstOneWayOverJack(benchmark::State& state) {
+    Settings::Set_midi_IpDelay(0); // the default
+    const BankImage image = Image();
+    Rig& rig = *g_rig;
+    double oneWay = 0;
+    double oneWayLagMs = 0;
+    double byHandshake = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        double lagMs = 0;
+        std::string error = UploadOneWay(rig, image, seconds, lagMs);
+        oneWay += seconds;
+        oneWayLagMs += lagMs;
+        if (error.empty())
+            error = UploadByHandshake(rig, image, seconds);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        byHandshake += seconds;
+        state.SetIterationTime(seconds);
+        ++runs;
+    }
+    if (runs == 0)
+        return;
+    state.counters["one_way_ms"] = oneWay / runs * 1000;
+    // How long after its last packet the one-way upload was seen to have arrived; the
+    // handshake's time includes that (the ACK of EOD).
+    state.counters["one_way_lag_ms"] = oneWayLagMs / runs;
+    state.counters["handshake_ms"] = byHandshake / runs * 1000;
+    state.counters["handshake_over_one_way"] = byHandshake / oneWay;
+}
+
+BENCHMARK(BM_HandshakeAgainstOneWayOverJack)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BankUploadOverJack(benchmark::State& state) {
+    const int ipDelay = static_cast<int>(state.range(0));
+    Settings::Set_midi_IpDelay(ipDelay);
+    const BankImage image = Image();
 
     Rig& rig = *g_rig;
     double totalSeconds = 0;
     double totalLagMs = 0;
     int runs = 0;
     for (auto _ : state) {
-        const int loadsBefore = rig.simulator->Counter("loads");
-        if (rig.simulator->Command("load") != "ok load") {
-            state.SkipWithError("d50sim does not answer");
+        double seconds = 0;
+        double lagMs = 0;
+        if (const std::string error = UploadOneWay(rig, image, seconds, lagMs); !error.empty()) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        rig.poster.Clear();
-        rig.engine->SuspendStreaming(); // as the Upload dialog; the engine resumes at the end
-        const auto start = Clock::now();
-        if (rig.engine->SendBank(kUploadDialog, image) != 0) {
-            state.SkipWithError("SendBank refused");
-            break;
-        }
-        if (!rig.poster.WaitFor(kUploadDialog, WM_MIDI_DONE, 1, std::chrono::seconds(120))) {
-            state.SkipWithError("no WM_MIDI_DONE");
-            break;
-        }
-        const auto done = Clock::now();
-        const double seconds = std::chrono::duration<double>(done - start).count();
         state.SetIterationTime(seconds);
-        // The bank must really have arrived; the lag is how long after WM_MIDI_DONE the
-        // simulator reported it (JACK periods plus our polling).
-        if (!Eventually([&] { return rig.simulator->Counter("loads") == loadsBefore + 1; },
-                        std::chrono::seconds(10), std::chrono::milliseconds(2))) {
-            state.SkipWithError("the simulator did not take the whole bank");
-            break;
-        }
-        totalLagMs += std::chrono::duration<double, std::milli>(Clock::now() - done).count();
+        totalLagMs += lagMs;
         totalSeconds += seconds;
         ++runs;
     }
@@ -145,8 +231,8 @@ int main(int argc, char** argv) {
     Settings::Set_midi_D50Channel(1);
     rig.engine = std::make_unique<MidiEngine>(*rig.backend, rig.poster);
     rig.engine->Open();
-    if (!rig.engine->IsOutputOpen()) {
-        std::cerr << "bench_upload_over_jack: the MIDI output did not open\n";
+    if (!rig.engine->IsOutputOpen() || !rig.engine->IsInputOpen()) {
+        std::cerr << "bench_upload_over_jack: the MIDI devices did not open\n";
         return 1;
     }
     g_rig = &rig;

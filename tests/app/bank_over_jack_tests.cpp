@@ -5,6 +5,7 @@
 #include "tests/bank/bank_fixture.h"
 #include "tests/tools/midi_integration/jack_test.h"
 
+#include "bank/download_dialog.h"
 #include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,32 @@ protected:
         BankTest::Activate(frame);
     }
 
+    // The simulator's internal memory, through a bank file it reads.
+    void LoadSimulator(const Bytes& memory) {
+        const Bytes dump =
+            dt1::Packetize(memory.data(), memory.size(), 0, dt1::kInternalMemoryAddress);
+        const std::string path = (folder.path() + QStringLiteral("/sim.d50")).toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(dump.data()),
+                   static_cast<std::streamsize>(dump.size()));
+        ASSERT_EQ(simulator->Command("read " + path).rfind("ok", 0), 0u);
+    }
+
+    // A loaded machine can spoil a dump on the way; the dialog refuses such a dump and waits
+    // for the next, so a test tries up to three times as a user would, then takes it with OK
+    // (or gives up with CANCEL). attempt starts one dump and tells whether it arrived whole.
+    static void TakeAWholeDump(QWidget* dialog, const std::function<bool()>& attempt) {
+        bool arrivedWhole = false;
+        for (int i = 1; i <= 3 && !arrivedWhole; ++i)
+            arrivedWhole = attempt();
+        if (!arrivedWhole) {
+            ADD_FAILURE() << "no dump of three arrived whole";
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+            return;
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
+    }
+
     void TearDown() override {
         app.reset();
         BankTest::ProcessEvents();
@@ -116,29 +144,15 @@ protected:
 
 TEST_F(BankOverJack, DownloadOpensAWindowWithTheSimulatorsPatches) {
     const Bytes memory = NamedMemory();
-    const Bytes dump = dt1::Packetize(memory.data(), memory.size(), 0, dt1::kInternalMemoryAddress);
-    const std::string path = (folder.path() + QStringLiteral("/sim.d50")).toStdString();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(dump.data()),
-               static_cast<std::streamsize>(dump.size()));
-    ASSERT_EQ(simulator->Command("read " + path).rfind("ok", 0), 0u);
+    LoadSimulator(memory);
 
     BankTest::WhenModal([&](QWidget* dialog) {
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
-        // A loaded machine can drop a byte on the way; the dialog refuses such a dump and
-        // takes a restarted one, so the test restarts it as a user would.
-        bool arrivedWhole = false;
-        for (int attempt = 1; attempt <= 3 && !arrivedWhole; ++attempt) {
+        TakeAWholeDump(dialog, [&] {
             EXPECT_EQ(simulator->Command("dump"), "ok dumped 136 packets");
-            arrivedWhole =
-                BankTest::UiEventually([&] { return ok->isEnabled(); }, std::chrono::seconds(30));
-        }
-        if (!arrivedWhole) {
-            ADD_FAILURE() << "no dump of three arrived whole";
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
-            return;
-        }
-        QTest::mouseClick(ok, Qt::LeftButton);
+            return BankTest::UiEventually([&] { return ok->isEnabled(); },
+                                          std::chrono::seconds(30));
+        });
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
     const auto frames = BankTest::BankFramesOf(*app);
@@ -154,6 +168,49 @@ TEST_F(BankOverJack, DownloadOpensAWindowWithTheSimulatorsPatches) {
     }
     EXPECT_EQ(BankTest::DocOf(frames.back()).bank.MakeImage(), memory);
     EXPECT_TRUE(warnings.isEmpty());
+}
+
+// By the handshake: a dump cancelled in the middle ends on both sides (RJC), and the next one
+// in a new dialog arrives whole. A packet a loaded machine loses or repeats can only stop a
+// dump (the dialog says so and waits), so the test requests again as a user would.
+TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
+    Settings::Set_midi_Handshake(true);
+    const Bytes memory = NamedMemory();
+    LoadSimulator(memory);
+    ASSERT_EQ(simulator->Command("bulkdump"), "ok bulkdump");
+
+    BankTest::WhenModal([&](QWidget* dialog) {
+        auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("1005"));
+        QTest::mouseClick(static_cast<DownloadDialog*>(dialog)->RequestButton(), Qt::LeftButton);
+        EXPECT_TRUE(BankTest::UiEventually([&] { return progress->value() >= 10; }));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
+    EXPECT_TRUE(
+        Eventually([&] { return simulator->Counter("rejections") == 1; }, std::chrono::seconds(5)));
+    EXPECT_EQ(BankTest::BankFramesOf(*app).size(), 1u);
+
+    BankTest::WhenModal([&](QWidget* dialog) {
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+        TakeAWholeDump(dialog, [&] {
+            QTest::mouseClick(static_cast<DownloadDialog*>(dialog)->RequestButton(),
+                              Qt::LeftButton);
+            const int stopsBefore = static_cast<int>(warnings.size());
+            return BankTest::UiEventually(
+                       [&] { return ok->isEnabled() || warnings.size() > stopsBefore; },
+                       std::chrono::seconds(30)) &&
+                   ok->isEnabled();
+        });
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
+    const auto frames = BankTest::BankFramesOf(*app);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(BankTest::DocOf(frames.back()).bank.MakeImage(), memory);
+    // Every stop on the way was reported, never a damaged bank kept.
+    for (const QString& warning : warnings)
+        EXPECT_TRUE(warning.startsWith(QStringLiteral("Packet ")) ||
+                    warning.startsWith(QStringLiteral("The bulk dump stopped")))
+            << warning.toStdString();
 }
 
 TEST_F(BankOverJack, UploadMakesTheSimulatorsMemoryEqualToTheBank) {

@@ -54,6 +54,23 @@ TEST_F(ConfigMidiTest, StoredValuesArePreselected) {
     EXPECT_EQ(page.UpdateFrequencyField()->text(), QStringLiteral("10"));
 }
 
+TEST_F(ConfigMidiTest, TransferIsOneWayUntilHandshakeIsChosenAndOkStoresIt) {
+    {
+        Config_Midi page(engine, backend);
+        EXPECT_EQ(Entries(page.TransferList()), (QStringList{"One way", "Handshake"}));
+        EXPECT_EQ(page.TransferList()->currentIndex(), 0);
+        page.TransferList()->setCurrentIndex(1);
+        EXPECT_FALSE(Settings::midi_Handshake()); // only OK stores it
+        page.OnOk();
+        EXPECT_EQ(home.RawValue("1.0", "midi_Handshake"), QStringLiteral("1"));
+    }
+    Config_Midi page(engine, backend);
+    EXPECT_EQ(page.TransferList()->currentText(), QStringLiteral("Handshake"));
+    page.TransferList()->setCurrentIndex(0);
+    page.OnOk();
+    EXPECT_FALSE(Settings::midi_Handshake());
+}
+
 TEST_F(ConfigMidiTest, TypedNumbersAreReadAsPercentDAndTheFrequencyIsLimited) {
     struct Case {
         const char* delay;

@@ -212,6 +212,27 @@ TEST_F(SendTest, ADataRequestIsOneRq1MessageInTurnWithTheChannelsDeviceId) {
     EXPECT_EQ(backend.SentCount(), 4u);
 }
 
+TEST_F(SendTest, HandshakeMessagesGoOutWholeWithoutThePacketDelayAndPostNothing) {
+    // A pause this long would show plainly; only the wire time may separate the messages.
+    Settings::Set_midi_IpDelay(2000);
+    OpenSuspended();
+    const auto dat = Bytes({0xF0, 0x41, 0x00, 0x14, 0x42, 0x02, 0x00, 0x00, 0x01, 0x7D, 0xF7});
+    const auto eod = Bytes({0xF0, 0x41, 0x00, 0x14, 0x45, 0xF7});
+    EXPECT_EQ(engine->SendHandshake(dat), 0);
+    EXPECT_EQ(engine->SendHandshake(eod), 0);
+    ASSERT_TRUE(backend.WaitForSent(2));
+    const auto sent = backend.Sent();
+    EXPECT_EQ(sent[0].bytes, dat);
+    EXPECT_EQ(sent[1].bytes, eod);
+    EXPECT_LT(sent[1].time - sent[0].time, milliseconds(1000));
+    while (engine->IsSendBusy())
+        std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_TRUE(poster.All().empty());
+    EXPECT_EQ(engine->SendHandshake({}), -1);
+    engine->Close();
+    EXPECT_EQ(engine->SendHandshake(eod), -1);
+}
+
 TEST_F(SendTest, AFullRingWaitsInsteadOfOverwritingQueuedPackets) {
     Settings::Set_midi_IpDelay(2);
     OpenSuspended();

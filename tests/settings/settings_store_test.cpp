@@ -395,3 +395,19 @@ TEST(SettingsStore, ClearedReporterFallsBackToStandardError) {
 }
 
 } // namespace
+
+TEST(SettingsStore, HandshakeIsAFlagStoredAsANumberAndOffByDefault) {
+    TempSettingsHome home;
+    EXPECT_FALSE(Settings::midi_Handshake());
+    EXPECT_EQ(home.RawValue("1.0", "midi_Handshake"), QStringLiteral("0"));
+    Settings::Set_midi_Handshake(true);
+    EXPECT_EQ(home.RawValue("1.0", "midi_Handshake"), QStringLiteral("1"));
+    EXPECT_TRUE(Settings::midi_Handshake());
+    Settings::Set_midi_Handshake(false);
+    EXPECT_FALSE(Settings::midi_Handshake());
+    // A number from elsewhere: above 1 is on; below 0, as a failed read gives, is one way.
+    Settings::SetInt(Settings::kSubkey10, QStringLiteral("midi_Handshake"), 2);
+    EXPECT_TRUE(Settings::midi_Handshake());
+    Settings::SetInt(Settings::kSubkey10, QStringLiteral("midi_Handshake"), -1);
+    EXPECT_FALSE(Settings::midi_Handshake());
+}

@@ -130,9 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"OtherModel",
                      {0xF0, 0x41, 0x00, 0x16, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7},
                      &SimulatedD50::Counters::foreign},
-        RejectedCase{"HandshakeWantToSend",
+        // Bulk load mode takes a handshake load only of the whole memory.
+        RejectedCase{"HandshakeWantToSendAPatch",
                      {0xF0, 0x41, 0x00, 0x14, 0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x7F, 0xF7},
-                     &SimulatedD50::Counters::foreign},
+                     &SimulatedD50::Counters::rejections},
         RejectedCase{"NoteOn", {0x90, 0x3C, 0x40}, &SimulatedD50::Counters::foreign},
         RejectedCase{"TimingClock", {0xF8}, &SimulatedD50::Counters::foreign},
         RejectedCase{"HeaderCutShort", {0xF0, 0x41, 0x00}, &SimulatedD50::Counters::foreign},

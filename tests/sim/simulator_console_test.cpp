@@ -60,8 +60,15 @@ TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
     const Row rows[] = {
         {"state", "ok mode=play device=0 messages=0 accepted=0 bad_checksums=0 other_device=0 "
                   "foreign=0 malformed=0 patch_bytes=0 memory_bytes=0 dropped_bytes=0 "
-                  "load_packets=0 loads=0 requests=0 refused_requests=0"},
+                  "load_packets=0 loads=0 requests=0 refused_requests=0 handshakes=0 errors=0 "
+                  "rejections=0"},
         {"load", "ok load"},
+        {"enter", "error enter offers a dump only in bulkdump mode"},
+        {"fault err 3", "ok fault err 3"},
+        {"fault silent 136", "ok fault silent 136"},
+        {"fault none", "ok fault none"},
+        {"fault err 0", "error the packet of a fault must be 1..136"},
+        {"fault loud 3", "error unknown command or wrong arguments: fault loud 3"},
         {"play", "ok play"},
         {"device 5", "ok device 5"},
         {"device", "ok device 5"},
@@ -108,7 +115,8 @@ TEST_F(ConsoleTest, StateAndPatchShowWhatArrived) {
     EXPECT_EQ(console.Execute("state"),
               "ok mode=load device=0 messages=4 accepted=1 bad_checksums=0 other_device=0 "
               "foreign=0 malformed=1 patch_bytes=1 memory_bytes=0 dropped_bytes=0 "
-              "load_packets=0 loads=0 requests=1 refused_requests=1");
+              "load_packets=0 loads=0 requests=1 refused_requests=1 handshakes=0 errors=0 "
+              "rejections=0");
     const std::string patch = console.Execute("patch");
     EXPECT_EQ(patch, "ok 05" + std::string(447 * 2, '0'));
     const std::string memory = console.Execute("memory");

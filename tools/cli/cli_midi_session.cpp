@@ -64,6 +64,10 @@ std::optional<QueuedPoster::Message> CliMidiSession::Next(std::chrono::milliseco
     }
 }
 
+bool CliMidiSession::UsesHandshake(const CliArguments& arguments) {
+    return arguments.handshake || Settings::midi_Handshake();
+}
+
 bool CliMidiSession::AwaitChain(const std::function<void(int packets)>& progress) {
     int packets = 0;
     for (;;) {

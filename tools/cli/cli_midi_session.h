@@ -4,6 +4,7 @@
 // the Download and Upload dialogs take theirs. `--in N` / `--out N` choose the devices for
 // this run only: the settings the editor uses are left as they are.
 
+#include "codec/handshake_messages.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
 #include "tools/cli/cli_command.h"
@@ -48,6 +49,18 @@ public:
     // count of packets sent so far after each; false when the output stalled before the end.
     bool AwaitChain(const std::function<void(int packets)>& progress);
 
+    // True when this run transfers by the D50's handshake: --handshake, or midi_Handshake.
+    static bool UsesHandshake(const CliArguments& arguments);
+
+    // Drives a handshake transfer (d50::HandshakeDownload or d50::HandshakeUpload) that has
+    // been started, with a receive armed for kTarget: each message of the D50 is answered at
+    // once, and an overdue answer is checked for at least every kHandshakeTick, until the
+    // transfer no longer runs. stepped is called after each message.
+    template <typename Transfer>
+    void Converse(Transfer& transfer, const std::function<void()>& stepped);
+
+    static constexpr std::chrono::milliseconds kHandshakeTick{100};
+
 private:
     RtMidiBackend m_rtmidi;
     DeviceOverrideBackend m_backend;
@@ -57,3 +70,18 @@ private:
     int m_outputDevice;
     MidiEngine m_engine; // last: closed before the rest goes
 };
+
+template <typename Transfer>
+void CliMidiSession::Converse(Transfer& transfer, const std::function<void()>& stepped) {
+    using Clock = typename Transfer::Clock;
+    while (transfer.IsRunning()) {
+        const auto message = Next(kHandshakeTick);
+        if (message && message->message == WM_MIDI_PROGRESS) {
+            m_engine.SendHandshake(
+                transfer.Take(m_engine.ReceivedBuffer(message->wParam), Clock::now()));
+            stepped();
+        }
+        // Also while other messages keep coming (clock, another device's traffic).
+        m_engine.SendHandshake(transfer.Tick(Clock::now()));
+    }
+}

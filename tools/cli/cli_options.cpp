@@ -19,7 +19,7 @@ struct OptionRow {
     bool CliArguments::*set;
 };
 
-constexpr std::array<OptionRow, 7> kOptionTable = {{
+constexpr std::array<OptionRow, 8> kOptionTable = {{
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr},
     {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr},
@@ -28,6 +28,7 @@ constexpr std::array<OptionRow, 7> kOptionTable = {{
     {kOptionReplaceReverb, "--replace-reverb", nullptr, nullptr, nullptr,
      &CliArguments::replaceReverb},
     {kOptionKeepIntact, "--keep-intact", nullptr, nullptr, nullptr, &CliArguments::keepIntact},
+    {kOptionHandshake, "--handshake", nullptr, nullptr, nullptr, &CliArguments::handshake},
 }};
 
 std::optional<int> NonNegative(const QString& text) {

@@ -17,6 +17,7 @@ enum CliOption : unsigned {
     // The command reads its options itself (it has sub-commands with options of their own):
     // every argument is passed on as it stands.
     kOptionOwnParsing = 1u << 7,
+    kOptionHandshake = 1u << 8, // --handshake: transfer by the D50's handshake (midi_Handshake)
 };
 
 struct CliArguments {
@@ -28,6 +29,7 @@ struct CliArguments {
     bool force = false;
     bool replaceReverb = false;
     bool keepIntact = false;
+    bool handshake = false;
 };
 
 struct CliCommand;

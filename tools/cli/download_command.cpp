@@ -1,6 +1,8 @@
 #include "codec/bank_dump_receiver.h"
 #include "codec/dt1_codec.h"
+#include "codec/handshake_download.h"
 #include "model/dump_failure.h"
+#include "settings/settings.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_midi_session.h"
@@ -8,6 +10,8 @@
 #include "tools/cli/progress_bar.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,29 +34,12 @@ std::vector<std::uint8_t> IntactBank(const d50::BankDumpReceiver& receiver) {
     return BankFileBytes(bank);
 }
 
-// As the Download dialog: each packet is taken only where the dump puts it, and the dump is
-// kept only when whole. A refused packet or a timeout ends the run with 1 and writes nothing,
-// or, with --keep-intact, a bank of the patches that arrived whole. Everything that could keep
-// the dump from its file is settled before the receive is armed: the D50 sends a dump once, on
-// the user's button presses.
-int RunDownload(const CliArguments& options, CliStreams& streams) {
-    const CliOutputFile output(options.positional[0], options.force);
-
-    CliMidiSession session(options, CliMidiSession::Devices::Both);
-    session.RequireInput();
-    session.RequireSettings();
-    MidiEngine& engine = session.Engine();
-    if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kReceiveBuffers) != 0)
-        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
-
-    streams.err << "Waiting for the D50's bulk dump: while holding [DATA TRANSFER], push "
-                   "[KEY MODE], then push [ENTER].\n";
-    d50::BankDumpReceiver receiver;
-    ProgressBar bar(streams.err, kPacketCount);
-    bar.Show(0);
+// The one-way dump: the D50 sends, the receive only listens. Ends when the dump is whole,
+// refused, or --timeout passed; the text says why it ended early.
+std::string ReceiveOneWay(const CliArguments& options, CliMidiSession& session,
+                          d50::BankDumpReceiver& receiver, ProgressBar& bar) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(options.timeoutSeconds.value_or(0));
-    std::string problem;
     while (!receiver.IsComplete() && !receiver.HasFailed()) {
         const auto wait =
             options.timeoutSeconds
@@ -60,21 +47,60 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
                 : std::chrono::milliseconds(1000);
         const auto message = session.Next(std::max(wait, std::chrono::milliseconds(0)));
         if (!message) {
-            if (options.timeoutSeconds && Clock::now() >= deadline) {
-                problem = "vexal-cli: no complete bulk dump within " +
-                          std::to_string(*options.timeoutSeconds) + " seconds (" +
-                          std::to_string(receiver.Packets()) + " of 136 packets)";
-                break;
-            }
+            if (options.timeoutSeconds && Clock::now() >= deadline)
+                return "vexal-cli: no complete bulk dump within " +
+                       std::to_string(*options.timeoutSeconds) + " seconds (" +
+                       std::to_string(receiver.Packets()) + " of 136 packets)";
             continue;
         }
         if (message->message == WM_MIDI_PROGRESS) {
-            receiver.Take(engine.ReceivedBuffer(message->wParam));
+            receiver.Take(session.Engine().ReceivedBuffer(message->wParam));
             bar.Show(receiver.Packets());
         }
     }
+    return {};
+}
+
+// As the Download dialog: each packet is taken only where the dump puts it, and the dump is
+// kept only when whole. A refused packet, a stopped handshake or a timeout ends the run with 1
+// and writes nothing, or, with --keep-intact, a bank of the patches that arrived whole.
+// Everything that could keep the dump from its file is settled before the receive is armed:
+// the D50 sends a dump once, on the user's button presses.
+int RunDownload(const CliArguments& options, CliStreams& streams) {
+    const CliOutputFile output(options.positional[0], options.force);
+
+    CliMidiSession session(options, CliMidiSession::Devices::Both);
+    session.RequireInput();
+    session.RequireSettings();
+    const bool byHandshake = CliMidiSession::UsesHandshake(options);
+    if (byHandshake)
+        session.RequireOutput(); // for the request and the acknowledgements
+    MidiEngine& engine = session.Engine();
+    if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kReceiveBuffers) != 0)
+        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
+
+    ProgressBar bar(streams.err, kPacketCount);
+    std::string problem;
+    // Either way the packets end up in a receiver of the same rules.
+    d50::BankDumpReceiver oneWay;
+    std::optional<d50::HandshakeDownload> transfer;
+    if (byHandshake) {
+        streams.err << "Requesting the D50's memory by handshake: the D50 must be in its "
+                       "handshake Bulk Dump mode (while holding [DATA TRANSFER], push "
+                       "[KEY MODE]).\n";
+        bar.Show(0);
+        transfer.emplace(dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
+        engine.SendHandshake(transfer->Request(d50::HandshakeDownload::Clock::now()));
+        session.Converse(*transfer, [&] { bar.Show(transfer->Dump().Packets()); });
+    } else {
+        streams.err << "Waiting for the D50's bulk dump: while holding [DATA TRANSFER], push "
+                       "[KEY MODE], then push [ENTER].\n";
+        bar.Show(0);
+        problem = ReceiveOneWay(options, session, oneWay, bar);
+    }
     engine.AbandonReceive();
     bar.Finish();
+    const d50::BankDumpReceiver& receiver = transfer ? transfer->Dump() : oneWay;
     if (receiver.HasFailed())
         problem = "vexal-cli: " + DescribeDumpFailure(receiver);
     if (!problem.empty()) {
@@ -89,7 +115,8 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
     }
     output.Write(receiver.Dump());
     streams.out << "Received " << receiver.Packets() << " packets (" << dt1::kBankDumpSize
-                << " bytes) into " << output.Path().toStdString() << "\n";
+                << " bytes) into " << output.Path().toStdString()
+                << (byHandshake ? " by handshake\n" : "\n");
     return kExitOk;
 }
 
@@ -98,7 +125,7 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
 extern const CliCommand kDownloadCommand = {
     "download",
     "OUTFILE",
-    kOptionIn | kOptionTimeout | kOptionForce | kOptionKeepIntact,
+    kOptionIn | kOptionOut | kOptionTimeout | kOptionForce | kOptionKeepIntact | kOptionHandshake,
     "receive the D50's bulk dump into a bank file",
     RunDownload,
 };

@@ -1,11 +1,32 @@
 #include "codec/dt1_codec.h"
+#include "codec/handshake_upload.h"
 #include "model/factory_dump.h"
+#include "model/upload_failure.h"
+#include "settings/settings.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_midi_session.h"
 #include "tools/cli/progress_bar.h"
 
 namespace {
+
+constexpr int kReceiveBuffers = 1 << 24; // the D50's answers, until the upload ends
+
+// By the D50's handshake: WSD, each DAT after the ACK of the one before, EOD. The D50 must be
+// in its handshake Bulk Load mode already. A stop throws with the packet and the patches that
+// reached the instrument.
+void UploadByHandshake(CliMidiSession& session, const BankImage& image, ProgressBar& bar) {
+    MidiEngine& engine = session.Engine();
+    if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize, kReceiveBuffers) != 0)
+        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
+    d50::HandshakeUpload transfer(image, dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
+    engine.SendHandshake(transfer.Start(d50::HandshakeUpload::Clock::now()));
+    session.Converse(transfer, [&] { bar.Show(transfer.Acknowledged()); });
+    engine.AbandonReceive();
+    bar.Finish();
+    if (transfer.Current() != d50::HandshakeUpload::State::Done)
+        throw CliError(kExitMidi, "vexal-cli: " + DescribeUploadStop(transfer));
+}
 
 // As the Upload dialog once Start is pressed: live edits suspended, the bank's image to
 // SendBank, one step per WM_MIDI_PROGRESS, done at WM_MIDI_DONE (the engine has resumed the
@@ -23,7 +44,25 @@ int RunUpload(const CliArguments& arguments, CliStreams& streams) {
     CliMidiSession session(arguments, CliMidiSession::Devices::Both);
     session.RequireOutput();
     session.RequireSettings();
+    const bool byHandshake = CliMidiSession::UsesHandshake(arguments);
+    if (byHandshake)
+        session.RequireInput(); // for the D50's answers
     MidiEngine& engine = session.Engine();
+    if (byHandshake) {
+        ProgressBar bar(streams.err, static_cast<int>(dt1::kBankPacketCount));
+        bar.Show(0);
+        engine.SuspendStreaming();
+        try {
+            UploadByHandshake(session, image, bar);
+        } catch (...) {
+            engine.ResumeStreaming();
+            throw;
+        }
+        engine.ResumeStreaming();
+        streams.out << "Sent " << dt1::kBankPacketCount << " packets (" << dt1::kBankDumpSize
+                    << " bytes) from " << path.toStdString() << " by handshake\n";
+        return kExitOk;
+    }
     engine.SuspendStreaming();
     if (engine.SendBank(CliMidiSession::kTarget, image) != 0) {
         engine.ResumeStreaming();
@@ -48,7 +87,7 @@ int RunUpload(const CliArguments& arguments, CliStreams& streams) {
 extern const CliCommand kUploadCommand = {
     "upload",
     "BANKFILE",
-    kOptionOut | kOptionReplaceReverb,
+    kOptionIn | kOptionOut | kOptionReplaceReverb | kOptionHandshake,
     "send a bank file to the D50 in bulk load mode",
     RunUpload,
 };

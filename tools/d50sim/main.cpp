@@ -145,8 +145,12 @@ int main(int argc, char** argv) {
     std::cout << "ready" << opened << std::endl;
     SimulatorConsole console(d50);
     std::string line;
-    while (!console.QuitRequested() && std::getline(std::cin, line))
-        std::cout << console.Execute(line) << std::endl;
+    while (!console.QuitRequested() && std::getline(std::cin, line)) {
+        const std::string answer = console.Execute(line);
+        // A command that sends (dump, note, raw) answers once its messages are out.
+        ports.Drain();
+        std::cout << answer << std::endl;
+    }
     d50.SetSender(nullptr);
     return 0;
 }

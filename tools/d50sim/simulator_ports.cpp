@@ -21,12 +21,19 @@ struct SimulatorPorts::System {
 
 SimulatorPorts::SimulatorPorts(SimulatedD50& d50) : m_d50(d50) {
     midi_systems::SilenceJack();
+    m_output = std::thread(&SimulatorPorts::OutputLoop, this);
 }
 
 SimulatorPorts::~SimulatorPorts() {
     // Inputs first: their callbacks reach the D50, which outlives us only by contract.
     for (auto& system : m_systems)
         system->input.reset();
+    {
+        const std::lock_guard lock(m_sendMutex);
+        m_stop = true;
+    }
+    m_sendCv.notify_all();
+    m_output.join();
     m_systems.clear();
 }
 
@@ -62,10 +69,36 @@ std::string SimulatorPorts::Open(midi_systems::System system, const std::string&
 }
 
 void SimulatorPorts::Send(const std::uint8_t* bytes, std::size_t length) {
-    const std::lock_guard lock(m_sendMutex);
-    for (auto& system : m_systems)
-        system->output->sendMessage(bytes, length);
-    std::this_thread::sleep_for(m_perByte * static_cast<long>(length));
+    {
+        const std::lock_guard lock(m_sendMutex);
+        m_queue.emplace_back(bytes, bytes + length);
+    }
+    m_sendCv.notify_all();
+}
+
+void SimulatorPorts::Drain() {
+    std::unique_lock lock(m_sendMutex);
+    m_sendCv.wait(lock, [this] { return m_stop || (m_queue.empty() && !m_sending); });
+}
+
+void SimulatorPorts::OutputLoop() {
+    std::unique_lock lock(m_sendMutex);
+    for (;;) {
+        m_sendCv.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop)
+            return;
+        std::vector<unsigned char> message = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_sending = true;
+        // Sent under the lock, so that Open never adds a system while one is in use.
+        for (auto& system : m_systems)
+            system->output->sendMessage(message.data(), message.size());
+        lock.unlock();
+        std::this_thread::sleep_for(m_perByte * static_cast<long>(message.size()));
+        lock.lock();
+        m_sending = false;
+        m_sendCv.notify_all();
+    }
 }
 
 void SimulatorPorts::OnInput(double, std::vector<unsigned char>* message, void* self) {

@@ -3,14 +3,22 @@
 // both carrying the simulator's name, that other programs connect to. Incoming messages go to
 // the SimulatedD50; outgoing ones leave at the pace of a MIDI cable (320 us a byte), as the
 // instrument's own dumps do, which also keeps JACK's output buffer from overflowing.
+//
+// Messages go out from a thread of their own. The D50 answers a request or a handshake message
+// on the thread that delivered it, which with JACK is the server's process cycle: waiting out
+// a packet's wire time there would stall the whole graph for 85 ms, and a client that misses
+// its cycle loses events.
 
 #include "midi/backends/rtmidi/midi_systems.h"
 #include "sim/simulated_d50.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class SimulatorPorts {
@@ -29,16 +37,24 @@ public:
     // Time a sent message keeps the output busy; 320 us a byte unless changed.
     void SetWireTimePerByte(std::chrono::microseconds perByte) { m_perByte = perByte; }
 
-    // Sends to every open output, then waits the message's wire time. Any thread; sends are
-    // serialized.
+    // Queues the message for every open output; the output thread sends it and waits its wire
+    // time before the next. Any thread; never blocks on the output.
     void Send(const std::uint8_t* bytes, std::size_t length);
+    // Waits until every queued message has gone out and its wire time has passed.
+    void Drain();
 
 private:
     struct System;
     static void OnInput(double timeStamp, std::vector<unsigned char>* message, void* self);
+    void OutputLoop();
 
     SimulatedD50& m_d50;
     std::chrono::microseconds m_perByte = kWireTimePerByte;
-    std::mutex m_sendMutex;
+    std::mutex m_sendMutex; // the systems, the queue, the busy and stop flags
+    std::condition_variable m_sendCv;
+    std::deque<std::vector<unsigned char>> m_queue;
+    bool m_sending = false;
+    bool m_stop = false;
     std::vector<std::unique_ptr<System>> m_systems;
+    std::thread m_output; // last: started once the rest exists
 };

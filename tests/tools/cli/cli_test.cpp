@@ -118,8 +118,9 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {"extract", "extract BANK SLOT OUT [--force]"},
         {"import", "import FILE... --out BANK [--force]"},
         {"ports", "ports"},
-        {"upload", "upload BANKFILE [--out N] [--replace-reverb]"},
-        {"download", "download OUTFILE [--in N] [--timeout S] [--force] [--keep-intact]"},
+        {"upload", "upload BANKFILE [--in N] [--out N] [--replace-reverb] [--handshake]"},
+        {"download", "download OUTFILE [--in N] [--out N] [--timeout S] [--force] [--keep-intact] "
+                     "[--handshake]"},
         {"send", "send PATCHFILE [--out N]"},
         {"get", "get OUT.p50 [--in N] [--out N] [--timeout S] [--force]"},
         {"sheet", "sheet BANK OUT.pdf [--force]"},
@@ -149,7 +150,7 @@ TEST_F(CliTest, BadUsageIsRefusedOnStderr) {
          "Usage: vexal-cli extract BANK SLOT OUT [--force]\n"},
         {{"list", "a", "--force"}, "Usage: vexal-cli list FILE\n"},
         {{"send", "a.p50", "--in", "1"}, "Usage: vexal-cli send PATCHFILE [--out N]\n"},
-        {{"upload", "a.d50", "--out"}, "Usage: vexal-cli upload BANKFILE [--out N]"},
+        {{"upload", "a.d50", "--out"}, "Usage: vexal-cli upload BANKFILE [--in N] [--out N]"},
         {{"download", "a.d50", "--timeout", "-1"}, "Usage: vexal-cli download OUTFILE"},
     };
     for (const Case& c : cases) {

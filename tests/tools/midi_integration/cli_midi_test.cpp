@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -276,6 +277,140 @@ TEST_F(CliOverJack, DownloadGivesUpAfterItsTimeoutAndWritesNothing) {
                                  "packets); nothing written\n"));
     EXPECT_FALSE(QFile::exists(Path("none.d50")));
     EXPECT_GE(took, 2s);
+}
+
+// The handshake over JACK: a packet lost or repeated by a loaded machine can only stop a
+// transfer (ERR, a timeout), never let it pass damaged. So every attempt either ends with 0
+// and the bytes exact, or with a stop; one of three must go through.
+TEST_F(CliOverJack, HandshakeDownloadAndUploadByteForByte) {
+    const Bytes image = Pattern(34688, 11);
+    const Bytes bankFile = dt1::Packetize(image.data(), image.size(), 0, 0x8000);
+    WriteFile(Path("memory.d50"), bankFile);
+    ASSERT_EQ(simulator->Command("read " + Path("memory.d50").toStdString()),
+              "ok read 36048 bytes");
+    ASSERT_EQ(simulator->Command("bulkdump"), "ok bulkdump");
+    const QStringList devices = {QStringLiteral("--in"), QString::number(in),
+                                 QStringLiteral("--out"), QString::number(out)};
+    bool downloaded = false;
+    for (int attempt = 1; attempt <= 3 && !downloaded; ++attempt) {
+        const Result r = Run(QStringList{QStringLiteral("download"), Path("received.d50"),
+                                         QStringLiteral("--force"), QStringLiteral("--handshake")} +
+                             devices);
+        if (r.exitCode != 0) {
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_THAT(r.err, HasSubstr("Nothing was written.")) << r.err;
+            continue;
+        }
+        EXPECT_THAT(r.out, HasSubstr("Received 136 packets (36048 bytes)"));
+        EXPECT_EQ(ReadFile(Path("received.d50")), bankFile);
+        downloaded = true;
+    }
+    EXPECT_TRUE(downloaded);
+
+    // The setting applies without the flag.
+    Settings::Set_midi_Handshake(true);
+    const Bytes other = Pattern(34688, 12);
+    const Bytes otherFile = dt1::Packetize(other.data(), other.size(), 0, 0x8000);
+    WriteFile(Path("bank.d50"), otherFile);
+    ASSERT_EQ(simulator->Command("load"), "ok load");
+    bool uploaded = false;
+    for (int attempt = 1; attempt <= 3 && !uploaded; ++attempt) {
+        const Result r = Run(QStringList{QStringLiteral("upload"), Path("bank.d50")} + devices);
+        if (r.exitCode != 0) {
+            EXPECT_EQ(r.exitCode, 4) << r.err;
+            EXPECT_THAT(r.err, HasSubstr("The upload stopped")) << r.err;
+            continue;
+        }
+        EXPECT_THAT(r.out, HasSubstr("Sent 136 packets (36048 bytes)"));
+        ASSERT_EQ(simulator->Command("save " + Path("loaded.d50").toStdString()),
+                  "ok saved 36048 bytes");
+        EXPECT_EQ(ReadFile(Path("loaded.d50")), otherFile);
+        uploaded = true;
+    }
+    EXPECT_TRUE(uploaded);
+    EXPECT_GE(simulator->Counter("handshakes"), 2);
+}
+
+// ERR on packet 10 and a D50 that falls silent: each run stops with 1 (download) or 4 (upload),
+// names the packet and the patches, writes nothing, and does not hang.
+TEST_F(CliOverJack, HandshakeStopsOnErrOrSilenceWithThePacketNamed) {
+    const QStringList devices = {QStringLiteral("--handshake"), QStringLiteral("--in"),
+                                 QString::number(in), QStringLiteral("--out"),
+                                 QString::number(out)};
+    WriteFile(Path("bank.d50"), dt1::Packetize(Pattern(34688, 13).data(), 34688, 0, 0x8000));
+    struct Case {
+        const char* mode;
+        const char* fault;
+        const char* command;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {"bulkdump", "fault err 10", "download", 1,
+         "vexal-cli: Packet 10 of the bulk dump (address 02-12-00) was refused: its checksum is "
+         "wrong. Patches 16-88 and the reverb part did not arrive. Nothing was written.\n"},
+        {"bulkdump", "fault silent 1", "download", 1,
+         "vexal-cli: The bulk dump stopped at packet 1 (address 02-00-00): the D50 sent no answer "
+         "within 2 seconds. Patches 11-88 and the reverb part did not arrive. Nothing was "
+         "written.\n"},
+        {"load", "fault err 10", "upload", 4,
+         "vexal-cli: The upload stopped at packet 10 (address 02-12-00): the D50 reported a "
+         "communication error (ERR). Patches 11-15 reached the D50; patches 16-88 and the reverb "
+         "part did not.\n"},
+        {"load", "fault silent 3", "upload", 4,
+         "vexal-cli: The upload stopped at packet 3 (address 02-04-00): the D50 sent no answer "
+         "within 2 seconds. Patch 11 reached the D50; patches 12-88 and the reverb part did "
+         "not.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.fault);
+        ASSERT_EQ(simulator->Command(c.mode), std::string("ok ") + c.mode);
+        ASSERT_THAT(simulator->Command(c.fault), ::testing::StartsWith("ok fault"));
+        const QString file =
+            Path(std::strcmp(c.command, "download") == 0 ? "none.d50" : "bank.d50");
+        const auto start = std::chrono::steady_clock::now();
+        const Result r = Run(QStringList{QString::fromLatin1(c.command), file} + devices);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.err));
+        EXPECT_FALSE(QFile::exists(Path("none.d50")));
+    }
+}
+
+// A download killed in the middle (Ctrl-C) leaves the D50 ready: the next one runs whole.
+TEST_F(CliOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
+    const Bytes image = Pattern(34688, 14);
+    const Bytes bankFile = dt1::Packetize(image.data(), image.size(), 0, 0x8000);
+    WriteFile(Path("memory.d50"), bankFile);
+    ASSERT_EQ(simulator->Command("read " + Path("memory.d50").toStdString()),
+              "ok read 36048 bytes");
+    ASSERT_EQ(simulator->Command("bulkdump"), "ok bulkdump");
+    const QStringList arguments = {QStringLiteral("download"),    Path("received.d50"),
+                                   QStringLiteral("--handshake"), QStringLiteral("--in"),
+                                   QString::number(in),           QStringLiteral("--out"),
+                                   QString::number(out)};
+    QProcess process;
+    Start(process, arguments);
+    std::string progress;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            process.waitForReadyRead(50);
+            progress += process.readAllStandardError().toStdString();
+            return progress.find(" 20/136") != std::string::npos;
+        },
+        30s))
+        << progress;
+    process.kill();
+    process.waitForFinished();
+    EXPECT_FALSE(QFile::exists(Path("received.d50")));
+
+    bool downloaded = false;
+    for (int attempt = 1; attempt <= 3 && !downloaded; ++attempt) {
+        const Result r = Run(arguments + QStringList{QStringLiteral("--force")});
+        downloaded = r.exitCode == 0;
+        EXPECT_TRUE(downloaded || r.exitCode == 1) << r.err;
+    }
+    ASSERT_TRUE(downloaded);
+    EXPECT_EQ(ReadFile(Path("received.d50")), bankFile);
 }
 
 TEST_F(CliOverJack, SendPlaysThePatchOnTheTemporaryPatch) {
