@@ -1,12 +1,13 @@
 #include "codec/bank_dump_receiver.h"
 
+#include "codec/message_fields.h"
+
 #include <algorithm>
 
 namespace d50 {
 
 namespace {
 
-constexpr std::size_t kAddressAt = 5;
 constexpr std::size_t kPatchSize = dt1::kPatchDataSize;
 constexpr std::size_t kPatchesInDump = 64;
 
@@ -24,8 +25,7 @@ bool IsD50Message(std::span<const std::uint8_t> message) {
 bool IsFirstPacket(std::span<const std::uint8_t> message) {
     return IsD50Message(message) && message.size() >= dt1::kHeaderSize &&
            message[4] == dt1::kCommandDt1 &&
-           dt1::JoinAddress(message[kAddressAt], message[kAddressAt + 1],
-                            message[kAddressAt + 2]) == dt1::kInternalMemoryAddress;
+           dt1::ThreeDigitsAt(message, dt1::kAddressAt) == dt1::kInternalMemoryAddress;
 }
 
 } // namespace
@@ -40,8 +40,7 @@ BankDumpReceiver::Step BankDumpReceiver::Take(std::span<const std::uint8_t> mess
     const std::size_t data = PacketData(m_packets);
     if (message.size() < dt1::kHeaderSize || message[4] != dt1::kCommandDt1)
         return Fail("another D50 message came instead");
-    const std::uint32_t address =
-        dt1::JoinAddress(message[kAddressAt], message[kAddressAt + 1], message[kAddressAt + 2]);
+    const std::uint32_t address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
     if (address != FailedAddress())
         return Fail("a packet for " + std::string(AddressText(address)) + " came instead");
     if (message.size() != data + dt1::kPacketOverhead || message.back() != dt1::kSysExEnd)
@@ -51,7 +50,7 @@ BankDumpReceiver::Step BankDumpReceiver::Take(std::span<const std::uint8_t> mess
         m_deviceId = message[2];
     if (message[2] != m_deviceId)
         return Fail("it carries another device ID");
-    const std::span<const std::uint8_t> body = message.subspan(kAddressAt, 3 + data);
+    const std::span<const std::uint8_t> body = message.subspan(dt1::kAddressAt, 3 + data);
     if (dt1::Checksum(body) != message[message.size() - 2])
         return Fail("its checksum is wrong");
     std::copy(message.begin(), message.end(),

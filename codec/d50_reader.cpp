@@ -1,5 +1,6 @@
 #include "codec/d50_reader.h"
 
+#include "codec/message_fields.h"
 #include "codec/sysex_messages.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@ namespace d50 {
 
 namespace {
 
-constexpr std::size_t kCommandAt = 4;
-constexpr std::size_t kAddressAt = 5;
 constexpr std::uint32_t kTemporaryEnd = dt1::kTemporaryPatchAddress + dt1::kPatchDataSize;
 constexpr std::uint32_t kInternalEnd = dt1::kInternalMemoryAddress + dt1::kBankImageSize;
 
@@ -33,9 +32,9 @@ Placement Place(std::uint32_t address, std::size_t count) {
 }
 
 bool IsD50DataMessage(const std::vector<std::uint8_t>& bytes) {
-    return bytes.size() > kCommandAt && bytes[1] == dt1::kRolandId && bytes[2] <= 0x0F &&
+    return bytes.size() > dt1::kCommandAt && bytes[1] == dt1::kRolandId && bytes[2] <= 0x0F &&
            bytes[3] == dt1::kD50ModelId &&
-           (bytes[kCommandAt] == dt1::kCommandDt1 || bytes[kCommandAt] == kCommandDat);
+           (bytes[dt1::kCommandAt] == dt1::kCommandDt1 || bytes[dt1::kCommandAt] == kCommandDat);
 }
 
 class Placer {
@@ -46,8 +45,7 @@ public:
         const std::vector<std::uint8_t>& bytes = message.bytes;
         std::optional<std::uint32_t> address;
         if (bytes.size() >= dt1::kHeaderSize) {
-            address =
-                dt1::JoinAddress(bytes[kAddressAt], bytes[kAddressAt + 1], bytes[kAddressAt + 2]);
+            address = dt1::ThreeDigitsAt(bytes, dt1::kAddressAt);
         }
         if (!message.complete) {
             // The data of a packet cut short ends somewhere unknown: it damages what it
@@ -61,7 +59,7 @@ public:
             return;
         }
         const std::size_t count = bytes.size() - dt1::kPacketOverhead;
-        const std::span<const std::uint8_t> body(bytes.data() + kAddressAt, 3 + count);
+        const std::span<const std::uint8_t> body(bytes.data() + dt1::kAddressAt, 3 + count);
         if (dt1::Checksum(body) != bytes[bytes.size() - 2]) {
             Damage(message.offset, address, count, "its checksum is wrong");
             return;

@@ -1,6 +1,7 @@
 #include "codec/handshake_download.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/message_fields.h"
 
 #include <vector>
 
@@ -10,8 +11,6 @@ using handshake::Command;
 using handshake::Message;
 
 namespace {
-
-constexpr std::size_t kCommandAt = 4;
 
 bool OffersTheMemory(const handshake::Parsed& wsd) {
     return wsd.intact && wsd.address == dt1::kInternalMemoryAddress &&
@@ -96,7 +95,7 @@ Message HandshakeDownload::TakeData(std::span<const std::uint8_t> message, Clock
     // The DAT as the DT1 packet a bank file holds: the same bytes but the command, and the
     // checksum does not cover the command.
     std::vector<std::uint8_t> packet(message.begin(), message.end());
-    packet[kCommandAt] = dt1::kCommandDt1;
+    packet[dt1::kCommandAt] = dt1::kCommandDt1;
     switch (m_dump.Take(packet)) {
     case BankDumpReceiver::Step::Accepted:
         m_state = State::Receiving;

@@ -1,6 +1,7 @@
 #include "codec/handshake_messages.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/message_fields.h"
 
 #include <algorithm>
 
@@ -8,9 +9,6 @@ namespace handshake {
 
 namespace {
 
-constexpr std::size_t kDeviceAt = 2;
-constexpr std::size_t kCommandAt = 4;
-constexpr std::size_t kAddressAt = 5;
 constexpr std::size_t kRangeBody = 6; // address and size digits
 
 bool IsCommand(std::uint8_t byte) {
@@ -33,10 +31,6 @@ bool SevenBitFramed(std::span<const std::uint8_t> message) {
                        [](std::uint8_t b) { return b <= 0x7F; });
 }
 
-std::uint32_t JoinAt(std::span<const std::uint8_t> message, std::size_t at) {
-    return dt1::JoinAddress(message[at], message[at + 1], message[at + 2]);
-}
-
 } // namespace
 
 Message BuildRange(Command command, std::uint8_t deviceId, std::uint32_t address,
@@ -57,7 +51,7 @@ Message BuildRange(Command command, std::uint8_t deviceId, std::uint32_t address
                     0,
                     dt1::kSysExEnd};
     message[kRangeMessageSize - 2] =
-        dt1::Checksum(std::span<const std::uint8_t>(message).subspan(kAddressAt, kRangeBody));
+        dt1::Checksum(std::span<const std::uint8_t>(message).subspan(dt1::kAddressAt, kRangeBody));
     return message;
 }
 
@@ -67,7 +61,7 @@ Message BuildData(std::uint8_t deviceId, std::uint32_t address,
     Message message(count + dt1::kPacketOverhead);
     dt1::BuildPacket(data.data(), count, deviceId, address, message.data());
     // The same layout as DT1 with its own command; the checksum covers neither.
-    message[kCommandAt] = static_cast<std::uint8_t>(Command::Dat);
+    message[dt1::kCommandAt] = static_cast<std::uint8_t>(Command::Dat);
     return message;
 }
 
@@ -83,20 +77,20 @@ Message BuildSignal(Command command, std::uint8_t deviceId) {
 std::optional<Parsed> Parse(std::span<const std::uint8_t> message) {
     if (message.size() < kSignalSize || message[0] != dt1::kSysExStart ||
         message[1] != dt1::kRolandId || message[3] != dt1::kD50ModelId ||
-        !IsCommand(message[kCommandAt]))
+        !IsCommand(message[dt1::kCommandAt]))
         return std::nullopt;
     Parsed parsed;
-    parsed.command = static_cast<Command>(message[kCommandAt]);
-    parsed.deviceId = message[kDeviceAt];
+    parsed.command = static_cast<Command>(message[dt1::kCommandAt]);
+    parsed.deviceId = message[dt1::kDeviceIdAt];
     const bool framed = SevenBitFramed(message);
     switch (parsed.command) {
     case Command::Wsd:
     case Command::Rqd:
         parsed.intact = framed && message.size() == kRangeMessageSize;
         if (parsed.intact) {
-            parsed.address = JoinAt(message, kAddressAt);
-            parsed.size = JoinAt(message, kAddressAt + 3);
-            parsed.intact = dt1::Checksum(message.subspan(kAddressAt, kRangeBody)) ==
+            parsed.address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
+            parsed.size = dt1::ThreeDigitsAt(message, dt1::kAddressAt + 3);
+            parsed.intact = dt1::Checksum(message.subspan(dt1::kAddressAt, kRangeBody)) ==
                             message[kRangeMessageSize - 2];
         }
         return parsed;
@@ -104,10 +98,10 @@ std::optional<Parsed> Parse(std::span<const std::uint8_t> message) {
         const bool sized =
             message.size() > dt1::kPacketOverhead && message.size() <= dt1::kPacketSize;
         if (message.size() >= dt1::kHeaderSize)
-            parsed.address = JoinAt(message, kAddressAt);
+            parsed.address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
         parsed.intact =
             framed && sized &&
-            dt1::Checksum(message.subspan(kAddressAt, message.size() - kAddressAt - 2)) ==
+            dt1::Checksum(message.subspan(dt1::kAddressAt, message.size() - dt1::kAddressAt - 2)) ==
                 message[message.size() - 2];
         return parsed;
     }

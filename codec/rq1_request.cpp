@@ -1,6 +1,7 @@
 #include "codec/rq1_request.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/message_fields.h"
 
 #include <algorithm>
 
@@ -8,9 +9,6 @@ namespace rq1 {
 
 namespace {
 
-constexpr std::size_t kDeviceAt = 2;
-constexpr std::size_t kCommandAt = 4;
-constexpr std::size_t kAddressAt = 5;
 constexpr std::size_t kSizeAt = 8;
 constexpr std::size_t kChecksumAt = 11;
 
@@ -25,24 +23,24 @@ Request BuildRequest(std::uint8_t deviceId, std::uint32_t address, std::uint32_t
                     s.middle,         s.low,          0,
                     dt1::kSysExEnd};
     request[kChecksumAt] =
-        dt1::Checksum(std::span<const std::uint8_t>(request).subspan(kAddressAt, 6));
+        dt1::Checksum(std::span<const std::uint8_t>(request).subspan(dt1::kAddressAt, 6));
     return request;
 }
 
 std::optional<ParsedRequest> ParseRequest(std::span<const std::uint8_t> message) {
     if (message.size() != kRequestSize || message[0] != dt1::kSysExStart ||
         message[1] != dt1::kRolandId || message[3] != dt1::kD50ModelId ||
-        message[kCommandAt] != kCommandRq1 || message[kRequestSize - 1] != dt1::kSysExEnd)
+        message[dt1::kCommandAt] != kCommandRq1 || message[kRequestSize - 1] != dt1::kSysExEnd)
         return std::nullopt;
     const auto body = message.subspan(1, kRequestSize - 2);
     if (std::any_of(body.begin(), body.end(), [](std::uint8_t b) { return b > 0x7F; }))
         return std::nullopt;
     ParsedRequest parsed;
-    parsed.deviceId = message[kDeviceAt];
-    parsed.address =
-        dt1::JoinAddress(message[kAddressAt], message[kAddressAt + 1], message[kAddressAt + 2]);
-    parsed.size = dt1::JoinAddress(message[kSizeAt], message[kSizeAt + 1], message[kSizeAt + 2]);
-    parsed.checksumValid = dt1::Checksum(message.subspan(kAddressAt, 6)) == message[kChecksumAt];
+    parsed.deviceId = message[dt1::kDeviceIdAt];
+    parsed.address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
+    parsed.size = dt1::ThreeDigitsAt(message, kSizeAt);
+    parsed.checksumValid =
+        dt1::Checksum(message.subspan(dt1::kAddressAt, 6)) == message[kChecksumAt];
     return parsed;
 }
 

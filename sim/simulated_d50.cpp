@@ -2,6 +2,7 @@
 
 #include "codec/dt1_codec.h"
 #include "codec/handshake_messages.h"
+#include "codec/message_fields.h"
 #include "codec/rq1_request.h"
 
 #include <algorithm>
@@ -64,18 +65,18 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
     ++m_counters.messages;
     if (bytes == nullptr || length < kIdentitySize || bytes[0] != dt1::kSysExStart ||
         bytes[1] != dt1::kRolandId || bytes[3] != dt1::kD50ModelId ||
-        (bytes[4] != dt1::kCommandDt1 && bytes[4] != rq1::kCommandRq1 &&
+        (bytes[dt1::kCommandAt] != dt1::kCommandDt1 && bytes[dt1::kCommandAt] != rq1::kCommandRq1 &&
          !IsHandshake(bytes, length))) {
         ++m_counters.foreign;
         return {};
     }
-    if (bytes[2] != m_deviceId) {
+    if (bytes[dt1::kDeviceIdAt] != m_deviceId) {
         ++m_counters.otherDevice;
         return {};
     }
-    if (bytes[4] == rq1::kCommandRq1)
+    if (bytes[dt1::kCommandAt] == rq1::kCommandRq1)
         return Answer(bytes, length);
-    if (bytes[4] != dt1::kCommandDt1)
+    if (bytes[dt1::kCommandAt] != dt1::kCommandDt1)
         return TakeHandshake(bytes, length);
     // The D50 takes 1 to 256 data bytes per packet; inside System Exclusive every byte but the
     // framing is 7-bit, so an 8-bit byte means the message was cut or garbled on the way.
@@ -90,7 +91,7 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
         return {};
     }
     ++m_counters.accepted;
-    ApplyPacket(dt1::JoinAddress(bytes[5], bytes[6], bytes[7]), bytes + dt1::kHeaderSize,
+    ApplyPacket(dt1::ThreeDigitsAt({bytes, length}, dt1::kAddressAt), bytes + dt1::kHeaderSize,
                 length - dt1::kPacketOverhead);
     return {};
 }
@@ -215,7 +216,7 @@ std::vector<std::uint8_t> SimulatedD50::TakeLoadData(const std::uint8_t* bytes,
         return Signal(handshake::Command::Err);
     }
     ++m_counters.accepted;
-    ApplyPacket(dt1::JoinAddress(bytes[5], bytes[6], bytes[7]), bytes + dt1::kHeaderSize,
+    ApplyPacket(dt1::ThreeDigitsAt({bytes, length}, dt1::kAddressAt), bytes + dt1::kHeaderSize,
                 length - dt1::kPacketOverhead);
     ++m_sessionPackets;
     return Signal(handshake::Command::Ack);
