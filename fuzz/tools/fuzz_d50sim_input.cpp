@@ -1,7 +1,9 @@
 // The simulated D50's MIDI input: any bytes from any peer, cut into messages at each F7 as a
 // MIDI parser would hand them over. Nothing may crash, the counters must add up, and what it
-// sends in answer to a data request must be whole DT1 packets.
+// sends in answer must be whole DT1 packets (to a data request) or handshake messages (in
+// bulk-load mode, where it speaks the handshake).
 
+#include "codec/handshake_messages.h"
 #include "sim/simulated_d50.h"
 
 #include <cstddef>
@@ -12,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     SimulatedD50 d50([](const std::uint8_t* bytes, std::size_t length) {
-        if (length < 11 || length > 266 || bytes[0] != 0xF0 || bytes[4] != 0x12 ||
-            bytes[length - 1] != 0xF7)
+        const bool dt1Packet = length >= 11 && length <= 266 && bytes[0] == 0xF0 &&
+                               bytes[4] == 0x12 && bytes[length - 1] == 0xF7;
+        if (!dt1Packet && !handshake::Parse({bytes, length}))
             std::abort();
     });
     d50.SetDeviceId(data[0] & 0x0F);
@@ -31,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SimulatedD50::Counters c = d50.GetCounters();
     const int sorted = c.accepted + c.badChecksums + c.otherDevice + c.foreign + c.malformed +
                        c.requests + c.refusedRequests;
-    if (c.messages != messages || sorted != messages)
+    // Handshake messages have counters of their own (and a DAT counts as accepted or with a
+    // bad checksum as a DT1 packet does), so the sorted ones cover at most every message.
+    if (c.messages != messages || sorted > messages)
         std::abort();
     if (c.patchBytes + c.memoryBytes + c.droppedBytes > c.accepted * 256)
         std::abort();
