@@ -139,6 +139,12 @@ bool DownloadDialog::ArmReceive() {
 }
 
 int DownloadDialog::exec() {
+    // The handshake acknowledges every packet: without an output the D50 would wait for the
+    // first ACK and the dump would stop at its first packet with a misleading "no answer".
+    if (m_handshake && !m_engine.IsOutputOpen()) {
+        AppMessages::Warning(parentWidget(), QStringLiteral("Could not start MIDI output"));
+        return 0;
+    }
     if (!ArmReceive()) {
         AppMessages::Warning(parentWidget(), QStringLiteral("Could not start MIDI input"));
         return 0;

@@ -10,10 +10,13 @@
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -182,4 +185,29 @@ TEST_F(HandshakeTransferTest, UploadStoppedByErrSaysWhichPatchesArrived) {
     EXPECT_FALSE(Engine().IsReceiveArmed());
     // The D50 answered the RJC that followed its ERR by leaving the transfer.
     EXPECT_TRUE(UiEventually([&] { return backend->D50().GetCounters().rejections == 1; }));
+}
+
+// The handshake needs both directions: a Download without an output says so at once instead
+// of waiting for a first answer that cannot come.
+TEST_F(HandshakeTransferTest, DownloadWithoutAnOutputSaysSoAndOpensNoDialog) {
+    Engine().Close();
+    Settings::Set_midi_OutDevice(7); // no such device: the input opens, the output does not
+    Engine().Open();
+    ASSERT_TRUE(Engine().IsInputOpen());
+    ASSERT_FALSE(Engine().IsOutputOpen());
+    frame->UpdateCommandUI();
+    warnings.clear();
+    // A dialog that should not be there is closed again; the timer dies with this test.
+    QObject thisTest;
+    bool dialogShown = false;
+    QTimer::singleShot(500, &thisTest, [&dialogShown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            dialog->reject();
+        }
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Could not start MIDI output")});
+    EXPECT_EQ(BankFrames().size(), 1u);
 }
