@@ -113,11 +113,15 @@ TEST_F(HandshakeTransferTest, DownloadStopsAtAFaultKeepsNothingAndTheNextOneRuns
                 UiEventually([&] { return !warnings.isEmpty(); }, std::chrono::seconds(10)));
             okAfterStop = Control<QPushButton>(dialog, ctl::kOk)->isEnabled();
             EXPECT_EQ(Control<QProgressBar>(dialog, ctl::kDownloadProgress)->value(), 0);
-            // Both sides are ready again: the next request runs the whole dump.
+            // Both sides are ready again: the next request runs the whole dump. A user reads
+            // the warning first; by then the D50's RJC to the dialog's ERR has long arrived, and
+            // a request sent before it would be rejected by it.
             EXPECT_TRUE(RequestButton(dialog)->isEnabled());
+            QTest::qWait(300);
             QTest::mouseClick(RequestButton(dialog), Qt::LeftButton);
-            ASSERT_TRUE(
+            EXPECT_TRUE(
                 UiEventually([&] { return Control<QPushButton>(dialog, ctl::kOk)->isEnabled(); }));
+            // Closed whatever happened, so that a failure above cannot leave the dialog open.
             QTest::mouseClick(Control<QPushButton>(dialog, ctl::kCancel), Qt::LeftButton);
         });
         ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
