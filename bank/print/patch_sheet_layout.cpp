@@ -74,7 +74,9 @@ std::vector<SheetText> LayOutPatchSheet(const PatchBank& bank, const QString& ti
     texts.push_back({SheetFont::Heading, x0, y0 + 2 * l2, QStringLiteral("Name:")});
     texts.push_back({SheetFont::Heading, valueX, y0 + 2 * l2, title});
     texts.push_back({SheetFont::Heading, x0, y0 + 3 * l2, QStringLiteral("File:")});
-    texts.push_back({SheetFont::Heading, valueX, y0 + 3 * l2, path});
+    // A deep folder would run off the paper: the middle goes, so the file's name stays.
+    texts.push_back({SheetFont::Heading, valueX, y0 + 3 * l2, path,
+                     std::max(1, drawRect.right() - metrics.marginX - valueX), Qt::ElideMiddle});
 
     int y = y0 + 6 * l2;
     for (int block = 0; block < kBlocks; ++block) {

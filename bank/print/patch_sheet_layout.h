@@ -45,6 +45,7 @@ struct SheetText {
     QString text;
     // The widest the text may be drawn, cut with an ellipsis beyond it; 0 for no limit.
     int maxWidth = 0;
+    Qt::TextElideMode elide = Qt::ElideRight;
 };
 
 // One entry: "37  " and the patch name, or the placeholder for an empty slot.

@@ -49,7 +49,7 @@ bool PaintPatchSheet(QPagedPaintDevice& device, const PatchBank& bank, const QSt
         painter.setFont(text.font == SheetFont::Body ? body : heading);
         const QFontMetrics faceMetrics = painter.fontMetrics();
         const QString shown = text.maxWidth > 0
-                                  ? faceMetrics.elidedText(text.text, Qt::ElideRight, text.maxWidth)
+                                  ? faceMetrics.elidedText(text.text, text.elide, text.maxWidth)
                                   : text.text;
         // Positions name the text's top-left corner; QPainter draws from the baseline.
         painter.drawText(text.x, text.y + faceMetrics.ascent(), shown);

@@ -1,6 +1,7 @@
 // Start-up, windows and program end, commands and their enabled states, window geometry, the
 // recent-file list and the hand-over of files from a second start.
 
+#include "tests/app/short_runtime_dir.h"
 #include "tests/bank/bank_fixture.h"
 
 #include "app/framework/document_template.h"
@@ -56,7 +57,7 @@ class AppShellTest : public BankTest {
 protected:
     AppShellTest() { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())); }
 
-    QTemporaryDir runtime;
+    QTemporaryDir runtime{ShortRuntimeDirTemplate()};
 };
 
 TEST_F(AppShellTest, StartWithoutArgumentsShowsOneEmptyBankWindow) {

@@ -2,6 +2,7 @@
 // running copy that is still starting is waited for, and a later copy that never ends its
 // command line cannot make the running copy's memory grow.
 
+#include "tests/app/short_runtime_dir.h"
 #include "tests/bank/bank_fixture.h"
 
 #include "app/single_instance.h"
@@ -30,7 +31,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
     }
 
-    QTemporaryDir runtime;
+    QTemporaryDir runtime{ShortRuntimeDirTemplate()};
 };
 
 TEST_F(SingleInstanceTest, OnlyALockHeldByALiveProcessMeansAnotherCopy) {

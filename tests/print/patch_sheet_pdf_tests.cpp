@@ -104,6 +104,19 @@ TEST_F(PatchSheetPdfTest, OnePageWithHeadingFourBlocksAndFooter) {
         << lines[39].toStdString();
 }
 
+TEST_F(PatchSheetPdfTest, APathTooWideForThePaperLosesItsMiddleAndKeepsTheFileName) {
+    const QString folder = QStringLiteral("/home/user/") + QString(30, QLatin1Char('d')) +
+                           QLatin1Char('/') + QString(30, QLatin1Char('e'));
+    const QString pdf = Write(QStringLiteral("My Bank"), folder + QStringLiteral("/My Bank.d50"));
+
+    const QStringList lines = TextLines(pdf);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[2].contains(
+        QRegularExpression(QStringLiteral("^\\s*File:\\s+/home/user/d+\u2026.*e/My Bank\\.d50$"))))
+        << lines[2].toStdString();
+    EXPECT_FALSE(lines[2].contains(folder)) << lines[2].toStdString();
+}
+
 // The names of the faces a PDF embeds, as pdffonts lists them (subset prefixes removed).
 QStringList EmbeddedFaces(const QString& pdf) {
     QStringList faces;
