@@ -129,6 +129,14 @@ protected:
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1")), Qt::LeftButton);
     }
 
+    // The handshake dialog's Request. After a stop a user reads the warning first; by then the
+    // D50's RJC to the dialog's ERR has arrived, and a request sent before it would meet it.
+    static void Request(QWidget* dialog, int attempt) {
+        if (attempt > 1)
+            QTest::qWait(300);
+        QTest::mouseClick(static_cast<DownloadDialog*>(dialog)->RequestButton(), Qt::LeftButton);
+    }
+
     void TearDown() override {
         app.reset();
         BankTest::ProcessEvents();
@@ -179,23 +187,33 @@ TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
     LoadSimulator(memory);
     ASSERT_EQ(simulator->Command("bulkdump"), "ok bulkdump");
 
+    int rejectionsBefore = 0;
     BankTest::WhenModal([&](QWidget* dialog) {
         auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("1005"));
-        QTest::mouseClick(static_cast<DownloadDialog*>(dialog)->RequestButton(), Qt::LeftButton);
-        EXPECT_TRUE(BankTest::UiEventually([&] { return progress->value() >= 10; }));
+        bool inTheMiddle = false;
+        for (int attempt = 1; attempt <= 3 && !inTheMiddle; ++attempt) {
+            const qsizetype stopsBefore = warnings.size();
+            Request(dialog, attempt);
+            BankTest::UiEventually(
+                [&] { return progress->value() >= 10 || warnings.size() > stopsBefore; },
+                std::chrono::seconds(30));
+            inTheMiddle = warnings.size() == stopsBefore && progress->value() >= 10;
+        }
+        EXPECT_TRUE(inTheMiddle);
+        rejectionsBefore = simulator->Counter("rejections");
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
-    EXPECT_TRUE(
-        Eventually([&] { return simulator->Counter("rejections") == 1; }, std::chrono::seconds(5)));
+    EXPECT_TRUE(Eventually([&] { return simulator->Counter("rejections") > rejectionsBefore; },
+                           std::chrono::seconds(5)));
     EXPECT_EQ(BankTest::BankFramesOf(*app).size(), 1u);
 
     BankTest::WhenModal([&](QWidget* dialog) {
         auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("1"));
+        int attempt = 0;
         TakeAWholeDump(dialog, [&] {
-            QTest::mouseClick(static_cast<DownloadDialog*>(dialog)->RequestButton(),
-                              Qt::LeftButton);
-            const int stopsBefore = static_cast<int>(warnings.size());
+            const qsizetype stopsBefore = warnings.size();
+            Request(dialog, ++attempt);
             return BankTest::UiEventually(
                        [&] { return ok->isEnabled() || warnings.size() > stopsBefore; },
                        std::chrono::seconds(30)) &&

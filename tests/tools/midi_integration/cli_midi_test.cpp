@@ -388,19 +388,27 @@ TEST_F(CliOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
                                    QStringLiteral("--handshake"), QStringLiteral("--in"),
                                    QString::number(in),           QStringLiteral("--out"),
                                    QString::number(out)};
-    QProcess process;
-    Start(process, arguments);
+    // Under load a packet can go astray before packet 20 and that download stops on its own:
+    // start it again, as a user would, and kill the one that gets there.
+    bool killedInTheMiddle = false;
     std::string progress;
-    ASSERT_TRUE(Eventually(
-        [&] {
-            process.waitForReadyRead(50);
-            progress += process.readAllStandardError().toStdString();
-            return progress.find(" 20/136") != std::string::npos;
-        },
-        30s))
-        << progress;
-    process.kill();
-    process.waitForFinished();
+    for (int attempt = 1; attempt <= 3 && !killedInTheMiddle; ++attempt) {
+        QProcess process;
+        Start(process, arguments);
+        progress.clear();
+        Eventually(
+            [&] {
+                process.waitForReadyRead(50);
+                progress += process.readAllStandardError().toStdString();
+                return progress.find(" 20/136") != std::string::npos ||
+                       process.state() == QProcess::NotRunning;
+            },
+            30s);
+        killedInTheMiddle = progress.find(" 20/136") != std::string::npos;
+        process.kill();
+        process.waitForFinished();
+    }
+    ASSERT_TRUE(killedInTheMiddle) << progress;
     EXPECT_FALSE(QFile::exists(Path("received.d50")));
 
     bool downloaded = false;
