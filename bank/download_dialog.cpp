@@ -97,7 +97,7 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
         if (m_transfer)
             OnHandshakeStep(m_transfer->Request(d50::HandshakeDownload::Clock::now()));
     });
-    m_tick->setInterval(kTickMs);
+    m_tick->setInterval(handshake::kOverdueCheckInterval);
     connect(m_tick, &QTimer::timeout, this, [this] {
         if (m_transfer)
             OnHandshakeStep(m_transfer->Tick(d50::HandshakeDownload::Clock::now()));

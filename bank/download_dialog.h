@@ -52,8 +52,6 @@ public:
     QProgressBar* Progress() const { return m_progress; }
     // Sends RQD in handshake mode; hidden in one-way mode.
     QPushButton* RequestButton() const { return m_request; }
-    // How often a handshake dump checks for an overdue answer.
-    static constexpr int kTickMs = 100;
 
 private:
     void OnMessage(int message, int wParam);

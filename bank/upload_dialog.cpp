@@ -94,7 +94,7 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     m_closeTimer->setInterval(kCloseDelayMs);
     connect(m_closeTimer, &QTimer::timeout, this, [this] { done(0); });
     connect(m_start, &QPushButton::clicked, this, &UploadDialog::OnStart);
-    m_tick->setInterval(kTickMs);
+    m_tick->setInterval(handshake::kOverdueCheckInterval);
     connect(m_tick, &QTimer::timeout, this, [this] {
         if (m_transfer)
             OnHandshakeStep(m_transfer->Tick(d50::HandshakeUpload::Clock::now()));

@@ -30,8 +30,6 @@ class UploadDialog : public QDialog {
 
 public:
     static constexpr int kCloseDelayMs = 1000;
-    // How often a handshake upload checks for an overdue answer.
-    static constexpr int kTickMs = 100;
 
     UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, const PatchBank& bank,
                  QWidget* parent = nullptr);

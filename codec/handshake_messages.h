@@ -80,5 +80,7 @@ std::string NoAnswerReason(std::chrono::milliseconds timeout);
 // How long either side waits for the other's answer before it gives up. A DAT takes 85 ms on
 // the cable; the rest is room for a busy computer and the D50 writing its memory.
 inline constexpr std::chrono::milliseconds kAnswerTimeout{2000};
+// How often a transfer looks for an overdue answer: a stop comes at most this late.
+inline constexpr std::chrono::milliseconds kOverdueCheckInterval{100};
 
 } // namespace handshake
