@@ -1,5 +1,7 @@
 #include "app/help/about_box.h"
 
+#include "settings/build_facts.h"
+
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QGridLayout>
@@ -50,9 +52,10 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_patchIcon, 2, 0, 2, 1, Qt::AlignTop);
     layout->addWidget(new QLabel(QStringLiteral("Editor and librarian for the Roland D50"), this),
                       2, 1);
-    layout->addWidget(buttons, 0, 2, 4, 1, Qt::AlignTop);
+    layout->addWidget(new QLabel(QString::fromLatin1(kProgramLicence), this), 3, 1);
+    layout->addWidget(buttons, 0, 2, 5, 1, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(3, 1);
+    layout->setRowStretch(4, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

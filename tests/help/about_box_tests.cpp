@@ -17,13 +17,15 @@ QStringList Texts(const AboutBox& box) {
     return texts;
 }
 
-TEST(AboutBox, ShowsNameVersionAndBothIconsWithOneDefaultOkButton) {
+TEST(AboutBox, ShowsNameVersionLicenceAndBothIconsWithOneDefaultOkButton) {
     AboutBox box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About Vexal"));
     const QStringList texts = Texts(box);
     EXPECT_TRUE(texts.contains(QStringLiteral("Vexal")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Version 1.9")));
-    EXPECT_EQ(texts.size(), 3);
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Free software under the GNU GPL, version 3 or later")));
+    EXPECT_EQ(texts.size(), 4);
     EXPECT_FALSE(box.ProgramIcon()->pixmap().isNull());
     EXPECT_FALSE(box.PatchIcon()->pixmap().isNull());
     EXPECT_NE(box.ProgramIcon()->pixmap().toImage(), box.PatchIcon()->pixmap().toImage());

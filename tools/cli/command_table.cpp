@@ -95,7 +95,7 @@ int RunCli(const QStringList& arguments, CliStreams& streams) {
         return kExitOk;
     }
     if (arguments.front() == QLatin1String("--version")) {
-        streams.out << kProgram << ' ' << ProgramVersion() << '\n';
+        streams.out << kProgram << ' ' << ProgramVersion() << '\n' << kProgramLicence << '\n';
         return kExitOk;
     }
     const std::string name = arguments.front().toStdString();
