@@ -2,12 +2,14 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -15,6 +17,10 @@ constexpr int kWriteTimeoutMs = 2000;
 constexpr int kAnswerTimeoutMs = 5000;
 // Between tries to reach a copy that has not started listening yet.
 constexpr int kConnectRetryPauseMs = 75;
+
+const QString kOpenPrefix = QStringLiteral("[open(\"");
+const QString kOpenSuffix = QStringLiteral("\")]");
+const QByteArray kRefusedAnswer = QByteArrayLiteral("refused\n");
 
 } // namespace
 
@@ -47,7 +53,22 @@ QString SingleInstance::ServerPath() {
 }
 
 QString SingleInstance::OpenCommand(const QString& path) {
-    return QStringLiteral("[open(\"%1\")]").arg(path);
+    // Slashes stay readable; everything but letters, digits and -._~ is encoded.
+    const QByteArray encoded = QUrl::toPercentEncoding(QFile::encodeName(path), "/");
+    return kOpenPrefix + QString::fromLatin1(encoded) + kOpenSuffix;
+}
+
+std::optional<QString> SingleInstance::PathOfOpenCommand(const QString& command) {
+    if (!command.startsWith(kOpenPrefix) || !command.endsWith(kOpenSuffix) ||
+        command.size() < kOpenPrefix.size() + kOpenSuffix.size()) {
+        return std::nullopt;
+    }
+    const QString encoded =
+        command.mid(kOpenPrefix.size(), command.size() - kOpenPrefix.size() - kOpenSuffix.size());
+    if (encoded.isEmpty() || encoded.contains(QLatin1Char('"'))) {
+        return std::nullopt;
+    }
+    return QFile::decodeName(QByteArray::fromPercentEncoding(encoded.toLatin1()));
 }
 
 SingleInstance::Lock SingleInstance::Acquire() {
@@ -113,12 +134,13 @@ void SingleInstance::OnCommandLines(QLocalSocket* socket) {
     for (const QString& command : commands) {
         const bool handled = m_handler && m_handler(command);
         if (guard) {
-            guard->write(handled ? "ok\n" : "refused\n");
+            guard->write(handled ? QByteArrayLiteral("ok\n") : kRefusedAnswer);
         }
     }
 }
 
-bool SingleInstance::SendOpenCommands(const QStringList& files) const {
+SingleInstance::HandOver SingleInstance::SendOpenCommands(const QStringList& files) const {
+    HandOver handOver;
     QLocalSocket socket;
     // The running copy may hold the lock but not listen yet (it is still starting); a refused
     // connection comes back at once, so wait a little between tries.
@@ -130,28 +152,33 @@ bool SingleInstance::SendOpenCommands(const QStringList& files) const {
         }
         socket.abort();
         if (deadline.remainingTime() <= kConnectRetryPauseMs) {
-            return false;
+            return handOver;
         }
         QThread::msleep(kConnectRetryPauseMs);
     }
+    QStringList absolute;
     for (const QString& file : files) {
-        const QString command = OpenCommand(QFileInfo(file).absoluteFilePath());
-        socket.write(command.toUtf8() + '\n');
+        absolute.append(QFileInfo(file).absoluteFilePath());
+        socket.write(OpenCommand(absolute.back()).toUtf8() + '\n');
     }
     if (!socket.waitForBytesWritten(kWriteTimeoutMs)) {
-        return false;
+        return handOver;
     }
-    // Wait briefly for the answers, so that the files are usually open when this copy ends;
-    // an answer held up by a message box in the running copy does not make this one hang.
+    handOver.reached = true;
+    // Wait briefly for the answers, which come in the order of the commands, so that the files
+    // are usually open when this copy ends; an answer held up by a message box in the running
+    // copy does not make this one hang.
     for (qsizetype answered = 0; answered < files.size();) {
         if (!socket.canReadLine() && !socket.waitForReadyRead(kAnswerTimeoutMs)) {
             break;
         }
-        while (socket.canReadLine()) {
-            socket.readLine();
+        while (socket.canReadLine() && answered < files.size()) {
+            if (socket.readLine() == kRefusedAnswer) {
+                handOver.refused.append(absolute[answered]);
+            }
             ++answered;
         }
     }
     socket.disconnectFromServer();
-    return true;
+    return handOver;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One running copy per user: a lock file and a local socket in the user's runtime directory
 // (XDG_RUNTIME_DIR). A second start with file names hands each to the running copy as the text
-// [open("path")] and ends; the running copy carries them out.
+// [open("path")] and ends; the running copy carries them out and answers whether it could.
 
 #include <QLockFile>
 #include <QObject>
@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -41,15 +42,23 @@ public:
     QString LockProblem() const;
     // Starts listening for commands of later copies. Call after Acquire gave Lock::Acquired.
     bool Listen(CommandHandler handler);
+    struct HandOver {
+        bool reached = false; // the running copy took the commands
+        QStringList refused;  // the files it answered it could not open
+    };
     // From a second copy: sends [open("path")] for each file (made absolute, since the running
-    // copy has its own current directory). false when the running copy could not be reached
-    // within kConnectPatienceMs.
-    bool SendOpenCommands(const QStringList& files) const;
+    // copy has its own current directory). Not reached when the running copy could not be
+    // reached within kConnectPatienceMs.
+    HandOver SendOpenCommands(const QStringList& files) const;
 
     static QString RuntimeDirectory();
     static QString LockPath();
     static QString ServerPath();
+    // The path travels percent-encoded, so a quote, a line end or any other byte of a file
+    // name can neither end the command early nor split it.
     static QString OpenCommand(const QString& path);
+    // The path of an [open("path")] command; empty for any other text.
+    static std::optional<QString> PathOfOpenCommand(const QString& command);
 
 private:
     void OnConnection();

@@ -4,6 +4,7 @@
 #include "app/framework/document_frame.h"
 #include "app/framework/document_template.h"
 #include "app/framework/document_view.h"
+#include "app/single_instance.h"
 #include "app/ui/app_messages.h"
 #include "bank/bank_import.h"
 #include "library/library.h"
@@ -200,16 +201,8 @@ bool CVexalApp::TakeForeignFile(QWidget* parent, const QString& path) {
 }
 
 bool CVexalApp::OnOpenCommand(const QString& commandText) {
-    const QString prefix = QStringLiteral("[open(\"");
-    if (!commandText.startsWith(prefix)) {
-        return false;
-    }
-    const qsizetype end = commandText.indexOf(QLatin1Char('"'), prefix.size());
-    if (end < 0) {
-        return false;
-    }
-    OpenDocumentFile(commandText.mid(prefix.size(), end - prefix.size()));
-    return true;
+    const std::optional<QString> path = SingleInstance::PathOfOpenCommand(commandText);
+    return path && OpenDocumentFile(*path) != nullptr;
 }
 
 bool CVexalApp::SaveAllModified() {

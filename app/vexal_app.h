@@ -69,7 +69,7 @@ public:
     // them into a new bank, and does.
     bool TakeForeignFile(QWidget* parent, const QString& path) override;
 
-    // Carries out "[open("path")]"; false for any other text.
+    // Carries out "[open("path")]"; false for any other text and for a file it could not open.
     bool OnOpenCommand(const QString& commandText);
 
     // Exit: one save question per modified document; false when one was cancelled.

@@ -9,6 +9,7 @@
 #include "settings/build_facts.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 
 #include <cstdio>
@@ -27,7 +28,7 @@ bool AnswerInformationOption(int argc, char** argv) {
         return false;
     const std::string_view option = argv[1];
     if (option == "--version") {
-        std::printf("vexal %s\n", ProgramVersion());
+        std::printf("vexal %s\n%s\n", ProgramVersion(), kProgramLicence);
         return true;
     }
     if (option == "--help") {
@@ -62,10 +63,21 @@ int RunVexal(int argc, char** argv) {
     SingleInstance instance;
     const SingleInstance::Lock lock = instance.Acquire();
     if (lock == SingleInstance::Lock::HeldByOtherCopy) {
-        if (files.isEmpty() || !instance.SendOpenCommands(files)) {
+        if (files.isEmpty()) {
             AppMessages::Warning(nullptr, QStringLiteral("Vexal is already running!"));
+            return 0;
         }
-        return 0;
+        const SingleInstance::HandOver handOver = instance.SendOpenCommands(files);
+        if (!handOver.reached) {
+            AppMessages::Warning(nullptr, QStringLiteral("Vexal is already running!"));
+            return 0;
+        }
+        // The running copy has told its user why; a script or file manager learns it from here.
+        for (const QString& refused : handOver.refused) {
+            std::fprintf(stderr, "Vexal: the running copy could not open %s\n",
+                         QFile::encodeName(refused).constData());
+        }
+        return handOver.refused.isEmpty() ? 0 : 1;
     }
     if (lock == SingleInstance::Lock::Unavailable) {
         // Refusing to start would leave the user without the program while no copy runs.

@@ -115,7 +115,7 @@ TEST_F(SingleInstanceTest, HandOverWaitsForACopyThatIsStillStarting) {
     bool sent = false;
     std::thread later([&] {
         SingleInstance other;
-        sent = other.SendOpenCommands({bank});
+        sent = other.SendOpenCommands({bank}).reached;
         done = true;
     });
     const bool finished = UiEventually([&] { return done.load(); }, std::chrono::seconds(15));
@@ -126,10 +126,63 @@ TEST_F(SingleInstanceTest, HandOverWaitsForACopyThatIsStillStarting) {
     EXPECT_EQ(DocOf(BankFrames().back()).PathName(), bank);
 }
 
+TEST_F(SingleInstanceTest, HandOverCarriesAnyNameExactlyAndReportsWhatTheRunningCopyRefused) {
+    SingleInstance running;
+    ASSERT_EQ(running.Acquire(), SingleInstance::Lock::Acquired);
+    ASSERT_TRUE(Start());
+    running.Listen([this](const QString& command) { return app->OnOpenCommand(command); });
+    const QStringList banks = {
+        WriteFile(QStringLiteral("my \"best\" bank.d50"), QByteArray(kDumpSize, '\0')),
+        WriteFile(QStringLiteral("two\nlines %22 [x].d50"), QByteArray(kDumpSize, '\0')),
+    };
+    const QString missing = FilePath(QStringLiteral("missing.d50"));
+    // A bank of that name, which a path cut at its quote would open instead.
+    WriteFile(QStringLiteral("my "), QByteArray(kDumpSize, '\0'));
+
+    std::atomic<bool> done{false};
+    SingleInstance::HandOver handOver;
+    std::thread later([&] {
+        SingleInstance other;
+        handOver = other.SendOpenCommands({banks[0], missing, banks[1]});
+        done = true;
+    });
+    const bool finished = UiEventually([&] { return done.load(); }, std::chrono::seconds(15));
+    later.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(handOver.reached);
+    EXPECT_EQ(handOver.refused, QStringList{missing});
+    ASSERT_EQ(BankFrames().size(), 3u);
+    EXPECT_EQ(DocOf(BankFrames()[1]).PathName(), banks[0]);
+    EXPECT_EQ(DocOf(BankFrames()[2]).PathName(), banks[1]);
+    EXPECT_FALSE(warnings.isEmpty()); // the running copy told its user about the missing file
+
+    for (const QString& broken :
+         {QStringLiteral("[open(\"/a\"b\")]"), QStringLiteral("[open(\"\")]"),
+          QStringLiteral("[open(\"/a.d50\")"), QStringLiteral("open /a.d50")}) {
+        EXPECT_FALSE(SingleInstance::PathOfOpenCommand(broken)) << broken.toStdString();
+    }
+}
+
+TEST_F(SingleInstanceTest, ALaterCopyEndsWithAFailureWhenTheRunningCopyRefusesItsFile) {
+    SingleInstance running;
+    ASSERT_EQ(running.Acquire(), SingleInstance::Lock::Acquired);
+    ASSERT_TRUE(Start());
+    running.Listen([this](const QString& command) { return app->OnOpenCommand(command); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess later;
+    later.setProcessEnvironment(environment);
+    later.start(QStringLiteral(VEXAL_PATH), {FilePath(QStringLiteral("missing.d50"))});
+    ASSERT_TRUE(later.waitForStarted());
+    ASSERT_TRUE(UiEventually([&] { return later.waitForFinished(20); }, std::chrono::seconds(30)));
+    EXPECT_EQ(later.exitCode(), 1);
+    EXPECT_TRUE(later.readAllStandardError().contains("could not open"));
+}
+
 TEST_F(SingleInstanceTest, HandOverGivesUpAfterAboutTwoSecondsWithoutACopy) {
     SingleInstance other;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(other.SendOpenCommands({FilePath(QStringLiteral("any.d50"))}));
+    EXPECT_FALSE(other.SendOpenCommands({FilePath(QStringLiteral("any.d50"))}).reached);
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_GE(waited, std::chrono::milliseconds(SingleInstance::kConnectPatienceMs - 200));
     EXPECT_LT(waited, std::chrono::seconds(10));
