@@ -316,7 +316,8 @@ TEST_F(AppShellTest, OpenCommandTextsAreCarriedOutOrRefused) {
     DocOf(BankFrames().back()).SetModifiedFlag();
     EXPECT_TRUE(app->OnOpenCommand(QStringLiteral("[open(\"%1\")]").arg(bank)));
     EXPECT_EQ(BankFrames().size(), 2u);
-    EXPECT_TRUE(app->OnOpenCommand(QStringLiteral("[open(\"%1\")]").arg(FilePath("none.d50"))));
+    // Told to this copy's user, and refused to the later copy, which ends with a failure.
+    EXPECT_FALSE(app->OnOpenCommand(QStringLiteral("[open(\"%1\")]").arg(FilePath("none.d50"))));
     EXPECT_EQ(warnings, QStringList{QStringLiteral("Failed to open document.")});
 }
 

@@ -71,7 +71,7 @@ TEST_F(UserFileTest, FilesNoKindCanHoldAreRefusedAtOnceAndEveryWindowStays) {
         // The Open command of a bank window, and the hand-over from a later copy.
         warnings.clear();
         EXPECT_EQ(app->OpenBank(c.path), nullptr);
-        EXPECT_TRUE(app->OnOpenCommand(SingleInstance::OpenCommand(c.path)));
+        EXPECT_FALSE(app->OnOpenCommand(SingleInstance::OpenCommand(c.path)));
         ProcessEvents();
         EXPECT_EQ(warnings, (QStringList{c.message, c.message}));
     }
