@@ -37,6 +37,13 @@ bool IsD50DataMessage(std::span<const std::uint8_t> bytes) {
            (bytes[dt1::kCommandAt] == dt1::kCommandDt1 || bytes[dt1::kCommandAt] == kCommandDat);
 }
 
+// The temporary patch in progress.
+struct TemporaryState {
+    PatchData bytes{};
+    std::array<bool, dt1::kPatchDataSize> arrived{};
+    bool tainted = false;
+};
+
 class Placer {
 public:
     explicit Placer(Contents& contents) : m_contents(contents) {}
@@ -102,12 +109,6 @@ public:
 private:
     // Only the temporary patch in progress is kept in detail: a packet at the start of the area,
     // or one that would land on bytes it already holds, begins the next one.
-    struct TemporaryState {
-        PatchData bytes{};
-        std::array<bool, dt1::kPatchDataSize> arrived{};
-        bool tainted = false;
-    };
-
     // The position of the temporary patch a packet at offset belongs to.
     std::size_t TemporaryFor(std::size_t offset, std::size_t count) {
         bool fresh = !m_temporary || offset == 0;
