@@ -190,12 +190,16 @@ Document* CVexalApp::OpenDocumentFile(const QString& path) {
 }
 
 bool CVexalApp::TakeForeignFile(QWidget* parent, const QString& path) {
-    const std::optional<d50::Contents> contents = ReadD50File(path);
-    if (!contents) {
+    const D50FileRead read = ReadD50File(path);
+    if (!read.problem.isEmpty()) {
+        AppMessages::Warning(parent, read.problem);
+        return true;
+    }
+    if (!read.contents) {
         return false;
     }
-    if (AppMessages::Confirm(parent, ImportQuestion(path, contents->PatchCount()))) {
-        m_imported = ImportIntoNewBank(*this, parent, path, *contents);
+    if (AppMessages::Confirm(parent, ImportQuestion(path, read.contents->PatchCount()))) {
+        m_imported = ImportIntoNewBank(*this, parent, path, *read.contents);
     }
     return true;
 }

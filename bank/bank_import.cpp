@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <new>
+
 namespace {
 
 QString Plural(int count, const char* one, const char* many) {
@@ -19,18 +21,25 @@ QString Plural(int count, const char* one, const char* many) {
 
 } // namespace
 
-std::optional<d50::Contents> ReadD50File(const QString& path) {
-    const FileReadResult read = ReadBoundedFile(path, kLargestImportFile);
-    if (read.status != FileReadStatus::Ok) {
-        return std::nullopt;
+D50FileRead ReadD50File(const QString& path) {
+    D50FileRead result;
+    try {
+        const FileReadResult read = ReadBoundedFile(path, kLargestImportFile);
+        if (read.status != FileReadStatus::Ok) {
+            return result;
+        }
+        d50::Contents contents = d50::Read(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
+            static_cast<std::size_t>(read.bytes.size())));
+        if (contents.PatchCount() > 0) {
+            result.contents = std::move(contents);
+        }
+    } catch (const std::bad_alloc&) {
+        result.contents.reset();
+        result.problem = QStringLiteral("There is not enough memory to read %1.")
+                             .arg(QFileInfo(path).fileName());
     }
-    d50::Contents contents = d50::Read(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
-                                      static_cast<std::size_t>(read.bytes.size())));
-    if (contents.PatchCount() == 0) {
-        return std::nullopt;
-    }
-    return contents;
+    return result;
 }
 
 QString ImportQuestion(const QString& path, int patches) {

@@ -16,8 +16,14 @@ class QWidget;
 // The longest file read for D50 data: a long sequence with the sounds' dumps in it.
 inline constexpr qint64 kLargestImportFile = qint64(64) << 20;
 
-// What the reader finds in the file; nothing when it cannot be read or holds no whole patch.
-std::optional<d50::Contents> ReadD50File(const QString& path);
+struct D50FileRead {
+    std::optional<d50::Contents> contents; // when the file holds a whole patch
+    QString problem; // a sentence for the user when the file could not be read for want of memory
+};
+
+// What the reader finds in the file: no contents when it cannot be read or holds no whole patch.
+// Never throws: a machine short of memory gets a problem to show, and every window stays.
+D50FileRead ReadD50File(const QString& path);
 
 // "<name> is not a D50 bank file, but it holds N patches. Import them into a new bank?"
 QString ImportQuestion(const QString& path, int patches);

@@ -279,12 +279,14 @@ void CVexalView::OnFileImport() {
     if (!chosen) {
         return;
     }
-    const std::optional<d50::Contents> contents = ReadD50File(*chosen);
-    if (!contents) {
-        AppMessages::Warning(window(), QStringLiteral("Unexpected file format."));
+    const D50FileRead read = ReadD50File(*chosen);
+    if (!read.contents) {
+        AppMessages::Warning(window(), read.problem.isEmpty()
+                                           ? QStringLiteral("Unexpected file format.")
+                                           : read.problem);
         return;
     }
-    ImportIntoNewBank(m_services.opener, window(), *chosen, *contents);
+    ImportIntoNewBank(m_services.opener, window(), *chosen, *read.contents);
 }
 
 void CVexalView::OnFileOpen() {

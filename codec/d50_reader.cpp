@@ -31,18 +31,25 @@ Placement Place(std::uint32_t address, std::size_t count) {
     return {};
 }
 
-bool IsD50DataMessage(const std::vector<std::uint8_t>& bytes) {
+bool IsD50DataMessage(std::span<const std::uint8_t> bytes) {
     return bytes.size() > dt1::kCommandAt && bytes[1] == dt1::kRolandId && bytes[2] <= 0x0F &&
            bytes[3] == dt1::kD50ModelId &&
            (bytes[dt1::kCommandAt] == dt1::kCommandDt1 || bytes[dt1::kCommandAt] == kCommandDat);
 }
+
+// The temporary patch in progress.
+struct TemporaryState {
+    PatchData bytes{};
+    std::array<bool, dt1::kPatchDataSize> arrived{};
+    bool tainted = false;
+};
 
 class Placer {
 public:
     explicit Placer(Contents& contents) : m_contents(contents) {}
 
     void Take(const sysex::Message& message) {
-        const std::vector<std::uint8_t>& bytes = message.bytes;
+        const std::span<const std::uint8_t> bytes = message.bytes;
         std::optional<std::uint32_t> address;
         if (bytes.size() >= dt1::kHeaderSize) {
             address = dt1::ThreeDigitsAt(bytes, dt1::kAddressAt);
@@ -59,7 +66,7 @@ public:
             return;
         }
         const std::size_t count = bytes.size() - dt1::kPacketOverhead;
-        const std::span<const std::uint8_t> body(bytes.data() + dt1::kAddressAt, 3 + count);
+        const std::span<const std::uint8_t> body = bytes.subspan(dt1::kAddressAt, 3 + count);
         if (dt1::Checksum(body) != bytes[bytes.size() - 2]) {
             Damage(message.offset, address, count, "its checksum is wrong");
             return;
@@ -87,52 +94,57 @@ public:
                 std::all_of(first, first + dt1::kPatchDataSize, [](bool b) { return b; });
             const bool any =
                 std::any_of(first, first + dt1::kPatchDataSize, [](bool b) { return b; });
-            m_contents.slotWhole[static_cast<std::size_t>(slot)] = all && !m_slotTainted[slot];
-            if ((any || m_slotTainted[slot]) &&
-                !m_contents.slotWhole[static_cast<std::size_t>(slot)]) {
+            const bool damaged = m_contents.slotDamaged[static_cast<std::size_t>(slot)];
+            m_contents.slotWhole[static_cast<std::size_t>(slot)] = all && !damaged;
+            if ((any || damaged) && !m_contents.slotWhole[static_cast<std::size_t>(slot)]) {
                 m_contents.incompleteSlots.push_back(slot);
             }
         }
         m_contents.reverbComplete =
             !m_reverbTainted && std::all_of(m_internalArrived.begin() + kReverbStart,
                                             m_internalArrived.end(), [](bool b) { return b; });
-        for (std::size_t i = 0; i < m_contents.temporaryPatches.size(); ++i) {
-            m_contents.temporaryPatches[i].whole =
-                !m_temporary[i].tainted &&
-                std::all_of(m_temporary[i].arrived.begin(), m_temporary[i].arrived.end(),
-                            [](bool b) { return b; });
-        }
+        FinishTemporary();
     }
 
 private:
-    struct TemporaryState {
-        std::array<bool, dt1::kPatchDataSize> arrived{};
-        bool tainted = false;
-    };
-
-    // The temporary patch a packet at offset belongs to: a packet at the start of the area, or
-    // one that would land on bytes the present patch already holds, begins the next patch.
+    // Only the temporary patch in progress is kept in detail: a packet at the start of the area,
+    // or one that would land on bytes it already holds, begins the next one.
+    // The position of the temporary patch a packet at offset belongs to.
     std::size_t TemporaryFor(std::size_t offset, std::size_t count) {
-        bool fresh = m_temporary.empty() || offset == 0;
+        bool fresh = !m_temporary || offset == 0;
         if (!fresh) {
-            const auto& arrived = m_temporary.back().arrived;
+            const auto& arrived = m_temporary->arrived;
             fresh = std::any_of(arrived.begin() + static_cast<std::ptrdiff_t>(offset),
                                 arrived.begin() + static_cast<std::ptrdiff_t>(offset + count),
                                 [](bool b) { return b; });
         }
         if (fresh) {
-            m_temporary.emplace_back();
-            m_contents.temporaryPatches.emplace_back();
+            FinishTemporary();
+            m_temporary.emplace();
+            ++m_contents.temporaryPatchCount;
         }
-        return m_temporary.size() - 1;
+        return m_contents.temporaryPatchCount - 1;
+    }
+
+    void FinishTemporary() {
+        if (!m_temporary) {
+            return;
+        }
+        if (m_temporary->tainted) {
+            ++m_contents.damagedTemporaryCount;
+        } else if (std::all_of(m_temporary->arrived.begin(), m_temporary->arrived.end(),
+                               [](bool b) { return b; })) {
+            m_contents.wholeTemporaryPatches.push_back(
+                {m_contents.temporaryPatchCount - 1, m_temporary->bytes});
+        }
+        m_temporary.reset();
     }
 
     void PlaceTemporary(std::size_t offset, const std::uint8_t* data, std::size_t count) {
-        const std::size_t index = TemporaryFor(offset, count);
+        TemporaryFor(offset, count);
         std::copy(data, data + count,
-                  m_contents.temporaryPatches[index].bytes.begin() +
-                      static_cast<std::ptrdiff_t>(offset));
-        std::fill_n(m_temporary[index].arrived.begin() + static_cast<std::ptrdiff_t>(offset), count,
+                  m_temporary->bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::fill_n(m_temporary->arrived.begin() + static_cast<std::ptrdiff_t>(offset), count,
                     true);
     }
 
@@ -142,41 +154,48 @@ private:
         std::fill_n(m_internalArrived.begin() + static_cast<std::ptrdiff_t>(offset), count, true);
     }
 
+    // Every damaged packet spoils what it touches; only the first few are described.
     void Damage(std::size_t offset, std::optional<std::uint32_t> address, std::size_t count,
                 const char* reason) {
-        DamagedPacket damaged{offset, address, reason, {}, {}, false};
+        DamagedPacket damaged{offset, address, {}, {}, {}, false};
+        const bool listed = m_contents.damagedCount++ < kDamagedPacketsListed;
         if (address) {
             // A packet whose length is unknown damages at least the byte it starts on.
             const Placement placement = Place(*address, std::max<std::size_t>(count, 1));
             if (placement.area == Area::Temporary) {
-                const std::size_t index =
+                const std::size_t position =
                     TemporaryFor(placement.offset, std::max<std::size_t>(count, 1));
-                m_temporary[index].tainted = true;
-                damaged.temporaryPatches.push_back(static_cast<int>(index));
+                m_temporary->tainted = true;
+                if (listed) {
+                    damaged.temporaryPatches.push_back(position);
+                }
             } else if (placement.area == Area::Internal) {
                 const std::size_t last = placement.offset + std::max<std::size_t>(count, 1) - 1;
-                for (std::size_t at = placement.offset; at <= last; ++at) {
-                    if (at >= kReverbStart) {
-                        m_reverbTainted = true;
-                        damaged.touchesReverb = true;
-                        break;
-                    }
+                const std::size_t lastPatchByte = std::min(last, kReverbStart - 1);
+                for (std::size_t at = placement.offset; at <= lastPatchByte;
+                     at += dt1::kPatchDataSize - at % dt1::kPatchDataSize) {
                     const int slot = static_cast<int>(at / dt1::kPatchDataSize);
-                    if (damaged.touchedSlots.empty() || damaged.touchedSlots.back() != slot) {
+                    m_contents.slotDamaged[static_cast<std::size_t>(slot)] = true;
+                    if (listed) {
                         damaged.touchedSlots.push_back(slot);
-                        m_slotTainted[slot] = true;
                     }
+                }
+                if (last >= kReverbStart) {
+                    m_reverbTainted = true;
+                    damaged.touchesReverb = true;
                 }
             }
         }
-        m_contents.damaged.push_back(std::move(damaged));
+        if (listed) {
+            damaged.reason = reason;
+            m_contents.damaged.push_back(std::move(damaged));
+        }
     }
 
     Contents& m_contents;
     std::vector<bool> m_internalArrived = std::vector<bool>(dt1::kBankImageSize);
-    std::array<bool, kInternalSlots> m_slotTainted{};
     bool m_reverbTainted = false;
-    std::vector<TemporaryState> m_temporary;
+    std::optional<TemporaryState> m_temporary;
 };
 
 } // namespace
@@ -185,9 +204,13 @@ int Contents::WholeSlotCount() const {
     return static_cast<int>(std::count(slotWhole.begin(), slotWhole.end(), true));
 }
 
-int Contents::WholeTemporaryCount() const {
-    return static_cast<int>(std::count_if(temporaryPatches.begin(), temporaryPatches.end(),
-                                          [](const TemporaryPatch& patch) { return patch.whole; }));
+std::size_t Contents::UnfinishedCount() const {
+    std::size_t unfinished =
+        temporaryPatchCount - wholeTemporaryPatches.size() - damagedTemporaryCount;
+    for (int slot : incompleteSlots) {
+        unfinished += slotDamaged[static_cast<std::size_t>(slot)] ? 0 : 1;
+    }
+    return unfinished;
 }
 
 PatchData Contents::Slot(int slot) const {
@@ -200,18 +223,17 @@ PatchData Contents::Slot(int slot) const {
 
 Contents Read(std::span<const std::uint8_t> bytes) {
     Contents contents;
-    const sysex::Scan scan = sysex::SplitAny(bytes);
-    contents.midiFile = scan.midiFile;
-    contents.malformedMidiFile = scan.malformed;
-    contents.skippedMessages = scan.otherMessages;
     Placer placer(contents);
-    for (const sysex::Message& message : scan.messages) {
-        if (IsD50DataMessage(message.bytes)) {
-            placer.Take(message);
+    const sysex::Scan scan = sysex::SplitAny(bytes, [&contents, &placer](const sysex::Message& m) {
+        if (IsD50DataMessage(m.bytes)) {
+            placer.Take(m);
         } else {
             ++contents.skippedMessages;
         }
-    }
+    });
+    contents.midiFile = scan.midiFile;
+    contents.malformedMidiFile = scan.malformed;
+    contents.skippedMessages += scan.otherMessages;
     placer.Finish();
     return contents;
 }

@@ -30,36 +30,51 @@ struct DamagedPacket {
     std::size_t offset = 0;               // of its F0 in the input (or of its event in a MIDI file)
     std::optional<std::uint32_t> address; // unknown when the message broke off before it
     std::string reason;
-    std::vector<int> touchedSlots;     // internal-memory patches it touches, 0..63
-    std::vector<int> temporaryPatches; // indices into Contents::temporaryPatches
+    std::vector<int> touchedSlots;             // internal-memory patches it touches, 0..63
+    std::vector<std::size_t> temporaryPatches; // positions among the temporary-area patches
     bool touchesReverb = false;
 };
 
+// A patch sent to the temporary area that arrived whole.
 struct TemporaryPatch {
+    std::size_t position = 0; // among all the temporary-area patches, whole or not, as they came
     PatchData bytes{};
-    bool whole = false;
 };
 
+// Damaged packets reported one by one; a stream of nothing else is only counted beyond these.
+inline constexpr std::size_t kDamagedPacketsListed = 1000;
+
+// Memory stays within a small multiple of the input whatever it holds: a patch is kept only when
+// it is whole (at least its own 458 bytes of input), and what is broken is counted.
 struct Contents {
     bool midiFile = false;
     bool malformedMidiFile = false;
     // The internal memory as far as it arrived; zero where nothing did.
     std::vector<std::uint8_t> internal = std::vector<std::uint8_t>(dt1::kBankImageSize);
     std::array<bool, kInternalSlots> slotWhole{};
+    // Slots that a damaged packet touched.
+    std::array<bool, kInternalSlots> slotDamaged{};
     // Slots that some packet reached but that are not whole.
     std::vector<int> incompleteSlots;
     bool reverbComplete = false;
-    // Each patch sent to the temporary area, in the order they arrived.
-    std::vector<TemporaryPatch> temporaryPatches;
+    // The patches sent to the temporary area that arrived whole, in the order they arrived.
+    std::vector<TemporaryPatch> wholeTemporaryPatches;
+    std::size_t temporaryPatchCount = 0;   // begun in the temporary area, whole or not
+    std::size_t damagedTemporaryCount = 0; // of those, the ones a damaged packet touched
+    // The first kDamagedPacketsListed damaged packets, in the order they came.
     std::vector<DamagedPacket> damaged;
+    std::size_t damagedCount = 0;    // all of them
     std::size_t packets = 0;         // good D50 data packets placed
     std::size_t skippedMessages = 0; // System Exclusive of other kinds, short messages
     std::size_t outsideMap = 0;      // good D50 packets for addresses outside the map
 
     int WholeSlotCount() const;
-    int WholeTemporaryCount() const;
+    int WholeTemporaryCount() const { return static_cast<int>(wholeTemporaryPatches.size()); }
     // Whole patches of either kind: what an import can offer.
     int PatchCount() const { return WholeSlotCount() + WholeTemporaryCount(); }
+    // Patches the stream began but did not finish that no damaged packet accounts for: their
+    // missing packets are faults of their own.
+    std::size_t UnfinishedCount() const;
     PatchData Slot(int slot) const;
 };
 

@@ -14,15 +14,10 @@ PatchReplyReceiver::State PatchReplyReceiver::Take(std::span<const std::uint8_t>
     const std::span<const std::uint8_t> ended(m_stream.data(),
                                               static_cast<std::size_t>(m_stream.rend() - lastEnd));
     const Contents contents = Read(ended);
-    const auto whole =
-        std::find_if(contents.temporaryPatches.begin(), contents.temporaryPatches.end(),
-                     [](const TemporaryPatch& patch) { return patch.whole; });
-    if (whole != contents.temporaryPatches.end()) {
-        m_patch = whole->bytes;
+    if (!contents.wholeTemporaryPatches.empty()) {
+        m_patch = contents.wholeTemporaryPatches.front().bytes;
         m_state = State::Whole;
-    } else if (std::any_of(
-                   contents.damaged.begin(), contents.damaged.end(),
-                   [](const DamagedPacket& packet) { return !packet.temporaryPatches.empty(); })) {
+    } else if (contents.damagedTemporaryCount > 0) {
         m_state = State::Damaged;
     }
     return m_state;

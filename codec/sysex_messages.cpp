@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace sysex {
 
@@ -80,22 +81,45 @@ int ChannelDataCount(std::uint8_t status) {
     return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
+// The message being gathered: one buffer serves every message of a stream in turn.
+class OpenMessage {
+public:
+    bool IsOpen() const { return m_open; }
+    std::size_t Size() const { return m_bytes.size(); }
+    std::uint8_t Last() const { return m_bytes.back(); }
+
+    void Start(std::size_t offset) {
+        m_open = true;
+        m_offset = offset;
+        m_bytes.assign(1, kStart);
+    }
+    void Append(std::uint8_t byte) { m_bytes.push_back(byte); }
+    void Append(std::span<const std::uint8_t> bytes) {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    }
+    // Hands the message on, if one is open.
+    void Finish(bool complete, const MessageSink& sink) {
+        if (!m_open) {
+            return;
+        }
+        m_open = false;
+        sink(Message{m_offset, m_bytes, complete});
+    }
+
+private:
+    bool m_open = false;
+    std::size_t m_offset = 0;
+    std::vector<std::uint8_t> m_bytes;
+};
+
 // One track's events. A System Exclusive event left open by its F0 packet takes the following
 // F7 packets until one ends with F7; an F7 packet with none open is an escape that may carry raw
 // messages of its own. Running status applies to channel messages only, and System Exclusive and
 // meta events cancel it.
-void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Scan& scan) {
+void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Scan& scan,
+               OpenMessage& open, const MessageSink& sink) {
     Reader in(track);
     int running = -1; // the status of the last channel message; -1 for none
-    // The message an F0 event left open; empty bytes for none.
-    Message open;
-    const auto finishOpen = [&scan, &open](bool complete) {
-        if (!open.bytes.empty()) {
-            open.complete = complete;
-            scan.messages.push_back(std::move(open));
-            open = Message();
-        }
-    };
     while (!in.AtEnd()) {
         if (!in.Quantity()) {
             scan.malformed = true;
@@ -116,21 +140,19 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
                 break;
             }
             if (*first == kStart) {
-                finishOpen(false);
-                open = Message{eventOffset, {kStart}, false};
-                open.bytes.insert(open.bytes.end(), data->begin(), data->end());
-            } else if (!open.bytes.empty()) {
-                open.bytes.insert(open.bytes.end(), data->begin(), data->end());
+                open.Finish(false, sink);
+                open.Start(eventOffset);
+                open.Append(*data);
+            } else if (open.IsOpen()) {
+                open.Append(*data);
             } else {
-                Scan escaped = SplitRaw(*data);
-                for (Message& message : escaped.messages) {
-                    message.offset += eventOffset;
-                    scan.messages.push_back(std::move(message));
-                }
+                const Scan escaped = SplitRaw(*data, [&sink, eventOffset](const Message& message) {
+                    sink(Message{message.offset + eventOffset, message.bytes, message.complete});
+                });
                 scan.otherMessages += escaped.otherMessages;
             }
-            if (open.bytes.size() > 1 && open.bytes.back() == kEnd) {
-                finishOpen(true);
+            if (open.IsOpen() && open.Size() > 1 && open.Last() == kEnd) {
+                open.Finish(true, sink);
             }
             continue;
         }
@@ -169,46 +191,38 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
         }
         ++scan.otherMessages;
     }
-    finishOpen(false);
+    open.Finish(false, sink);
 }
 
 } // namespace
 
-Scan SplitRaw(std::span<const std::uint8_t> bytes) {
+Scan SplitRaw(std::span<const std::uint8_t> bytes, const MessageSink& sink) {
     Scan scan;
-    // The message an F0 started; empty bytes for none.
-    Message open;
-    const auto finishOpen = [&scan, &open] {
-        scan.messages.push_back(std::move(open));
-        open = Message();
-    };
+    OpenMessage open;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t byte = bytes[i];
         if (byte >= kFirstRealTime) {
             continue;
         }
-        if (!open.bytes.empty()) {
+        if (open.IsOpen()) {
             if (!IsStatus(byte)) {
-                open.bytes.push_back(byte);
+                open.Append(byte);
                 continue;
             }
             if (byte == kEnd) {
-                open.bytes.push_back(byte);
-                open.complete = true;
-                finishOpen();
+                open.Append(byte);
+                open.Finish(true, sink);
                 continue;
             }
-            finishOpen();
+            open.Finish(false, sink);
         }
         if (byte == kStart) {
-            open = Message{i, {kStart}, false};
+            open.Start(i);
         } else if (IsStatus(byte)) {
             ++scan.otherMessages;
         }
     }
-    if (!open.bytes.empty()) {
-        finishOpen();
-    }
+    open.Finish(false, sink);
     return scan;
 }
 
@@ -217,8 +231,9 @@ bool IsMidiFile(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= sizeof kHeader && std::equal(kHeader, kHeader + 4, bytes.begin());
 }
 
-Scan SplitMidiFile(std::span<const std::uint8_t> bytes) {
+Scan SplitMidiFile(std::span<const std::uint8_t> bytes, const MessageSink& sink) {
     Scan scan;
+    OpenMessage open;
     scan.midiFile = true;
     Reader in(bytes);
     while (!in.AtEnd()) {
@@ -234,19 +249,19 @@ Scan SplitMidiFile(std::span<const std::uint8_t> bytes) {
             // A track cut short still gives what it holds.
             scan.malformed = true;
             if (IsTrackChunk(*type)) {
-                ReadTrack(bytes.subspan(chunkOffset), chunkOffset, scan);
+                ReadTrack(bytes.subspan(chunkOffset), chunkOffset, scan, open, sink);
             }
             break;
         }
         if (IsTrackChunk(*type)) {
-            ReadTrack(*chunk, chunkOffset, scan);
+            ReadTrack(*chunk, chunkOffset, scan, open, sink);
         }
     }
     return scan;
 }
 
-Scan SplitAny(std::span<const std::uint8_t> bytes) {
-    return IsMidiFile(bytes) ? SplitMidiFile(bytes) : SplitRaw(bytes);
+Scan SplitAny(std::span<const std::uint8_t> bytes, const MessageSink& sink) {
+    return IsMidiFile(bytes) ? SplitMidiFile(bytes, sink) : SplitRaw(bytes, sink);
 }
 
 } // namespace sysex

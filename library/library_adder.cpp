@@ -47,28 +47,21 @@ std::vector<FoundPatch> FoundPatches(const d50::Contents& contents) {
         if (!IsEmptyPatch(patch.data()))
             found.push_back({patch, slot, std::nullopt});
     }
-    for (std::size_t i = 0; i < contents.temporaryPatches.size(); ++i) {
-        const d50::TemporaryPatch& patch = contents.temporaryPatches[i];
-        if (patch.whole && !IsEmptyPatch(patch.bytes.data()))
-            found.push_back({patch.bytes, std::nullopt, static_cast<int>(i)});
+    for (const d50::TemporaryPatch& patch : contents.wholeTemporaryPatches) {
+        if (!IsEmptyPatch(patch.bytes.data()))
+            found.push_back({patch.bytes, std::nullopt, static_cast<int>(patch.position)});
     }
     return found;
 }
 
 std::string DamageText(const d50::Contents& contents) {
-    std::set<int> brokenSlots(contents.incompleteSlots.begin(), contents.incompleteSlots.end());
-    for (const d50::DamagedPacket& packet : contents.damaged)
-        brokenSlots.insert(packet.touchedSlots.begin(), packet.touchedSlots.end());
-    std::erase_if(brokenSlots,
-                  [&](int slot) { return contents.slotWhole[static_cast<std::size_t>(slot)]; });
-    const auto brokenTemporary =
-        std::count_if(contents.temporaryPatches.begin(), contents.temporaryPatches.end(),
-                      [](const d50::TemporaryPatch& patch) { return !patch.whole; });
-    const std::size_t notWhole = brokenSlots.size() + static_cast<std::size_t>(brokenTemporary);
-    if (contents.damaged.empty() && notWhole == 0)
+    // The slots a damaged packet touched are among the incomplete ones.
+    const std::size_t notWhole = contents.incompleteSlots.size() + contents.temporaryPatchCount -
+                                 contents.wholeTemporaryPatches.size();
+    if (contents.damagedCount == 0 && notWhole == 0)
         return {};
-    return std::to_string(contents.damaged.size()) + " damaged packets, " +
-           std::to_string(notWhole) + " patches not whole";
+    return std::to_string(contents.damagedCount) + " damaged packets, " + std::to_string(notWhole) +
+           " patches not whole";
 }
 
 // The statements of one add, prepared once.

@@ -1,62 +1,102 @@
 #include "model/imported_bank.h"
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// The free slots of taken from slot 11 on, each handed out once.
+class FreeSlots {
+public:
+    explicit FreeSlots(TakenSlots& taken) : m_taken(taken) {}
+
+    std::optional<int> Next() {
+        while (m_next < m_taken.size() && m_taken[m_next]) {
+            ++m_next;
+        }
+        if (m_next == m_taken.size()) {
+            return std::nullopt;
+        }
+        m_taken[m_next] = true;
+        return static_cast<int>(m_next++);
+    }
+
+private:
+    TakenSlots& m_taken;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, TakenSlots& taken) {
+    PlacedContents placed;
+    std::vector<int> displaced; // whole, but their slot holds an earlier file's patch
+    for (int slot = 0; slot < d50::kInternalSlots; ++slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        if (!contents.slotWhole[at]) {
+            continue;
+        }
+        if (taken[at]) {
+            displaced.push_back(slot);
+            continue;
+        }
+        bank.At(slot).Load(contents.Slot(slot).data());
+        taken[at] = true;
+        ++placed.patches;
+    }
+    for (int slot : contents.incompleteSlots) {
+        if (!taken[static_cast<std::size_t>(slot)]) {
+            taken[static_cast<std::size_t>(slot)] = true;
+            placed.damagedSlots.push_back(slot);
+        }
+    }
+    FreeSlots free(taken);
+    const auto place = [&](const std::uint8_t* bytes) {
+        if (const std::optional<int> slot = free.Next()) {
+            bank.At(*slot).Load(bytes);
+            ++placed.patches;
+        } else {
+            ++placed.leftOver;
+        }
+    };
+    for (int slot : displaced) {
+        place(contents.Slot(slot).data());
+    }
+    // A temporary-area patch that did not arrive whole keeps its slot empty, so the patches after
+    // it keep their places in file order.
+    const auto keepEmptyUpTo = [&](std::size_t end, std::size_t& position) {
+        for (; position < end; ++position) {
+            if (const std::optional<int> slot = free.Next()) {
+                placed.damagedSlots.push_back(*slot);
+            }
+        }
+    };
+    std::size_t position = 0;
+    for (const d50::TemporaryPatch& patch : contents.wholeTemporaryPatches) {
+        keepEmptyUpTo(patch.position, position);
+        place(patch.bytes.data());
+        ++position;
+    }
+    keepEmptyUpTo(contents.temporaryPatchCount, position);
+    return placed;
+}
+
+bool PlaceReverb(const d50::Contents& contents, PatchBank& bank) {
+    if (!contents.reverbComplete) {
+        return false;
+    }
+    std::copy_n(contents.internal.begin() + d50::kReverbStart, kReverbSize, bank.reverb.begin());
+    return true;
+}
 
 ImportedBank ImportBank(const d50::Contents& contents) {
     ImportedBank imported;
     imported.bank.InitEmpty();
-    std::vector<bool> reached(kBankSlots, false);
-    for (int slot = 0; slot < d50::kInternalSlots; ++slot) {
-        if (contents.slotWhole[static_cast<std::size_t>(slot)]) {
-            imported.bank.At(slot).Load(contents.Slot(slot).data());
-            reached[static_cast<std::size_t>(slot)] = true;
-            ++imported.patches;
-        }
-    }
-    for (int slot : contents.incompleteSlots) {
-        reached[static_cast<std::size_t>(slot)] = true;
-        imported.damagedSlots.push_back(slot);
-    }
-    // Patches sent one by one to the temporary area take the slots that no internal-memory
-    // packet reached, from slot 11 on.
-    std::size_t free = 0;
-    for (const d50::TemporaryPatch& patch : contents.temporaryPatches) {
-        while (free < reached.size() && reached[free]) {
-            ++free;
-        }
-        if (free == reached.size()) {
-            imported.leftOver += patch.whole ? 1 : 0;
-            continue;
-        }
-        reached[free] = true;
-        if (!patch.whole) {
-            // Its slot stays empty, so the patches after it keep their places in file order.
-            imported.damagedSlots.push_back(static_cast<int>(free));
-            continue;
-        }
-        imported.bank.At(static_cast<int>(free)).Load(patch.bytes.data());
-        ++imported.patches;
-    }
-    if (contents.reverbComplete) {
-        std::copy_n(contents.internal.begin() + d50::kReverbStart, kReverbSize,
-                    imported.bank.reverb.begin());
-    } else {
-        imported.factoryReverb = true;
-    }
+    TakenSlots taken{};
+    PlacedContents placed = PlaceContents(contents, imported.bank, taken);
+    imported.patches = placed.patches;
+    imported.damagedSlots = std::move(placed.damagedSlots);
+    imported.leftOver = placed.leftOver;
+    imported.factoryReverb = !PlaceReverb(contents, imported.bank);
     return imported;
-}
-
-std::vector<d50::PatchData> WholePatches(const d50::Contents& contents) {
-    std::vector<d50::PatchData> patches;
-    for (int slot = 0; slot < d50::kInternalSlots; ++slot) {
-        if (contents.slotWhole[static_cast<std::size_t>(slot)]) {
-            patches.push_back(contents.Slot(slot));
-        }
-    }
-    for (const d50::TemporaryPatch& patch : contents.temporaryPatches) {
-        if (patch.whole) {
-            patches.push_back(patch.bytes);
-        }
-    }
-    return patches;
 }

@@ -1,13 +1,31 @@
 #pragma once
-// A bank made of what the reader found in a file of any layout: the internal-memory patches in
-// their own slots, or, for a file of single-patch dumps, its patches in file order from slot 11.
-// Damaged or incomplete patches leave their slots empty; the reverb part is the file's when it
-// arrived whole, otherwise the factory one.
+// A bank made of what the reader found in files of any layout: each file's internal-memory
+// patches in their own slots, and patches sent one by one (or whose slot an earlier file took) in
+// the free slots from slot 11 on, in file order. A patch that did not arrive whole leaves its slot
+// empty, so the patches after it keep their places.
 
 #include "codec/d50_reader.h"
 #include "model/patch_bank.h"
 
+#include <array>
 #include <vector>
+
+// Slots an import has filled or keeps empty for a patch that did not arrive whole.
+using TakenSlots = std::array<bool, kBankSlots>;
+
+// What placing one file's contents did.
+struct PlacedContents {
+    int patches = 0;               // whole patches placed
+    std::vector<int> damagedSlots; // slots left empty because their patch did not arrive whole
+    int leftOver = 0;              // whole patches for which no slot was free
+};
+
+// Places the whole patches of contents into the slots of bank that taken leaves free, and marks
+// what it used in taken.
+PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, TakenSlots& taken);
+
+// Puts the reverb part of contents into bank when it arrived whole; says whether it did.
+bool PlaceReverb(const d50::Contents& contents, PatchBank& bank);
 
 struct ImportedBank {
     PatchBank bank;
@@ -17,8 +35,5 @@ struct ImportedBank {
     int leftOver = 0;              // temporary-area patches for which no slot was free
 };
 
+// One file's contents in an empty bank; the reverb part is the file's or the factory one.
 ImportedBank ImportBank(const d50::Contents& contents);
-
-// The whole patches of contents in the order an import of several files takes them: the
-// internal-memory patches by slot, then the temporary-area patches as they arrived.
-std::vector<d50::PatchData> WholePatches(const d50::Contents& contents);

@@ -1,5 +1,6 @@
-// Reading D50 data by what each packet says: a bank dump as saved, and a bank inside a 1 MB
-// MIDI file among a sequence's other events (what opening or importing such a file costs).
+// Reading D50 data by what each packet says: a bank dump as saved, a bank inside a 1 MB MIDI file
+// among a sequence's other events (what opening or importing such a file costs), and 64 MiB of
+// the smallest packets (the most work per byte a hostile file can ask for).
 #include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
 
@@ -53,11 +54,22 @@ Bytes MidiFileWithBank() {
     return file;
 }
 
-void Read(benchmark::State& state, const Bytes& bytes) {
+// 64 MiB of one-byte packets at 00-00-00, each beginning a single patch that never arrives whole.
+Bytes OneBytePackets() {
+    const std::uint8_t data = 0x01;
+    std::uint8_t packet[1 + dt1::kPacketOverhead];
+    dt1::BuildPacket(&data, 1, 0, dt1::kTemporaryPatchAddress, packet);
+    Bytes file;
+    while (file.size() + sizeof packet <= (std::size_t{64} << 20))
+        file.insert(file.end(), packet, packet + sizeof packet);
+    return file;
+}
+
+void Read(benchmark::State& state, const Bytes& bytes, int wholeSlots) {
     for (auto _ : state) {
         const d50::Contents contents = d50::Read(bytes);
-        if (contents.WholeSlotCount() != 64)
-            state.SkipWithError("the bank did not read whole");
+        if (contents.WholeSlotCount() != wholeSlots)
+            state.SkipWithError("the bank did not read as expected");
         benchmark::DoNotOptimize(contents.internal.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -65,15 +77,20 @@ void Read(benchmark::State& state, const Bytes& bytes) {
 }
 
 void ReadBankDump(benchmark::State& state) {
-    Read(state, BankDump());
+    Read(state, BankDump(), 64);
 }
 BENCHMARK(ReadBankDump)->Unit(benchmark::kMicrosecond);
 
 void ReadMidiFileWithBank(benchmark::State& state) {
     const Bytes file = MidiFileWithBank();
     state.counters["file_bytes"] = static_cast<double>(file.size());
-    Read(state, file);
+    Read(state, file, 64);
 }
 BENCHMARK(ReadMidiFileWithBank)->Unit(benchmark::kMicrosecond);
+
+void ReadOneBytePackets(benchmark::State& state) {
+    Read(state, OneBytePackets(), 0);
+}
+BENCHMARK(ReadOneBytePackets)->Unit(benchmark::kMillisecond);
 
 } // namespace

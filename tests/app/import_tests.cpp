@@ -6,6 +6,7 @@
 #include "codec/dt1_codec.h"
 #include "model/patch_bank.h"
 #include "resources/resource_ids.h"
+#include "tests/codec/allocation_meter.h"
 
 #include <vector>
 
@@ -115,4 +116,23 @@ TEST_F(ImportTest, FileImportMakesANewBankWithoutAsking) {
     EXPECT_EQ(BankFrames().back()->windowTitle(), QStringLiteral("set* - Vexal"));
     ASSERT_FALSE(openRequests.empty());
     EXPECT_TRUE(openRequests.back().filter.contains(QStringLiteral("*.mid")));
+}
+
+// A machine short of memory: the reader cannot finish, and every way in says so and loses nothing.
+TEST_F(ImportTest, AFileTooLargeForTheMemoryLeftIsSaidAndEveryWindowStays) {
+    ASSERT_TRUE(Start());
+    // One D50 packet that never ends: the reader must gather its 8 MB.
+    QByteArray packet("\xF0\x41\x00\x14\x12\x00\x00\x00", 8);
+    packet.append(8 << 20, '\x01');
+    const QString path = WriteFile(QStringLiteral("endless.syx"), packet);
+    openAnswer = path;
+    const QString said = QStringLiteral("There is not enough memory to read endless.syx.");
+    {
+        const allocation_meter::ScopedLimit limit(allocation_meter::Live() + (4 << 20));
+        EXPECT_EQ(app->OpenDocumentFile(path), nullptr);
+        EXPECT_TRUE(BankFrames().front()->RunCommand(cmd::kFileImport));
+    }
+    EXPECT_EQ(warnings, QStringList({said, said}));
+    EXPECT_TRUE(confirmations.isEmpty());
+    EXPECT_EQ(BankFrames().size(), 1u);
 }

@@ -131,7 +131,7 @@ TEST(D50Reader, OtherMakersAndModelsBetweenThePacketsAreSkipped) {
 TEST(D50Reader, ADamagedPacketSpoilsOnlyThePatchesItTouches) {
     const Bytes image = BankImage();
     std::vector<Bytes> packets = Packets(image, dt1::kInternalMemoryAddress, 256);
-    packets[10][20] ^= 0x01;                      // bytes 2560..2815 of the image: patches 5 and 6
+    packets[10][20] ^= 0x01; // bytes 2560..2815 of the image: patches 5 and 6
     packets[135].erase(packets[135].end() - 5, packets[135].end()); // the reverb breaks off
     Bytes stream = Join(packets);
     const d50::Contents contents = d50::Read(stream);
@@ -170,19 +170,47 @@ TEST(D50Reader, SinglePatchDumpsAreTemporaryPatchesInTheirOrder) {
         const Bytes packets = dt1::Packetize(patch.data(), patch.size(), 0, 0);
         stream.push_back(packets);
     }
-    stream[2][30] ^= 0x10; // the third patch's first packet is damaged
+    stream[1][30] ^= 0x10; // the second patch's first packet is damaged
     const d50::Contents contents = d50::Read(Join(stream));
-    ASSERT_EQ(contents.temporaryPatches.size(), 3u);
-    EXPECT_TRUE(contents.temporaryPatches[0].whole);
-    EXPECT_TRUE(contents.temporaryPatches[1].whole);
-    EXPECT_FALSE(contents.temporaryPatches[2].whole);
+    EXPECT_EQ(contents.temporaryPatchCount, 3u);
+    EXPECT_EQ(contents.damagedTemporaryCount, 1u);
+    ASSERT_EQ(contents.wholeTemporaryPatches.size(), 2u);
+    EXPECT_EQ(contents.wholeTemporaryPatches[0].position, 0u);
+    EXPECT_EQ(contents.wholeTemporaryPatches[1].position, 2u);
     EXPECT_TRUE(std::equal(image.begin() + 4 * 448, image.begin() + 5 * 448,
-                           contents.temporaryPatches[0].bytes.begin()));
-    EXPECT_TRUE(
-        std::equal(image.begin(), image.begin() + 448, contents.temporaryPatches[1].bytes.begin()));
-    EXPECT_THAT(contents.damaged.at(0).temporaryPatches, ElementsAre(2));
+                           contents.wholeTemporaryPatches[0].bytes.begin()));
+    EXPECT_TRUE(std::equal(image.begin() + 9 * 448, image.begin() + 10 * 448,
+                           contents.wholeTemporaryPatches[1].bytes.begin()));
+    EXPECT_THAT(contents.damaged.at(0).temporaryPatches, ElementsAre(1u));
     EXPECT_EQ(contents.PatchCount(), 2);
     EXPECT_EQ(contents.WholeSlotCount(), 0);
+    EXPECT_EQ(contents.UnfinishedCount(), 0u);
+}
+
+// A stream of nothing but damaged packets is counted in full and described only at its start,
+// and what each spoiled is still known without the descriptions.
+TEST(D50Reader, DamagedPacketsBeyondTheListedOnesAreCountedAndStillSpoil) {
+    const Bytes image = BankImage();
+    std::vector<Bytes> stream;
+    for (std::size_t i = 0; i < d50::kDamagedPacketsListed; ++i) {
+        stream.push_back(Packets(Bytes(1, 0x01), dt1::kTemporaryPatchAddress, 1).front());
+        stream.back()[9] ^= 0x01;
+    }
+    std::vector<Bytes> bank = Packets(image, dt1::kInternalMemoryAddress, 256);
+    bank[10][30] ^= 0x01;          // bytes 2560..2815: patches 5 and 6 of the image
+    bank.erase(bank.begin() + 40); // bytes 10240..10495: patches 23 and 24, missing
+    stream.insert(stream.end(), bank.begin(), bank.end());
+    const d50::Contents contents = d50::Read(Join(stream));
+    EXPECT_EQ(contents.damagedCount, d50::kDamagedPacketsListed + 1);
+    EXPECT_EQ(contents.damaged.size(), d50::kDamagedPacketsListed);
+    EXPECT_EQ(contents.temporaryPatchCount, d50::kDamagedPacketsListed);
+    EXPECT_EQ(contents.damagedTemporaryCount, d50::kDamagedPacketsListed);
+    EXPECT_TRUE(contents.wholeTemporaryPatches.empty());
+    EXPECT_THAT(contents.incompleteSlots, ElementsAre(5, 6, 22, 23));
+    EXPECT_TRUE(contents.slotDamaged[5] && contents.slotDamaged[6]);
+    EXPECT_FALSE(contents.slotDamaged[22] || contents.slotDamaged[23]);
+    EXPECT_EQ(contents.UnfinishedCount(), 2u); // the two that lost a packet
+    EXPECT_EQ(contents.WholeSlotCount(), 60);
 }
 
 TEST(D50Reader, AStreamWithoutD50DataHoldsNoPatches) {

@@ -31,6 +31,39 @@ Bytes MidiFile(int format, const std::vector<Bytes>& tracks) {
     return file;
 }
 
+// What a split handed on, each message copied as it came.
+struct Collected {
+    struct Message {
+        std::size_t offset = 0;
+        Bytes bytes;
+        bool complete = false;
+    };
+    std::vector<Message> messages;
+    std::size_t otherMessages = 0;
+    bool midiFile = false;
+    bool malformed = false;
+};
+
+template <typename Split> Collected Collect(Split split, const Bytes& bytes) {
+    Collected collected;
+    const sysex::Scan scan = split(bytes, [&collected](const sysex::Message& message) {
+        collected.messages.push_back(
+            {message.offset, Bytes(message.bytes.begin(), message.bytes.end()), message.complete});
+    });
+    collected.otherMessages = scan.otherMessages;
+    collected.midiFile = scan.midiFile;
+    collected.malformed = scan.malformed;
+    return collected;
+}
+
+Collected SplitRaw(const Bytes& bytes) {
+    return Collect(sysex::SplitRaw, bytes);
+}
+
+Collected SplitAny(const Bytes& bytes) {
+    return Collect(sysex::SplitAny, bytes);
+}
+
 } // namespace
 
 TEST(SplitRaw, FindsMessagesBetweenOtherMidiBytes) {
@@ -39,7 +72,7 @@ TEST(SplitRaw, FindsMessagesBetweenOtherMidiBytes) {
                        0x80, 0x40, 0x00,              // note off
                        0xF0, 0x43, 0x01, 0xB0,        // cut short by a status byte
                        0x07, 0x10, 0xF0, 0x41, 0x20}; // open at the end
-    const sysex::Scan scan = sysex::SplitRaw(stream);
+    const Collected scan = SplitRaw(stream);
     ASSERT_EQ(scan.messages.size(), 3u);
     EXPECT_THAT(scan.messages[0].bytes, ElementsAre(0xF0, 0x41, 0x10, 0xF7));
     EXPECT_TRUE(scan.messages[0].complete);
@@ -62,14 +95,14 @@ TEST(SplitMidiFile, ReadsSysExEventsContinuationsEscapesAndRunningStatus) {
                        0x00, 0xF7, 0x04, 0xF0, 0x7E, 0x05, 0xF7, // an escape carrying a raw message
                        0x00, 0xC0, 0x05,                         // program change: one data byte
                        0x00, 0xFF, 0x2F, 0x00};
-    const sysex::Scan scan = sysex::SplitAny(MidiFile(1, {tempo, events}));
+    const Collected scan = SplitAny(MidiFile(1, {tempo, events}));
     EXPECT_TRUE(scan.midiFile);
     EXPECT_FALSE(scan.malformed);
     ASSERT_EQ(scan.messages.size(), 3u);
     EXPECT_THAT(scan.messages[0].bytes, ElementsAre(0xF0, 0x41, 0x01, 0xF7));
     EXPECT_THAT(scan.messages[1].bytes, ElementsAre(0xF0, 0x41, 0x02, 0x03, 0xF7));
     EXPECT_THAT(scan.messages[2].bytes, ElementsAre(0xF0, 0x7E, 0x05, 0xF7));
-    for (const sysex::Message& message : scan.messages) {
+    for (const Collected::Message& message : scan.messages) {
         EXPECT_TRUE(message.complete);
     }
     EXPECT_EQ(scan.otherMessages, 6u); // 3 meta events, 2 notes, the program change
@@ -77,12 +110,12 @@ TEST(SplitMidiFile, ReadsSysExEventsContinuationsEscapesAndRunningStatus) {
 
 TEST(SplitMidiFile, ATrackCutShortGivesWhatItHolds) {
     Bytes file = MidiFile(0, {{0x00, 0xF0, 0x03, 0x41, 0x01, 0xF7, 0x00, 0xF0, 0x05, 0x41}});
-    const sysex::Scan scan = sysex::SplitAny(file);
+    const Collected scan = SplitAny(file);
     EXPECT_TRUE(scan.malformed);
     ASSERT_EQ(scan.messages.size(), 1u);
     EXPECT_TRUE(scan.messages[0].complete);
 
     // A length that runs past the end of the file.
     file[21] = 0x7F;
-    EXPECT_TRUE(sysex::SplitAny(file).malformed);
+    EXPECT_TRUE(SplitAny(file).malformed);
 }

@@ -29,7 +29,9 @@ TEST(ImportBank, InternalPatchesKeepTheirSlotsAndSinglePatchesTakeTheFreeOnes) {
     contents.incompleteSlots = {2};
     std::fill(contents.internal.begin() + d50::kReverbStart, contents.internal.end(), 0x33);
     contents.reverbComplete = true;
-    contents.temporaryPatches = {{Patch(0x21), true}, {Patch(0x22), false}, {Patch(0x23), true}};
+    // Three single patches, the second not whole.
+    contents.wholeTemporaryPatches = {{0, Patch(0x21)}, {2, Patch(0x23)}};
+    contents.temporaryPatchCount = 3;
 
     const ImportedBank imported = ImportBank(contents);
     EXPECT_EQ(imported.patches, 4);
@@ -43,14 +45,15 @@ TEST(ImportBank, InternalPatchesKeepTheirSlotsAndSinglePatchesTakeTheFreeOnes) {
     EXPECT_FALSE(imported.factoryReverb);
     EXPECT_EQ(imported.bank.reverb[0], 0x33);
     EXPECT_EQ(imported.bank.Count(), 64);
-    EXPECT_EQ(WholePatches(contents).size(), 4u);
 }
 
 TEST(ImportBank, SinglePatchesBeyondSixtyFourAreLeftOverAndTheReverbIsTheFactoryOne) {
     d50::Contents contents;
     for (int i = 0; i < 66; ++i) {
-        contents.temporaryPatches.push_back({Patch(static_cast<std::uint8_t>(i + 1)), true});
+        contents.wholeTemporaryPatches.push_back(
+            {static_cast<std::size_t>(i), Patch(static_cast<std::uint8_t>(i + 1))});
     }
+    contents.temporaryPatchCount = 66;
     const ImportedBank imported = ImportBank(contents);
     EXPECT_EQ(imported.patches, 64);
     EXPECT_EQ(imported.leftOver, 2);
@@ -59,4 +62,38 @@ TEST(ImportBank, SinglePatchesBeyondSixtyFourAreLeftOverAndTheReverbIsTheFactory
     PatchBank factory;
     factory.LoadFactory();
     EXPECT_EQ(imported.bank.reverb, factory.reverb);
+}
+
+// Several files into one bank, as the command line's import does: a later file's patches keep
+// their own slots where they are free, its damaged slot stays empty, and those whose slot an
+// earlier file took go to the free slots after.
+TEST(PlaceContents, ALaterFileKeepsItsFreeSlotsAndMovesTheRestToTheFreeOnes) {
+    PatchBank bank;
+    bank.InitEmpty();
+    TakenSlots taken{};
+    d50::Contents singles;
+    singles.wholeTemporaryPatches = {{0, Patch(0x21)}, {1, Patch(0x22)}};
+    singles.temporaryPatchCount = 2;
+    const PlacedContents first = PlaceContents(singles, bank, taken);
+    EXPECT_EQ(first.patches, 2);
+
+    d50::Contents dump;
+    for (int slot : {0, 1, 2, 4})
+        PutSlot(dump, slot, static_cast<std::uint8_t>(0x10 + slot));
+    dump.incompleteSlots = {3};
+    dump.wholeTemporaryPatches = {{1, Patch(0x31)}};
+    dump.temporaryPatchCount = 2; // the first did not arrive whole
+    const PlacedContents second = PlaceContents(dump, bank, taken);
+    EXPECT_EQ(second.patches, 5);
+    EXPECT_EQ(second.leftOver, 0);
+    EXPECT_THAT(second.damagedSlots, ElementsAre(3, 7));
+    const std::uint8_t expected[] = {0x21, 0x22, 0x12, 0x00, 0x14, 0x10, 0x11, 0x00, 0x31};
+    for (int slot = 0; slot < 9; ++slot) {
+        SCOPED_TRACE(slot);
+        if (expected[slot] == 0)
+            EXPECT_EQ(bank.At(slot).empty, 1);
+        else
+            EXPECT_EQ(bank.At(slot).data[0], expected[slot]);
+    }
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), true), 9);
 }

@@ -66,7 +66,7 @@ bool StartsAsAD50File(std::span<const std::uint8_t> bytes) {
 
 FileCheckReport CheckAnyLayout(std::span<const std::uint8_t> bytes) {
     const d50::Contents contents = d50::Read(bytes);
-    if (contents.packets == 0 && contents.damaged.empty())
+    if (contents.packets == 0 && contents.damagedCount == 0)
         throw CliError(kExitRefused, kUnexpectedFileFormat);
     ReaderReport described = DescribeContents(contents);
     return {std::move(described.lines), described.faults};

@@ -5,48 +5,67 @@
 #include "tools/cli/cli_output_file.h"
 #include "tools/cli/reader_report.h"
 
-#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
-// The patches of every file in turn fill the bank from slot 11; the reverb part is the first
-// complete one a file holds. Files are read whole before anything is written, and an output
-// that could not keep the result is refused first.
+// "26 31-88": consecutive slots as one range.
+std::string SlotRuns(const std::vector<int>& sorted) {
+    std::string text;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t last = i;
+        while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1)
+            ++last;
+        text += (text.empty() ? "" : " ") + SlotLabel(sorted[i]);
+        if (last > i)
+            text += "-" + SlotLabel(sorted[last]);
+        i = last + 1;
+    }
+    return text;
+}
+
+// Each file in turn goes into the bank as the window's import places it: its internal-memory
+// patches in their own slots, empty where damaged, and the rest in the slots still free. The
+// reverb part is the first complete one a file holds. Files are read whole before anything is
+// written, and an output that could not keep the result is refused first.
 int RunImport(const CliArguments& arguments, CliStreams& streams) {
     const CliOutputFile output(arguments.outputFile, arguments.force, arguments.positional);
     PatchBank bank;
     bank.InitEmpty();
+    TakenSlots taken{};
+    std::vector<bool> damaged(kBankSlots, false);
     int placed = 0;
     int leftOver = 0;
     std::size_t faults = 0;
     QString reverbSource;
     for (const QString& path : arguments.positional) {
         const d50::Contents contents = d50::Read(ReadInputFile(path, kLargestAnyLayoutFile));
-        const std::vector<d50::PatchData> patches = WholePatches(contents);
         const ReaderReport report = DescribeContents(contents);
         faults += report.faults;
-        streams.out << path.toStdString() << ": " << patches.size() << " patches\n";
+        streams.out << path.toStdString() << ": " << contents.PatchCount() << " patches\n";
         for (const std::string& line : report.lines)
             if (line.rfind("damaged", 0) == 0 || line.rfind("not whole", 0) == 0)
                 streams.out << "  " << line << '\n';
-        for (const d50::PatchData& patch : patches) {
-            if (placed == kBankSlots) {
-                ++leftOver;
-                continue;
-            }
-            bank.At(placed++).Load(patch.data());
-        }
-        if (reverbSource.isEmpty() && contents.reverbComplete) {
-            std::copy_n(contents.internal.begin() + d50::kReverbStart, kReverbSize,
-                        bank.reverb.begin());
+        const PlacedContents placement = PlaceContents(contents, bank, taken);
+        placed += placement.patches;
+        leftOver += placement.leftOver;
+        for (int slot : placement.damagedSlots)
+            damaged[static_cast<std::size_t>(slot)] = true;
+        if (reverbSource.isEmpty() && PlaceReverb(contents, bank))
             reverbSource = path;
-        }
     }
     if (placed == 0)
         throw CliError(kExitRefused, "vexal-cli: the files hold no whole D50 patch");
     output.Write(BankFileBytes(bank));
-    streams.out << placed << " patches in slots 11-" << SlotLabel(placed - 1) << " of "
+    streams.out << placed << (placed == 1 ? " patch" : " patches") << " placed in "
                 << output.Path().toStdString() << '\n';
+    std::vector<int> empty;
+    for (int slot = 0; slot < kBankSlots; ++slot)
+        if (!taken[static_cast<std::size_t>(slot)] || damaged[static_cast<std::size_t>(slot)])
+            empty.push_back(slot);
+    if (!empty.empty())
+        streams.out << "empty slots: " << SlotRuns(empty) << '\n';
     if (leftOver > 0)
         streams.out << "left over: " << leftOver << " patches (a bank holds 64)\n";
     streams.out << "reverb part: "

@@ -2,8 +2,6 @@
 
 #include "model/slot_number.h"
 
-#include <algorithm>
-
 namespace {
 
 std::string DamageLine(const d50::DamagedPacket& damaged) {
@@ -13,34 +11,11 @@ std::string DamageLine(const d50::DamagedPacket& damaged) {
     line += ": " + damaged.reason;
     if (!damaged.touchedSlots.empty())
         line += "; patches " + SlotLabels(damaged.touchedSlots);
-    for (int index : damaged.temporaryPatches)
-        line += "; single patch " + std::to_string(index + 1);
+    for (std::size_t position : damaged.temporaryPatches)
+        line += "; single patch " + std::to_string(position + 1);
     if (damaged.touchesReverb)
         line += "; the reverb part";
     return line;
-}
-
-// Patches the stream began but did not finish that no damaged packet accounts for: their missing
-// packets are faults of their own.
-std::size_t MissingCount(const d50::Contents& contents) {
-    std::vector<int> spoiledSlots;
-    std::vector<int> spoiledSingles;
-    for (const d50::DamagedPacket& damaged : contents.damaged) {
-        spoiledSlots.insert(spoiledSlots.end(), damaged.touchedSlots.begin(),
-                            damaged.touchedSlots.end());
-        spoiledSingles.insert(spoiledSingles.end(), damaged.temporaryPatches.begin(),
-                              damaged.temporaryPatches.end());
-    }
-    const auto spoiled = [](const std::vector<int>& list, int item) {
-        return std::find(list.begin(), list.end(), item) != list.end();
-    };
-    std::size_t missing = 0;
-    for (int slot : contents.incompleteSlots)
-        missing += spoiled(spoiledSlots, slot) ? 0 : 1;
-    for (std::size_t i = 0; i < contents.temporaryPatches.size(); ++i)
-        if (!contents.temporaryPatches[i].whole && !spoiled(spoiledSingles, static_cast<int>(i)))
-            ++missing;
-    return missing;
 }
 
 } // namespace
@@ -60,18 +35,21 @@ ReaderReport DescribeContents(const d50::Contents& contents) {
         lines.push_back(std::string("reverb part: ") +
                         (contents.reverbComplete ? "complete" : "incomplete"));
     }
-    if (!contents.temporaryPatches.empty()) {
-        lines.push_back("single patches: " + std::to_string(contents.temporaryPatches.size()) +
-                        " (" + std::to_string(contents.WholeTemporaryCount()) + " whole)");
+    if (contents.temporaryPatchCount > 0) {
+        lines.push_back("single patches: " + std::to_string(contents.temporaryPatchCount) + " (" +
+                        std::to_string(contents.WholeTemporaryCount()) + " whole)");
     }
     for (const d50::DamagedPacket& damaged : contents.damaged)
         lines.push_back(DamageLine(damaged));
+    if (contents.damagedCount > contents.damaged.size())
+        lines.push_back("damaged packets not listed: " +
+                        std::to_string(contents.damagedCount - contents.damaged.size()));
     if (contents.outsideMap > 0)
         lines.push_back("D50 packets outside the patch memory: " +
                         std::to_string(contents.outsideMap));
     if (contents.skippedMessages > 0)
         lines.push_back("other messages passed over: " + std::to_string(contents.skippedMessages));
-    report.faults = contents.damaged.size() + MissingCount(contents);
+    report.faults = contents.damagedCount + contents.UnfinishedCount();
     lines.push_back(report.faults == 0
                         ? std::to_string(contents.PatchCount()) + " patches, no faults"
                         : std::to_string(contents.PatchCount()) + " whole patches, " +

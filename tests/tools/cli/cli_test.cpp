@@ -365,20 +365,55 @@ TEST_F(CliTest, CheckAndImportReadAnyLayoutByAddress) {
     r = Run({"import", Path("singles.syx"), Path("reversed.syx"), "--out", Path("all.d50")});
     EXPECT_EQ(r.exitCode, 1); // the damaged patches were left out
     const auto lines = Lines(r.out);
-    EXPECT_TRUE(lines.contains("64 patches in slots 11-88 of " + Path("all.d50").toLocal8Bit()));
+    EXPECT_TRUE(lines.contains("62 patches placed in " + Path("all.d50").toLocal8Bit()));
+    EXPECT_TRUE(lines.contains("empty slots: 16-17"));
+    EXPECT_TRUE(lines.contains("left over: 2 patches (a bank holds 64)"));
     EXPECT_TRUE(lines.contains("  not whole: patches 16 17"));
     EXPECT_TRUE(lines.contains("reverb part: from " + Path("reversed.syx").toLocal8Bit()));
     const Result listed = Run({"list", Path("all.d50")});
     const Result original = Run({"list", Golden("factory.d50")});
-    // The two single patches first, then the bank's own patches without 16 and 17.
+    // The two single patches first; the bank's own patches in their slots, but for the two
+    // whose slots the single patches took.
     EXPECT_EQ(Lines(listed.out)[0].mid(4), Lines(original.out)[8 * 2 + 4].mid(4));
-    EXPECT_EQ(Lines(listed.out)[2].mid(4), Lines(original.out)[0].mid(4));
+    EXPECT_EQ(Lines(listed.out)[1].mid(4), Lines(original.out)[8 * 2 + 4].mid(4));
+    EXPECT_EQ(Lines(listed.out)[2], Lines(original.out)[2]);
+    EXPECT_EQ(Lines(listed.out)[7], Lines(original.out)[7]);
 
     // Nothing to import: refused, nothing written.
     WriteAll(Path("other.syx"), QByteArray("\xF0\x43\x10\x4C\x00\xF7", 6));
     r = Run({"import", Path("other.syx"), "--out", Path("none.d50")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_FALSE(QFile::exists(Path("none.d50")));
+}
+
+// A bank dump with one bad packet: every other patch stays in its own slot, the damaged one's
+// slot is empty, as the window's import leaves it.
+TEST_F(CliTest, ImportKeepsABanksPatchesInTheirSlotsAroundADamagedOne) {
+    QByteArray bank = ReadAll(Golden("factory.d50"));
+    bank[21 * 266 + 264] = static_cast<char>(bank[21 * 266 + 264] ^ 0x01); // bytes 5376..5631
+    WriteAll(Path("bank.syx"), bank);
+    const Result r = Run({"import", Path("bank.syx"), "--out", Path("out.d50")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, Path("bank.syx").toLocal8Bit() +
+                         ": 63 patches\n"
+                         "  not whole: patches 25\n"
+                         "  damaged packet at offset 5586 (address 02-2A-00): its checksum is "
+                         "wrong; patches 25\n"
+                         "63 patches placed in " +
+                         Path("out.d50").toLocal8Bit() +
+                         "\n"
+                         "empty slots: 25\n"
+                         "reverb part: from " +
+                         Path("bank.syx").toLocal8Bit() + "\n");
+    const QList<QByteArray> listed = Lines(Run({"list", Path("out.d50")}).out);
+    const QList<QByteArray> original = Lines(Run({"list", Golden("factory.d50")}).out);
+    ASSERT_EQ(listed.size(), original.size());
+    for (qsizetype slot = 0; slot < listed.size(); ++slot) {
+        if (slot != 12) {
+            EXPECT_EQ(listed[slot], original[slot]);
+        }
+    }
+    EXPECT_NE(listed[12], original[12]);
 }
 
 TEST_F(CliTest, CheckBlamesThePacketWhoseDeviceIdDiffersFromTheRest) {
