@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -36,10 +37,13 @@ void AddBankToLibrary(CVexalApp& app) {
     for (const PatchRecord& record : document.bank.records) {
         bySlot.push_back(record.data);
     }
-    const QString source = document.PathName().isEmpty() ? document.Title() : document.PathName();
     try {
         Library library(Library::DefaultPath());
-        const FileResult result = AddBankPatches(library, source.toStdString(), bySlot);
+        const FileResult result =
+            document.PathName().isEmpty()
+                ? AddUnsavedBankPatches(library, document.Title().toStdString(),
+                                        std::chrono::system_clock::now(), bySlot)
+                : AddBankPatches(library, document.PathName().toStdString(), bySlot);
         frame->SetMessageText(QStringLiteral("Added to the library: %1 patches, %2 new")
                                   .arg(result.patches)
                                   .arg(result.newSounds));

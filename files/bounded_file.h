@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 enum class FileReadStatus {
     Ok,
     CannotOpen,     // missing, unreadable: errorText says why
@@ -23,6 +25,10 @@ struct FileReadResult {
 // The whole file when it is a regular file of at most maxBytes bytes. Reads at most
 // maxBytes + 1 bytes, so a file that grows while it is read is still caught.
 FileReadResult ReadBoundedFile(const QString& path, qint64 maxBytes);
+
+// The same for a path as the file system's bytes: a name that is not UTF-8 (an old archive
+// unpacked as it was) cannot be held by a QString without losing the bytes that open it.
+FileReadResult ReadBoundedNativeFile(const std::string& nativePath, qint64 maxBytes);
 
 // A sentence a user understands for a failed read, naming the file.
 QString FileReadProblem(const QString& path, const FileReadResult& result);

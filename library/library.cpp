@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -33,8 +34,8 @@ constexpr std::size_t kTrigramLength = 3;
 
 } // namespace
 
-Library::Library(const std::string& path)
-    : m_connection(CheckedPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+Library::Library(const std::string& path) try
+    : m_path(path), m_connection(CheckedPath(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
     m_connection.Execute("PRAGMA journal_mode = WAL");
     // Committed batches survive a killed program in WAL mode with NORMAL; only a power loss can
     // take the last ones, never the database's consistency.
@@ -43,6 +44,20 @@ Library::Library(const std::string& path)
     // sounds the default 2 MB of cache would read most index pages from disk again.
     m_connection.Execute("PRAGMA cache_size = -65536");
     MigrateLibrary(m_connection);
+} catch (const LibraryError& error) {
+    // A sentence of our own (a newer library, not a library) carries no words of SQLite's.
+    if (error.SqliteMessage().empty())
+        throw;
+    throw LibraryError(LibraryProblemText(path, error), error.Code());
+}
+
+std::string Library::ProblemText(const std::exception& error) const {
+    if (const auto* libraryError = dynamic_cast<const LibraryError*>(&error);
+        libraryError != nullptr && !libraryError->SqliteMessage().empty())
+        return LibraryProblemText(m_path, *libraryError);
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return "There is not enough memory for this.";
+    return error.what();
 }
 
 std::string Library::DefaultPath() {

@@ -9,6 +9,7 @@
 #include "library/sqlite_connection.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,14 +52,18 @@ struct SearchQuery {
 class Library {
 public:
     // Opens path, creating it (and its folder) when missing. Throws LibraryError with a sentence
-    // for the user for a library of a newer version, which is left untouched, or a file that is
-    // not a library.
+    // for the user for a library of a newer version, which is left untouched, a file that is
+    // not a library, a damaged library, or one that cannot be opened for writing.
     explicit Library(const std::string& path);
 
     // $XDG_DATA_HOME/Oakmere/Vexal/library.sqlite
     static std::string DefaultPath();
 
     SqliteConnection& Connection() { return m_connection; }
+    const std::string& Path() const { return m_path; }
+    // A sentence for the user about a failure of a call on this library: a damaged file, one
+    // that may not be written, memory run out.
+    std::string ProblemText(const std::exception& error) const;
 
     std::vector<SoundRow> Search(const SearchQuery& query);
     std::optional<SoundRow> Sound(std::int64_t id);
@@ -83,5 +88,6 @@ public:
 private:
     std::vector<SoundRow> Rows(SqliteStatement& statement);
 
+    std::string m_path;
     SqliteConnection m_connection;
 };

@@ -4,13 +4,17 @@
 #include "library/sound_key.h"
 #include "model/patch_record.h"
 
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QDateTime>
+#include <QString>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +34,19 @@ struct FileStamp {
     std::int64_t mtime = 0;
     std::int64_t status = kStatusOk;
 };
+
+// Paths are the file system's bytes throughout: a name that is not UTF-8 would not survive a
+// QString. A file that is not there has no stamp of its own and is read (and fails) every time.
+FileStamp StampOf(const std::string& path) {
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0)
+        return {};
+    // Milliseconds, as the stamps of earlier versions were kept, so their files are not all
+    // read again.
+    const std::int64_t mtime =
+        static_cast<std::int64_t>(facts.st_mtim.tv_sec) * 1000 + facts.st_mtim.tv_nsec / 1000000;
+    return {static_cast<std::int64_t>(facts.st_size), mtime, kStatusOk};
+}
 
 struct FoundPatch {
     d50::PatchData bytes;
@@ -69,7 +86,7 @@ class Writer {
 public:
     explicit Writer(Library& library)
         : m_db(library.Connection().Handle()), m_rules(library.CategoryRules()),
-          m_findFile(m_db, "SELECT id, size, mtime FROM files WHERE path = ?"),
+          m_findFile(m_db, "SELECT id, size, mtime, status FROM files WHERE path = ?"),
           m_insertFile(m_db, "INSERT INTO files(path, size, mtime, status, patches, problem) "
                              "VALUES(?, ?, ?, ?, ?, ?)"),
           m_updateFile(m_db, "UPDATE files SET size = ?, mtime = ?, status = ?, patches = ?, "
@@ -89,18 +106,18 @@ public:
                              "sound_id = ?1)"),
           m_dropNames(m_db, "DELETE FROM name_index WHERE rowid = ?") {}
 
-    // Empty when the file is unchanged.
+    // Empty when the file is unchanged. A file whose last read failed is read again whatever
+    // its stamp: the failure may have been the reader's (permissions since granted, memory).
     std::optional<FileResult> Add(const std::string& path) {
         FileResult result{path, FileOutcome::Added, 0, 0, {}};
-        const QString name = QString::fromStdString(path);
-        const QFileInfo info(name);
-        const std::int64_t size = info.size();
-        const std::int64_t mtime = info.lastModified().toMSecsSinceEpoch();
+        FileStamp stamp = StampOf(path);
         std::optional<std::int64_t> fileId;
         m_findFile.Bind(1, path);
         if (m_findFile.Step()) {
             fileId = m_findFile.Int(0);
-            const bool unchanged = m_findFile.Int(1) == size && m_findFile.Int(2) == mtime;
+            const bool unchanged = m_findFile.Int(1) == stamp.size &&
+                                   m_findFile.Int(2) == stamp.mtime &&
+                                   m_findFile.Int(3) != kStatusUnreadable;
             m_findFile.Reset();
             if (unchanged)
                 return std::nullopt;
@@ -108,28 +125,9 @@ public:
             m_findFile.Reset();
         }
 
-        const FileReadResult read = ReadBoundedFile(name, kLargestCollectionFile);
         std::vector<FoundPatch> patches;
-        int status = kStatusOk;
-        if (read.status != FileReadStatus::Ok) {
-            status = kStatusUnreadable;
-            result.outcome = FileOutcome::Unreadable;
-            result.problem = FileReadProblem(name, read).toStdString();
-        } else {
-            const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes.constData());
-            const d50::Contents contents =
-                d50::Read({data, static_cast<std::size_t>(read.bytes.size())});
-            patches = FoundPatches(contents);
-            result.problem = DamageText(contents);
-            if (!result.problem.empty()) {
-                status = kStatusDamaged;
-                result.outcome = FileOutcome::Damaged;
-            } else if (contents.packets == 0) {
-                status = kStatusNoData;
-                result.outcome = FileOutcome::NoD50Data;
-            }
-        }
-        Record(path, fileId, {size, mtime, status}, patches, result);
+        stamp.status = Read(path, patches, result);
+        Record(path, fileId, stamp, patches, result);
         return result;
     }
 
@@ -179,6 +177,41 @@ public:
     }
 
 private:
+    // The whole patches of the file at path; the status to record. Memory running out while one
+    // file is read is that file's failure: the add goes on with the next one.
+    static int Read(const std::string& path, std::vector<FoundPatch>& patches, FileResult& result) {
+        const QString name = QString::fromStdString(path);
+        try {
+            const FileReadResult read = ReadBoundedNativeFile(path, kLargestCollectionFile);
+            if (read.status != FileReadStatus::Ok) {
+                result.outcome = FileOutcome::Unreadable;
+                result.problem = FileReadProblem(name, read).toStdString();
+                return kStatusUnreadable;
+            }
+            const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes.constData());
+            const d50::Contents contents =
+                d50::Read({data, static_cast<std::size_t>(read.bytes.size())});
+            patches = FoundPatches(contents);
+            result.problem = DamageText(contents);
+            if (!result.problem.empty()) {
+                result.outcome = FileOutcome::Damaged;
+                return kStatusDamaged;
+            }
+            if (contents.packets == 0) {
+                result.outcome = FileOutcome::NoD50Data;
+                return kStatusNoData;
+            }
+            return kStatusOk;
+        } catch (const std::bad_alloc&) {
+            patches.clear();
+            patches.shrink_to_fit();
+            result.outcome = FileOutcome::Unreadable;
+            result.problem = std::filesystem::path(path).filename().string() +
+                             " is too large to read in the memory left.";
+            return kStatusUnreadable;
+        }
+    }
+
     std::int64_t SoundId(const d50::PatchData& bytes, int& newSounds) {
         const std::int64_t hash = SoundHash(bytes);
         m_findSound.Bind(1, hash);
@@ -224,18 +257,27 @@ private:
 } // namespace
 
 std::vector<std::string> CollectFiles(const std::vector<std::string>& paths) {
+    namespace fs = std::filesystem;
     std::vector<std::string> files;
-    for (const std::string& path : paths) {
-        const QFileInfo info(QString::fromStdString(path));
-        if (!info.isDir()) {
-            files.push_back(info.absoluteFilePath().toStdString());
+    for (const std::string& named : paths) {
+        std::error_code error;
+        fs::path path = fs::absolute(fs::path(named), error).lexically_normal();
+        if (!path.has_filename())
+            path = path.parent_path(); // a folder named with a trailing '/'
+        if (!fs::is_directory(path, error)) {
+            files.push_back(path.native());
             continue;
         }
         std::vector<std::string> below;
-        QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            below.push_back(it.next().toStdString());
+        // Not following links to folders keeps a link loop from making the walk endless; a
+        // folder that may not be read is passed over as the rest is walked.
+        for (fs::recursive_directory_iterator it(
+                 path, fs::directory_options::skip_permission_denied, error);
+             !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+            std::error_code kind;
+            if (it->is_regular_file(kind))
+                below.push_back(it->path().native());
+        }
         std::sort(below.begin(), below.end());
         files.insert(files.end(), below.begin(), below.end());
     }
@@ -283,17 +325,48 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
     return report;
 }
 
-FileResult AddBankPatches(Library& library, const std::string& sourceName,
-                          const std::vector<d50::PatchData>& bySlot) {
+namespace {
+
+FileResult StoreBankPatches(Writer& writer, const std::string& sourceName,
+                            std::optional<std::int64_t> replaced,
+                            const std::vector<d50::PatchData>& bySlot) {
     std::vector<FoundPatch> patches;
     for (std::size_t slot = 0; slot < bySlot.size(); ++slot)
         if (!IsEmptyPatch(bySlot[slot].data()))
             patches.push_back({bySlot[slot], static_cast<int>(slot), std::nullopt});
-    Writer writer(library);
-    SqliteTransaction transaction(library.Connection());
     FileResult result{sourceName, FileOutcome::Added, 0, 0, {}};
     // No size or time: an open bank is taken as it stands every time it is added.
-    writer.Record(sourceName, writer.FileId(sourceName), {}, patches, result);
+    writer.Record(sourceName, replaced, {}, patches, result);
+    return result;
+}
+
+} // namespace
+
+FileResult AddBankPatches(Library& library, const std::string& filePath,
+                          const std::vector<d50::PatchData>& bySlot) {
+    Writer writer(library);
+    SqliteTransaction transaction(library.Connection());
+    FileResult result = StoreBankPatches(writer, filePath, writer.FileId(filePath), bySlot);
+    transaction.Commit();
+    return result;
+}
+
+FileResult AddUnsavedBankPatches(Library& library, const std::string& title,
+                                 std::chrono::system_clock::time_point when,
+                                 const std::vector<d50::PatchData>& bySlot) {
+    const auto msecs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+    const std::string added = title + ", added " +
+                              QDateTime::fromMSecsSinceEpoch(msecs)
+                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                  .toStdString();
+    Writer writer(library);
+    SqliteTransaction transaction(library.Connection());
+    // Two adds in the same second (or a clock set back) still get a source each.
+    std::string sourceName = added;
+    for (int copy = 2; writer.FileId(sourceName); ++copy)
+        sourceName = added + " (" + std::to_string(copy) + ")";
+    FileResult result = StoreBankPatches(writer, sourceName, std::nullopt, bySlot);
     transaction.Commit();
     return result;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Adding files and folders to the library. Every layout the reader takes is read; a file whose
-// size and modification time are those recorded is skipped, a changed one is read again and its
-// old sources replaced. Files are added in batches, each one transaction, so a program killed
-// during an add leaves every batch committed before it and a database that opens.
+// size and modification time are those recorded is skipped (unless its last read failed), a
+// changed one is read again and its old sources replaced. Files are added in batches, each one
+// transaction, so a program killed during an add leaves every batch committed before it and a
+// database that opens.
 
 #include "library/library.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,7 +18,7 @@ enum class FileOutcome {
     Unchanged,  // same size and time as when it was read last: skipped
     Damaged,    // some packets damaged or patches unfinished: its whole patches are added
     NoD50Data,  // holds no D50 data at all
-    Unreadable, // could not be read (or is larger than any D50 collection file)
+    Unreadable, // could not be read, is larger than any D50 collection file or than memory allows
 };
 
 struct FileResult {
@@ -47,9 +49,9 @@ struct AddReport {
 };
 
 // The files under paths: a file stands for itself, a folder for every file below it, in name
-// order. Symbolic links to folders are not followed, so a link loop cannot make this endless;
-// sockets, FIFOs and devices in a folder are passed over (named on their own, they are reported
-// as unreadable).
+// order. Paths are the file system's bytes, whether or not they are UTF-8. Symbolic links to
+// folders are not followed, so a link loop cannot make this endless; sockets, FIFOs and devices in
+// a folder are passed over (named on their own, they are reported as unreadable).
 std::vector<std::string> CollectFiles(const std::vector<std::string>& paths);
 
 // Patches a batch gathers before it commits.
@@ -58,8 +60,15 @@ inline constexpr std::size_t kBatchPatches = 4096;
 AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
                        const AddHooks& hooks = {});
 
-// The patches of an open bank window, slot by slot (empty ones left out), found under
-// sourceName (its file's path, or its title while it has none): they replace whatever was found
-// under that name before, in one transaction.
-FileResult AddBankPatches(Library& library, const std::string& sourceName,
+// The patches of an open bank window that has a file, slot by slot (empty ones left out), found
+// under its path: they replace whatever was found under that path before, in one transaction.
+FileResult AddBankPatches(Library& library, const std::string& filePath,
                           const std::vector<d50::PatchData>& bySlot);
+
+// The patches of a bank window with no file (a download, an import, a new bank): a source of
+// their own, named after its title and the time of the add ("Bank1, added 2024-05-01
+// 14:03:22"), so no earlier add is replaced. Titles repeat: untitled banks are numbered afresh
+// every run, and two imported files may well share a name. result.path is the source's name.
+FileResult AddUnsavedBankPatches(Library& library, const std::string& title,
+                                 std::chrono::system_clock::time_point when,
+                                 const std::vector<d50::PatchData>& bySlot);

@@ -2,8 +2,29 @@
 
 namespace {
 
-[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-    throw LibraryError(std::string(what) + ": " + sqlite3_errmsg(db));
+// The first words say what the user can do about it: a damaged file is not mended by trying
+// again, a folder that may not be written is.
+std::string FailureText(int code) {
+    switch (code) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return "the library is damaged";
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return "the library cannot be written";
+    default:
+        return "the library could not be read or written";
+    }
+}
+
+LibraryError Failure(int result, std::string message) {
+    const int code = result & 0xff;
+    return LibraryError(FailureText(code) + ": " + message, code, std::move(message));
+}
+
+[[noreturn]] void Fail(sqlite3* db) {
+    throw Failure(sqlite3_errcode(db), sqlite3_errmsg(db));
 }
 
 } // namespace
@@ -11,7 +32,7 @@ namespace {
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : m_db(db) {
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) !=
         SQLITE_OK)
-        Fail(db, "the library's query could not be prepared");
+        Fail(db);
 }
 
 SqliteStatement::~SqliteStatement() {
@@ -20,27 +41,27 @@ SqliteStatement::~SqliteStatement() {
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
-        Fail(m_db, "bind");
+        Fail(m_db);
     return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
     if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK)
-        Fail(m_db, "bind");
+        Fail(m_db);
     return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::span<const std::uint8_t> blob) {
     if (sqlite3_bind_blob(m_statement, index, blob.data(), static_cast<int>(blob.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK)
-        Fail(m_db, "bind");
+        Fail(m_db);
     return *this;
 }
 
 SqliteStatement& SqliteStatement::BindNull(int index) {
     if (sqlite3_bind_null(m_statement, index) != SQLITE_OK)
-        Fail(m_db, "bind");
+        Fail(m_db);
     return *this;
 }
 
@@ -50,9 +71,9 @@ bool SqliteStatement::Step() {
         return true;
     if (result == SQLITE_DONE)
         return false;
-    const std::string message = sqlite3_errmsg(m_db);
+    LibraryError error = Failure(result, sqlite3_errmsg(m_db));
     sqlite3_reset(m_statement);
-    throw LibraryError("the library could not be read or written: " + message);
+    throw error;
 }
 
 void SqliteStatement::Run() {
@@ -89,8 +110,10 @@ bool SqliteStatement::IsNull(int column) const {
 SqliteConnection::SqliteConnection(const std::string& path, int flags) {
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
+        const int code = m_db != nullptr ? sqlite3_errcode(m_db) & 0xff : SQLITE_NOMEM;
         sqlite3_close(m_db);
-        throw LibraryError("The library " + path + " could not be opened: " + message);
+        throw LibraryError("The library " + path + " could not be opened: " + message, code,
+                           message);
     }
     // Another program (the window and vexal-cli) may hold the write lock for one batch.
     sqlite3_busy_timeout(m_db, 10000);
@@ -102,10 +125,11 @@ SqliteConnection::~SqliteConnection() {
 
 void SqliteConnection::Execute(std::string_view sql) {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int result = sqlite3_exec(m_db, std::string(sql).c_str(), nullptr, nullptr, &error);
+    if (result != SQLITE_OK) {
         const std::string message = error != nullptr ? error : sqlite3_errmsg(m_db);
         sqlite3_free(error);
-        throw LibraryError("the library could not be read or written: " + message);
+        throw Failure(result, message);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A thin owner of one SQLite connection and its prepared statements. Every failure becomes a
-// LibraryError carrying SQLite's own message, so a caller never checks a return code.
+// LibraryError carrying SQLite's own message and result code, so a caller never checks a return
+// code and still tells a damaged library from one it may not write.
 
 #include <sqlite3.h>
 
@@ -9,10 +10,22 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class LibraryError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit LibraryError(const std::string& what, int code = SQLITE_ERROR,
+                          std::string sqliteMessage = {})
+        : std::runtime_error(what), m_code(code), m_sqliteMessage(std::move(sqliteMessage)) {}
+
+    // SQLite's primary result code: SQLITE_CORRUPT, SQLITE_READONLY, SQLITE_CANTOPEN, ...
+    int Code() const { return m_code; }
+    // SQLite's own words, without the sentence around them; empty for a failure of our own.
+    const std::string& SqliteMessage() const { return m_sqliteMessage; }
+
+private:
+    int m_code;
+    std::string m_sqliteMessage;
 };
 
 class SqliteStatement {

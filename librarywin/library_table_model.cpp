@@ -21,13 +21,16 @@ LibraryTableModel::LibraryTableModel(Library& library, QObject* parent)
     : QAbstractTableModel(parent), m_library(library) {}
 
 void LibraryTableModel::SetQuery(const SearchQuery& query) {
+    SearchQuery first = query;
+    first.limit = kPageSize;
+    first.offset = 0;
+    // Read before the reset begins: a reset begun and never ended leaves the view with rows
+    // that are gone.
+    std::vector<SoundRow> rows = m_library.Search(first);
     beginResetModel();
-    m_query = query;
-    m_query.limit = kPageSize;
-    m_query.offset = 0;
+    m_query = first;
     m_fixed = false;
-    m_rows.clear(); // the first page starts at offset 0
-    m_rows = FetchPage();
+    m_rows = std::move(rows);
     m_more = static_cast<int>(m_rows.size()) == kPageSize;
     endResetModel();
 }
@@ -141,7 +144,15 @@ void LibraryTableModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) {
         return;
     }
-    std::vector<SoundRow> page = FetchPage();
+    // The view asks from inside its own scrolling and layout, where nothing may be thrown.
+    std::vector<SoundRow> page;
+    try {
+        page = FetchPage();
+    } catch (const std::exception& error) {
+        m_more = false;
+        emit FetchFailed(FromStd(m_library.ProblemText(error)));
+        return;
+    }
     m_more = static_cast<int>(page.size()) == kPageSize;
     if (page.empty()) {
         return;

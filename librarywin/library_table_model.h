@@ -24,6 +24,7 @@ public:
     LibraryTableModel(Library& library, QObject* parent = nullptr);
 
     // Shows the first page of the sounds that match query (its limit and offset are the model's).
+    // Throws LibraryError, leaving the rows as they were, when the library cannot be read.
     void SetQuery(const SearchQuery& query);
     // The same search again, from its first page: what another program added meanwhile shows.
     void Refresh();
@@ -50,6 +51,11 @@ public:
     QStringList mimeTypes() const override;
     // The sounds of the rows in the bank exchange formats (for drags and Copy).
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+signals:
+    // A page could not be fetched while the view scrolled (a damaged library, a disk gone): the
+    // rows fetched so far stay, and no more are asked for until the next search.
+    void FetchFailed(const QString& problem);
 
 private:
     std::vector<SoundRow> FetchPage() const;

@@ -1,7 +1,6 @@
 #include "librarywin/library_table_view.h"
 
 #include "bank/exchange/drag_runner.h"
-#include "library/sqlite_connection.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +8,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 LibraryTableView::LibraryTableView(QWidget* parent) : QTableView(parent) {
@@ -66,7 +66,7 @@ void LibraryTableView::startDrag(Qt::DropActions /*supportedActions*/) {
     std::unique_ptr<QMimeData> data;
     try {
         data.reset(model()->mimeData(rows));
-    } catch (const LibraryError& error) {
+    } catch (const std::exception& error) {
         emit ExchangeFailed(QString::fromStdString(error.what()));
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "app/framework/document_opener.h"
 #include "app/framework/framework_host.h"
-#include "app/ui/app_messages.h"
 #include "bank/exchange/exchange_mime.h"
 #include "library/add_tally.h"
 #include "library/similarity_index.h"
@@ -40,6 +39,9 @@
 
 namespace {
 
+constexpr int kTablePage = 0;
+constexpr int kProblemPage = 1;
+
 // More Like This shows a screenful of the nearest sounds.
 constexpr std::size_t kSimilarCount = 100;
 // A long add with many bad files lists the first ones; the summary line counts them all.
@@ -71,8 +73,21 @@ template <typename Work> void LibraryWindow::Guarded(Work&& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        AppMessages::Warning(this, QString::fromStdString(error.what()));
+        ShowProblem(QString::fromStdString(m_library->ProblemText(error)));
     }
+}
+
+void LibraryWindow::ShowTable() {
+    m_pages->setCurrentIndex(kTablePage);
+}
+
+void LibraryWindow::ShowProblem(const QString& problem) {
+    m_problemPage->setText(problem);
+    m_pages->setCurrentIndex(kProblemPage);
+}
+
+QString LibraryWindow::ProblemShown() const {
+    return m_pages->currentIndex() == kProblemPage ? m_problemPage->text() : QString();
 }
 
 LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string databasePath,
@@ -93,7 +108,7 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
     if (!m_library) {
         return;
     }
-    FillCategories();
+    Guarded([this] { FillCategories(); });
     // Keys typed in one go are searched once, when the event loop is back.
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(0);
@@ -141,12 +156,12 @@ void LibraryWindow::BuildControls() {
     tableLayout->addWidget(m_problems);
     m_pages->addWidget(tablePage);
 
-    auto* refused = new QLabel(m_openProblem, m_pages);
-    refused->setObjectName(QStringLiteral("libraryRefused"));
-    refused->setWordWrap(true);
-    refused->setAlignment(Qt::AlignCenter);
-    refused->setMargin(24);
-    m_pages->addWidget(refused);
+    m_problemPage = new QLabel(m_openProblem, m_pages);
+    m_problemPage->setObjectName(QStringLiteral("libraryRefused"));
+    m_problemPage->setWordWrap(true);
+    m_problemPage->setAlignment(Qt::AlignCenter);
+    m_problemPage->setMargin(24);
+    m_pages->addWidget(m_problemPage);
     layout->addWidget(m_pages, 1);
     setCentralWidget(central);
 
@@ -164,7 +179,7 @@ void LibraryWindow::BuildControls() {
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelAdd(); });
 
     if (!m_library) {
-        m_pages->setCurrentIndex(1);
+        m_pages->setCurrentIndex(kProblemPage);
         for (QWidget* control : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_category),
                                  static_cast<QWidget*>(m_favourites)}) {
             control->setEnabled(false);
@@ -201,7 +216,11 @@ void LibraryWindow::BuildControls() {
             });
     connect(m_table, &LibraryTableView::OpenRequested, this, [this](int row) { OpenRow(row); });
     connect(m_table, &LibraryTableView::ExchangeFailed, this,
-            [this](const QString& problem) { AppMessages::Warning(this, problem); });
+            [this](const QString& problem) { ShowProblem(problem); });
+    // Queued: the view is in the middle of its scrolling when the model fails.
+    connect(
+        m_model, &LibraryTableModel::FetchFailed, this,
+        [this](const QString& problem) { ShowProblem(problem); }, Qt::QueuedConnection);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateCount(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { UpdateCount(); });
 }
@@ -271,7 +290,10 @@ void LibraryWindow::RunSearch() {
     query.category =
         m_category->currentIndex() <= 0 ? std::string() : m_category->currentText().toStdString();
     query.favouritesOnly = m_favourites->isChecked();
-    Guarded([&] { m_model->SetQuery(query); });
+    Guarded([&] {
+        m_model->SetQuery(query);
+        ShowTable();
+    });
 }
 
 void LibraryWindow::Refresh() {
@@ -280,7 +302,7 @@ void LibraryWindow::Refresh() {
     }
     const QModelIndex current = m_table->currentIndex();
     const std::int64_t currentId = current.isValid() ? m_model->Row(current.row()).id : 0;
-    FillCategories();
+    Guarded([this] { FillCategories(); });
     m_similarity.reset();
     RunSearch();
     // The sound the user stood on stays chosen when it is still among the first rows. It is not

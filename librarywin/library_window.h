@@ -55,6 +55,9 @@ public:
 
     // The current search again: what another program added meanwhile shows.
     void Refresh();
+    // Why the table is not shown (the library failed while the window was open); empty when it
+    // is shown.
+    QString ProblemShown() const;
     // The selected sounds to the clipboard in the bank exchange formats.
     void CopySelection();
     void OpenRow(int row);
@@ -87,8 +90,12 @@ private:
     void OnAddProgress(std::size_t done, std::size_t total, const QString& path);
     void OnAddFinished(const AddReport& report, const QString& problem);
     void ChooseAndAdd(bool folder);
-    // Runs work on the library; a failure (a damaged sound, a database gone) is reported.
+    // Runs work on the library; a failure (a damaged library, a disk gone) is shown in place of
+    // the table, and every other window goes on as it was.
     template <typename Work> void Guarded(Work&& work);
+    // The table again after a search or a refresh went through.
+    void ShowTable();
+    void ShowProblem(const QString& problem);
 
     LibraryWindowServices m_services;
     std::string m_databasePath;
@@ -98,6 +105,7 @@ private:
     QString m_addSummary;
 
     QStackedWidget* m_pages = nullptr;
+    QLabel* m_problemPage = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_category = nullptr;
     QCheckBox* m_favourites = nullptr;

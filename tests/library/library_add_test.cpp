@@ -1,16 +1,47 @@
 // Adding files: one sound for equal bytes with every place it was found, variants by names,
-// re-adds that change nothing, changed files read again, damaged files reported.
+// re-adds that change nothing, changed files and failed reads read again, damaged files
+// reported, bank windows' patches with or without a file.
 
 #include "library/library_adder.h"
 #include "model/name_code.h"
 #include "model/patch_record.h"
 #include "tests/library/library_fixture.h"
 
-#include <filesystem>
+#include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+using ::testing::MatchesRegex;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The process's virtual size now (VmSize), in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmSize:"))
+            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
 
 using Outcomes = std::vector<FileOutcome>;
 
@@ -169,23 +200,104 @@ TEST_F(LibraryTest, FoldersAreReadWithTheirSubFoldersAndProgressAndCancelAreHear
     EXPECT_EQ(Db().Stats().files, 3);
 }
 
-TEST_F(LibraryTest, AnOpenBanksPatchesReplaceWhatWasAddedUnderItsNameBefore) {
+TEST_F(LibraryTest, ABankWindowsFileReplacesWhatItGaveBeforeAndAnUnsavedOneNeverDoes) {
     const d50::PatchData first = NamedPatch("FIRST");
     const d50::PatchData second = NamedPatch("SECOND");
     std::vector<d50::PatchData> bySlot(4);
     bySlot[1] = first;
     bySlot[3] = second;
-    const FileResult added = AddBankPatches(Db(), "Bank1", bySlot);
+    const std::string file = Path("bank.syx");
+    const FileResult added = AddBankPatches(Db(), file, bySlot);
     EXPECT_EQ(added.patches, 2);
     EXPECT_EQ(added.newSounds, 2);
-    EXPECT_EQ(WhereFound(Db(), IdOf("SECOND")), std::vector<std::string>{"Bank1 slot 3"});
+    EXPECT_EQ(WhereFound(Db(), IdOf("SECOND")), std::vector<std::string>{"bank.syx slot 3"});
 
     bySlot[3] = {};
     bySlot[0] = first;
-    EXPECT_EQ(AddBankPatches(Db(), "Bank1", bySlot).newSounds, 0);
+    EXPECT_EQ(AddBankPatches(Db(), file, bySlot).newSounds, 0);
     EXPECT_EQ(WhereFound(Db(), IdOf("FIRST")),
-              (std::vector<std::string>{"Bank1 slot 0", "Bank1 slot 1"}));
+              (std::vector<std::string>{"bank.syx slot 0", "bank.syx slot 1"}));
     EXPECT_TRUE(Db().Search({.text = "SECOND"}).empty());
+
+    // Two downloads titled alike, even in the same second, keep a source each.
+    const auto when = std::chrono::system_clock::now();
+    const FileResult monday = AddUnsavedBankPatches(Db(), "Bank1", when, {NamedPatch("MONDAY")});
+    const FileResult tuesday = AddUnsavedBankPatches(Db(), "Bank1", when, {NamedPatch("TUESDAY")});
+    EXPECT_EQ(tuesday.newSounds, 1);
+    EXPECT_THAT(monday.path,
+                MatchesRegex("Bank1, added [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
+    EXPECT_EQ(tuesday.path, monday.path + " (2)");
+    EXPECT_EQ(Db().Sources(IdOf("MONDAY")).at(0).path, monday.path);
+    EXPECT_EQ(Db().Sources(IdOf("TUESDAY")).at(0).path, tuesday.path);
+}
+
+// Names of files unpacked from old archives carry Latin-1 bytes that are no UTF-8.
+TEST_F(LibraryTest, FilesWhoseNamesAreNotUtf8AreReadByTheirBytes) {
+    const std::string latin1 = Write("caf\xe9.p50", PatchDumpBytes(NamedPatch("CAFE")));
+    Write("plain.p50", PatchDumpBytes(NamedPatch("PLAIN")));
+
+    const AddReport report = AddToLibrary(Db(), {Files()});
+
+    EXPECT_EQ(OutcomesOf(report), Outcomes(2, FileOutcome::Added));
+    EXPECT_EQ(report.files.at(0).path, latin1);
+    EXPECT_EQ(Db().Sources(IdOf("CAFE")).at(0).path, latin1);
+    EXPECT_EQ(OutcomesOf(AddToLibrary(Db(), {Files()})), Outcomes(2, FileOutcome::Unchanged));
+}
+
+// A file over the size bound fails the same way at every try; what matters is that it is tried.
+TEST_F(LibraryTest, AFileWhoseReadFailedIsReadAgainThoughItIsUnchanged) {
+    const std::string big = Write("big.syx", {});
+    std::filesystem::resize_file(big, (64u << 20) + 1); // sparse: no disk is used
+
+    EXPECT_EQ(OutcomesOf(AddToLibrary(Db(), {big})), Outcomes{FileOutcome::Unreadable});
+    EXPECT_EQ(OutcomesOf(AddToLibrary(Db(), {big})), Outcomes{FileOutcome::Unreadable});
+}
+
+TEST_F(LibraryTest, AFileThatMayNotBeReadArrivesOnceItMay) {
+    const std::string locked = Write("locked.p50", PatchDumpBytes(NamedPatch("LOCKED")));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    if (std::ifstream(locked).is_open()) {
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    }
+    EXPECT_EQ(OutcomesOf(AddToLibrary(Db(), {locked})), Outcomes{FileOutcome::Unreadable});
+
+    // Permissions are no part of the file's stamp: it has the same size and time now.
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    EXPECT_EQ(OutcomesOf(AddToLibrary(Db(), {locked})), Outcomes{FileOutcome::Added});
+    EXPECT_EQ(Db().Sound(IdOf("LOCKED"))->sources, 1);
+}
+
+// The child reads a file larger than the memory it may have left; the next file still arrives.
+TEST_F(LibraryTest, AFileTooLargeForTheMemoryLeftIsReportedAndTheAddGoesOn) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizers reserve their memory beyond any address-space limit";
+    const std::string big = Write("1-big.syx", {});
+    std::filesystem::resize_file(big, 48u << 20);
+    Write("2-good.p50", PatchDumpBytes(NamedPatch("GOOD")));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The child never returns into the test framework, whatever escapes.
+        try {
+            Library library(DbPath());
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = AddressSpaceInUse() + (24u << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            const AddReport report = AddToLibrary(library, {Files()});
+            const bool expected =
+                OutcomesOf(report) == Outcomes{FileOutcome::Unreadable, FileOutcome::Added} &&
+                report.files[0].problem == "1-big.syx is too large to read in the memory left.";
+            _exit(expected ? 0 : 1);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the add ended with signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another outcome, 2: an exception escaped the add";
+    EXPECT_EQ(Db().Stats().unique, 1);
 }
 
 } // namespace

@@ -13,9 +13,10 @@ void LibraryTest::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
 }
 
+// Bytes, not a QString: a test may name a file in bytes that are no UTF-8.
 std::string LibraryTest::Path(const std::string& name) const {
-    std::filesystem::create_directories(m_dir.filePath(QStringLiteral("files")).toStdString());
-    return m_dir.filePath(QStringLiteral("files/") + QString::fromStdString(name)).toStdString();
+    std::filesystem::create_directories(Files());
+    return Files() + "/" + name;
 }
 
 std::string LibraryTest::Write(const std::string& name,

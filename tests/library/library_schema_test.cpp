@@ -1,5 +1,6 @@
-// Opening a library: newer schemas and foreign databases refused without a byte written, and an
-// add killed half way leaves a database that opens with every batch committed before.
+// Opening a library: newer schemas and foreign databases refused without a byte written, damaged
+// and unwritable ones called so, and an add killed half way leaves a database that opens with
+// every batch committed before.
 
 #include "library/library_adder.h"
 #include "library/library_schema.h"
@@ -9,9 +10,11 @@
 #include <gmock/gmock.h>
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +61,53 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         }
         EXPECT_EQ(FileBytes(path), before) << c.name;
         EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << c.name;
+    }
+}
+
+TEST_F(LibraryTest, ADamagedOrUnwritableLibraryIsCalledSoAndNotAForeignFile) {
+    AddToLibrary(Db(), {Write("a.p50", PatchDumpBytes(NamedPatch("THERE")))});
+    CloseDb();
+    const std::string truncated = Path("truncated.sqlite");
+    std::filesystem::copy_file(DbPath(), truncated);
+    std::filesystem::resize_file(truncated, 4096);
+    // SQLite cannot make the file it keeps beside a library in WAL mode, as in a folder the
+    // user may not write (which the superuser always may).
+    const std::string blocked = Path("blocked.sqlite");
+    std::filesystem::copy_file(DbPath(), blocked);
+    std::filesystem::create_symlink("/nonexistent/folder/shm", blocked + "-shm");
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {truncated, "The library " + truncated + " is damaged (database disk image is malformed)."},
+        {blocked, "The library " + blocked +
+                      " cannot be opened for writing (unable to open database file)."},
+    };
+    for (const auto& c : cases) {
+        try {
+            Library library(c.path);
+            ADD_FAILURE() << c.path << " opened";
+        } catch (const LibraryError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST_F(LibraryTest, ALibraryInAFolderThatMayNotBeWrittenIsCalledSo) {
+    Db();
+    CloseDb();
+    const std::filesystem::path folder = std::filesystem::path(DbPath()).parent_path();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+    const auto restore = qScopeGuard(
+        [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); });
+    if (std::ofstream(folder / "probe").is_open())
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    try {
+        Library library(DbPath());
+        ADD_FAILURE() << "opened";
+    } catch (const LibraryError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(DbPath() + " cannot be opened for writing"));
     }
 }
 

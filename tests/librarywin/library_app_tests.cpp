@@ -1,6 +1,6 @@
 // The Library window in the whole application: File > Library... in both window kinds, one
-// window brought forward, Add to Library of a bank window, and a sound opened in a real patch
-// window.
+// window brought forward, Add to Library of a bank window (beside what earlier adds stored), and a
+// sound opened in a real patch window.
 
 #include "tests/bank/bank_fixture.h"
 
@@ -11,6 +11,7 @@
 #include "librarywin/library_table_view.h"
 #include "librarywin/library_window.h"
 #include "resources/resource_ids.h"
+#include "tests/library/library_fixture.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -80,11 +81,14 @@ TEST_F(LibraryAppTest, AddToLibraryTakesTheBankAndEnterOpensASoundInAPatchWindow
     Activate(bank);
     ASSERT_TRUE(bank->RunCommand(cmd::kAddToLibrary));
     EXPECT_EQ(bank->MessageText(), "Added to the library: 64 patches, 64 new");
-    // The open window shows them at once; the same bank again replaces what it gave before.
-    EXPECT_EQ(window->Model()->rowCount(), 64);
+    EXPECT_EQ(window->Model()->rowCount(), 64); // the open window shows them at once
+    // The untitled bank holds another sound now, as another day's download titled alike would:
+    // it is added beside what the first add stored, which stays.
+    DocOf(bank).bank.At(0).Load(NamedPatch("ANOTHER DAY").data());
     ASSERT_TRUE(bank->RunCommand(cmd::kAddToLibrary));
-    EXPECT_EQ(bank->MessageText(), "Added to the library: 64 patches, 0 new");
-    EXPECT_EQ(Library(Library::DefaultPath()).Stats().patches, 64);
+    EXPECT_EQ(bank->MessageText(), "Added to the library: 64 patches, 1 new");
+    EXPECT_EQ(Library(Library::DefaultPath()).Stats().unique, 65);
+    EXPECT_EQ(Library(Library::DefaultPath()).Stats().patches, 128);
 
     Activate(window);
     LibraryTableView* table = window->Table();

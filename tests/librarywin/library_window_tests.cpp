@@ -19,6 +19,8 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+
 namespace {
 
 QByteArray Bytes(const d50::PatchData& patch) {
@@ -102,6 +104,44 @@ TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
     EXPECT_FALSE(model->canFetchMore(QModelIndex()));
     EXPECT_EQ(window->CountText(), "600 sounds");
     EXPECT_EQ(Names().back(), "SOUND 599");
+}
+
+// The database goes bad while the window is open (a disk fault, a copy cut short): what the window
+// asks of it next says so in place of the table, and every other window goes on.
+TEST_F(LibraryWindowTest, ADamagedLibraryIsShownInPlaceOfTheTableAndEndsNothing) {
+    std::vector<SeedSound> sounds;
+    for (int i = 0; i < 600; ++i) {
+        sounds.push_back({"SOUND " + std::to_string(i)});
+    }
+    Seed(sounds);
+    OpenWindow();
+    LibraryTableModel* model = window->Model();
+    ASSERT_EQ(model->rowCount(), LibraryTableModel::kPageSize);
+    EXPECT_EQ(window->ProblemShown(), QString());
+    {
+        // A write of another program makes the window read the file afresh, which is cut short.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE sounds SET favourite = 1 WHERE id = 600", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        std::filesystem::resize_file(DbPath(), 8 * 4096);
+    }
+
+    QScrollBar* scroll = window->Table()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    ProcessEvents();
+    EXPECT_TRUE(window->ProblemShown().endsWith(
+        QStringLiteral(" is damaged (database disk image is malformed).")))
+        << window->ProblemShown().toStdString();
+    EXPECT_EQ(model->rowCount(), LibraryTableModel::kPageSize);
+    EXPECT_FALSE(model->canFetchMore(QModelIndex()));
+
+    window->Refresh();
+    EXPECT_FALSE(window->ProblemShown().isEmpty());
+    Activate(bankFrame);
+    EXPECT_TRUE(bankFrame->isVisible());
 }
 
 TEST_F(LibraryWindowTest, MovingThroughTheRowsPlaysEachSoundOnTheD50) {

@@ -82,10 +82,15 @@ std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
             return std::nullopt;
         return parsed;
     }
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (!argument.startsWith(QLatin1String("--"))) {
+        if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
             parsed.positional.append(argument);
+            continue;
+        }
+        if (argument == kEndOfOptions) {
+            optionsEnded = true;
             continue;
         }
         const OptionRow* option = FindOption(argument, command.options);

@@ -1,10 +1,14 @@
 #pragma once
 // The options of vexal-cli's commands. Each command names the ones it takes; they may stand
-// anywhere among its other arguments.
+// anywhere among its other arguments, up to a "--", after which every argument is positional (a
+// file or a search text that begins with "--").
 
+#include <QLatin1String>
 #include <QStringList>
 
 #include <optional>
+
+inline constexpr QLatin1String kEndOfOptions("--");
 
 enum CliOption : unsigned {
     kOptionIn = 1u << 0,            // --in N: the MIDI input device for this run

@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kLibraryUsage =
     "Usage: vexal-cli library [--db FILE] add PATH... | search TEXT [--category NAME] "
-    "[--limit N] | similar ID [--limit N] | stats | export ID... --out BANK [--force]";
+    "[--limit N] | similar ID [--limit N] | stats | export ID... --out BANK [--force] "
+    "(after -- every argument is a PATH, TEXT or ID)";
 constexpr int kDefaultLimit = 100;
 
 struct LibraryArguments {
@@ -52,9 +53,14 @@ LibraryArguments ParseLibraryArguments(const QStringList& arguments) {
     };
     LibraryArguments parsed;
     std::vector<std::pair<std::string, std::string>> options;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const std::string argument = arguments[i].toStdString();
-        if (!argument.starts_with("--")) {
+        if (!optionsEnded && arguments[i] == kEndOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !argument.starts_with("--")) {
             if (parsed.action.empty())
                 parsed.action = argument;
             else
@@ -178,7 +184,11 @@ int RunStats(Library& library, CliStreams& streams) {
 int RunExport(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
     if (arguments.positional.size() > static_cast<std::size_t>(kBankSlots))
         throw CliError(kExitRefused, "vexal-cli: a bank holds at most 64 sounds");
-    const CliOutputFile output(arguments.out, arguments.force);
+    // The library (and the files SQLite keeps beside it) is never written over, even with
+    // --force: the bank would take the place of every sound in it.
+    const QString db = QString::fromStdString(library.Path());
+    const CliOutputFile output(arguments.out, arguments.force,
+                               {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")});
     PatchBank bank;
     bank.InitEmpty();
     int slot = 0;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -160,6 +161,17 @@ TEST_F(CliTest, BadUsageIsRefusedOnStderr) {
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.startsWith(c.err));
     }
+}
+
+// A file may be named like an option; after "--" it is a file, and options come before.
+TEST_F(CliTest, ArgumentsAfterADoubleDashAreNeverOptions) {
+    EXPECT_EQ(Run({"factory", "--", "--force"}).exitCode, 0);
+    EXPECT_EQ(QFileInfo(Path("--force")).size(), 36048);
+    EXPECT_EQ(Run({"factory", "--", "--force"}).exitCode, 2); // exists, and no --force given
+    EXPECT_EQ(Run({"factory", "--force", "--", "--force"}).exitCode, 0);
+    const Result listed = Run({"list", "--", "--force"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, Run({"list", Golden("factory.d50")}).out);
 }
 
 TEST_F(CliTest, FactoryWritesTheBuiltInBankWithTheConfiguredDeviceId) {

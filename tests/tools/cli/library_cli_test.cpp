@@ -153,6 +153,26 @@ TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("many.d50"))));
 }
 
+TEST_F(FilledLibraryCliTest, ExportNeverWritesOverTheLibraryEvenWithForce) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    ASSERT_TRUE(QFile::link(QStringLiteral("db.sqlite"), QString::fromStdString(Path("link"))));
+    for (const char* out : {"db.sqlite", "./db.sqlite", "link", "db.sqlite-wal"}) {
+        const Result r = Library({"export", "1", "--out", out, "--force"});
+        EXPECT_EQ(r.exitCode, 2) << out;
+        EXPECT_THAT(r.err, HasSubstr("is an input of this command; not written over")) << out;
+    }
+    EXPECT_EQ(Library({"stats"}).out, "files\t3\npatches\t5\nunique\t4\nvariants\t0\ndamaged\t1\n");
+}
+
+// The D50's names may hold '-': a search for one that begins with two of them.
+TEST_F(LibraryCliTest, ATextAfterADoubleDashIsNeverTakenForAnOption) {
+    Write("hit.p50", PatchDumpBytes(Patch("--HIT")));
+    ASSERT_EQ(Library({"add", "--", QString::fromStdString(Path("files"))}).exitCode, 0);
+    const Result r = Library({"search", "--limit", "5", "--", "--HIT"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "1\t--HIT\tUPPER\tLOWER\t\t1\n");
+}
+
 TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"search"}, QStringList{"stats", "--limit", "3"},
