@@ -8,11 +8,11 @@
 #include <QApplication>
 
 #ifdef VEXAL_CONFIG_AVAILABLE
-#include "app/config/configuration_dialog.h"
+#include "config/configuration_dialog.h"
 #include "midi/midi_engine.h"
 #endif
 #ifdef VEXAL_HELP_AVAILABLE
-#include "app/help/help_commands.h"
+#include "help/help_commands.h"
 #endif
 
 void InstallAppCommands(CVexalApp& app) {

@@ -1,9 +1,9 @@
 #include "app/get_patch_command.h"
 
 #include "app/temporary_patch_request.h"
-#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "codec/patch_reply_receiver.h"
+#include "framework/app_messages.h"
 #include "midi/midi_engine.h"
 #include "model/patch_record.h"
 #include "resources/resource_ids.h"

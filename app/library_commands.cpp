@@ -1,10 +1,10 @@
 #include "app/library_commands.h"
 
-#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "framework/app_messages.h"
 #include "library/library_adder.h"
 #include "librarywin/library_window.h"
 #include "resources/resource_ids.h"

@@ -9,8 +9,8 @@
 // It is part of the vexal_app library, above the document kinds, which know it only through
 // the services it hands them (FrameworkHost, DocumentOpener, the engine's interfaces).
 
-#include "app/framework/document_opener.h"
-#include "app/framework/framework_host.h"
+#include "framework/document_opener.h"
+#include "framework/framework_host.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,11 +1,11 @@
 // CVexalApp::InitInstance and AddDocumentKinds: the start-up steps that need every document kind.
 
 #include "app/app_commands.h"
-#include "app/framework/document_template.h"
-#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "bank/bank_services.h"
 #include "bank/bank_template.h"
+#include "framework/app_messages.h"
+#include "framework/document_template.h"
 #include "midi/midi_engine.h"
 #include "settings/user_factory_dump.h"
 

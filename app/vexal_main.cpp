@@ -4,8 +4,8 @@
 #include "app/simulated_loopback_backend.h"
 #include "app/simulator_stdin.h"
 #include "app/single_instance.h"
-#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
+#include "framework/app_messages.h"
 #include "settings/build_facts.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Bank files are opened and saved in the last bank folder used.
 
-#include "app/framework/file_dialogs.h"
+#include "framework/file_dialogs.h"
 #include "settings/settings.h"
 
 inline constexpr FileDialogs::RememberedFolder kBankFolder{&Settings::file_LastDir,

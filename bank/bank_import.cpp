@@ -1,10 +1,10 @@
 #include "bank/bank_import.h"
 
-#include "app/framework/document_opener.h"
-#include "app/ui/app_messages.h"
-#include "bank/exchange/bank_change.h"
+#include "bank/bank_change.h"
 #include "bank/vexal_doc.h"
 #include "files/bounded_file.h"
+#include "framework/app_messages.h"
+#include "framework/document_opener.h"
 #include "model/imported_bank.h"
 #include "model/slot_number.h"
 

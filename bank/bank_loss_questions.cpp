@@ -1,6 +1,6 @@
 #include "bank/bank_loss_questions.h"
 
-#include "app/ui/app_messages.h"
+#include "framework/app_messages.h"
 #include "model/factory_dump.h"
 
 #include <QString>

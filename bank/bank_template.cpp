@@ -1,9 +1,9 @@
 #include "bank/bank_template.h"
 
-#include "app/framework/document_template.h"
 #include "bank/bank_services.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
+#include "framework/document_template.h"
 #include "resources/resource_ids.h"
 
 std::unique_ptr<DocumentTemplate> MakeBankTemplate(const BankServices& services) {

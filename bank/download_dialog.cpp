@@ -1,7 +1,7 @@
 #include "bank/download_dialog.h"
 
-#include "app/ui/app_messages.h"
 #include "codec/dt1_codec.h"
+#include "framework/app_messages.h"
 #include "midi/midi_engine.h"
 #include "model/dump_failure.h"
 #include "resources/resource_ids.h"

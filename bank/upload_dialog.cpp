@@ -1,8 +1,8 @@
 #include "bank/upload_dialog.h"
 
-#include "app/ui/app_messages.h"
 #include "bank/bank_loss_questions.h"
 #include "codec/dt1_codec.h"
+#include "framework/app_messages.h"
 #include "midi/midi_engine.h"
 #include "model/upload_failure.h"
 #include "resources/resource_ids.h"

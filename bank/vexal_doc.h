@@ -4,7 +4,7 @@
 // bytes, whatever the extension), and the Download and Upload commands that exchange a whole
 // bank with the instrument.
 
-#include "app/framework/document.h"
+#include "framework/document.h"
 #include "model/patch_bank.h"
 
 #include "bank/bank_services.h"

@@ -2,7 +2,7 @@
 // A bank window: menu 128, the bank list as its view, placed 10 pixels from the stored place
 // while other windows exist.
 
-#include "app/framework/document_frame.h"
+#include "framework/document_frame.h"
 
 struct BankServices;
 class CVexalDoc;

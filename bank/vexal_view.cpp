@@ -1,16 +1,16 @@
 #include "bank/vexal_view.h"
 
-#include "app/framework/document_frame.h"
-#include "app/framework/document_opener.h"
-#include "app/framework/file_dialogs.h"
-#include "app/framework/framework_host.h"
-#include "app/ui/app_messages.h"
+#include "bank/bank_change.h"
+#include "bank/bank_drag_controller.h"
 #include "bank/bank_filters.h"
 #include "bank/bank_folder.h"
 #include "bank/bank_import.h"
-#include "bank/exchange/bank_change.h"
-#include "bank/exchange/bank_drag_controller.h"
 #include "bank/vexal_doc.h"
+#include "framework/app_messages.h"
+#include "framework/document_frame.h"
+#include "framework/document_opener.h"
+#include "framework/file_dialogs.h"
+#include "framework/framework_host.h"
 #include "midi/midi_engine.h"
 #include "model/bank_row_text.h"
 #include "model/name_code.h"
@@ -19,7 +19,7 @@
 #include "settings/settings.h"
 
 #ifdef VEXAL_PRINT_AVAILABLE
-#include "bank/print/patch_sheet_printer.h"
+#include "print/patch_sheet_printer.h"
 #endif
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // number shown where the D50 shows tone names); Enter or a double-click opens the slot in a
 // patch window; the remote control steps through the rows as the arrow keys do.
 
-#include "app/framework/document_view.h"
 #include "bank/bank_services.h"
+#include "framework/document_view.h"
 #include "midi/receiver_registration.h"
 
 #include <QStringList>

@@ -9,7 +9,7 @@ endfunction()
 # build. FOLDERS names what the target owns (default: the folder of its CMakeLists.txt; a file may
 # be named too); HEADERS_OF names libraries whose headers it uses without linking them.
 # A folder counts without the folders below it that other targets own, so midi/ does not bring
-# its backends, nor app/ the framework.
+# its backends.
 function(vexal_layered target)
     cmake_parse_arguments(ARG "" "" "FOLDERS;HEADERS_OF" ${ARGN})
     if(NOT ARG_FOLDERS)

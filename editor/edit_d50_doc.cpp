@@ -1,11 +1,11 @@
 #include "editor/edit_d50_doc.h"
 
-#include "app/framework/document_frame.h"
-#include "app/framework/file_dialogs.h"
 #include "codec/dt1_codec.h"
 #include "editor/param_step_text.h"
 #include "editor/patch_edit_command.h"
 #include "editor/patch_folder.h"
+#include "framework/document_frame.h"
+#include "framework/file_dialogs.h"
 #include "midi/edit_buffer_writer.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"

@@ -11,8 +11,8 @@
 // Compare plays the patch as it was last opened or saved (a new patch: as it was made) while it
 // is on; edits are refused meanwhile, and turning it off plays the edited patch again.
 
-#include "app/framework/document.h"
 #include "editor/patch_change.h"
+#include "framework/document.h"
 #include "model/patch_record.h"
 
 #include <QObject>

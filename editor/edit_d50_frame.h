@@ -4,7 +4,7 @@
 // Beside the tree, the envelope graphs of the selected tone or partial in a panel that the View
 // menu shows and hides; whether it shows and its width are remembered with the window's place.
 
-#include "app/framework/document_frame.h"
+#include "framework/document_frame.h"
 
 struct PatchServices;
 class CEditD50Doc;

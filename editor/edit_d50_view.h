@@ -12,9 +12,9 @@
 // outline order from the section's base, so the same parameter has the same id in both tones
 // and in all four partials; exchanging parameters between windows relies on that.
 
-#include "app/framework/document_view.h"
 #include "editor/patch_change.h"
 #include "editor/patch_services.h"
+#include "framework/document_view.h"
 #include "model/param_catalogue.h"
 
 #include <QTreeWidget>

@@ -1,10 +1,10 @@
 #include "editor/edit_drag_controller.h"
 
-#include "bank/exchange/command_refresh.h"
-#include "bank/exchange/drag_runner.h"
-#include "bank/exchange/exchange_mime.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
+#include "exchange/command_refresh.h"
+#include "exchange/drag_runner.h"
+#include "exchange/exchange_mime.h"
 #include "model/patch_exchange.h"
 #include "resources/resource_ids.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Patch files are opened and saved in the last patch folder used.
 
-#include "app/framework/file_dialogs.h"
+#include "framework/file_dialogs.h"
 #include "settings/settings.h"
 
 inline constexpr FileDialogs::RememberedFolder kPatchFolder{&Settings::file_LastPatchDir,

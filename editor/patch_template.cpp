@@ -1,9 +1,9 @@
 #include "editor/patch_template.h"
 
-#include "app/framework/document_template.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
 #include "editor/patch_services.h"
+#include "framework/document_template.h"
 #include "resources/resource_ids.h"
 
 std::unique_ptr<DocumentTemplate> MakePatchTemplate(const PatchServices& services) {

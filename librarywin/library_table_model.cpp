@@ -1,6 +1,6 @@
 #include "librarywin/library_table_model.h"
 
-#include "bank/exchange/exchange_mime.h"
+#include "exchange/exchange_mime.h"
 #include "librarywin/sound_blocks.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "librarywin/library_table_view.h"
 
-#include "bank/exchange/drag_runner.h"
+#include "exchange/drag_runner.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

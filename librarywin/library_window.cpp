@@ -1,8 +1,8 @@
 #include "librarywin/library_window.h"
 
-#include "app/framework/document_opener.h"
-#include "app/framework/framework_host.h"
-#include "bank/exchange/exchange_mime.h"
+#include "exchange/exchange_mime.h"
+#include "framework/document_opener.h"
+#include "framework/framework_host.h"
 #include "library/add_tally.h"
 #include "library/similarity_index.h"
 #include "librarywin/library_add_job.h"

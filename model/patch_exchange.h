@@ -1,7 +1,7 @@
 #pragma once
 // The four exchange formats that carry patches between bank windows, patch windows and other
 // programs, over the clipboard and in drags, and the bank and tree operations built on them.
-// Standard C++ only: the Qt side (bank/exchange) only moves these blocks in and out of a
+// Standard C++ only: the Qt side (exchange/) only moves these blocks in and out of a
 // QMimeData under the format names.
 //
 //   "Vexal_bank_patch_count"  4 bytes        n >= 1, 32-bit little-endian

@@ -1,12 +1,12 @@
 // Start-up to the first bank window shown, and the refresh of a 64-row bank list, on the
 // offscreen platform with the loopback backend and its simulated D50.
 
-#include "app/framework/document_frame.h"
 #include "app/simulated_loopback_backend.h"
 #include "app/vexal_app.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "framework/document_frame.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,8 +2,6 @@
 // Randomize, one slider step of a value editor, and redrawing the envelope panel after a byte
 // or the whole patch changed, on the offscreen platform with the engine closed.
 
-#include "app/framework/document_frame.h"
-#include "app/framework/document_template.h"
 #include "app/vexal_app.h"
 #include "bench/support/offscreen_bench_app.h"
 #include "editor/edit_d50_doc.h"
@@ -13,6 +11,8 @@
 #include "editor/envelope/envelope_panel.h"
 #include "editor/number_editor.h"
 #include "editor/patch_edit_command.h"
+#include "framework/document_frame.h"
+#include "framework/document_template.h"
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
 

@@ -4,9 +4,9 @@
 #include "tests/app/short_runtime_dir.h"
 #include "tests/bank/bank_fixture.h"
 
-#include "app/framework/document_template.h"
-#include "app/framework/recent_file_list.h"
 #include "app/single_instance.h"
+#include "framework/document_template.h"
+#include "framework/recent_file_list.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"

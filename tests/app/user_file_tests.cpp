@@ -4,8 +4,8 @@
 
 #include "tests/bank/bank_fixture.h"
 
-#include "app/framework/document_template.h"
 #include "app/single_instance.h"
+#include "framework/document_template.h"
 #include "model/factory_dump.h"
 
 #include <QDir>

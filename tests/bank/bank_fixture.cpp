@@ -1,7 +1,7 @@
 #include "tests/bank/bank_fixture.h"
 
-#include "app/framework/document_template.h"
 #include "bank/bank_template.h"
+#include "framework/document_template.h"
 #include "settings/settings.h"
 
 #include <QApplication>

@@ -7,16 +7,16 @@
 // - BankTest runs the whole application: for start-up, the single instance and the
 //   application's own rules (which window a file opens in, program end).
 
-#include "app/framework/document_opener.h"
-#include "app/framework/file_dialogs.h"
-#include "app/framework/framework_host.h"
 #include "app/simulated_loopback_backend.h"
-#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "bank/bank_services.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "framework/app_messages.h"
+#include "framework/document_opener.h"
+#include "framework/file_dialogs.h"
+#include "framework/framework_host.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"

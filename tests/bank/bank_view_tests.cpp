@@ -3,7 +3,7 @@
 
 #include "tests/bank/bank_fixture.h"
 
-#include "app/framework/document_template.h"
+#include "framework/document_template.h"
 #include "midi/midi_engine.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"

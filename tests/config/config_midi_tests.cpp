@@ -1,4 +1,4 @@
-#include "app/config/config_midi.h"
+#include "config/config_midi.h"
 
 #include "config_fixture.h"
 #include "gui_test_environment.h"

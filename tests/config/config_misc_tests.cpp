@@ -1,4 +1,4 @@
-#include "app/config/config_misc.h"
+#include "config/config_misc.h"
 
 #include "config_fixture.h"
 

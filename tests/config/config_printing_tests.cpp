@@ -1,4 +1,4 @@
-#include "app/config/config_printing.h"
+#include "config/config_printing.h"
 
 #include "config_fixture.h"
 

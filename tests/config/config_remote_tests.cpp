@@ -1,4 +1,4 @@
-#include "app/config/config_remote.h"
+#include "config/config_remote.h"
 
 #include "config_fixture.h"
 

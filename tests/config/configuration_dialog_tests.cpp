@@ -1,9 +1,9 @@
-#include "app/config/configuration_dialog.h"
+#include "config/configuration_dialog.h"
 
-#include "app/config/config_midi.h"
-#include "app/config/config_misc.h"
-#include "app/config/config_printing.h"
-#include "app/config/config_remote.h"
+#include "config/config_midi.h"
+#include "config/config_misc.h"
+#include "config/config_printing.h"
+#include "config/config_remote.h"
 #include "config_fixture.h"
 
 #include <QComboBox>

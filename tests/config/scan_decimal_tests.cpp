@@ -1,4 +1,4 @@
-#include "app/config/scan_decimal.h"
+#include "config/scan_decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -6,15 +6,15 @@
 // Either way a private settings store, and answered message boxes and file dialogs. Whatever
 // reaches the EditBuffer is streamed to the simulated D50, whose temporary patch the tests read.
 
-#include "app/framework/document_opener.h"
-#include "app/framework/document_template.h"
-#include "app/framework/file_dialogs.h"
-#include "app/framework/framework_host.h"
-#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
+#include "framework/app_messages.h"
+#include "framework/document_opener.h"
+#include "framework/document_template.h"
+#include "framework/file_dialogs.h"
+#include "framework/framework_host.h"
 #include "midi/backends/loopback/loopback_backend.h"
 #include "sim/simulated_d50.h"
 #include "tests/settings/temp_settings_home.h"

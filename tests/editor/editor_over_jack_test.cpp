@@ -6,8 +6,6 @@
 #include "tests/editor/envelope_drag.h"
 #include "tests/tools/midi_integration/jack_test.h"
 
-#include "app/framework/document_frame.h"
-#include "app/ui/app_messages.h"
 #include "app/vexal_app.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
@@ -15,6 +13,8 @@
 #include "editor/envelope/envelope_panel.h"
 #include "editor/note_editor.h"
 #include "editor/number_editor.h"
+#include "framework/app_messages.h"
+#include "framework/document_frame.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"

@@ -5,8 +5,8 @@
 #include "tests/config/gui_test_environment.h"
 #include "tests/editor/editor_fixture.h"
 
-#include "app/framework/document_frame.h"
 #include "editor/value_editor.h"
+#include "framework/document_frame.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 

@@ -3,7 +3,7 @@
 
 #include "tests/editor/editor_fixture.h"
 
-#include "app/framework/document_frame.h"
+#include "framework/document_frame.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"

@@ -3,7 +3,7 @@
 
 #include "tests/exchange/exchange_fixture.h"
 
-#include "bank/exchange/bank_change.h"
+#include "bank/bank_change.h"
 #include "model/factory_dump.h"
 #include "resources/resource_ids.h"
 

@@ -1,10 +1,10 @@
 #include "tests/exchange/exchange_fixture.h"
 
-#include "app/framework/document_template.h"
-#include "bank/exchange/drag_runner.h"
-#include "bank/exchange/exchange_mime.h"
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
+#include "exchange/drag_runner.h"
+#include "exchange/exchange_mime.h"
+#include "framework/document_template.h"
 
 #include <QApplication>
 #include <QClipboard>

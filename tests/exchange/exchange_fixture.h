@@ -3,7 +3,7 @@
 // another program would fill it, and drags run as the platform would run them (the offscreen
 // platform ends a real drag at once, without a target), step by step over the real windows.
 
-#include "bank/exchange/bank_drag_controller.h"
+#include "bank/bank_drag_controller.h"
 #include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
 #include "editor/edit_drag_controller.h"

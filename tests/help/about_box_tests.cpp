@@ -1,4 +1,4 @@
-#include "app/help/about_box.h"
+#include "help/about_box.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

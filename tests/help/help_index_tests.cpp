@@ -1,6 +1,6 @@
-#include "app/help/help_index.h"
+#include "help/help_index.h"
 
-#include "app/ui/app_messages.h"
+#include "framework/app_messages.h"
 #include "gui_test_environment.h"
 #include "temp_settings_home.h"
 

@@ -4,8 +4,8 @@
 
 #include "tests/bank/bank_fixture.h"
 
-#include "app/framework/document_template.h"
 #include "editor/edit_d50_doc.h"
+#include "framework/document_template.h"
 #include "library/library.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"

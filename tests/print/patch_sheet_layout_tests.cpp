@@ -1,4 +1,4 @@
-#include "bank/print/patch_sheet_layout.h"
+#include "print/patch_sheet_layout.h"
 
 #include "sheet_bank_fixture.h"
 

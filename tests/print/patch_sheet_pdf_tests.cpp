@@ -1,10 +1,10 @@
 // The printed sheet as a reader sees it: written to PDF through the printing code and read
 // back with pdftotext -layout and pdfinfo (poppler-utils).
 
-#include "bank/print/patch_sheet_painter.h"
-#include "bank/print/patch_sheet_printer.h"
+#include "print/patch_sheet_painter.h"
+#include "print/patch_sheet_printer.h"
 
-#include "app/ui/app_messages.h"
+#include "framework/app_messages.h"
 #include "gui_test_environment.h"
 #include "sheet_bank_fixture.h"
 #include "temp_settings_home.h"

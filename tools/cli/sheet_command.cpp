@@ -3,7 +3,7 @@
 #include "tools/cli/cli_output_file.h"
 
 #ifdef VEXAL_CLI_SHEET
-#include "bank/print/patch_sheet_printer.h"
+#include "print/patch_sheet_printer.h"
 
 #include <QFile>
 #include <QFileInfo>

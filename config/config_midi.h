@@ -1,0 +1,39 @@
+#pragma once
+// The "MIDI" page: the input and output devices, the D50's channel, the packet delay and the
+// live update frequency, and how bulk transfers run (one way, or with the D50's handshake). A
+// device change is stored and takes effect at once (the engine is reopened while the dialog is
+// still open); everything else waits for OK.
+
+#include "config/config_page.h"
+
+class MidiBackend;
+class MidiEngine;
+class QComboBox;
+class QLineEdit;
+
+class Config_Midi : public ConfigPage {
+    Q_OBJECT
+public:
+    Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* parent = nullptr);
+
+    void OnOk() override;
+
+    QComboBox* InputList() const { return m_inputList; }
+    QComboBox* OutputList() const { return m_outputList; }
+    QComboBox* ChannelList() const { return m_channelList; }
+    QLineEdit* PacketDelayField() const { return m_packetDelay; }
+    QLineEdit* UpdateFrequencyField() const { return m_updateFrequency; }
+    // "One way" (index 0) or "Handshake" (index 1).
+    QComboBox* TransferList() const { return m_transferList; }
+
+private:
+    void Reopen();
+
+    MidiEngine& m_engine;
+    QComboBox* m_inputList;
+    QComboBox* m_outputList;
+    QComboBox* m_channelList;
+    QLineEdit* m_packetDelay;
+    QLineEdit* m_updateFrequency;
+    QComboBox* m_transferList;
+};

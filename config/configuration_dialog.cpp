@@ -1,0 +1,96 @@
+#include "config/configuration_dialog.h"
+
+#include "config/config_midi.h"
+#include "config/config_misc.h"
+#include "config/config_printing.h"
+#include "config/config_remote.h"
+
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kPagePointSize = 8;
+
+QFont PageFont() {
+    return QFont(QStringLiteral("Verdana"), kPagePointSize);
+}
+
+} // namespace
+
+ConfigurationDialog::ConfigurationDialog(MidiEngine& engine, MidiBackend& backend,
+                                         ReceiverRegistry& receivers, QWidget* parent)
+    : QDialog(parent), m_engine(engine), m_backend(backend), m_receivers(receivers),
+      m_tabs(new QTabWidget(this)) {
+    setWindowTitle(QStringLiteral("Configuration"));
+    // All four tabs stay in sight; the dialog grows to the width of their captions instead.
+    m_tabs->setUsesScrollButtons(false);
+
+    // Empty holders first: a page comes into being only when its tab is shown.
+    for (const QString& caption : {QStringLiteral("MIDI"), QStringLiteral("File Preferences"),
+                                   QStringLiteral("Printing"), QStringLiteral("Remote Control")}) {
+        auto* holder = new QWidget(m_tabs);
+        auto* holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        m_tabs->addTab(holder, caption);
+    }
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+
+    CreatePage(MidiTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &ConfigurationDialog::CreatePage);
+}
+
+void ConfigurationDialog::CreatePage(int tab) {
+    QWidget* holder = m_tabs->widget(tab);
+    ConfigPage* page = nullptr;
+    switch (tab) {
+    case MidiTab:
+        if (!m_midi)
+            page = m_midi = new Config_Midi(m_engine, m_backend, holder);
+        break;
+    case MiscTab:
+        if (!m_misc)
+            page = m_misc = new Config_Misc(holder);
+        break;
+    case PrintingTab:
+        if (!m_printing)
+            page = m_printing = new Config_Printing(holder);
+        break;
+    case RemoteTab:
+        if (!m_remote)
+            page = m_remote = new Config_Remote(m_engine, m_receivers, holder);
+        break;
+    default:
+        break;
+    }
+    if (!page)
+        return;
+    page->setFont(PageFont());
+    holder->layout()->addWidget(page);
+}
+
+void ConfigurationDialog::accept() {
+    for (ConfigPage* page :
+         std::initializer_list<ConfigPage*>{m_midi, m_misc, m_printing, m_remote}) {
+        if (page)
+            page->OnOk();
+    }
+    QDialog::accept();
+}
+
+void RunConfigurationDialog(QWidget* parent, MidiEngine& engine, MidiBackend& backend,
+                            ReceiverRegistry& receivers) {
+    ConfigurationDialog dialog(engine, backend, receivers, parent);
+    dialog.exec();
+}

@@ -1,0 +1,98 @@
+#include "framework/app_messages.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QStringList>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+const QString kApplicationName = QStringLiteral("Vexal");
+
+AppMessages::Hooks& CurrentHooks() {
+    static AppMessages::Hooks hooks;
+    return hooks;
+}
+
+// The problem box shown now and the different texts that wait for it. UI thread only.
+struct ProblemBoxes {
+    std::optional<QString> shown;
+    QStringList waiting;
+};
+
+ProblemBoxes& Problems() {
+    static ProblemBoxes problems;
+    return problems;
+}
+
+void ShowProblem(const QString& text) {
+    ProblemBoxes& problems = Problems();
+    if (problems.shown == text || problems.waiting.contains(text)) {
+        return;
+    }
+    if (problems.shown) {
+        // Called from inside the shown box's event loop: its turn comes when that box closes.
+        problems.waiting.append(text);
+        return;
+    }
+    problems.shown = text;
+    AppMessages::Warning(nullptr, text);
+    while (!problems.waiting.isEmpty()) {
+        problems.shown = problems.waiting.takeFirst();
+        AppMessages::Warning(nullptr, *problems.shown);
+    }
+    problems.shown.reset();
+}
+
+} // namespace
+
+void AppMessages::Warning(QWidget* parent, const QString& text) {
+    if (CurrentHooks().warning) {
+        CurrentHooks().warning(parent, text);
+        return;
+    }
+    QMessageBox::warning(parent, kApplicationName, text, QMessageBox::Ok);
+}
+
+void AppMessages::ReportProblem(const QString& text) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        return;
+    }
+    if (QThread::currentThread() == application->thread()) {
+        ShowProblem(text);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        application, [text] { ShowProblem(text); }, Qt::QueuedConnection);
+}
+
+SaveAnswer AppMessages::AskSaveChanges(QWidget* parent, const QString& documentTitle) {
+    const QString question = QStringLiteral("Save changes to %1?").arg(documentTitle);
+    if (CurrentHooks().saveQuestion) {
+        return CurrentHooks().saveQuestion(parent, question);
+    }
+    const auto answer = QMessageBox::question(
+        parent, kApplicationName, question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        return SaveAnswer::Yes;
+    }
+    return answer == QMessageBox::No ? SaveAnswer::No : SaveAnswer::Cancel;
+}
+
+bool AppMessages::Confirm(QWidget* parent, const QString& question) {
+    if (CurrentHooks().confirm) {
+        return CurrentHooks().confirm(parent, question);
+    }
+    return QMessageBox::warning(parent, kApplicationName, question,
+                                QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void AppMessages::SetHooks(Hooks hooks) {
+    CurrentHooks() = std::move(hooks);
+}

@@ -1,0 +1,301 @@
+#include "framework/document_frame.h"
+
+#include "framework/document.h"
+#include "framework/document_template.h"
+#include "framework/document_view.h"
+#include "framework/framework_host.h"
+#include "resources/menu_tables.h"
+#include "resources/resource_ids.h"
+#include "settings/settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+namespace {
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Before a shortcut is matched the focus widget gets a ShortcutOverride event; refreshing the
+// window's enabled states right then means a command whose condition changed since the last
+// refresh (the MIDI input closed, the selection emptied) is matched in its current state.
+class ShortcutRefresher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
+            if (auto* frame =
+                    qobject_cast<DocumentFrame*>(static_cast<QWidget*>(watched)->window())) {
+                frame->UpdateCommandUI();
+            }
+        }
+        return false;
+    }
+};
+
+void InstallShortcutRefresher() {
+    static ShortcutRefresher* refresher = nullptr;
+    if (!refresher) {
+        refresher = new ShortcutRefresher;
+        refresher->setParent(qApp);
+        qApp->installEventFilter(refresher);
+    }
+}
+
+// The status text of a prompt is the part before the newline; the rest is the short tip.
+QString StatusPrompt(std::string_view prompt) {
+    const QString text = FromView(prompt);
+    const qsizetype newline = text.indexOf(QLatin1Char('\n'));
+    return newline < 0 ? text : text.left(newline);
+}
+
+} // namespace
+
+DocumentFrame::DocumentFrame(FrameworkHost& host, Document& document, const Kind& kind)
+    : m_host(host), m_document(document), m_kind(kind) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    InstallShortcutRefresher();
+
+    // A window made while others exist steps away from the stored place so it does not hide
+    // the one it came from.
+    int left = Settings::dims_X();
+    int top = Settings::dims_Y();
+    if (m_host.LiveViewCount() > 0) {
+        left += m_kind.geometryStep;
+        top += m_kind.geometryStep;
+    }
+    resize(Settings::dims_DX(), Settings::dims_DY());
+    move(left, top);
+
+    m_pane = new QLabel(IdleText(), this);
+    m_pane->setObjectName(QStringLiteral("statusPane"));
+    statusBar()->addWidget(m_pane, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    BuildMenus();
+    UpdateFrameTitle();
+}
+
+DocumentFrame::~DocumentFrame() {
+    StoreGeometry(true);
+    // The view goes before its document: its destructor still reads the document.
+    delete takeCentralWidget();
+    m_view = nullptr;
+    m_document.m_frame = nullptr;
+    if (DocumentTemplate* kind = m_document.Template()) {
+        kind->RemoveDocument(&m_document);
+    }
+}
+
+void DocumentFrame::SetView(DocumentView* view) {
+    m_view = view;
+    setCentralWidget(view->Widget());
+    setFocusProxy(view->Widget());
+}
+
+void DocumentFrame::BuildMenus() {
+    std::map<int, QList<QKeySequence>> keys;
+    for (const res::Accelerator& key : res::AcceleratorTable(m_kind.resource)) {
+        keys[key.command].append(QKeySequence(FromView(key.keys)));
+    }
+
+    auto makeAction = [this](int command, const QString& text) {
+        auto* action = new QAction(text, this);
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        m_actions[command] = action;
+        addAction(action); // shortcuts work while the menu is closed
+        return action;
+    };
+
+    for (const res::Menu& menuDef : res::MenuTable(m_kind.resource)) {
+        QMenu* menu = menuBar()->addMenu(FromView(menuDef.title));
+        connect(menu, &QMenu::aboutToShow, this, &DocumentFrame::UpdateCommandUI);
+        connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(IdleMessage()); });
+        for (const res::MenuItem& item : menuDef.items) {
+            if (item.command == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = m_actions.count(item.command)
+                                  ? m_actions[item.command]
+                                  : makeAction(item.command, FromView(item.text));
+            action->setStatusTip(StatusPrompt(item.prompt));
+            menu->addAction(action);
+        }
+    }
+    // Keys of commands that have no menu entry (the pane keys) still get an action.
+    for (auto& [command, sequences] : keys) {
+        QAction* action = m_actions.count(command) ? m_actions[command] : makeAction(command, {});
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+QAction* DocumentFrame::Action(int command) const {
+    const auto found = m_actions.find(command);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+const CommandTarget::Entry* DocumentFrame::Route(int command) const {
+    const CommandTarget* targets[] = {m_view, &m_document, this, &m_host};
+    for (const CommandTarget* target : targets) {
+        if (!target) {
+            continue;
+        }
+        if (const Entry* entry = target->FindCommand(command)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+bool DocumentFrame::IsCommandEnabled(int command) const {
+    const Entry* entry = Route(command);
+    return entry && entry->IsEnabled();
+}
+
+bool DocumentFrame::RunCommand(int command) {
+    const Entry* entry = Route(command);
+    if (!entry || !entry->IsEnabled()) {
+        UpdateCommandUI();
+        return false;
+    }
+    // A copy: the command may close this window and with it the target that holds the entry.
+    const Handler run = entry->run;
+    run();
+    return true;
+}
+
+void DocumentFrame::UpdateCommandUI() {
+    for (auto& [command, action] : m_actions) {
+        const Entry* entry = Route(command);
+        action->setEnabled(entry && entry->IsEnabled());
+        if (entry && entry->checked) {
+            action->setCheckable(true);
+            action->setChecked(entry->checked());
+        }
+    }
+    UpdateStepText(cmd::kEditUndo, m_document.UndoMenuText());
+    UpdateStepText(cmd::kEditRedo, m_document.RedoMenuText());
+}
+
+void DocumentFrame::UpdateStepText(int command, const QString& text) {
+    QAction* action = Action(command);
+    if (!action) {
+        return;
+    }
+    // The first letter stays the menu's access key; an "&" in a step's name shows as typed.
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    shown.prepend(QLatin1Char('&'));
+    const QString label = action->text();
+    const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    action->setText(tab < 0 ? shown : shown + label.mid(tab));
+}
+
+QString DocumentFrame::IdleText() {
+    return QStringLiteral("Ready");
+}
+
+void DocumentFrame::SetIdleMessage(const QString& text) {
+    m_idleMessage = text;
+}
+
+QString DocumentFrame::IdleMessage() const {
+    return m_idleMessage.isEmpty() ? IdleText() : m_idleMessage;
+}
+
+void DocumentFrame::SetMessageText(const QString& text) {
+    m_pane->setText(text);
+}
+
+QString DocumentFrame::MessageText() const {
+    return m_pane->text();
+}
+
+void DocumentFrame::UpdateFrameTitle() {
+    QString title = m_document.Title();
+    // Qt reads "[*]" in a window title as the modified marker; doubled it shows as typed.
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    const QString appTitle =
+        m_document.Template() ? m_document.Template()->WindowTitle() : QStringLiteral("Vexal");
+    // A modified document is marked as desktop programs mark one: "Bank1* - Vexal".
+    const QString mark = m_document.IsModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(title + mark + QStringLiteral(" - ") + appTitle);
+}
+
+bool DocumentFrame::CloseFrame() {
+    if (!m_document.SaveModified()) {
+        return false;
+    }
+    DestroyFrame();
+    return true;
+}
+
+void DocumentFrame::DestroyFrame() {
+    m_closeAsked = true;
+    close();
+}
+
+bool DocumentFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        SetMessageText(tip.isEmpty() ? IdleMessage() : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void DocumentFrame::closeEvent(QCloseEvent* event) {
+    if (!m_closeAsked && !m_document.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_closeAsked = true;
+    event->accept();
+}
+
+void DocumentFrame::StoreGeometry(bool all) {
+    if (all || windowState() == Qt::WindowNoState) {
+        Settings::Set_dims_DX(width());
+        Settings::Set_dims_DY(height());
+    }
+    Settings::Set_dims_X(x());
+    Settings::Set_dims_Y(y());
+}
+
+void DocumentFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible() && !m_closeAsked) {
+        Settings::Set_dims_X(x());
+        Settings::Set_dims_Y(y());
+    }
+}
+
+void DocumentFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible() && !m_closeAsked && windowState() == Qt::WindowNoState) {
+        Settings::Set_dims_DX(width());
+        Settings::Set_dims_DY(height());
+    }
+}
+
+void DocumentFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !m_view) {
+        return;
+    }
+    const bool active = isActiveWindow();
+    if (active) {
+        UpdateCommandUI();
+        m_view->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    m_view->OnActivateView(active);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the document/view layer needs from the program around it: the live view count (the
+// program ends with its last view), the last activated view, the program-wide commands that
+// every window offers after its view, document and frame have declined (New, Exit, ...), and
+// what becomes of a file that is not of the kind it was opened as.
+// The application is one; a test that builds a window without an application uses a plain
+// FrameworkHost. UI thread only.
+
+#include "framework/command_target.h"
+
+#include <functional>
+
+class DocumentView;
+class QString;
+class QWidget;
+
+class FrameworkHost : public CommandTarget {
+public:
+    FrameworkHost() = default;
+    ~FrameworkHost() override = default;
+    FrameworkHost(const FrameworkHost&) = delete;
+    FrameworkHost& operator=(const FrameworkHost&) = delete;
+
+    void ViewCreated();
+    void ViewDestroyed(); // the quit handler runs when no view is left
+    int LiveViewCount() const { return m_liveViews; }
+
+    DocumentView* LastActivatedView() const { return m_lastActivatedView; }
+    void SetLastActivatedView(DocumentView* view) { m_lastActivatedView = view; }
+    // Called by a view that goes away, so a later view never mistakes itself for it.
+    void ForgetView(DocumentView* view);
+
+    // A file that failed its kind's format, offered to the program before "Unexpected file
+    // format." is said: true when the program took it (and said whatever there was to say).
+    // None is taken by default.
+    virtual bool TakeForeignFile(QWidget* parent, const QString& path);
+
+    // What happens when the last view is gone; none by default.
+    void SetQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+
+private:
+    std::function<void()> m_quit;
+    int m_liveViews = 0;
+    DocumentView* m_lastActivatedView = nullptr;
+};
