@@ -2,7 +2,6 @@
 
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
-#include "editor/patch_edit_command.h"
 #include "model/param_catalogue.h"
 
 #include <QPushButton>
@@ -11,8 +10,7 @@
 
 #include <algorithm>
 
-ValueEditor::ValueEditor(int dialogNumber)
-    : m_dialogNumber(dialogNumber), m_session(PatchEditCommand::NewSession()) {
+ValueEditor::ValueEditor(int dialogNumber) : m_dialogNumber(dialogNumber) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -47,7 +45,7 @@ int ValueEditor::FieldLength() const {
 }
 
 void ValueEditor::OnPatchChanged(const PatchChange& change) {
-    if (!m_writing && !m_closing && change.Covers(m_index, FieldLength())) {
+    if (!m_session.IsOwnEcho() && !m_closing && change.Covers(m_index, FieldLength())) {
         ShowStoredValue();
     }
 }
@@ -61,15 +59,11 @@ CEditD50Doc& ValueEditor::Document() const {
 }
 
 void ValueEditor::WriteValue(int value) {
-    m_writing = true;
-    Document().SetByte(m_index, value, m_session);
-    m_writing = false;
+    m_session.Write([&](int session) { Document().SetByte(m_index, value, session); });
 }
 
 void ValueEditor::WriteText(const QString& text) {
-    m_writing = true;
-    Document().SetText(m_index, Row().high, text, m_session);
-    m_writing = false;
+    m_session.Write([&](int session) { Document().SetText(m_index, Row().high, text, session); });
 }
 
 void ValueEditor::OnCancel() {

@@ -15,6 +15,8 @@
 // An editor is owned by its patch window: it stays in front of it, and closing the window
 // destroys it without its Cancel step. It deletes itself when it closes. UI thread only.
 
+#include "editor/edit_session.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -95,9 +97,7 @@ private:
     int FieldLength() const;
 
     const int m_dialogNumber;
-    int m_session = 0;
-    // Set while this editor's own write is under way: its notice needs no showing.
-    bool m_writing = false;
+    EditSession m_session;
     const ParamCatalogue* m_catalogue = nullptr;
     int m_index = 0;
     CEditD50View* m_view = nullptr;

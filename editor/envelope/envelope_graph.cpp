@@ -3,7 +3,6 @@
 #include "editor/edit_d50_doc.h"
 #include "editor/param_step_text.h"
 #include "editor/patch_change.h"
-#include "editor/patch_edit_command.h"
 #include "model/param_catalogue.h"
 
 #include <QFocusEvent>
@@ -118,14 +117,14 @@ void EnvelopeGraph::OnPatchChanged(const PatchChange& change) {
         return;
     }
     // Changed elsewhere (an undo, a paste, a value editor): the next write is a step of its own.
-    if (!m_writing) {
+    if (!m_session.IsOwnEcho()) {
         BeginSession();
     }
     update();
 }
 
 void EnvelopeGraph::BeginSession() {
-    m_session = PatchEditCommand::NewSession();
+    m_session.Restart();
     m_sessionTime = m_selected == kNoPoint ? -1 : StoredTime(m_selected);
     m_sessionLevel = m_selected == kNoPoint ? -1 : StoredLevel(m_selected);
 }
@@ -183,9 +182,8 @@ void EnvelopeGraph::WritePoint(int point, int time, int level) {
     const int newLevel = bytes.levelIndex == EnvelopePoint::kNone
                              ? -1
                              : run[static_cast<std::size_t>(bytes.levelIndex - first)];
-    m_writing = true;
-    m_document.EditBytes(StepText(point, newTime, newLevel), first, run, m_session);
-    m_writing = false;
+    const QString stepText = StepText(point, newTime, newLevel);
+    m_session.Write([&](int session) { m_document.EditBytes(stepText, first, run, session); });
 }
 
 int EnvelopeGraph::PointAt(const QPointF& position) const {

@@ -15,6 +15,7 @@
 // one point, until another point is selected or the bytes are changed elsewhere. The graph
 // redraws when a change notice touches its bytes. UI thread only.
 
+#include "editor/edit_session.h"
 #include "editor/envelope/envelope_shape.h"
 
 #include <QPointF>
@@ -99,10 +100,8 @@ private:
     bool m_showValue = false;
     // Cursor to point, kept through a drag so that the point does not jump to the cursor.
     QPointF m_grabOffset;
-    int m_session = 0;
+    EditSession m_session;
     // The point's values when the session began: the step is named by those that differ.
     int m_sessionTime = -1;
     int m_sessionLevel = -1;
-    // Set while this graph's own write is under way.
-    bool m_writing = false;
 };
