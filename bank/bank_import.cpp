@@ -1,6 +1,5 @@
 #include "bank/bank_import.h"
 
-#include "bank/bank_change.h"
 #include "bank/vexal_doc.h"
 #include "files/bounded_file.h"
 #include "framework/app_messages.h"
@@ -55,12 +54,10 @@ Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QStri
         return nullptr;
     }
     const ImportedBank imported = ImportBank(contents);
-    const int oldCount = document->bank.Count();
-    document->bank = imported.bank;
+    document->ReplaceBank(imported.bank);
     document->SetTitle(QFileInfo(path).completeBaseName());
     // Not saved anywhere yet: closing asks, and Save asks for a name.
     document->SetModifiedFlag();
-    document->AnnounceChange(BankChange::AllRows(oldCount, document->bank.Count()));
 
     QStringList notes;
     if (!imported.damagedSlots.empty()) {

@@ -245,12 +245,8 @@ void CEditD50View::OnComparingChanged(bool comparing) {
     frame->UpdateCommandUI();
 }
 
-void CEditD50View::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
-    RefreshAll();
-}
-
 void CEditD50View::OnInitialUpdate() {
-    DocumentView::OnInitialUpdate();
+    RefreshAll();
     // Here a window is built and shown only after this update, so it gets no activation notice
     // while it is half made; from now on every notice is a real one, and the first of them
     // (the new window coming to the front) plays the new patch.

@@ -56,6 +56,12 @@ std::vector<CVexalFrame*> BankTestBase::FramesOf(const DocumentTemplate* bankKin
     return frames;
 }
 
+void BankTestBase::EditBank(CVexalDoc& document, const std::function<void(PatchBank&)>& edit) {
+    PatchBank bank = document.Bank();
+    edit(bank);
+    document.ReplaceBank(bank);
+}
+
 CVexalFrame* BankTestBase::FrameOf(Document* document) {
     return document ? dynamic_cast<CVexalFrame*>(document->Frame()) : nullptr;
 }

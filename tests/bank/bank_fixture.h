@@ -57,6 +57,9 @@ public:
     static void WhenModal(const std::function<void(QWidget* dialog)>& action);
     static CVexalView& ViewOf(CVexalFrame* frame) { return *frame->BankView(); }
     static CVexalDoc& DocOf(CVexalFrame* frame) { return ViewOf(frame).GetDocument(); }
+    // Edits a copy of document's bank and puts it back with the whole-bank replace, as a loader
+    // does: the list shows every row again.
+    static void EditBank(CVexalDoc& document, const std::function<void(PatchBank&)>& edit);
     static CVexalFrame* FrameOf(Document* document);
     // The open bank windows of a bank kind, oldest first.
     static std::vector<CVexalFrame*> FramesOf(const DocumentTemplate* bankKind);
