@@ -3,9 +3,9 @@
 #include "bank/vexal_doc.h"
 #include "files/bounded_file.h"
 #include "framework/app_messages.h"
-#include "framework/document_opener.h"
 #include "model/imported_bank.h"
 #include "model/slot_number.h"
+#include "opener/document_opener.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -49,7 +49,7 @@ QString ImportQuestion(const QString& path, int patches) {
 
 Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QString& path,
                             const d50::Contents& contents) {
-    auto* document = static_cast<CVexalDoc*>(opener.OpenBank());
+    auto* document = opener.OpenBank();
     if (!document) {
         return nullptr;
     }

@@ -7,9 +7,9 @@
 #include "bank/upload_dialog.h"
 #include "codec/dt1_codec.h"
 #include "framework/document_frame.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "midi/midi_engine.h"
+#include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -100,7 +100,7 @@ void CVexalDoc::OnDownload() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    auto* downloaded = static_cast<CVexalDoc*>(m_services.opener.OpenBank());
+    auto* downloaded = m_services.opener.OpenBank();
     if (!downloaded) {
         return;
     }

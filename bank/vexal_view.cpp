@@ -8,13 +8,13 @@
 #include "bank/vexal_doc.h"
 #include "framework/app_messages.h"
 #include "framework/document_frame.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "midi/midi_engine.h"
 #include "model/bank_row_text.h"
 #include "model/name_code.h"
 #include "model/slot_number.h"
+#include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -310,7 +310,7 @@ void CVexalView::OnFileOpen() {
 }
 
 void CVexalView::OnFactoryPresets() {
-    if (auto* presets = static_cast<CVexalDoc*>(m_services.opener.OpenBank())) {
+    if (auto* presets = m_services.opener.OpenBank()) {
         presets->LoadFactoryPresets();
     }
 }

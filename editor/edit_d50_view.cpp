@@ -5,11 +5,11 @@
 #include "editor/value_editor.h"
 #include "editor/value_editor_factory.h"
 #include "framework/document_frame.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "model/param_outline.h"
 #include "model/randomizer.h"
+#include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -334,7 +334,7 @@ void CEditD50View::OnPatchOpen() {
     }
     // Any file opens as a patch here, whatever its extension; a failure has been reported and
     // leaves the D50 alone.
-    if (auto* opened = static_cast<CEditD50Doc*>(m_services.opener.OpenPatch(*chosen))) {
+    if (auto* opened = m_services.opener.OpenPatch(*chosen)) {
         opened->SendToEditBuffer();
     }
 }

@@ -13,14 +13,15 @@
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "editor/edit_d50_doc.h"
 #include "framework/app_messages.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
 #include "model/patch_record.h"
+#include "opener/document_opener.h"
 #include "tests/settings/temp_settings_home.h"
 
 #include <QByteArray>
@@ -102,9 +103,9 @@ private:
 // test adds one; keeps every bank slot a window asked to open in a patch window.
 class TestOpener : public DocumentOpener {
 public:
-    Document* OpenBank(const QString& path = QString()) override;
-    Document* OpenPatch(const QString& path = QString()) override;
-    Document* OpenPatchFromRecord(const PatchRecord& record) override;
+    CVexalDoc* OpenBank(const QString& path = QString()) override;
+    CEditD50Doc* OpenPatch(const QString& path = QString()) override;
+    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) override;
 
     DocumentTemplate* bankKind = nullptr;
     DocumentTemplate* patchKind = nullptr;
