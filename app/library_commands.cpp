@@ -34,7 +34,7 @@ void AddBankToLibrary(CVexalApp& app) {
     }
     const CVexalDoc& document = frame->BankView()->GetDocument();
     std::vector<d50::PatchData> bySlot;
-    for (const PatchRecord& record : document.bank.records) {
+    for (const PatchRecord& record : document.Bank().records) {
         bySlot.push_back(record.data);
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "app/single_instance.h"
 #include "bank/bank_import.h"
+#include "bank/vexal_doc.h"
 #include "framework/app_messages.h"
 #include "framework/document.h"
 #include "framework/document_frame.h"
@@ -15,6 +16,10 @@
 #include "model/patch_record.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
+
+#ifdef VEXAL_EDITOR_AVAILABLE
+#include "editor/edit_d50_doc.h"
+#endif
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -103,10 +108,6 @@ std::vector<DocumentTemplate*> CVexalApp::Templates() const {
     return kinds;
 }
 
-void CVexalApp::SetPatchSetter(PatchSetter setter) {
-    m_patchSetter = std::move(setter);
-}
-
 void CVexalApp::BringToFront(Document& document) {
     DocumentFrame* frame = document.Frame();
     if (!frame) {
@@ -134,25 +135,29 @@ Document* CVexalApp::OpenOrActivate(DocumentTemplate& kind, const QString& path)
     return kind.OpenDocumentFile(absolute);
 }
 
-Document* CVexalApp::OpenBank(const QString& path) {
+CVexalDoc* CVexalApp::OpenBank(const QString& path) {
     DocumentTemplate* kind = BankTemplate();
-    return kind ? OpenOrActivate(*kind, path) : nullptr;
+    // The bank kind makes bank documents only (AddDocumentKinds).
+    return kind ? static_cast<CVexalDoc*>(OpenOrActivate(*kind, path)) : nullptr;
 }
 
-Document* CVexalApp::OpenPatch(const QString& path) {
+CEditD50Doc* CVexalApp::OpenPatch(const QString& path) {
+#ifdef VEXAL_EDITOR_AVAILABLE
     DocumentTemplate* kind = PatchTemplate();
-    return kind ? OpenOrActivate(*kind, path) : nullptr;
+    return kind ? static_cast<CEditD50Doc*>(OpenOrActivate(*kind, path)) : nullptr;
+#else
+    static_cast<void>(path);
+    return nullptr;
+#endif
 }
 
-Document* CVexalApp::OpenPatchFromRecord(const PatchRecord& record) {
-    if (!m_patchSetter) {
-        return nullptr;
-    }
-    Document* document = OpenPatch();
+CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record) {
+#ifdef VEXAL_EDITOR_AVAILABLE
+    CEditD50Doc* document = OpenPatch();
     if (!document) {
         return nullptr;
     }
-    m_patchSetter(*document, record.data.data());
+    document->SetPatch(record.data.data());
     if (record.empty) {
         return document;
     }
@@ -161,6 +166,10 @@ Document* CVexalApp::OpenPatchFromRecord(const PatchRecord& record) {
     document->SetTitle(title);
     m_engine->WriteEditBuffer(record.data.data(), record.data.size(), 0);
     return document;
+#else
+    static_cast<void>(record);
+    return nullptr;
+#endif
 }
 
 Document* CVexalApp::OpenDocumentFile(const QString& path) {

@@ -9,15 +9,13 @@
 // It is part of the vexal_app library, above the document kinds, which know it only through
 // the services it hands them (FrameworkHost, DocumentOpener, the engine's interfaces).
 
-#include "framework/document_opener.h"
 #include "framework/framework_host.h"
+#include "opener/document_opener.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,18 +46,13 @@ public:
     DocumentTemplate* PatchTemplate() const; // resource 129, nullptr until added
     std::vector<DocumentTemplate*> Templates() const;
 
-    // How OpenPatchFromRecord puts 448 bytes into a new patch document (CEditD50Doc::SetPatch);
-    // registered together with the patch template.
-    using PatchSetter = std::function<void(Document& patchDocument, const std::uint8_t* bytes)>;
-    void SetPatchSetter(PatchSetter setter);
-
     // A window for path (nullptr: a new document); an unmodified document of the same path
     // (exact comparison) is brought forward instead. nullptr on failure (already reported).
     Document* OpenOrActivate(DocumentTemplate& kind, const QString& path);
-    Document* OpenBank(const QString& path = QString()) override;
-    Document* OpenPatch(const QString& path = QString()) override;
+    CVexalDoc* OpenBank(const QString& path = QString()) override;
+    CEditD50Doc* OpenPatch(const QString& path = QString()) override;
     // nullptr while no patch kind is registered.
-    Document* OpenPatchFromRecord(const PatchRecord& record) override;
+    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) override;
     // The framework's open step (command line and the open command of a second start): the
     // kind by extension, else the first kind; a document already open from that path, modified
     // or not, is brought forward.
@@ -101,7 +94,6 @@ private:
     std::unique_ptr<MidiBackend> m_backend;
     std::unique_ptr<MidiEngine> m_engine;
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
-    PatchSetter m_patchSetter;
     QPointer<LibraryWindow> m_libraryWindow;
     // The bank the last foreign file was imported into, for the open step that offered it.
     Document* m_imported = nullptr;

@@ -18,7 +18,6 @@ void CVexalApp::AddDocumentKinds() {
     // The patch kind first: a file whose extension matches no kind opens as a patch.
 #ifdef VEXAL_EDITOR_AVAILABLE
     AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers()}));
-    SetPatchSetter(SetPatchBytes);
 #endif
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers()}));
 }

@@ -1,5 +1,7 @@
 #include "bank/bank_drag_controller.h"
 
+#include "bank/vexal_doc.h"
+
 #include "exchange/command_refresh.h"
 #include "exchange/drag_runner.h"
 #include "exchange/exchange_mime.h"
@@ -59,9 +61,8 @@ struct BankDragController::DragSession {
     bool droppedHere = false;
 };
 
-BankDragController::BankDragController(QTreeWidget& list, DocumentView& view, PatchBank& bank,
-                                       Announce announce)
-    : QObject(&list), m_list(list), m_view(view), m_bank(bank), m_announce(std::move(announce)),
+BankDragController::BankDragController(QTreeWidget& list, DocumentView& view, CVexalDoc& document)
+    : QObject(&list), m_list(list), m_view(view), m_document(document),
       m_commandRefresh(new CommandRefresh(list)) {
     m_list.viewport()->setAcceptDrops(true);
     m_list.viewport()->installEventFilter(this);
@@ -168,15 +169,26 @@ int BankDragController::InsertionRow() const {
 void BankDragController::Record(const QString& stepText, BankEditCommand::Side before,
                                 BankEditCommand::Side after, std::vector<int> selectedByEdit) {
     m_view.GetDocument().UndoStack().push(new BankEditCommand(
-        stepText, m_bank, std::move(before), std::move(after), std::move(selectedByEdit),
-        [this](const BankChange& change, const std::vector<int>& rows) { Show(change, rows); }));
+        stepText, std::move(before), std::move(after), std::move(selectedByEdit),
+        [this](const std::vector<PatchRecord>& records, const std::vector<int>& rows) {
+            Show(records, rows);
+        }));
 }
 
-void BankDragController::Show(const BankChange& change, const std::vector<int>& rows) {
+const PatchBank& BankDragController::Bank() const {
+    return m_document.Bank();
+}
+
+void BankDragController::Show(const std::vector<PatchRecord>& records,
+                              const std::vector<int>& rows) {
     ClearSelection();
     // The list shows the bank as it is now before a row is focused, so the focus lands on (and
     // plays) the patch that is there now.
-    m_announce(change);
+    m_document.ReplaceRecords(records);
+    Select(rows);
+}
+
+void BankDragController::Select(const std::vector<int>& rows) {
     QItemSelectionModel* selection = m_list.selectionModel();
     bool focused = false;
     for (const int row : rows) {
@@ -199,11 +211,11 @@ std::unique_ptr<QMimeData> BankDragController::MakeBankData() const {
     if (rows.empty()) {
         return nullptr;
     }
-    return exchange::ToMimeData(exchange::MakeBankBlocks(m_bank, rows));
+    return exchange::ToMimeData(exchange::MakeBankBlocks(Bank(), rows));
 }
 
 void BankDragController::PasteBankData(const QMimeData* data) {
-    PasteAt(InsertionRow(), data, PasteStep(), {m_bank.records, SelectionState()});
+    PasteAt(InsertionRow(), data, PasteStep(), {Bank().records, SelectionState()});
 }
 
 void BankDragController::PasteAt(int row, const QMimeData* data, const QString& stepText,
@@ -212,7 +224,7 @@ void BankDragController::PasteAt(int row, const QMimeData* data, const QString& 
     if (patches.empty()) {
         return;
     }
-    PatchBank edited = m_bank;
+    PatchBank edited = Bank();
     exchange::InsertPatches(edited, row, patches);
     // The edit itself leaves nothing selected; a redo selects the patches where they landed.
     std::vector<int> landed;
@@ -231,11 +243,11 @@ std::vector<int> BankDragController::RowsAfterRemoval(int first, int count) {
 
 void BankDragController::RemoveAsStep(const QString& stepText, const std::vector<int>& rows,
                                       std::vector<int> selectedBefore, bool focusAfter) {
-    PatchBank edited = m_bank;
+    PatchBank edited = Bank();
     const int first = exchange::RemoveRows(edited, rows);
     std::vector<int> selectedAfter =
         focusAfter ? RowsAfterRemoval(first, edited.Count()) : std::vector<int>{};
-    Record(stepText, {m_bank.records, std::move(selectedBefore)},
+    Record(stepText, {Bank().records, std::move(selectedBefore)},
            {std::move(edited.records), selectedAfter}, selectedAfter);
 }
 
@@ -251,7 +263,7 @@ void BankDragController::DeleteSelected() {
 }
 
 void BankDragController::OnCopy() {
-    exchange::SetClipboard(exchange::MakeBankBlocks(m_bank, SelectedRows()));
+    exchange::SetClipboard(exchange::MakeBankBlocks(Bank(), SelectedRows()));
 }
 
 void BankDragController::OnCut() {
@@ -335,7 +347,7 @@ void BankDragController::StartDrag() {
     session.data = data.get();
     session.rows = SelectedRows();
     for (const int row : session.rows) {
-        session.dragged.push_back(m_bank.At(row));
+        session.dragged.push_back(Bank().At(row));
     }
     m_session = &session;
 
@@ -355,11 +367,11 @@ bool BankDragController::IsOwnDrag(const QMimeData* data) const {
 }
 
 void BankDragController::TakeOutDraggedRows() {
-    m_session->before = m_bank.records;
+    m_session->before = Bank().records;
     m_session->taken = true;
-    const int first = exchange::RemoveRows(m_bank, m_session->rows);
-    Show(BankChange::Between(m_session->before, m_bank.records),
-         RowsAfterRemoval(first, m_bank.Count()));
+    PatchBank edited = Bank();
+    const int first = exchange::RemoveRows(edited, m_session->rows);
+    Show(edited.records, RowsAfterRemoval(first, edited.Count()));
 }
 
 void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction result) {
@@ -369,7 +381,7 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
     if (result == Qt::MoveAction && session.taken) {
         // Moved on into another window after the rows were taken out here: their removal is
         // this window's half of the move.
-        Record(MoveStep(), {session.before, session.rows}, {m_bank.records, {}}, {});
+        Record(MoveStep(), {session.before, session.rows}, {Bank().records, {}}, {});
         return;
     }
     if (result == Qt::MoveAction) {
@@ -379,7 +391,7 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
         std::vector<int> unchanged;
         for (std::size_t i = 0; i < session.rows.size(); ++i) {
             const int row = session.rows[i];
-            if (row < m_bank.Count() && m_bank.At(row).data == session.dragged[i].data) {
+            if (row < Bank().Count() && Bank().At(row).data == session.dragged[i].data) {
                 unchanged.push_back(row);
             }
         }
@@ -392,10 +404,8 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
         // Nobody took the move: the patches go back where they were, and since taking them out
         // was no step, the modified flag is as it was. The focus is left alone, so the D50 keeps
         // playing what the drop target (a patch window) may have sent it.
-        const std::vector<PatchRecord> out = m_bank.records;
-        m_bank.records = session.before;
         ClearSelection();
-        m_announce(BankChange::Between(out, m_bank.records));
+        m_document.ReplaceRecords(session.before);
         for (const int row : session.rows) {
             m_list.selectionModel()->select(m_list.model()->index(row, 0),
                                             QItemSelectionModel::Select |
@@ -488,7 +498,7 @@ void BankDragController::OnDrop(QDropEvent* event) {
     }
     BankEditCommand::Side before = ownMove
                                        ? BankEditCommand::Side{m_session->before, m_session->rows}
-                                       : BankEditCommand::Side{m_bank.records, {}};
+                                       : BankEditCommand::Side{Bank().records, {}};
     // At the row under the pointer, not at the lowest marked row: the window was brought to
     // the front when the drag entered, and its activation, which arrives when the platform
     // gets to it, may have selected and focused another row since.

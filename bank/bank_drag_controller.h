@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+class CVexalDoc;
 class CommandRefresh;
 class DocumentView;
 class PatchBank;
@@ -52,13 +53,10 @@ class BankDragController : public QObject {
 public:
     static constexpr int kDragStartDistance = 30;
 
-    // Tells the document's views which rows of the bank changed.
-    using Announce = std::function<void(const BankChange& change)>;
-
     // Declares the Edit commands on view and takes the list's presses and drag events; lives as
-    // a child of list. bank is the document's, shown row by row in list; its edits go on the
-    // undo stack of view's document and are announced through announce.
-    BankDragController(QTreeWidget& list, DocumentView& view, PatchBank& bank, Announce announce);
+    // a child of list, which shows document's bank row by row; its edits go on the document's
+    // undo stack.
+    BankDragController(QTreeWidget& list, DocumentView& view, CVexalDoc& document);
     ~BankDragController() override;
 
     // The selected rows' patches in ascending order; nullptr when no row is selected.
@@ -110,8 +108,11 @@ private:
     // Makes an edit as a step on the undo stack: the bank goes from before to after.
     void Record(const QString& stepText, BankEditCommand::Side before, BankEditCommand::Side after,
                 std::vector<int> selectedByEdit);
-    // Redraws the changed rows and selects rows (the first one focused).
-    void Show(const BankChange& change, const std::vector<int>& rows);
+    // Puts records in the bank and selects rows (the first one focused).
+    void Show(const std::vector<PatchRecord>& records, const std::vector<int>& rows);
+    // Selects rows, the first one focused.
+    void Select(const std::vector<int>& rows);
+    const PatchBank& Bank() const;
 
     bool OnMouseMove(QMouseEvent* event);
     void StartDrag();
@@ -126,8 +127,7 @@ private:
 
     QTreeWidget& m_list;
     DocumentView& m_view;
-    PatchBank& m_bank;
-    Announce m_announce;
+    CVexalDoc& m_document;
     CommandRefresh* m_commandRefresh = nullptr;
 
     QPoint m_pressPoint;

@@ -1,12 +1,11 @@
 #include "bank/bank_import.h"
 
-#include "bank/bank_change.h"
 #include "bank/vexal_doc.h"
 #include "files/bounded_file.h"
 #include "framework/app_messages.h"
-#include "framework/document_opener.h"
 #include "model/imported_bank.h"
 #include "model/slot_number.h"
+#include "opener/document_opener.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -50,17 +49,15 @@ QString ImportQuestion(const QString& path, int patches) {
 
 Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QString& path,
                             const d50::Contents& contents) {
-    auto* document = static_cast<CVexalDoc*>(opener.OpenBank());
+    auto* document = opener.OpenBank();
     if (!document) {
         return nullptr;
     }
     const ImportedBank imported = ImportBank(contents);
-    const int oldCount = document->bank.Count();
-    document->bank = imported.bank;
+    document->ReplaceBank(imported.bank);
     document->SetTitle(QFileInfo(path).completeBaseName());
     // Not saved anywhere yet: closing asks, and Save asks for a name.
     document->SetModifiedFlag();
-    document->AnnounceChange(BankChange::AllRows(oldCount, document->bank.Count()));
 
     QStringList notes;
     if (!imported.damagedSlots.empty()) {

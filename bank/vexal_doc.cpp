@@ -1,17 +1,15 @@
 #include "bank/vexal_doc.h"
 
-#include "bank/bank_change.h"
 #include "bank/bank_filters.h"
 #include "bank/bank_folder.h"
 #include "bank/bank_loss_questions.h"
 #include "bank/download_dialog.h"
 #include "bank/upload_dialog.h"
-#include "bank/vexal_view.h"
 #include "codec/dt1_codec.h"
 #include "framework/document_frame.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "midi/midi_engine.h"
+#include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -28,7 +26,7 @@ CVexalDoc::CVexalDoc(const BankServices& services) : m_services(services) {
 }
 
 bool CVexalDoc::OnNewDocument() {
-    bank.InitEmpty();
+    m_bank.InitEmpty();
     return Document::OnNewDocument();
 }
 
@@ -38,7 +36,7 @@ bool CVexalDoc::ReadFromBytes(const QByteArray& bytes) {
     if (static_cast<std::size_t>(bytes.size()) != dt1::kBankDumpSize) {
         return false;
     }
-    bank.LoadDump(reinterpret_cast<const std::uint8_t*>(bytes.constData()));
+    m_bank.LoadDump(reinterpret_cast<const std::uint8_t*>(bytes.constData()));
     return true;
 }
 
@@ -47,7 +45,7 @@ qint64 CVexalDoc::FileSizeLimit() const {
 }
 
 QByteArray CVexalDoc::WriteToBytes() {
-    const BankImage image = bank.MakeImage();
+    const BankImage image = m_bank.MakeImage();
     const std::vector<std::uint8_t> dump = dt1::Packetize(
         image.data(), image.size(), dt1::DeviceIdForChannel(Settings::midi_D50Channel()),
         dt1::kInternalMemoryAddress);
@@ -57,7 +55,7 @@ QByteArray CVexalDoc::WriteToBytes() {
 
 bool CVexalDoc::DoSave(const QString& path, bool replace) {
     // Asked before the file dialog, so that a user who cancels has chosen no file in vain.
-    if (!ConfirmSaveLosingPatches(Frame(), bank)) {
+    if (!ConfirmSaveLosingPatches(Frame(), m_bank)) {
         return false;
     }
     if (!path.isEmpty()) {
@@ -77,19 +75,23 @@ bool CVexalDoc::DoSave(const QString& path, bool replace) {
     return Document::DoSave(*chosen, replace);
 }
 
-void CVexalDoc::AnnounceChange(const BankChange& change) {
-    for (DocumentView* view : Views()) {
-        if (auto* list = dynamic_cast<CVexalView*>(view)) {
-            list->OnBankChange(change);
-        }
-    }
+void CVexalDoc::ReplaceBank(const PatchBank& bank) {
+    const int oldCount = m_bank.Count();
+    m_bank = bank;
+    emit BankChanged(BankChange::AllRows(oldCount, m_bank.Count()));
+}
+
+void CVexalDoc::ReplaceRecords(std::vector<PatchRecord> records) {
+    const BankChange change = BankChange::Between(m_bank.records, records);
+    m_bank.records = std::move(records);
+    emit BankChanged(change);
 }
 
 void CVexalDoc::LoadFactoryPresets() {
-    const int oldCount = bank.Count();
-    bank.LoadFactory();
+    PatchBank factory;
+    factory.LoadFactory();
     SetTitle(QStringLiteral("Factory Presets"));
-    AnnounceChange(BankChange::AllRows(oldCount, bank.Count()));
+    ReplaceBank(factory);
 }
 
 void CVexalDoc::OnDownload() {
@@ -98,16 +100,16 @@ void CVexalDoc::OnDownload() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    auto* downloaded = static_cast<CVexalDoc*>(m_services.opener.OpenBank());
+    auto* downloaded = m_services.opener.OpenBank();
     if (!downloaded) {
         return;
     }
-    const int oldCount = downloaded->bank.Count();
-    downloaded->bank.LoadDump(received.data());
-    downloaded->AnnounceChange(BankChange::AllRows(oldCount, downloaded->bank.Count()));
+    PatchBank bank = downloaded->Bank();
+    bank.LoadDump(received.data());
+    downloaded->ReplaceBank(bank);
 }
 
 void CVexalDoc::OnUpload() {
-    UploadDialog dialog(m_services.engine, m_services.receivers, bank, Frame());
+    UploadDialog dialog(m_services.engine, m_services.receivers, m_bank, Frame());
     dialog.exec();
 }

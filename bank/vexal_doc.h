@@ -3,28 +3,41 @@
 // D50's internal-memory bulk dump exactly as it travels over MIDI: 136 DT1 packets, 36048
 // bytes, whatever the extension), and the Download and Upload commands that exchange a whole
 // bank with the instrument.
+//
+// The bank changes only through the document's edits, and each announces itself with
+// BankChanged, saying which rows it touched; the list connects to that and redraws only those
+// rows. So a loader or a command never has to remember to tell the list.
 
 #include "framework/document.h"
 #include "model/patch_bank.h"
 
+#include "bank/bank_change.h"
 #include "bank/bank_services.h"
 
-struct BankChange;
+#include <QObject>
 
-class CVexalDoc : public Document {
+#include <vector>
+
+class CVexalDoc : public QObject, public Document {
+    Q_OBJECT
+
 public:
     explicit CVexalDoc(const BankServices& services);
 
-    PatchBank bank;
+    const PatchBank& Bank() const { return m_bank; }
+
+    // The whole bank, reverb data included, replaced: a download, an import, the factory
+    // presets. Every row counts as changed.
+    void ReplaceBank(const PatchBank& bank);
+    // The bank's patches replaced by records (the reverb data stay); only the rows that differ
+    // count as changed.
+    void ReplaceRecords(std::vector<PatchRecord> records);
 
     // An empty bank: 64 empty slots with the factory reverb data.
     bool OnNewDocument() override;
     // The save step with the bank Save dialog (file_DefExt, file_LastDir), after asking whether
     // to go on when patches after slot 88 would be lost.
     bool DoSave(const QString& path, bool replace = true) override;
-
-    // Tells the bank list which rows changed.
-    void AnnounceChange(const BankChange& change);
 
     // The factory bank, titled "Factory Presets", without a path and not modified.
     void LoadFactoryPresets();
@@ -33,6 +46,9 @@ public:
     void OnDownload();
     void OnUpload();
 
+signals:
+    void BankChanged(const BankChange& change);
+
 protected:
     bool ReadFromBytes(const QByteArray& bytes) override;
     QByteArray WriteToBytes() override;
@@ -40,4 +56,5 @@ protected:
 
 private:
     BankServices m_services;
+    PatchBank m_bank;
 };

@@ -8,13 +8,13 @@
 #include "bank/vexal_doc.h"
 #include "framework/app_messages.h"
 #include "framework/document_frame.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "midi/midi_engine.h"
 #include "model/bank_row_text.h"
 #include "model/name_code.h"
 #include "model/slot_number.h"
+#include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -96,9 +96,9 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
             });
 
     // Cut, Copy, Paste, Delete, Select All and drag-and-drop of whole patches.
-    new BankDragController(*this, *this, document.bank, [&document](const BankChange& change) {
-        document.AnnounceChange(change);
-    });
+    new BankDragController(*this, *this, document);
+    connect(&document, &CVexalDoc::BankChanged, this,
+            [this](const BankChange& change) { OnBankChange(change); });
 
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
     OnCommand(cmd::kFileImport, [this] { OnFileImport(); });
@@ -122,13 +122,13 @@ CVexalDoc& CVexalView::GetDocument() const {
 
 QStringList CVexalView::RowTexts(const CVexalDoc& document, int slot) {
     QStringList texts;
-    for (const std::string& column : BankRowText(document.bank, slot)) {
+    for (const std::string& column : BankRowText(document.Bank(), slot)) {
         texts.append(QString::fromStdString(column));
     }
     return texts;
 }
 
-void CVexalView::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
+void CVexalView::OnInitialUpdate() {
     MatchRowCount();
     ShowRows(0, topLevelItemCount());
 }
@@ -143,7 +143,7 @@ void CVexalView::OnBankChange(const BankChange& change) {
 }
 
 void CVexalView::MatchRowCount() {
-    const int count = GetDocument().bank.Count();
+    const int count = GetDocument().Bank().Count();
     while (topLevelItemCount() < count) {
         auto* item = new QTreeWidgetItem(this);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
@@ -166,12 +166,12 @@ void CVexalView::ShowRows(int first, int end) {
 
 void CVexalView::OnFocusChanged(int row) {
     const CVexalDoc& document = GetDocument();
-    if (row < 0 || row >= document.bank.Count()) {
+    if (row < 0 || row >= document.Bank().Count()) {
         return;
     }
     m_currentItem = row;
     MidiEngine& engine = m_services.engine;
-    const PatchRecord& record = document.bank.At(row);
+    const PatchRecord& record = document.Bank().At(row);
     engine.WriteEditBuffer(record.data.data(), record.data.size(), 0);
     // Where the D50 shows the tone names it now shows the bank's title and the slot, so the
     // player sees where the sound came from; the bank itself is not changed.
@@ -207,8 +207,8 @@ void CVexalView::OnActivateView(bool activate) {
 }
 
 void CVexalView::OpenRow(int row) {
-    if (row >= 0 && row < GetDocument().bank.Count()) {
-        m_services.opener.OpenPatchFromRecord(GetDocument().bank.At(row));
+    if (row >= 0 && row < GetDocument().Bank().Count()) {
+        m_services.opener.OpenPatchFromRecord(GetDocument().Bank().At(row));
     }
 }
 
@@ -310,7 +310,7 @@ void CVexalView::OnFileOpen() {
 }
 
 void CVexalView::OnFactoryPresets() {
-    if (auto* presets = static_cast<CVexalDoc*>(m_services.opener.OpenBank())) {
+    if (auto* presets = m_services.opener.OpenBank()) {
         presets->LoadFactoryPresets();
     }
 }
@@ -318,6 +318,6 @@ void CVexalView::OnFactoryPresets() {
 void CVexalView::OnFilePrint() {
 #ifdef VEXAL_PRINT_AVAILABLE
     const CVexalDoc& document = GetDocument();
-    PrintPatchSheet(window(), document.bank, document.Title(), document.PathName());
+    PrintPatchSheet(window(), document.Bank(), document.Title(), document.PathName());
 #endif
 }

@@ -24,9 +24,9 @@ public:
     CVexalDoc& GetDocument() const;
     QWidget* Widget() override { return this; }
 
-    // Shows every row again (the first showing, and whatever the framework's notice covers).
-    void OnUpdate(DocumentView* sender, int hint) override;
-    // Shows only the rows that the change touched.
+    // Shows every row: the first showing.
+    void OnInitialUpdate() override;
+    // Shows only the rows that the change touched (CVexalDoc::BankChanged).
     void OnBankChange(const BankChange& change);
     void OnActivateView(bool activate) override;
 

@@ -5,11 +5,11 @@
 #include "editor/value_editor.h"
 #include "editor/value_editor_factory.h"
 #include "framework/document_frame.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "model/param_outline.h"
 #include "model/randomizer.h"
+#include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -245,12 +245,8 @@ void CEditD50View::OnComparingChanged(bool comparing) {
     frame->UpdateCommandUI();
 }
 
-void CEditD50View::OnUpdate(DocumentView* /*sender*/, int /*hint*/) {
-    RefreshAll();
-}
-
 void CEditD50View::OnInitialUpdate() {
-    DocumentView::OnInitialUpdate();
+    RefreshAll();
     // Here a window is built and shown only after this update, so it gets no activation notice
     // while it is half made; from now on every notice is a real one, and the first of them
     // (the new window coming to the front) plays the new patch.
@@ -338,7 +334,7 @@ void CEditD50View::OnPatchOpen() {
     }
     // Any file opens as a patch here, whatever its extension; a failure has been reported and
     // leaves the D50 alone.
-    if (auto* opened = static_cast<CEditD50Doc*>(m_services.opener.OpenPatch(*chosen))) {
+    if (auto* opened = m_services.opener.OpenPatch(*chosen)) {
         opened->SendToEditBuffer();
     }
 }

@@ -61,7 +61,6 @@ public:
     // group, a kind without an editor or while comparing. The view keeps no reference to it.
     ValueEditor* OpenEditor(QTreeWidgetItem* item);
 
-    void OnUpdate(DocumentView* sender, int hint) override;
     void OnInitialUpdate() override;
     void OnActivateView(bool activate) override;
 

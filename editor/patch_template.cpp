@@ -14,7 +14,3 @@ std::unique_ptr<DocumentTemplate> MakePatchTemplate(const PatchServices& service
             return new CEditD50Frame(services, static_cast<CEditD50Doc&>(document));
         });
 }
-
-void SetPatchBytes(Document& patchDocument, const std::uint8_t* bytes) {
-    static_cast<CEditD50Doc&>(patchDocument).SetPatch(bytes);
-}

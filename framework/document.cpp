@@ -78,14 +78,6 @@ void Document::SetPathName(const QString& path, bool addToRecent) {
     }
 }
 
-void Document::UpdateAllViews(DocumentView* sender, int hint) {
-    for (DocumentView* view : m_views) {
-        if (view != sender) {
-            view->OnUpdate(sender, hint);
-        }
-    }
-}
-
 bool Document::OnNewDocument() {
     m_pathName.clear();
     m_undoStack.clear();

@@ -12,6 +12,9 @@
 // A document kind overrides ReadFromBytes, WriteToBytes and FileSizeLimit (the file format),
 // OnNewDocument (its empty state, calling the base first) and, where its file dialog differs,
 // DoSave.
+//
+// A document kind announces its changes with a typed signal of its own (what changed: bytes,
+// rows, the whole contents), which its views connect to; a document never knows its views.
 
 #include "framework/command_target.h"
 
@@ -53,9 +56,6 @@ public:
     DocumentTemplate* Template() const { return m_template; }
     DocumentFrame* Frame() const { return m_frame; }
     const std::vector<DocumentView*>& Views() const { return m_views; }
-
-    // Tells every view except sender to show the document again.
-    void UpdateAllViews(DocumentView* sender = nullptr, int hint = 0);
 
     // Empty path, not modified. Kinds set up their empty contents after calling this.
     virtual bool OnNewDocument();

@@ -22,8 +22,4 @@ DocumentFrame* DocumentView::GetParentFrame() const {
     return m_document.Frame();
 }
 
-void DocumentView::OnInitialUpdate() {
-    OnUpdate(nullptr, 0);
-}
-
 void DocumentView::OnActivateView(bool /*activate*/) {}

@@ -1,8 +1,9 @@
 #pragma once
 // What every bank list view and patch tree view shares: it belongs to one document, counts
 // itself in the application's live view count for its whole life (the program ends when the
-// last one goes), is told when its document changes and when its window is (de)activated, and
-// may carry commands of its own. It is a mix-in beside the Qt widget class of the view:
+// last one goes), shows its document once when its window is made (after that it follows the
+// change signal of its document kind), is told when its window is (de)activated, and may carry
+// commands of its own. It is a mix-in beside the Qt widget class of the view:
 //
 //   class CVexalView : public QTreeWidget, public DocumentView { ...
 //       QWidget* Widget() override { return this; } };
@@ -28,10 +29,8 @@ public:
 
     virtual QWidget* Widget() = 0;
 
-    // Once, after the window is made and before it is shown; the base calls OnUpdate.
-    virtual void OnInitialUpdate();
-    // The document changed (Document::UpdateAllViews).
-    virtual void OnUpdate(DocumentView* sender, int hint) = 0;
+    // Once, after the window is made and before it is shown: the view shows its document.
+    virtual void OnInitialUpdate() = 0;
     // The window became active (true) or inactive (false). Views that follow the last
     // activated view (FrameworkHost::LastActivatedView) compare and set it here.
     virtual void OnActivateView(bool activate);

@@ -1,7 +1,6 @@
 #include "librarywin/library_window.h"
 
 #include "exchange/exchange_mime.h"
-#include "framework/document_opener.h"
 #include "framework/framework_host.h"
 #include "library/add_tally.h"
 #include "library/similarity_index.h"
@@ -12,6 +11,7 @@
 #include "librarywin/sound_blocks.h"
 #include "midi/midi_engine.h"
 #include "model/patch_record.h"
+#include "opener/document_opener.h"
 
 #include <QAction>
 #include <QCheckBox>

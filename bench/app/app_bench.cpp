@@ -76,7 +76,7 @@ void BM_RefreshBankList(benchmark::State& state) {
     document->LoadFactoryPresets();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        document->UpdateAllViews();
+        document->ReplaceBank(document->Bank());
         QCoreApplication::processEvents(); // the repaint the change asks for
     }
 }

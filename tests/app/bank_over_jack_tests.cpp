@@ -174,7 +174,7 @@ TEST_F(BankOverJack, DownloadOpensAWindowWithTheSimulatorsPatches) {
             QString::fromStdString("Jack " + std::to_string(slot)).leftJustified(18);
         EXPECT_EQ(view.topLevelItem(slot)->text(0), expected);
     }
-    EXPECT_EQ(BankTest::DocOf(frames.back()).bank.MakeImage(), memory);
+    EXPECT_EQ(BankTest::DocOf(frames.back()).Bank().MakeImage(), memory);
     EXPECT_TRUE(warnings.isEmpty());
 }
 
@@ -223,7 +223,7 @@ TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
     const auto frames = BankTest::BankFramesOf(*app);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(BankTest::DocOf(frames.back()).bank.MakeImage(), memory);
+    EXPECT_EQ(BankTest::DocOf(frames.back()).Bank().MakeImage(), memory);
     // Every stop on the way was reported, never a damaged bank kept.
     for (const QString& warning : warnings)
         EXPECT_TRUE(warning.startsWith(QStringLiteral("Packet ")) ||
@@ -232,8 +232,8 @@ TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
 }
 
 TEST_F(BankOverJack, UploadMakesTheSimulatorsMemoryEqualToTheBank) {
-    BankTest::DocOf(frame).bank.LoadFactory();
-    const Bytes image = BankTest::DocOf(frame).bank.MakeImage();
+    BankTest::EditBank(BankTest::DocOf(frame), [](PatchBank& bank) { bank.LoadFactory(); });
+    const Bytes image = BankTest::DocOf(frame).Bank().MakeImage();
     // A byte a loaded machine loses on the way spoils that load (the D50 refuses the packet):
     // the test uploads again, as a user would, up to three times.
     bool arrivedWhole = false;
@@ -269,7 +269,7 @@ TEST_F(BankOverJack, ArrowKeysPutTheFocusedSlotWithItsOverlaysIntoTheSimulator) 
         const std::string label = SlotLabel(row) + "        ";
         EXPECT_TRUE(BankTest::UiEventually(
             [&] {
-                return IsSlotWithOverlays(simulator->Patch(), document.bank.At(row), label,
+                return IsSlotWithOverlays(simulator->Patch(), document.Bank().At(row), label,
                                           "Factory Pr");
             },
             std::chrono::seconds(20)));

@@ -64,11 +64,11 @@ TEST_F(ImportTest, OpeningSinglePatchDumpsOffersANewBankTitledAfterTheFile) {
     EXPECT_TRUE(document.IsModified());
     PatchBank factory;
     factory.LoadFactory();
-    EXPECT_EQ(document.bank.At(0).data, factory.At(4).data);
-    EXPECT_EQ(document.bank.At(1).data, factory.At(0).data);
-    EXPECT_EQ(document.bank.At(2).data, factory.At(9).data);
-    EXPECT_EQ(document.bank.At(3).empty, 1);
-    EXPECT_EQ(document.bank.reverb, factory.reverb);
+    EXPECT_EQ(document.Bank().At(0).data, factory.At(4).data);
+    EXPECT_EQ(document.Bank().At(1).data, factory.At(0).data);
+    EXPECT_EQ(document.Bank().At(2).data, factory.At(9).data);
+    EXPECT_EQ(document.Bank().At(3).empty, 1);
+    EXPECT_EQ(document.Bank().reverb, factory.reverb);
     EXPECT_EQ(warnings, QStringList{QStringLiteral(
                             "Imported 3 patches from collection.syx.\nThe file holds no complete "
                             "reverb part; the bank has the factory one.")});
@@ -83,10 +83,10 @@ TEST_F(ImportTest, ADamagedPacketLeavesItsPatchesEmptyAndIsSaid) {
     const CVexalDoc& document = DocOf(BankFrames().back());
     PatchBank factory;
     factory.LoadFactory();
-    EXPECT_EQ(document.bank.At(5).empty, 1);
-    EXPECT_EQ(document.bank.At(4).data, factory.At(4).data);
-    EXPECT_EQ(document.bank.At(6).data, factory.At(6).data);
-    EXPECT_EQ(document.bank.reverb, factory.reverb); // the file's own, complete
+    EXPECT_EQ(document.Bank().At(5).empty, 1);
+    EXPECT_EQ(document.Bank().At(4).data, factory.At(4).data);
+    EXPECT_EQ(document.Bank().At(6).data, factory.At(6).data);
+    EXPECT_EQ(document.Bank().reverb, factory.reverb); // the file's own, complete
     EXPECT_EQ(warnings, QStringList{QStringLiteral(
                             "Imported 63 patches from other.syx.\nPatch 16 did not arrive whole "
                             "in the file; its slot is empty.")});

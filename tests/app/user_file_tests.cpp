@@ -93,7 +93,7 @@ TEST_F(UserFileTest, AFactoryDumpThatCannotBeUsedIsSaidOnceAtStartUp) {
                                     "bank is used instead."));
     // The window opened all the same, with the built-in bank's reverb part.
     ASSERT_EQ(BankFrames().size(), 1u);
-    EXPECT_TRUE(IsPlaceholderReverb(DocOf(BankFrames().front()).bank.reverb));
+    EXPECT_TRUE(IsPlaceholderReverb(DocOf(BankFrames().front()).Bank().reverb));
 }
 
 TEST_F(UserFileTest, AFactoryDumpThatIsNoRegularFileNeitherStallsNorGoesUnsaid) {

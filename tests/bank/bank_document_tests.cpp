@@ -111,7 +111,7 @@ TEST_F(BankDocumentTest, SavedFileCarriesTheDeviceIdAndReopensAsTheSameBank) {
     Settings::Set_midi_D50Channel(1);
     CVexalDoc copy(Services());
     ASSERT_TRUE(copy.OnOpenDocument(path));
-    EXPECT_EQ(copy.bank.MakeImage(), DocOf(frame).bank.MakeImage());
+    EXPECT_EQ(copy.Bank().MakeImage(), DocOf(frame).Bank().MakeImage());
 }
 
 TEST_F(BankDocumentTest, FreshBankSavesEmptyPatchesAndTheFactoryReverb) {
@@ -134,10 +134,12 @@ TEST_F(BankDocumentTest, BankGrownTo65SlotsSavesOnlyTheFirst64AfterSayingSo) {
     ASSERT_TRUE(Start());
     auto* frame = BankFrames().front();
     CVexalDoc& document = DocOf(frame);
-    document.bank.LoadFactory();
-    PatchRecord extra = document.bank.At(5);
-    document.bank.InsertAt(extra, 0);
-    ASSERT_EQ(document.bank.Count(), 65);
+    EditBank(document, [](PatchBank& bank) {
+        bank.LoadFactory();
+        PatchRecord extra = bank.At(5);
+        bank.InsertAt(extra, 0);
+    });
+    ASSERT_EQ(document.Bank().Count(), 65);
     document.SetModifiedFlag();
     const QString asked = QStringLiteral(
         "1 patch after slot 88 will not be saved: a bank file holds 64 patches.\nSave anyway?");
@@ -161,7 +163,9 @@ TEST_F(BankDocumentTest, BankGrownTo65SlotsSavesOnlyTheFirst64AfterSayingSo) {
 
     // Empty slots after 88 hold no patch: nothing to ask.
     confirmations.clear();
-    document.bank.At(64).Load(std::array<std::uint8_t, kPatchSize>{}.data());
+    EditBank(document, [](PatchBank& bank) {
+        bank.At(64).Load(std::array<std::uint8_t, kPatchSize>{}.data());
+    });
     ASSERT_TRUE(document.DoSave(path));
     EXPECT_TRUE(confirmations.isEmpty());
 }
@@ -278,7 +282,7 @@ TEST_F(BankDocumentTest, FactoryPresetsOpenUnmodifiedWithoutPathAndOfferTheirTit
     EXPECT_EQ(presets->windowTitle(), QStringLiteral("Factory Presets - Vexal"));
     EXPECT_FALSE(DocOf(presets).IsModified());
     EXPECT_TRUE(DocOf(presets).PathName().isEmpty());
-    EXPECT_FALSE(DocOf(presets).bank.At(0).empty);
+    EXPECT_FALSE(DocOf(presets).Bank().At(0).empty);
 
     saveAnswerPath.reset();
     presets->RunCommand(cmd::kFileSave);

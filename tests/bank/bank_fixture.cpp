@@ -56,6 +56,12 @@ std::vector<CVexalFrame*> BankTestBase::FramesOf(const DocumentTemplate* bankKin
     return frames;
 }
 
+void BankTestBase::EditBank(CVexalDoc& document, const std::function<void(PatchBank&)>& edit) {
+    PatchBank bank = document.Bank();
+    edit(bank);
+    document.ReplaceBank(bank);
+}
+
 CVexalFrame* BankTestBase::FrameOf(Document* document) {
     return document ? dynamic_cast<CVexalFrame*>(document->Frame()) : nullptr;
 }
@@ -136,15 +142,15 @@ QByteArray BankTestBase::ReadFile(const QString& path) {
     return file.readAll();
 }
 
-Document* TestOpener::OpenBank(const QString& path) {
-    return bankKind ? bankKind->OpenDocumentFile(path) : nullptr;
+CVexalDoc* TestOpener::OpenBank(const QString& path) {
+    return bankKind ? static_cast<CVexalDoc*>(bankKind->OpenDocumentFile(path)) : nullptr;
 }
 
-Document* TestOpener::OpenPatch(const QString& path) {
-    return patchKind ? patchKind->OpenDocumentFile(path) : nullptr;
+CEditD50Doc* TestOpener::OpenPatch(const QString& path) {
+    return patchKind ? static_cast<CEditD50Doc*>(patchKind->OpenDocumentFile(path)) : nullptr;
 }
 
-Document* TestOpener::OpenPatchFromRecord(const PatchRecord& record) {
+CEditD50Doc* TestOpener::OpenPatchFromRecord(const PatchRecord& record) {
     patchesFromSlots.push_back(record);
     return nullptr;
 }

@@ -13,14 +13,15 @@
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "editor/edit_d50_doc.h"
 #include "framework/app_messages.h"
-#include "framework/document_opener.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
 #include "model/patch_record.h"
+#include "opener/document_opener.h"
 #include "tests/settings/temp_settings_home.h"
 
 #include <QByteArray>
@@ -57,6 +58,9 @@ public:
     static void WhenModal(const std::function<void(QWidget* dialog)>& action);
     static CVexalView& ViewOf(CVexalFrame* frame) { return *frame->BankView(); }
     static CVexalDoc& DocOf(CVexalFrame* frame) { return ViewOf(frame).GetDocument(); }
+    // Edits a copy of document's bank and puts it back with the whole-bank replace, as a loader
+    // does: the list shows every row again.
+    static void EditBank(CVexalDoc& document, const std::function<void(PatchBank&)>& edit);
     static CVexalFrame* FrameOf(Document* document);
     // The open bank windows of a bank kind, oldest first.
     static std::vector<CVexalFrame*> FramesOf(const DocumentTemplate* bankKind);
@@ -99,9 +103,9 @@ private:
 // test adds one; keeps every bank slot a window asked to open in a patch window.
 class TestOpener : public DocumentOpener {
 public:
-    Document* OpenBank(const QString& path = QString()) override;
-    Document* OpenPatch(const QString& path = QString()) override;
-    Document* OpenPatchFromRecord(const PatchRecord& record) override;
+    CVexalDoc* OpenBank(const QString& path = QString()) override;
+    CEditD50Doc* OpenPatch(const QString& path = QString()) override;
+    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) override;
 
     DocumentTemplate* bankKind = nullptr;
     DocumentTemplate* patchKind = nullptr;

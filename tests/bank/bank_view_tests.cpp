@@ -81,38 +81,37 @@ TEST_F(BankViewTest, NewBankShowsSixtyFourPlaceholderRows) {
 
 TEST_F(BankViewTest, SixtyFifthSlotShowsUnderscorePrefixAndGoesAgainWithItsRow) {
     CVexalDoc& document = DocOf(frame);
-    document.bank.LoadFactory();
-    document.bank.InsertAt(document.bank.At(0), 64);
-    document.UpdateAllViews();
+    EditBank(document, [](PatchBank& bank) {
+        bank.LoadFactory();
+        bank.InsertAt(bank.At(0), 64);
+    });
     CVexalView& view = ViewOf(frame);
     ASSERT_EQ(view.topLevelItemCount(), 65);
     EXPECT_TRUE(view.topLevelItem(64)->text(0).startsWith(QStringLiteral("__  ")));
     EXPECT_EQ(view.topLevelItem(64)->text(0).mid(4), view.topLevelItem(0)->text(0).mid(4));
-    document.bank.RemoveAt(3);
-    document.UpdateAllViews();
+    EditBank(document, [](PatchBank& bank) { bank.RemoveAt(3); });
     EXPECT_EQ(view.topLevelItemCount(), 64);
 }
 
 TEST_F(BankViewTest, ArrowDownSendsTheNextPatchWithTitleAndNumberOverlays) {
     CVexalDoc& document = DocOf(frame);
-    document.bank.LoadFactory();
+    EditBank(document, [](PatchBank& bank) { bank.LoadFactory(); });
     document.SetTitle(QStringLiteral("Factory Presets"));
-    document.UpdateAllViews();
     CVexalView& view = ViewOf(frame);
     view.ReselectCurrentItem();
     ASSERT_TRUE(UiEventually([&] {
-        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), document.bank.At(0),
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), document.Bank().At(0),
                                   "11        ", "Factory Pr");
     })) << TextAt(backend->D50().TemporaryPatch(), 128, 10);
 
     QTest::keyClick(&view, Qt::Key_Down);
     EXPECT_EQ(view.CurrentItem(), 1);
     EXPECT_TRUE(UiEventually([&] {
-        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), document.bank.At(1),
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), document.Bank().At(1),
                                   "12        ", "Factory Pr");
     }));
     // The bank keeps its own tone names.
-    EXPECT_EQ(view.topLevelItem(1)->text(1).toStdString(), document.bank.At(1).UpperToneName());
+    EXPECT_EQ(view.topLevelItem(1)->text(1).toStdString(), document.Bank().At(1).UpperToneName());
 }
 
 TEST_F(BankViewTest, TitleCharactersOutsideTheNameCodeShowAsSpaces) {
@@ -126,13 +125,12 @@ TEST_F(BankViewTest, TitleCharactersOutsideTheNameCodeShowAsSpaces) {
 TEST_F(BankViewTest, ActivationResendsOnlyWhenAnotherWindowWasActiveBefore) {
     auto* second = FrameOf(opener.OpenBank());
     ASSERT_NE(second, nullptr);
-    DocOf(second).bank.LoadFactory();
-    DocOf(second).UpdateAllViews();
+    EditBank(DocOf(second), [](PatchBank& bank) { bank.LoadFactory(); });
     Activate(second);
     EXPECT_EQ(host.LastActivatedView(), &ViewOf(second));
     EXPECT_EQ(Engine().RemoteTarget(), ViewOf(second).ReceiverId());
     EXPECT_TRUE(UiEventually([&] {
-        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(second).bank.At(0),
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(second).Bank().At(0),
                                   "11        ", "Bank2     ");
     }));
     NewPacketsWhenQuiet();
@@ -141,7 +139,7 @@ TEST_F(BankViewTest, ActivationResendsOnlyWhenAnotherWindowWasActiveBefore) {
     Activate(frame);
     EXPECT_EQ(Engine().RemoteTarget(), ViewOf(frame).ReceiverId());
     EXPECT_TRUE(UiEventually([&] {
-        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(frame).bank.At(0),
+        return IsSlotWithOverlays(backend->D50().TemporaryPatch(), DocOf(frame).Bank().At(0),
                                   "11        ", "Bank1     ");
     }));
     EXPECT_GT(NewPacketsWhenQuiet(), 0u);
@@ -204,8 +202,7 @@ TEST_F(BankViewAppTest, PatchWindowsKeepTheRemoteTargetAndClosingTheTargetLeaves
 
 TEST_F(BankViewTest, EnterAndDoubleClickOpenTheSlotInAPatchWindow) {
     CVexalDoc& document = DocOf(frame);
-    document.bank.LoadFactory();
-    document.UpdateAllViews();
+    EditBank(document, [](PatchBank& bank) { bank.LoadFactory(); });
     CVexalView& view = ViewOf(frame);
     const auto opened = [this] {
         std::vector<std::array<std::uint8_t, 448>> patches;
@@ -224,7 +221,7 @@ TEST_F(BankViewTest, EnterAndDoubleClickOpenTheSlotInAPatchWindow) {
     view.topLevelItem(5)->setSelected(true);
     view.topLevelItem(2)->setSelected(true);
     QTest::keyClick(&view, Qt::Key_Return);
-    EXPECT_EQ(opened(), (std::vector{document.bank.At(2).data}));
+    EXPECT_EQ(opened(), (std::vector{document.Bank().At(2).data}));
 
     // A double-click below the last row opens nothing; on a row it opens that row.
     frame->resize(700, 1900);
@@ -235,7 +232,7 @@ TEST_F(BankViewTest, EnterAndDoubleClickOpenTheSlotInAPatchWindow) {
     EXPECT_EQ(opened().size(), 1u);
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {},
                        view.visualItemRect(view.topLevelItem(7)).center());
-    EXPECT_EQ(opened(), (std::vector{document.bank.At(2).data, document.bank.At(7).data}));
+    EXPECT_EQ(opened(), (std::vector{document.Bank().At(2).data, document.Bank().At(7).data}));
 }
 
 TEST_F(BankViewTest, RemotePatchCommandsMoveLikeArrowKeysWithoutWrapping) {
@@ -302,7 +299,7 @@ TEST_F(BankViewTest, RemoteNotesFromTheInstrumentStepThroughTheActiveBank) {
 TEST_F(BankViewAppTest, OpenBringsAnUnchangedFileForwardAndOpensAChangedOneAgain) {
     CVexalDoc saved(Services());
     saved.OnNewDocument();
-    saved.bank.LoadFactory();
+    EditBank(saved, [](PatchBank& bank) { bank.LoadFactory(); });
     const QString path = FilePath(QStringLiteral("twice.d50"));
     ASSERT_TRUE(saved.OnSaveDocument(path));
 

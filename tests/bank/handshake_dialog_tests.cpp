@@ -79,7 +79,7 @@ TEST_F(HandshakeTransferTest, DownloadByRequestOrByTheD50sEnterOpensTheBank) {
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral(
             "Choose the handshake Bulk Dump, then push the [ENTER] key or press Request.")));
-        EXPECT_EQ(DocOf(BankFrames().back()).bank.MakeImage(), Memory());
+        EXPECT_EQ(DocOf(BankFrames().back()).Bank().MakeImage(), Memory());
         EXPECT_EQ(backend->D50().GetCounters().handshakes, byRequest ? 1 : 2);
     }
     EXPECT_EQ(BankFrames().size(), 3u);
@@ -149,9 +149,11 @@ TEST_F(HandshakeTransferTest, CancelInTheMiddleOfADumpEndsItOnTheD50sSideToo) {
 }
 
 TEST_F(HandshakeTransferTest, UploadFillsTheInstrumentAndClosesItself) {
-    DocOf(frame).bank.LoadDump(
-        dt1::Packetize(Memory().data(), dt1::kBankImageSize, 0, dt1::kInternalMemoryAddress)
-            .data());
+    EditBank(DocOf(frame), [this](PatchBank& bank) {
+        bank.LoadDump(
+            dt1::Packetize(Memory().data(), dt1::kBankImageSize, 0, dt1::kInternalMemoryAddress)
+                .data());
+    });
     backend->D50().SetMemory(std::vector<std::uint8_t>(dt1::kBankImageSize, 0));
     QStringList texts;
     WhenModal([&](QWidget* dialog) {

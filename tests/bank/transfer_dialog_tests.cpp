@@ -116,7 +116,7 @@ TEST_F(TransferTest, DownloadOpensANewWindowWithTheInstrumentsBank) {
     ASSERT_EQ(view.topLevelItemCount(), 64);
     EXPECT_EQ(view.topLevelItem(0)->text(0), QStringLiteral("11  Slot 0            "));
     EXPECT_EQ(view.topLevelItem(63)->text(0), QStringLiteral("88  Slot 63           "));
-    EXPECT_EQ(DocOf(downloaded).bank.MakeImage(), NamedMemory());
+    EXPECT_EQ(DocOf(downloaded).Bank().MakeImage(), NamedMemory());
     // The window that gave the command is untouched.
     EXPECT_EQ(ViewOf(frame).topLevelItem(0)->text(0), QStringLiteral("11  __________________"));
 }
@@ -144,7 +144,7 @@ TEST_F(TransferTest, CancelledDownloadCreatesNothingAndTheNextOneWorks) {
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
     EXPECT_TRUE(warnings.isEmpty());
     ASSERT_EQ(BankFrames().size(), 2u);
-    EXPECT_EQ(DocOf(BankFrames().back()).bank.MakeImage(), NamedMemory());
+    EXPECT_EQ(DocOf(BankFrames().back()).Bank().MakeImage(), NamedMemory());
 }
 
 TEST_F(TransferTest, DownloadRefusedByTheEngineEndsAtOnceWithItsMessage) {
@@ -197,7 +197,7 @@ TEST_F(TransferTest, DownloadTakesEachPacketOnlyWhereTheDumpPutsIt) {
 }
 
 TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
-    DocOf(frame).bank.LoadFactory();
+    EditBank(DocOf(frame), [](PatchBank& bank) { bank.LoadFactory(); });
     QStringList texts;
     int progressAtEnd = -1;
     int suspendedWhileOpen = -1;
@@ -230,7 +230,7 @@ TEST_F(TransferTest, UploadFillsTheInstrumentsMemoryAndClosesItself) {
     EXPECT_FALSE(startEnabledAfterPress);
     EXPECT_EQ(progressAtEnd, 136);
     EXPECT_GE(closedAfter, std::chrono::milliseconds(900));
-    EXPECT_EQ(backend->D50().Memory(), DocOf(frame).bank.MakeImage());
+    EXPECT_EQ(backend->D50().Memory(), DocOf(frame).Bank().MakeImage());
     EXPECT_EQ(backend->D50().GetCounters().badChecksums, 0);
     EXPECT_EQ(Engine().SuspensionCount(), 0);
     // The factory bank's reverb part is the placeholder: the user was asked and went on.
@@ -261,7 +261,7 @@ TEST_F(TransferTest, EscapeBeforeStartLeavesStreamingRunning) {
 
 TEST_F(TransferTest, ChangesMadeDuringAnUploadFollowIt) {
     const std::uint8_t value = 9;
-    UploadDialog dialog(Engine(), Receivers(), DocOf(frame).bank, frame);
+    UploadDialog dialog(Engine(), Receivers(), DocOf(frame).Bank(), frame);
     Engine().WriteEditBuffer(&value, 1, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_NE(backend->D50().TemporaryPatch()[3], 9); // held back while suspended

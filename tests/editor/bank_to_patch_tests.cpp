@@ -68,9 +68,10 @@ TEST_F(BankToPatchTest, ARecordOpensAsATitledCopyThatTheD50Plays) {
 TEST_F(BankToPatchTest, EnterAndDoubleClickInTheBankListOpenTheSlot) {
     auto* bank = static_cast<CVexalDoc*>(App()->OpenBank());
     ASSERT_NE(bank, nullptr);
-    bank->bank.At(2) = Record("Warm Brass", 40);
-    bank->bank.At(5) = Record("Glass Bells", 50);
-    bank->UpdateAllViews();
+    PatchBank edited = bank->Bank();
+    edited.At(2) = Record("Warm Brass", 40);
+    edited.At(5) = Record("Glass Bells", 50);
+    bank->ReplaceBank(edited);
     auto* bankFrame = static_cast<CVexalFrame*>(bank->Frame());
     CVexalView* list = bankFrame->BankView();
     Activate(bankFrame);
@@ -94,7 +95,7 @@ TEST_F(BankToPatchTest, EnterAndDoubleClickInTheBankListOpenTheSlot) {
 
     // A copy: editing it leaves the bank alone.
     opened->SetByte(13, 99);
-    EXPECT_EQ(bank->bank.At(5).data[13], 50);
+    EXPECT_EQ(bank->Bank().At(5).data[13], 50);
 }
 
 } // namespace

@@ -7,15 +7,16 @@
 // reaches the EditBuffer is streamed to the simulated D50, whose temporary patch the tests read.
 
 #include "app/vexal_app.h"
+#include "bank/vexal_doc.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
 #include "framework/app_messages.h"
-#include "framework/document_opener.h"
 #include "framework/document_template.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "midi/backends/loopback/loopback_backend.h"
+#include "opener/document_opener.h"
 #include "sim/simulated_d50.h"
 #include "tests/settings/temp_settings_home.h"
 
@@ -46,11 +47,11 @@ class PatchOnlyOpener : public DocumentOpener {
 public:
     DocumentTemplate* patchKind = nullptr;
 
-    Document* OpenBank(const QString& /*path*/) override { return nullptr; }
-    Document* OpenPatch(const QString& path) override {
-        return patchKind ? patchKind->OpenDocumentFile(path) : nullptr;
+    CVexalDoc* OpenBank(const QString& /*path*/) override { return nullptr; }
+    CEditD50Doc* OpenPatch(const QString& path) override {
+        return patchKind ? static_cast<CEditD50Doc*>(patchKind->OpenDocumentFile(path)) : nullptr;
     }
-    Document* OpenPatchFromRecord(const PatchRecord& /*record*/) override { return nullptr; }
+    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& /*record*/) override { return nullptr; }
 };
 
 class EditorTest : public ::testing::Test {

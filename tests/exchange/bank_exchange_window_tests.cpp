@@ -54,14 +54,13 @@ protected:
 
     static void LoadFactory(CVexalFrame* frame) {
         CVexalDoc& document = DocOf(frame);
-        document.bank.LoadFactory();
-        document.UpdateAllViews();
+        EditBank(document, [](PatchBank& bank) { bank.LoadFactory(); });
         BankExchange(frame).ClearSelection();
     }
 
     // Each slot holds the factory patch of the listed former slot, or is empty.
     void ExpectLayout(CVexalFrame* frame, const std::vector<int>& expected) const {
-        const PatchBank& bank = DocOf(frame).bank;
+        const PatchBank& bank = DocOf(frame).Bank();
         ASSERT_EQ(bank.Count(), static_cast<int>(expected.size()));
         ASSERT_EQ(ViewOf(frame).topLevelItemCount(), bank.Count());
         for (int slot = 0; slot < bank.Count(); ++slot) {
@@ -82,8 +81,7 @@ protected:
         LoadFactory(a);
         DocOf(a).UndoStack().clear();
         DocOf(a).SetModifiedFlag(false);
-        DocOf(b).bank.InitEmpty();
-        DocOf(b).UpdateAllViews();
+        EditBank(DocOf(b), [](PatchBank& bank) { bank.InitEmpty(); });
         DocOf(b).UndoStack().clear();
         DocOf(b).SetModifiedFlag(false);
     }
@@ -164,7 +162,7 @@ TEST_F(BankExchangeTest, EditCommandsFollowTheSelectionAndTheClipboard) {
         SetClipboard(std::move(copy));
         EXPECT_EQ(enabled(cmd::kEditPaste), c.usable);
         BankExchange(bankFrame).PasteBankData(c.data.get());
-        EXPECT_EQ(DocOf(bankFrame).bank.Count(), c.usable ? 65 : 64);
+        EXPECT_EQ(DocOf(bankFrame).Bank().Count(), c.usable ? 65 : 64);
         EXPECT_EQ(DocOf(bankFrame).IsModified(), c.usable);
     }
 }
@@ -190,11 +188,12 @@ TEST_F(BankExchangeTest, CopyOfRows3And10OffersTwoPatchesInSlotOrder) {
 
 TEST_F(BankExchangeTest, PastingTwoAtFocusedRow5OfAFullTailGrowsTheBankTo66) {
     CVexalDoc& document = DocOf(bankFrame);
-    document.bank.LoadFactory();
-    for (int slot = 0; slot < 5; ++slot) {
-        document.bank.At(slot).Clear();
-    }
-    document.UpdateAllViews();
+    EditBank(document, [](PatchBank& bank) {
+        bank.LoadFactory();
+        for (int slot = 0; slot < 5; ++slot) {
+            bank.At(slot).Clear();
+        }
+    });
     SetClipboard(
         ForeignData({{"Vexal_bank_patch_count", Number(2)},
                      {"Vexal_bank_patch_data", Bytes(factory.At(0)) + Bytes(factory.At(1))}}));
@@ -259,13 +258,14 @@ TEST_F(BankExchangeTest, DeleteFocusesTheFirstRemovedRowOrTheLastRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LoadFactory(bankFrame);
-        for (int i = 0; i < c.grow; ++i) {
-            DocOf(bankFrame).bank.InsertAt(factory.At(i), 64);
-        }
-        DocOf(bankFrame).UpdateAllViews();
+        EditBank(DocOf(bankFrame), [&](PatchBank& bank) {
+            for (int i = 0; i < c.grow; ++i) {
+                bank.InsertAt(factory.At(i), 64);
+            }
+        });
         SelectRows(bankFrame, c.rows);
         ASSERT_TRUE(bankFrame->RunCommand(cmd::kEditDelete));
-        EXPECT_EQ(DocOf(bankFrame).bank.Count(), c.count);
+        EXPECT_EQ(DocOf(bankFrame).Bank().Count(), c.count);
         EXPECT_EQ(SelectedRows(bankFrame), std::vector<int>{c.focused});
         EXPECT_EQ(ViewOf(bankFrame).currentIndex().row(), c.focused);
     }
@@ -611,9 +611,11 @@ TEST_F(BankExchangeTest, AMoveAcceptedElsewhereRemovesTheDraggedRowsThatStillHol
                                 ExpectLayout(bankFrame, Slots(0, 63)); // nothing taken out
                             }},
                            {listB, RowPoint(b, 3), Qt::AltModifier, [&] {
-                                for (const int row : c.changedRows) {
-                                    Change(DocOf(bankFrame).bank.records[row]);
-                                }
+                                EditBank(DocOf(bankFrame), [&](PatchBank& bank) {
+                                    for (const int row : c.changedRows) {
+                                        Change(bank.records[row]);
+                                    }
+                                });
                             }}});
         DragRows0And1(bankFrame);
 

@@ -53,8 +53,8 @@ protected:
     static void ExpectListShowsBank(CVexalFrame* frame) {
         const CVexalDoc& document = DocOf(frame);
         CVexalView& view = ViewOf(frame);
-        ASSERT_EQ(view.topLevelItemCount(), document.bank.Count());
-        for (int row = 0; row < document.bank.Count(); ++row) {
+        ASSERT_EQ(view.topLevelItemCount(), document.Bank().Count());
+        for (int row = 0; row < document.Bank().Count(); ++row) {
             const QStringList texts = CVexalView::RowTexts(document, row);
             for (int column = 0; column < texts.size(); ++column) {
                 ASSERT_EQ(view.topLevelItem(row)->text(column), texts.at(column)) << "row " << row;
@@ -68,7 +68,7 @@ protected:
 TEST_F(BankUndoTest, DeleteUndoneSavesTheOriginalFileAndLeavesNothingToAsk) {
     CVexalFrame* frame = OpenFactoryFile();
     CVexalDoc& document = DocOf(frame);
-    const PatchRecord slot3 = document.bank.At(3);
+    const PatchRecord slot3 = document.Bank().At(3);
     EXPECT_EQ(MenuText(frame, cmd::kEditUndo), QStringLiteral("&Undo\tCtrl+Z"));
     EXPECT_FALSE(frame->Action(cmd::kEditUndo)->isEnabled());
 
@@ -116,14 +116,14 @@ TEST_F(BankUndoTest, DeleteUndoneSavesTheOriginalFileAndLeavesNothingToAsk) {
 TEST_F(BankUndoTest, CutAndPasteStepBackAndForthExactly) {
     CVexalFrame* frame = OpenFactoryFile();
     CVexalDoc& document = DocOf(frame);
-    std::vector<std::vector<std::array<std::uint8_t, kPatchSize>>> states{Patches(document.bank)};
+    std::vector<std::vector<std::array<std::uint8_t, kPatchSize>>> states{Patches(document.Bank())};
 
     SelectRows(frame, {20, 21});
     ASSERT_TRUE(frame->RunCommand(cmd::kEditCut));
-    states.push_back(Patches(document.bank));
+    states.push_back(Patches(document.Bank()));
     SelectRows(frame, {5});
     ASSERT_TRUE(frame->RunCommand(cmd::kEditPaste));
-    states.push_back(Patches(document.bank));
+    states.push_back(Patches(document.Bank()));
     ASSERT_NE(states[1], states[0]);
     ASSERT_NE(states[2], states[1]);
 
@@ -142,7 +142,7 @@ TEST_F(BankUndoTest, CutAndPasteStepBackAndForthExactly) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.undoText);
         ASSERT_TRUE(frame->RunCommand(step.command));
-        EXPECT_EQ(Patches(document.bank), states[step.state]);
+        EXPECT_EQ(Patches(document.Bank()), states[step.state]);
         ExpectListShowsBank(frame);
         EXPECT_EQ(MenuText(frame, cmd::kEditUndo), QString::fromLatin1(step.undoText));
         EXPECT_EQ(MenuText(frame, cmd::kEditRedo), QString::fromLatin1(step.redoText));
@@ -157,7 +157,7 @@ TEST_F(BankUndoTest, CutAndPasteStepBackAndForthExactly) {
 TEST_F(BankUndoTest, AMoveWithinOneWindowIsOneStep) {
     CVexalFrame* frame = OpenFactoryFile();
     CVexalDoc& document = DocOf(frame);
-    const auto before = Patches(document.bank);
+    const auto before = Patches(document.Bank());
     QWidget* list = ViewOf(frame).viewport();
     ScriptedDrag drag({{list, RowPoint(frame, 0), Qt::AltModifier},
                        {list, RowPoint(frame, 10), Qt::AltModifier}});
@@ -165,17 +165,17 @@ TEST_F(BankUndoTest, AMoveWithinOneWindowIsOneStep) {
     Press(list, RowPoint(frame, 0)());
     MoveHeld(list, RowPoint(frame, 0)() + QPoint(0, 31));
     ASSERT_EQ(drag.result, Qt::MoveAction);
-    const auto moved = Patches(document.bank);
+    const auto moved = Patches(document.Bank());
     ASSERT_NE(moved, before);
     EXPECT_EQ(document.UndoStack().count(), 1);
     EXPECT_EQ(document.UndoMenuText(), QStringLiteral("Undo Move"));
 
     ASSERT_TRUE(frame->RunCommand(cmd::kEditUndo));
-    EXPECT_EQ(Patches(document.bank), before);
+    EXPECT_EQ(Patches(document.Bank()), before);
     EXPECT_EQ(SelectedRows(frame), (std::vector<int>{0, 1}));
     EXPECT_FALSE(document.IsModified());
     ASSERT_TRUE(frame->RunCommand(cmd::kEditRedo));
-    EXPECT_EQ(Patches(document.bank), moved);
+    EXPECT_EQ(Patches(document.Bank()), moved);
     EXPECT_EQ(SelectedRows(frame), (std::vector<int>{10, 11})); // where they were dropped
     ExpectListShowsBank(frame);
 }
@@ -186,15 +186,20 @@ TEST_F(BankUndoTest, TheListRedrawsOnlyTheRowsAChangeTouched) {
     CVexalView& view = ViewOf(frame);
     const QString stale = view.topLevelItem(50)->text(0);
     // Rows 3 and 50 change, but only row 3 is announced: row 50 keeps its old text.
-    document.bank.At(3) = document.bank.At(7);
-    document.bank.At(50) = document.bank.At(7);
-    document.AnnounceChange({3, 1, 1});
+    document.disconnect(&view);
+    EditBank(document, [](PatchBank& bank) {
+        bank.At(3) = bank.At(7);
+        bank.At(50) = bank.At(7);
+    });
+    view.OnBankChange({3, 1, 1});
     EXPECT_EQ(view.topLevelItem(3)->text(0).mid(4), view.topLevelItem(7)->text(0).mid(4));
     EXPECT_EQ(view.topLevelItem(50)->text(0), stale);
     // A change of the row count moves every later slot to another row.
-    const PatchRecord first = document.bank.At(0);
-    document.bank.InsertAt(first, 40);
-    document.AnnounceChange({40, 0, 1});
+    EditBank(document, [](PatchBank& bank) {
+        const PatchRecord first = bank.At(0);
+        bank.InsertAt(first, 40);
+    });
+    view.OnBankChange({40, 0, 1});
     EXPECT_EQ(view.topLevelItemCount(), 65);
     ExpectListShowsBank(frame);
 }

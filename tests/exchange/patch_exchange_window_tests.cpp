@@ -111,7 +111,7 @@ TEST_F(PatchExchangeTest, ARootCopyPastesIntoABankAndANodeCopyDoesNot) {
     BankExchange(bankFrame).ClearSelection();
     ASSERT_TRUE(bankFrame->IsCommandEnabled(cmd::kEditPaste));
     ASSERT_TRUE(bankFrame->RunCommand(cmd::kEditPaste));
-    const PatchBank& bank = DocOf(bankFrame).bank;
+    const PatchBank& bank = DocOf(bankFrame).Bank();
     EXPECT_EQ(bank.Count(), 64);
     EXPECT_EQ(bank.At(0).data, bytes);
     EXPECT_EQ(ViewOf(bankFrame).topLevelItem(0)->text(0), QStringLiteral("11  Root Copy         "));
@@ -125,8 +125,7 @@ TEST_F(PatchExchangeTest, ARootCopyPastesIntoABankAndANodeCopyDoesNot) {
 }
 
 TEST_F(PatchExchangeTest, ThreeBankRowsPasteNowhereButDropTheFirstOntoAPatchRoot) {
-    DocOf(bankFrame).bank.LoadFactory();
-    DocOf(bankFrame).UpdateAllViews();
+    EditBank(DocOf(bankFrame), [](PatchBank& bank) { bank.LoadFactory(); });
     PatchBank factory;
     factory.LoadFactory();
     SelectRows(bankFrame, {4, 5, 6});
@@ -156,7 +155,7 @@ TEST_F(PatchExchangeTest, ThreeBankRowsPasteNowhereButDropTheFirstOntoAPatchRoot
     EXPECT_EQ(drag.result, Qt::IgnoreAction); // a patch window reports nothing back
     EXPECT_EQ(BytesOf(patch), factory.At(4).data);
     EXPECT_TRUE(patchView.GetDocument().IsModified());
-    EXPECT_EQ(DocOf(bankFrame).bank.Count(), 64);
+    EXPECT_EQ(DocOf(bankFrame).Bank().Count(), 64);
     // Heard at once: the whole patch went into the EditBuffer.
     EXPECT_TRUE(
         UiEventually([&] { return backend->D50().TemporaryPatch() == factory.At(4).data; }));

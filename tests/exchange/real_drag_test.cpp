@@ -122,11 +122,9 @@ TEST_F(RealDragTest, RowsDraggedIntoAnotherBankWindowLandThereAndAnAltDragMovesT
                  {"an Alt-drag moves", true, Qt::MoveAction}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DocOf(source).bank.LoadFactory();
-        DocOf(source).UpdateAllViews();
+        EditBank(DocOf(source), [](PatchBank& bank) { bank.LoadFactory(); });
         DocOf(source).SetModifiedFlag(false);
-        DocOf(target).bank.InitEmpty();
-        DocOf(target).UpdateAllViews();
+        EditBank(DocOf(target), [](PatchBank& bank) { bank.InitEmpty(); });
         DocOf(target).SetModifiedFlag(false);
 
         ASSERT_TRUE(DragRows0And1(c.alt));
@@ -134,18 +132,18 @@ TEST_F(RealDragTest, RowsDraggedIntoAnotherBankWindowLandThereAndAnAltDragMovesT
 
         // Whether a slot of a bank holds the factory patch of a slot, or nothing.
         const auto holds = [&](CVexalFrame* frame, int slot, int factorySlot) {
-            const PatchBank& bank = DocOf(frame).bank;
+            const PatchBank& bank = DocOf(frame).Bank();
             return slot < bank.Count() && bank.At(slot).data == factory.At(factorySlot).data;
         };
         const auto empty = [](CVexalFrame* frame, int slot) {
-            return DocOf(frame).bank.At(slot).empty == 1;
+            return DocOf(frame).Bank().At(slot).empty == 1;
         };
-        EXPECT_EQ(DocOf(target).bank.Count(), 64);
+        EXPECT_EQ(DocOf(target).Bank().Count(), 64);
         EXPECT_TRUE(holds(target, 3, 0) && holds(target, 4, 1));
         EXPECT_TRUE(empty(target, 2) && empty(target, 5));
         EXPECT_TRUE(DocOf(target).IsModified());
 
-        EXPECT_EQ(DocOf(source).bank.Count(), 64);
+        EXPECT_EQ(DocOf(source).Bank().Count(), 64);
         for (int slot = 0; slot < 64; ++slot) {
             if (!c.alt) {
                 EXPECT_TRUE(holds(source, slot, slot)) << "slot " << slot;

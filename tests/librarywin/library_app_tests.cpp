@@ -72,8 +72,7 @@ TEST_F(LibraryAppTest, TheProgramEndsWithTheLastWindowTheLibraryWindowIncluded) 
 TEST_F(LibraryAppTest, AddToLibraryTakesTheBankAndEnterOpensASoundInAPatchWindow) {
     ASSERT_TRUE(Start());
     CVexalFrame* bank = BankFrames().front();
-    DocOf(bank).bank.LoadFactory();
-    DocOf(bank).UpdateAllViews();
+    EditBank(DocOf(bank), [](PatchBank& bank) { bank.LoadFactory(); });
     ASSERT_TRUE(bank->RunCommand(cmd::kLibrary));
     LibraryWindow* window = app->LibraryWindowIfOpen();
     ASSERT_EQ(window->Model()->rowCount(), 0);
@@ -84,7 +83,8 @@ TEST_F(LibraryAppTest, AddToLibraryTakesTheBankAndEnterOpensASoundInAPatchWindow
     EXPECT_EQ(window->Model()->rowCount(), 64); // the open window shows them at once
     // The untitled bank holds another sound now, as another day's download titled alike would:
     // it is added beside what the first add stored, which stays.
-    DocOf(bank).bank.At(0).Load(NamedPatch("ANOTHER DAY").data());
+    EditBank(DocOf(bank),
+             [](PatchBank& edited) { edited.At(0).Load(NamedPatch("ANOTHER DAY").data()); });
     ASSERT_TRUE(bank->RunCommand(cmd::kAddToLibrary));
     EXPECT_EQ(bank->MessageText(), "Added to the library: 64 patches, 1 new");
     EXPECT_EQ(Library(Library::DefaultPath()).Stats().unique, 65);
@@ -98,7 +98,7 @@ TEST_F(LibraryAppTest, AddToLibraryTakesTheBankAndEnterOpensASoundInAPatchWindow
     QTest::keyClick(table, Qt::Key_Return);
     const std::vector<Document*> patches = app->PatchTemplate()->Documents();
     ASSERT_EQ(patches.size(), 1u);
-    const PatchRecord& slot = DocOf(bank).bank.At(2);
+    const PatchRecord& slot = DocOf(bank).Bank().At(2);
     QString title = QString::fromStdString(slot.PatchName()).trimmed();
     title.replace(QLatin1Char(' '), QLatin1Char('_'));
     EXPECT_EQ(patches.front()->Title(), title);

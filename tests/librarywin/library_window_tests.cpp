@@ -190,7 +190,7 @@ TEST_F(LibraryWindowTest, CopiedRowsPasteIntoABankWindowAsItsOwnPatchesWould) {
     Activate(bankFrame);
     SelectRows(bankFrame, {5});
     ASSERT_TRUE(bankFrame->RunCommand(cmd::kEditPaste));
-    const PatchBank& bank = DocOf(bankFrame).bank;
+    const PatchBank& bank = DocOf(bankFrame).Bank();
     EXPECT_EQ(Bytes(bank.At(5)), Bytes(patches[0])); // in the table's order
     EXPECT_EQ(Bytes(bank.At(6)), Bytes(patches[2]));
     EXPECT_TRUE(bank.At(7).empty);
@@ -212,7 +212,7 @@ TEST_F(LibraryWindowTest, ARowDraggedIntoABankWindowPutsItsSoundIntoTheSlot) {
     ASSERT_EQ(drag.runs, 1);
     EXPECT_EQ(drag.allowed, Qt::CopyAction); // the library keeps what it holds
     EXPECT_EQ(drag.result, Qt::CopyAction);
-    EXPECT_EQ(Bytes(DocOf(bankFrame).bank.At(3)), Bytes(patches[1]));
+    EXPECT_EQ(Bytes(DocOf(bankFrame).Bank().At(3)), Bytes(patches[1]));
     EXPECT_TRUE(DocOf(bankFrame).IsModified());
 }
 

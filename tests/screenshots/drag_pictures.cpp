@@ -10,8 +10,7 @@ using DragPictures = ExchangeTest;
 
 TEST_F(DragPictures, DragsInProgress) {
     CVexalDoc& document = DocOf(bankFrame);
-    document.bank.LoadFactory();
-    document.UpdateAllViews();
+    EditBank(document, [](PatchBank& bank) { bank.LoadFactory(); });
     BankExchange(bankFrame).ClearSelection();
     PatchBank factory;
     factory.LoadFactory();

@@ -1,0 +1,4 @@
+#include "opener/document_opener.h"
+
+// Out of line, so that the interface's type information lives in one library.
+DocumentOpener::~DocumentOpener() = default;
