@@ -107,9 +107,9 @@ public:
     }
 
 private:
-    // Only the temporary patch in progress is kept in detail: a packet at the start of the area,
-    // or one that would land on bytes it already holds, begins the next one.
-    // The position of the temporary patch a packet at offset belongs to.
+    // The position of the temporary patch a packet at offset belongs to. Only the patch in
+    // progress is kept in detail: a packet at the start of the area, or one that would land on
+    // bytes it already holds, begins the next one.
     std::size_t TemporaryFor(std::size_t offset, std::size_t count) {
         bool fresh = !m_temporary || offset == 0;
         if (!fresh) {

@@ -30,6 +30,20 @@ std::string SlotLabels(const std::vector<int>& slots) {
     return text;
 }
 
+std::string SlotRunLabels(const std::vector<int>& ascending) {
+    std::string text;
+    for (std::size_t first = 0; first < ascending.size();) {
+        std::size_t last = first;
+        while (last + 1 < ascending.size() && ascending[last + 1] == ascending[last] + 1)
+            ++last;
+        text += (text.empty() ? "" : " ") + SlotLabel(ascending[first]);
+        if (last > first)
+            text += "-" + SlotLabel(ascending[last]);
+        first = last + 1;
+    }
+    return text;
+}
+
 std::string SlotRangeText(int first, int last, bool capital) {
     const std::string noun = capital ? "Patch" : "patch";
     if (first == last)

@@ -13,6 +13,8 @@ inline constexpr int kBankSlots = 64;
 std::string SlotLabel(int slot);
 // "16 17 18": several slots, in the order given.
 std::string SlotLabels(const std::vector<int>& slots);
+// "26 31-88": ascending slots, each run of consecutive ones as a range.
+std::string SlotRunLabels(const std::vector<int>& ascending);
 
 // "Patch 16" or "Patches 16-88" (capitalised) for slots first..last, first <= last.
 std::string SlotRangeText(int first, int last, bool capital);

@@ -10,21 +10,6 @@
 
 namespace {
 
-// "26 31-88": consecutive slots as one range.
-std::string SlotRuns(const std::vector<int>& sorted) {
-    std::string text;
-    for (std::size_t i = 0; i < sorted.size();) {
-        std::size_t last = i;
-        while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1)
-            ++last;
-        text += (text.empty() ? "" : " ") + SlotLabel(sorted[i]);
-        if (last > i)
-            text += "-" + SlotLabel(sorted[last]);
-        i = last + 1;
-    }
-    return text;
-}
-
 // Each file in turn goes into the bank as the window's import places it: its internal-memory
 // patches in their own slots, empty where damaged, and the rest in the slots still free. The
 // reverb part is the first complete one a file holds. Files are read whole before anything is
@@ -65,7 +50,7 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
         if (!taken[static_cast<std::size_t>(slot)] || damaged[static_cast<std::size_t>(slot)])
             empty.push_back(slot);
     if (!empty.empty())
-        streams.out << "empty slots: " << SlotRuns(empty) << '\n';
+        streams.out << "empty slots: " << SlotRunLabels(empty) << '\n';
     if (leftOver > 0)
         streams.out << "left over: " << leftOver << " patches (a bank holds 64)\n";
     streams.out << "reverb part: "
