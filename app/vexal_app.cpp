@@ -13,6 +13,7 @@
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "model/patch_record.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -45,15 +46,16 @@ void QuitEventLoop() {
 CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
     : m_receivers(std::make_unique<ReceiverRegistry>()),
       m_poster(std::make_unique<QtMessagePoster>(*m_receivers)), m_backend(std::move(backend)),
-      m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)) {
+      m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)),
+      m_settingsFeed(std::make_unique<MidiSettingsFeed>(*m_engine)) {
     // The program ends with its last window.
     SetQuitHandler(QuitEventLoop);
     m_engine->SetErrorHook([](const std::string& message) {
         AppMessages::ReportProblem(QString::fromStdString(message));
     });
-    // A settings store that cannot be written may be found by a MIDI thread, every streaming
-    // cycle; the box must come up on the UI thread, and only once while it is shown. Queued
-    // also on the UI thread: the failing call may be deep inside a window's own work.
+    // A settings store that cannot be written may be found by a worker thread; the box must
+    // come up on the UI thread, and only once while it is shown. Queued also on the UI thread:
+    // the failing call may be deep inside a window's own work.
     Settings::SetErrorReporter([](const QString& message) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [message] { AppMessages::ReportProblem(message); },

@@ -24,6 +24,7 @@ class DocumentTemplate;
 class LibraryWindow;
 class MidiBackend;
 class MidiEngine;
+class MidiSettingsFeed;
 class PatchRecord;
 class QtMessagePoster;
 class ReceiverRegistry;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<QtMessagePoster> m_poster;
     std::unique_ptr<MidiBackend> m_backend;
     std::unique_ptr<MidiEngine> m_engine;
+    std::unique_ptr<MidiSettingsFeed> m_settingsFeed; // after the engine it feeds
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
     // The bank the last foreign file was imported into, for the open step that offered it.

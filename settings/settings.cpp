@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 const QString Settings::kSubkey10 = QStringLiteral("1.0");
 const QString Settings::kSubkey19 = QStringLiteral("1.9");
@@ -48,6 +49,31 @@ void ReportOpenError() {
         reporter = Reporter();
     }
     reporter(kErrorOpening);
+}
+
+struct Listeners {
+    std::mutex mutex;
+    int lastId = 0;
+    std::vector<std::pair<int, Settings::ChangeListener>> list;
+};
+
+Listeners& ChangeListeners() {
+    static Listeners listeners;
+    return listeners;
+}
+
+// Outside the lock, so that a listener may read settings or remove itself.
+void NotifyChange(const QString& name) {
+    std::vector<std::pair<int, Settings::ChangeListener>> list;
+    {
+        Listeners& listeners = ChangeListeners();
+        std::lock_guard lock(listeners.mutex);
+        if (listeners.list.empty())
+            return;
+        list = listeners.list;
+    }
+    for (const auto& entry : list)
+        entry.second(name);
 }
 
 // A fresh object on every call: QSettings objects must not be shared between threads, and a
@@ -151,9 +177,16 @@ int Settings::GetInt(const QString& subkey, const QString& name, int defaultValu
 }
 
 void Settings::SetInt(const QString& subkey, const QString& name, int value) {
-    Store store(subkey);
-    if (!store.Opened() || !store.Write(name, value))
+    bool stored = false;
+    {
+        Store store(subkey);
+        stored = store.Opened() && store.Write(name, value);
+    }
+    if (!stored) {
         ReportOpenError();
+        return;
+    }
+    NotifyChange(name);
 }
 
 QString Settings::GetString(const QString& subkey, const QString& name,
@@ -181,7 +214,21 @@ void Settings::SetString(const QString& subkey, const QString& name, const QStri
     }
     // A failed text write goes unreported, as it always has: callers store directories and
     // names on the way out of a dialog and have nothing to do about it.
-    store.Write(name, value);
+    if (store.Write(name, value))
+        NotifyChange(name);
+}
+
+int Settings::AddChangeListener(ChangeListener listener) {
+    Listeners& listeners = ChangeListeners();
+    std::lock_guard lock(listeners.mutex);
+    listeners.list.emplace_back(++listeners.lastId, std::move(listener));
+    return listeners.lastId;
+}
+
+void Settings::RemoveChangeListener(int id) {
+    Listeners& listeners = ChangeListeners();
+    std::lock_guard lock(listeners.mutex);
+    std::erase_if(listeners.list, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Settings::SetErrorReporter(ErrorReporter reporter) {

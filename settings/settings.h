@@ -39,6 +39,16 @@ public:
     using ErrorReporter = std::function<void(const QString& message)>;
     static void SetErrorReporter(ErrorReporter reporter);
 
+    // Hears every value stored through this class, after the store, on the storing thread and
+    // outside any lock, with the value's name: how a holder of a copy of some settings (the
+    // MIDI engine, whose threads never read the store) learns that its copy is old. A change
+    // made by another program is not heard. A store that began on another thread before
+    // RemoveChangeListener may still call the listener once. AddChangeListener returns the number
+    // that RemoveChangeListener takes.
+    using ChangeListener = std::function<void(const QString& name)>;
+    static int AddChangeListener(ChangeListener listener);
+    static void RemoveChangeListener(int id);
+
     static int midi_D50Channel();
     static void Set_midi_D50Channel(int value);
     static int midi_InDevice();

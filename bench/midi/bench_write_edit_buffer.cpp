@@ -4,10 +4,6 @@
 
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
-#include "settings/settings.h"
-
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -21,14 +17,14 @@ public:
 };
 
 struct OpenEngine {
-    QTemporaryDir home;
     LoopbackBackend backend;
     NullPoster poster;
     MidiEngine engine{backend, poster};
 
     OpenEngine() {
-        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-        Settings::Set_midi_UpdateFrequency(10);
+        MidiOptions options;
+        options.updateFrequency = 10;
+        engine.ApplyOptions(options);
         engine.Open();
     }
 };

@@ -15,6 +15,7 @@
 #include "codec/handshake_upload.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "settings/settings.h"
 #include "sim/d50sim_process.h"
 #include "tests/midi/recording_poster.h"
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     Settings::Set_midi_InDevice(in);
     Settings::Set_midi_D50Channel(1);
     rig.engine = std::make_unique<MidiEngine>(*rig.backend, rig.poster);
+    rig.engine->ApplyOptions(ReadMidiOptions());
     rig.engine->Open();
     if (!rig.engine->IsOutputOpen() || !rig.engine->IsInputOpen()) {
         std::cerr << "bench_upload_over_jack: the MIDI devices did not open\n";

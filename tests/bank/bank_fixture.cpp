@@ -158,6 +158,7 @@ CEditD50Doc* TestOpener::OpenPatchFromRecord(const PatchRecord& record) {
 BankWindowTest::BankWindowTest()
     : loopback(std::make_unique<SimulatedLoopbackBackend>()),
       engine(std::make_unique<MidiEngine>(*loopback, poster)),
+      settingsFeed(std::make_unique<MidiSettingsFeed>(*engine)),
       bankKind(MakeBankTemplate(Services())) {
     backend = loopback.get();
     opener.bankKind = bankKind.get();

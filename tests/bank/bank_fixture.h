@@ -20,6 +20,7 @@
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "model/patch_record.h"
 #include "opener/document_opener.h"
 #include "tests/settings/temp_settings_home.h"
@@ -132,6 +133,7 @@ protected:
     QtMessagePoster poster{receivers};
     std::unique_ptr<SimulatedLoopbackBackend> loopback;
     std::unique_ptr<MidiEngine> engine;
+    std::unique_ptr<MidiSettingsFeed> settingsFeed; // the settings the tests store reach the engine
     std::unique_ptr<DocumentTemplate> bankKind;
     // A test that needs patch windows adds their kind here (and to opener.patchKind).
     std::unique_ptr<DocumentTemplate> patchKind;

@@ -7,6 +7,7 @@
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "temp_settings_home.h"
 
 #include <QCoreApplication>
@@ -41,5 +42,8 @@ protected:
     ReceiverRegistry receivers;
     QtMessagePoster poster{receivers};
     MidiEngine engine{backend, poster};
+    // A fresh store, whose defaults are the engine's: reading them all would store them, and the
+    // tests check that only what the dialog stores is there.
+    MidiSettingsFeed settingsFeed{engine, MidiSettingsFeed::Start::KeepEngine};
     QStringList engineErrors;
 };

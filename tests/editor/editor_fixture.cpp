@@ -4,6 +4,7 @@
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ EditorTest::EditorTest(Services services) {
         m_receivers = std::make_unique<ReceiverRegistry>();
         m_poster = std::make_unique<QtMessagePoster>(*m_receivers);
         m_engine = std::make_unique<MidiEngine>(*m_backend, *m_poster);
+        m_settingsFeed = std::make_unique<MidiSettingsFeed>(*m_engine);
         m_host = std::make_unique<FrameworkHost>();
         m_opener = std::make_unique<PatchOnlyOpener>();
         m_patchKind = MakePatchTemplate({*m_host, *m_opener, *m_engine, *m_engine, *m_receivers});
@@ -65,6 +67,7 @@ EditorTest::~EditorTest() {
             delete document->Frame();
         }
         m_patchKind.reset();
+        m_settingsFeed.reset();
         m_engine.reset();
     }
     d50.SetSender(nullptr);

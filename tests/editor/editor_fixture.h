@@ -34,6 +34,7 @@
 #include <ostream>
 
 class MidiEngine;
+class MidiSettingsFeed;
 class QtMessagePoster;
 class ReceiverRegistry;
 
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<ReceiverRegistry> m_receivers;
     std::unique_ptr<QtMessagePoster> m_poster;
     std::unique_ptr<MidiEngine> m_engine;
+    std::unique_ptr<MidiSettingsFeed> m_settingsFeed;
     std::unique_ptr<FrameworkHost> m_host;
     std::unique_ptr<PatchOnlyOpener> m_opener;
     std::unique_ptr<DocumentTemplate> m_patchKind;

@@ -3,6 +3,7 @@
 
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "settings/settings.h"
 #include "tests/midi/recording_poster.h"
 #include "tests/settings/temp_settings_home.h"
@@ -27,10 +28,14 @@ protected:
         Settings::Set_midi_IpDelay(0);
         Settings::Set_midi_UpdateFrequency(10);
         engine = std::make_unique<MidiEngine>(backend, poster);
+        feed = std::make_unique<MidiSettingsFeed>(*engine);
         engine->SetErrorHook([this](const std::string& message) { errors.push_back(message); });
     }
 
-    ~EngineTest() override { engine.reset(); }
+    ~EngineTest() override {
+        feed.reset();
+        engine.reset();
+    }
 
     // Opens and keeps the worker away from the send ring until a test resumes it.
     void OpenSuspended() {
@@ -38,11 +43,12 @@ protected:
         engine->Open();
     }
 
-    TempSettingsHome home; // first: outlives the engine's threads, which read settings
+    TempSettingsHome home; // first: outlives the engine and the feed that reads settings
     LoopbackBackend backend;
     RecordingPoster poster;
     std::vector<std::string> errors;
     std::unique_ptr<MidiEngine> engine;
+    std::unique_ptr<MidiSettingsFeed> feed; // the settings the tests store reach the engine
 };
 
 inline std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {

@@ -98,3 +98,19 @@ TEST_F(OpenCloseTest, CloseIsHarmlessWhenClosedAndReturnsWithoutWaitingAPeriod) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OpenCloseTest, AnOutputOnlyOpenLeavesTheInputClosedWithoutAnError) {
+    MidiOptions options = engine->Options();
+    options.openInput = false;
+    engine->ApplyOptions(options);
+    engine->Open();
+    EXPECT_TRUE(engine->IsOutputOpen());
+    EXPECT_FALSE(engine->IsInputOpen());
+    EXPECT_FALSE(backend.IsInputOpen());
+    EXPECT_FALSE(engine->IsStreamingWorkerRunning());
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace

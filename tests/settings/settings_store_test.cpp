@@ -411,3 +411,19 @@ TEST(SettingsStore, HandshakeIsAFlagStoredAsANumberAndOffByDefault) {
     Settings::SetInt(Settings::kSubkey10, QStringLiteral("midi_Handshake"), -1);
     EXPECT_FALSE(Settings::midi_Handshake());
 }
+
+namespace {
+
+TEST(SettingsChangeListeners, HearEveryStoredValueByNameUntilRemoved) {
+    TempSettingsHome home;
+    QStringList heard;
+    const int id = Settings::AddChangeListener([&heard](const QString& name) { heard << name; });
+    Settings::midi_D50Channel(); // a read, even one that stores the default, is not a change
+    Settings::Set_midi_IpDelay(3);
+    Settings::Set_print_Font(QStringLiteral("Serif"));
+    Settings::RemoveChangeListener(id);
+    Settings::Set_midi_IpDelay(4);
+    EXPECT_EQ(heard, (QStringList{"midi_IpDelay", "print_Font"}));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "codec/dt1_codec.h"
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "settings/settings.h"
 #include "sim/loopback_attachment.h"
 #include "sim/simulated_d50.h"
@@ -56,6 +57,7 @@ protected:
     LoopbackBackend backend;
     RecordingPoster poster;
     MidiEngine engine{backend, poster};
+    MidiSettingsFeed settingsFeed{engine};
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tools/cli/cli_midi_session.h"
 
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_settings_watch.h"
 
@@ -19,10 +20,15 @@ std::chrono::milliseconds StallTimeout() {
 } // namespace
 
 CliMidiSession::CliMidiSession(const CliArguments& arguments, Devices devices)
-    : m_backend(m_rtmidi, arguments.input, arguments.output, devices == Devices::Both),
-      m_inputDevice(arguments.input.value_or(Settings::midi_InDevice())),
-      m_outputDevice(arguments.output.value_or(Settings::midi_OutDevice())),
-      m_engine(m_backend, m_poster) {
+    : m_engine(m_backend, m_poster) {
+    // The stored options, with this run's devices: nothing is stored for them.
+    MidiOptions options = ReadMidiOptions();
+    options.inputDevice = arguments.input.value_or(options.inputDevice);
+    options.outputDevice = arguments.output.value_or(options.outputDevice);
+    options.openInput = devices == Devices::Both;
+    m_inputDevice = options.inputDevice;
+    m_outputDevice = options.outputDevice;
+    m_engine.ApplyOptions(options);
     m_engine.SetErrorHook([this](const std::string& message) { m_errors.push_back(message); });
     m_engine.Open();
 }

@@ -8,7 +8,6 @@
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
 #include "tools/cli/cli_command.h"
-#include "tools/cli/device_override_backend.h"
 #include "tools/cli/queued_poster.h"
 
 #include <chrono>
@@ -62,12 +61,11 @@ public:
     static constexpr std::chrono::milliseconds kHandshakeTick{100};
 
 private:
-    RtMidiBackend m_rtmidi;
-    DeviceOverrideBackend m_backend;
+    RtMidiBackend m_backend;
     QueuedPoster m_poster;
     std::vector<std::string> m_errors;
-    int m_inputDevice;
-    int m_outputDevice;
+    int m_inputDevice = 0;
+    int m_outputDevice = 0;
     MidiEngine m_engine; // last: closed before the rest goes
 };
 

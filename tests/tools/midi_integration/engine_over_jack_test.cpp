@@ -4,6 +4,7 @@
 #include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
+#include "midi/settings_feed/midi_settings_feed.h"
 #include "settings/settings.h"
 #include "tests/midi/recording_poster.h"
 #include "tests/tools/midi_integration/jack_test.h"
@@ -64,6 +65,7 @@ protected:
         Settings::Set_midi_OutDevice(out);
         Settings::Set_midi_InDevice(in);
         engine = std::make_unique<MidiEngine>(backend, poster);
+        engine->ApplyOptions(ReadMidiOptions());
         engine->SetErrorHook([this](const std::string& message) { errors.push_back(message); });
         engine->Open();
         ASSERT_TRUE(engine->IsOutputOpen());

@@ -1,0 +1,134 @@
+#include "midi/edit_buffer_streamer.h"
+
+#include "midi/midi_transport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+// The streaming period in whole milliseconds for a stored update frequency. The configuration
+// page keeps it within 1..10; a value stored from elsewhere below 1 counts as 1 (and no
+// division by zero), one above 1000 as 1000, since its period would round down to 0 ms and the
+// worker would spin holding the EditBuffer lock.
+int StreamingPeriodMs(int frequency) {
+    return 1000 / std::clamp(frequency, 1, 1000);
+}
+
+} // namespace
+
+EditBufferStreamer::EditBufferStreamer(MidiTransport& transport) : m_transport(transport) {
+    m_editBuffer.fill(kUnchanged);
+    ApplyOptions(MidiOptions{});
+}
+
+EditBufferStreamer::~EditBufferStreamer() {
+    RequestStop();
+    Join();
+}
+
+void EditBufferStreamer::ApplyOptions(const MidiOptions& options) {
+    m_periodMs = StreamingPeriodMs(options.updateFrequency);
+}
+
+void EditBufferStreamer::Start() {
+    {
+        std::lock_guard lock(m_editMutex);
+        m_editBuffer.fill(kUnchanged);
+    }
+    {
+        std::lock_guard lock(m_workerMutex);
+        m_workerStop = false;
+    }
+    m_worker = std::thread(&EditBufferStreamer::WorkerLoop, this);
+    m_running = true;
+}
+
+void EditBufferStreamer::RequestStop() {
+    {
+        std::lock_guard lock(m_workerMutex);
+        m_workerStop = true;
+    }
+    m_workerCv.notify_all();
+}
+
+void EditBufferStreamer::Join() {
+    if (m_worker.joinable())
+        m_worker.join();
+    m_running = false;
+}
+
+void EditBufferStreamer::SuspendStreaming() {
+    std::lock_guard lock(m_workerMutex);
+    ++m_suspendCount;
+}
+
+void EditBufferStreamer::ResumeStreaming() {
+    {
+        std::lock_guard lock(m_workerMutex);
+        if (m_suspendCount == 0)
+            return;
+        --m_suspendCount;
+    }
+    m_workerCv.notify_all();
+}
+
+int EditBufferStreamer::WriteEditBuffer(const std::uint8_t* bytes, std::size_t length,
+                                        std::size_t offset) {
+    if (offset > kEditBufferSize || length > kEditBufferSize - offset)
+        return 0;
+    std::lock_guard lock(m_editMutex);
+    if (length > 0)
+        std::memcpy(m_editBuffer.data() + offset, bytes, length);
+    return 1;
+}
+
+void EditBufferStreamer::WorkerLoop() {
+    std::unique_lock lock(m_workerMutex);
+    for (;;) {
+        // A suspension is waited out here, without the EditBuffer lock, so writers never block
+        // behind an upload.
+        m_workerCv.wait(lock, [this] { return m_workerStop || m_suspendCount == 0; });
+        if (m_workerStop)
+            return;
+        lock.unlock();
+        int period = 0;
+        {
+            std::lock_guard edit(m_editMutex);
+            period = StreamCycle();
+        }
+        lock.lock();
+        m_workerCv.wait_for(lock, std::chrono::milliseconds(period),
+                            [this] { return m_workerStop; });
+    }
+}
+
+int EditBufferStreamer::StreamCycle() {
+    const int period = m_periodMs;
+    std::size_t runStart = kEditBufferSize; // none
+    for (std::size_t i = 0; i < kEditBufferSize; ++i) {
+        if (m_editBuffer[i] != kUnchanged) {
+            if (runStart == kEditBufferSize)
+                runStart = i;
+        } else if (runStart != kEditBufferSize) {
+            m_transport.Send(kNoReceiver, m_editBuffer.data() + runStart, i - runStart,
+                             static_cast<std::uint32_t>(runStart));
+            runStart = kEditBufferSize;
+        }
+    }
+    if (runStart != kEditBufferSize)
+        m_transport.Send(kNoReceiver, m_editBuffer.data() + runStart, kEditBufferSize - runStart,
+                         static_cast<std::uint32_t>(runStart));
+    m_editBuffer.fill(kUnchanged);
+    return period;
+}
+
+int EditBufferStreamer::SuspensionCount() const {
+    std::lock_guard lock(m_workerMutex);
+    return m_suspendCount;
+}
+
+bool EditBufferStreamer::IsRunning() const {
+    return m_running;
+}

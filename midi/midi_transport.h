@@ -1,0 +1,162 @@
+#pragma once
+// The engine's wire: it owns the input and output devices of the MidiBackend, sends packets
+// paced as a real MIDI cable and the D50 need them, receives System Exclusive into armed
+// receive buffers, and hands every note-on to a note handler.
+//
+// Thread contract
+// ---------------
+// UI thread: Open, StopSending, Close, ApplyOptions, StartReceive, AbandonReceive,
+//   ReceivedBuffer, SetErrorHook, SetNoteHandler, SetChainEndHook (the last three before
+//   Open). The error hook runs on the UI thread, inside Open.
+// Any thread: Send, SendBank, RequestData, SendHandshake (the streaming worker sends too), the
+//   state accessors, and ApplyOptions (on the thread that stores a setting).
+// Output thread (started by Open when the output opened, joined by Close): hands the packet
+//   at the send head to the backend, waits its wire time (320 us a byte at 31250 baud,
+//   measured from the hand-over), runs the completion (WM_MIDI_PROGRESS, release, advance the
+//   head; at the end of a chain with a target the chain-end hook, then WM_MIDI_DONE), then
+//   waits the packet delay + 1 ms before the next hand-over. Only this thread calls
+//   MidiBackend::SendMessage, so exactly one packet is ever in the output.
+// Input callbacks (the backend's thread): split each event into its messages (a pure function,
+//   no state shared with other threads), copy System Exclusive bytes into the armed receive
+//   buffers and post; hand note-ons to the note handler. They never call window code.
+//
+// Locks: m_sendMutex guards the send ring, head, tail, busy flag, send target and the output
+// thread's stop flag; m_receiveMutex the receive ring, index, busy flag, countdown, size and
+// target. They never nest. The chain-end hook runs with m_sendMutex held. The options are
+// atomics, read where they are used, so a new packet delay applies to a running chain.
+// Messages are posted with locks held; the poster only queues.
+
+#include "midi/backends/midi_backend.h"
+#include "midi/message_poster.h"
+#include "midi/midi_options.h"
+#include "model/patch_bank.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+class MidiTransport {
+public:
+    static constexpr int kRingSize = 256;
+
+    // Failure texts of Open, passed to the error hook.
+    static constexpr const char* kOutputOpenFailed = "Could not open MIDI for output";
+    static constexpr const char* kInputOpenFailed = "Could not open MIDI for input";
+    static constexpr const char* kInputStartFailed = "Could not start MIDI input";
+
+    using ErrorHook = std::function<void(const std::string& message)>;
+    using NoteHandler = std::function<void(int note, int velocity)>;
+    using ChainEndHook = std::function<void()>;
+
+    // The backend and the poster must outlive the transport.
+    MidiTransport(MidiBackend& backend, MessagePoster& poster);
+    ~MidiTransport(); // closes
+    MidiTransport(const MidiTransport&) = delete;
+    MidiTransport& operator=(const MidiTransport&) = delete;
+
+    void SetErrorHook(ErrorHook hook);        // Open's failure texts; the default writes to stderr
+    void SetNoteHandler(NoteHandler handler); // every note-on, velocity 0 included
+    void SetChainEndHook(ChainEndHook hook);  // the end of a chain that had a target
+
+    // Devices, device ID and packet delay; the devices take effect at the next Open.
+    void ApplyOptions(const MidiOptions& options);
+
+    // Empties both rings, opens the output device and then the input device and starts the
+    // input; reports each failure. True when the input device opened, even if it would not
+    // start. Call Close first when open.
+    bool Open();
+    // Stops the output thread, and with it a Send waiting for ring space; later sends are
+    // refused until the next Open. Safe to call more than once.
+    void StopSending();
+    // Stops sending, joins the output thread, closes both devices and releases both rings;
+    // queued packets are dropped. Safe to call when closed.
+    void Close();
+
+    int Send(ReceiverHandle target, const std::uint8_t* data, std::size_t length,
+             std::uint32_t address);
+    int SendBank(ReceiverHandle target, const BankImage& image);
+    int RequestData(std::uint32_t address, std::uint32_t size);
+    int SendHandshake(std::span<const std::uint8_t> message);
+
+    int StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount);
+    void AbandonReceive();
+    std::span<const std::uint8_t> ReceivedBuffer(int slot) const;
+
+    bool IsInputOpen() const;
+    bool IsOutputOpen() const;
+    int SendHead() const;
+    int SendTail() const;
+    bool IsSendBusy() const;
+    int ReceiveIndex() const;
+    bool IsReceiveArmed() const;
+
+private:
+    struct SendSlot {
+        std::vector<std::uint8_t> bytes; // one packet, empty when the slot holds none
+        bool paced = true;               // waits the packet delay + 1 ms after the packet
+    };
+    struct ReceiveSlot {
+        std::vector<std::uint8_t> bytes; // the buffer, empty when the slot holds none
+        std::size_t recorded = 0;
+    };
+
+    enum class Queued { Started, Joined, Refused };
+    // Appends the messages of stream (each messageSize bytes, the last possibly shorter) to the
+    // send ring and starts a chain for target unless one is running.
+    Queued QueueMessages(ReceiverHandle target, std::span<const std::uint8_t> stream,
+                         std::size_t messageSize, bool paced = true);
+    void ReportError(const std::string& message);
+    void OnInput(const std::uint8_t* bytes, std::size_t length);
+    void OnMessage(std::span<const std::uint8_t> message); // one message of an input event
+    void OnSystemExclusive(const std::uint8_t* bytes, std::size_t length);
+    void QueueReceiveBuffer(); // m_receiveMutex held
+    void OutputLoop();
+    static bool RingFull(int head, int tail);
+
+    MidiBackend& m_backend;
+    MessagePoster& m_poster;
+    ErrorHook m_errorHook;
+    NoteHandler m_noteHandler;
+    ChainEndHook m_chainEndHook;
+
+    // Options.
+    std::atomic<int> m_inputDevice{0};
+    std::atomic<int> m_outputDevice{0};
+    std::atomic<bool> m_openInput{true};
+    std::atomic<std::uint8_t> m_deviceId{0};
+    std::atomic<int> m_packetDelayMs{0};
+
+    // Devices (written by Open and Close on the UI thread only).
+    std::atomic<bool> m_outputOpen{false};
+    std::atomic<bool> m_inputOpen{false};
+
+    // Send side.
+    mutable std::mutex m_sendMutex;
+    std::condition_variable m_sendCv; // hand-over due, space freed, output stop
+    std::array<SendSlot, kRingSize> m_sendRing;
+    int m_sendHead = 0;
+    int m_sendTail = 0;
+    bool m_sendBusy = false;
+    bool m_handOverDue = false;
+    bool m_outputStop = false;
+    ReceiverHandle m_sendTarget = kNoReceiver;
+    std::thread m_outputThread;
+
+    // Receive side.
+    mutable std::mutex m_receiveMutex;
+    std::array<ReceiveSlot, kRingSize> m_receiveRing;
+    int m_receiveIndex = 0; // the slot the next queued buffer uses
+    int m_receiveFill = 0;  // the oldest queued buffer not yet reported
+    bool m_receiveBusy = false;
+    int m_receiveCountdown = 0;
+    std::size_t m_receiveBufferSize = 0;
+    ReceiverHandle m_receiveTarget = kNoReceiver;
+};
