@@ -134,7 +134,9 @@ const char* const kHighEqFrequency[] = {
     "250",  "300",  "350",  "420",  "500",  "600",  "700",  "840",  "1000", "1200", "1400", "1700",
     "2000", "2400", "2800", "3400", "4000", "4800", "5700", "6700", "8000", "9500", "#"};
 const char* const kEqQ[] = {"0.3", "0.5", "0.7", "1.0", "1.4", "2.0", "3.0", "4.2", "6.0", "#"};
-const char* const kPartialMute[] = {"All", "Partial 1", "Partial 2", "None", "#"};
+// Named by the partial that is silent: stored 1 sounds partial 1 alone and stored 2 partial 2
+// alone, as the D50 plays them and as published patches use them.
+const char* const kPartialMute[] = {"All", "Partial 2", "Partial 1", "None", "#"};
 
 const char* const kKeyMode[] = {"Whole",  "Dual",     "Split",    "Separate",   "Whole-S",
                                 "Dual-S", "Split-US", "Split-LS", "Separate-S", "#"};
@@ -396,12 +398,37 @@ ParamCatalogue::ParamCatalogue() {
     Apply(m_rows, kPatchCommon, kPatchCommonTemplate);
 }
 
+bool ParamDescriptor::Holds(int stored) const {
+    switch (kind) {
+    case ParamKind::Number:
+    case ParamKind::Note:
+    case ParamKind::BiasPoint:
+        return stored >= 0 && stored <= high - low;
+    case ParamKind::Choice:
+        // high is the number of choices; nothing past the list is ever read.
+        return stored >= 0 && stored < high;
+    case ParamKind::Name:
+    case ParamKind::None:
+        break;
+    }
+    return true;
+}
+
+int ParamDescriptor::HighestStored() const {
+    return kind == ParamKind::Choice ? high - 1 : high - low;
+}
+
+bool ParamCatalogue::Holds(int index, const std::uint8_t* patch) const {
+    return (*this)[index].Holds(StoredValue(patch[index]));
+}
+
 std::string ParamCatalogue::FormatLabel(int index, const std::uint8_t* patch) const {
     const ParamDescriptor& row = (*this)[index];
     // None rows have no name; the fallback label must not dereference it.
     const char* name = row.name != nullptr ? row.name : "";
-    // D50 data is 7-bit; a byte with the top bit set reads negative, as it always has.
-    const int stored = static_cast<std::int8_t>(patch[index]);
+    const int stored = StoredValue(patch[index]);
+    if (!row.Holds(stored))
+        return Bracketed(name, Unrecognised(stored));
 
     switch (row.kind) {
     case ParamKind::Number:
@@ -409,13 +436,8 @@ std::string ParamCatalogue::FormatLabel(int index, const std::uint8_t* patch) co
     case ParamKind::Note:
         return Bracketed(name, NoteName::FromNumber(stored + row.low));
     case ParamKind::Choice:
-        // high is the number of choices; nothing past the list is ever read.
-        if (stored < 0 || stored >= row.high)
-            return Bracketed(name, Unrecognised(stored));
         return Bracketed(name, row.choices[stored]);
     case ParamKind::BiasPoint: {
-        if (stored < 0)
-            return Bracketed(name, Unrecognised(stored));
         // Stored 0..63 biases below the point, 64..127 above it; both halves start at A1 (33).
         const std::string note = NoteName::FromNumber(stored % 64 + 33);
         return Bracketed(name, stored < 64 ? "<" + note : note + ">");

@@ -20,6 +20,12 @@ enum class ParamKind : int {
 // Every choice list ends with this entry; it marks the end and is never shown or stored.
 inline constexpr std::string_view kChoiceEndMark = "#";
 
+// The stored value of a patch byte. D50 data is 7-bit; a byte with the top bit set (damaged
+// data) reads negative, as it always has.
+inline int StoredValue(std::uint8_t byte) {
+    return static_cast<std::int8_t>(byte);
+}
+
 // The tree item showing a row, owned by the view that set it; the catalogue never looks inside.
 using ParamItemHandle = void*;
 
@@ -33,6 +39,12 @@ struct ParamDescriptor {
 
     // Number of real choices (without the end mark); 0 for other kinds.
     int ChoiceCount() const;
+
+    // Whether a stored value (the byte read as signed) lies in the row's stored range: 0 to
+    // high - low, or 0 to the last choice. Name and None rows hold any byte.
+    bool Holds(int stored) const;
+    // The top of the stored range of a Number, Note, BiasPoint or Choice row.
+    int HighestStored() const;
 };
 
 class ParamCatalogue {
@@ -47,10 +59,14 @@ public:
     ParamDescriptor& operator[](int index) { return m_rows[static_cast<std::size_t>(index)]; }
 
     // The leaf text of row index for the 448 bytes of patch, e.g. "Cutoff Frequency [50]".
-    // A stored value with no text of its own (damaged data: a choice past the list, a byte of
-    // 0x80 or more in a choice or bias row, a negative note number) shows as the number with a
-    // question mark, e.g. "Wave No. [127?]"; nothing outside a choice list is ever read.
+    // A stored value outside the row's stored range (published banks hold some, such as a TVA
+    // sustain level of 112) shows as the raw stored number with a question mark, whatever the
+    // row's kind: "Wave No. [127?]", "Sustain Level [112?]", "Fine [-1?]" for a byte of 0xFF.
+    // Nothing outside a choice list is ever read.
     std::string FormatLabel(int index, const std::uint8_t* patch) const;
+
+    // Whether byte index of patch lies in its row's stored range (see ParamDescriptor::Holds).
+    bool Holds(int index, const std::uint8_t* patch) const;
 
 private:
     std::array<ParamDescriptor, kPatchSize> m_rows;

@@ -39,14 +39,13 @@ EnvelopeShape::EnvelopeShape(const ParamCatalogue& catalogue, EnvelopeKind kind,
 }
 
 int EnvelopeShape::MaxStored(int index) const {
-    const ParamDescriptor& row = m_catalogue[index];
     // The End Level of TVF and TVA is a choice of "0" or "100".
-    return row.kind == ParamKind::Choice ? row.ChoiceCount() - 1 : row.high - row.low;
+    return m_catalogue[index].HighestStored();
 }
 
 int EnvelopeShape::Stored(std::span<const std::uint8_t> patch, int index) const {
     // Damaged data outside the range is drawn at the nearer end.
-    const int stored = static_cast<std::int8_t>(patch[static_cast<std::size_t>(index)]);
+    const int stored = StoredValue(patch[static_cast<std::size_t>(index)]);
     return std::clamp(stored, 0, MaxStored(index));
 }
 

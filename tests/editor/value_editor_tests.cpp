@@ -31,6 +31,7 @@ constexpr int kUpperToneName = 128; // 10 codes
 constexpr int kPatchName = 384;     // 18 codes
 constexpr int kKeyMode = 402;       // 9 choices
 constexpr int kSplitPoint = 403;    // 36..96
+constexpr int kTvaSustain = 47;     // upper partial 1, 0..100
 
 class ValueEditorTest : public EditorTest {
 protected:
@@ -83,6 +84,25 @@ TEST_F(ValueEditorTest, NumberEditorFollowsItsSliderAndCancelRestores) {
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_FALSE(Doc().UndoStack().canUndo());
     EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kFine] == 0; }));
+}
+
+TEST_F(ValueEditorTest, AnOutOfRangeNumberShowsItsRawValueUntilTheSliderMoves) {
+    // Published banks hold such values (a TVA sustain level of 112); nothing clamps them.
+    Store(kTvaSustain, 112);
+    EXPECT_EQ(LeafText(kTvaSustain), QStringLiteral("Sustain Level [112?]"));
+    auto* editor = Open<NumberEditor>(kTvaSustain);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Field()->text(), QStringLiteral("112"));
+    EXPECT_EQ(editor->Slider()->value(), 100); // the nearer end of the range
+    EXPECT_EQ(Doc().GetByte(kTvaSustain), 112);
+    EXPECT_FALSE(Doc().IsModified());
+
+    editor->Slider()->setValue(50);
+    EXPECT_EQ(Doc().GetByte(kTvaSustain), 50);
+    EXPECT_EQ(LeafText(kTvaSustain), QStringLiteral("Sustain Level [50]"));
+    editor->reject();
+    EXPECT_EQ(Doc().GetByte(kTvaSustain), 112);
+    EXPECT_EQ(LeafText(kTvaSustain), QStringLiteral("Sustain Level [112?]"));
 }
 
 TEST_F(ValueEditorTest, OkKeepsTheLastValue) {

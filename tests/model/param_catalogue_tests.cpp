@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,17 @@ struct LabelCase {
     const char* label;
 };
 
+// Each case on a patch of zeros but its own byte.
+void ExpectLabels(std::span<const LabelCase> cases) {
+    const ParamCatalogue catalogue;
+    for (const LabelCase& c : cases) {
+        std::array<std::uint8_t, kPatchSize> patch{};
+        patch[static_cast<std::size_t>(c.index)] = c.stored;
+        EXPECT_EQ(catalogue.FormatLabel(c.index, patch.data()), c.label)
+            << c.index << ' ' << +c.stored;
+    }
+}
+
 TEST(ParamCatalogueTest, FormatLabelShowsEachKind) {
     const LabelCase cases[] = {
         {13, 50, "Cutoff Frequency [50]"},
@@ -177,12 +189,7 @@ TEST(ParamCatalogueTest, FormatLabelShowsEachKind) {
         {421, 0, "Transmit Channel [Basic Channel]"},
         {2, 16, "Keyfollow [s2]"},
     };
-    const ParamCatalogue catalogue;
-    for (const LabelCase& c : cases) {
-        std::array<std::uint8_t, kPatchSize> patch{};
-        patch[static_cast<std::size_t>(c.index)] = c.stored;
-        EXPECT_EQ(catalogue.FormatLabel(c.index, patch.data()), c.label);
-    }
+    ExpectLabels(cases);
 }
 
 TEST(ParamCatalogueTest, NameLabelsAreTrimmedOnTheRight) {
@@ -201,30 +208,68 @@ TEST(ParamCatalogueTest, NameLabelsAreTrimmedOnTheRight) {
     EXPECT_EQ(catalogue.FormatLabel(320, patch.data()), "Name [Hello]");
 }
 
-TEST(ParamCatalogueTest, DamagedValuesShowTheRawNumberAndNeverLeaveTheChoiceList) {
+TEST(ParamCatalogueTest, MuteIsNamedByThePartialThatIsSilent) {
+    // Stored 1 sounds partial 1 alone, so partial 2 is the muted one; stored 2 the reverse.
     const LabelCase cases[] = {
+        {174, 0, "Mute [All]"},  {174, 1, "Mute [Partial 2]"}, {174, 2, "Mute [Partial 1]"},
+        {174, 3, "Mute [None]"}, {366, 1, "Mute [Partial 2]"}, {366, 2, "Mute [Partial 1]"},
+        {174, 4, "Mute [4?]"},
+    };
+    ExpectLabels(cases);
+}
+
+TEST(ParamCatalogueTest, OutOfRangeValuesShowTheRawStoredNumberForEveryKind) {
+    const LabelCase cases[] = {
+        // Numbers, plain and offset: the stored byte, not the shown value, with the mark.
+        {47, 112, "Sustain Level [112?]"}, // TVA sustain level, as a published bank holds it
+        {47, 100, "Sustain Level [100]"},
+        {1, 101, "Fine [101?]"},
+        {1, 127, "Fine [127?]"},
+        {1, 0xFF, "Fine [-1?]"},
+        {138, 7, "Structure No. [7?]"},
+        {149, 101, "End Level [101?]"}, // tone common TVA end level, -50..50
+        // Notes and key names.
+        {0, 73, "Coarse [73?]"},
+        {0, 127, "Coarse [127?]"},
+        {0, 0xE8, "Coarse [-24?]"},
+        {0, 0x80, "Coarse [-128?]"},
+        {403, 61, "Split Point [61?]"},
+        {403, 60, "Split Point [C7]"},
+        // Choices, switches among them.
+        {10, 10, "LFO Select [10?]"}, // PW LFO select, as a published bank holds it
         {7, 100, "Wave No. [100?]"},
         {7, 127, "Wave No. [127?]"},
         {7, 0x80, "Wave No. [-128?]"},
         {7, 0xFF, "Wave No. [-1?]"},
         {156, 3, "Sync [3?]"},
         {160, 2, "Sync [2?]"},
+        {31, 2, "End Level [2?]"},
         {414, 32, "Reverb Type [32?]"},
-        {0, 0x80, "Coarse [-104?]"}, // note number 24 - 128
-        {0, 0xE7, "Coarse [-1?]"},   // 24 - 25
-        {0, 0xE8, "Coarse [C-1]"},   // 24 - 24 = note 0
-        {0, 127, "Coarse [G11]"},    // beyond the range, but still a note
+        // Bias points span the whole 7-bit range; only a byte of 0x80 or more is outside it.
         {16, 0x80, "Bias Point/Dir [-128?]"},
         {16, 0xFF, "Bias Point/Dir [-1?]"},
-        {1, 0xFF, "Fine [-51]"}, // numbers need no guard
-        {1, 127, "Fine [77]"},
         {54, 9, " - NOT IMPLEMENTED"}, // a byte no parameter describes
     };
+    ExpectLabels(cases);
+}
+
+TEST(ParamCatalogueTest, HoldsTellsTheStoredRangeOfEachKind) {
+    struct HoldsCase {
+        int index;
+        std::uint8_t stored;
+        bool holds;
+    };
+    const HoldsCase cases[] = {
+        {47, 100, true},   {47, 101, false},  {1, 100, true}, {1, 101, false},
+        {0, 72, true},     {0, 73, false},    {7, 99, true},  {7, 100, false},
+        {16, 127, true},   {16, 0x80, false}, {174, 3, true}, {174, 4, false},
+        {384, 0x7F, true}, {54, 0x7F, true},  {47, 0, true},  {47, 0xFF, false},
+    };
     const ParamCatalogue catalogue;
-    for (const LabelCase& c : cases) {
+    for (const HoldsCase& c : cases) {
         std::array<std::uint8_t, kPatchSize> patch{};
         patch[static_cast<std::size_t>(c.index)] = c.stored;
-        EXPECT_EQ(catalogue.FormatLabel(c.index, patch.data()), c.label);
+        EXPECT_EQ(catalogue.Holds(c.index, patch.data()), c.holds) << c.index << ' ' << +c.stored;
     }
 }
 
@@ -242,14 +287,14 @@ TEST(ParamCatalogueTest, EveryByteValueInEveryRowGivesALabel) {
             if (row.kind == ParamKind::None)
                 continue;
             ASSERT_EQ(label.back(), ']') << i << ' ' << value;
-            if (row.kind == ParamKind::Choice) {
-                const std::string shown =
-                    label.substr(name.size() + 2, label.size() - name.size() - 3);
-                const int stored = static_cast<std::int8_t>(value);
-                if (stored >= 0 && stored < row.high)
-                    EXPECT_EQ(shown, row.choices[stored]) << i << ' ' << value;
-                else
-                    EXPECT_EQ(shown, std::to_string(stored) + "?") << i << ' ' << value;
+            const std::string shown = label.substr(name.size() + 2, label.size() - name.size() - 3);
+            const int stored = static_cast<std::int8_t>(value);
+            if (!row.Holds(stored)) {
+                EXPECT_EQ(shown, std::to_string(stored) + "?") << i << ' ' << value;
+            } else if (row.kind == ParamKind::Choice) {
+                EXPECT_EQ(shown, row.choices[stored]) << i << ' ' << value;
+            } else if (row.kind != ParamKind::Name) {
+                EXPECT_EQ(shown.find('?'), std::string::npos) << i << ' ' << value;
             }
         }
     }
