@@ -55,6 +55,8 @@ std::string CliUsage() {
          << "with --.\n\n"
          << "check and import read D50 data in any layout: dumps recorded by other tools,\n"
          << "single-patch dumps, handshake transfers and MIDI files with the dumps inside.\n\n"
+         << "check lists parameter values outside their ranges as warnings, which are\n"
+         << "not faults: published banks hold such values.\n\n"
          << "Exit status: 0 done, 1 check found faults or import left damaged or surplus\n"
          << "patches out (the bank is written), 2 bad usage, unexpected file\n"
          << "format or a refused output file or upload, 3 a file or the settings could not\n"

@@ -4,6 +4,7 @@
 #include "tools/cli/cli_command.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/reader_report.h"
+#include "tools/cli/value_warnings.h"
 
 #include <algorithm>
 #include <array>
@@ -64,11 +65,22 @@ bool StartsAsAD50File(std::span<const std::uint8_t> bytes) {
            bytes[dt1::kPacketSize - 1] == dt1::kSysExEnd;
 }
 
+std::string WarningCount(std::size_t warnings) {
+    if (warnings == 0)
+        return {};
+    return ", " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
+
 FileCheckReport CheckAnyLayout(std::span<const std::uint8_t> bytes) {
     const d50::Contents contents = d50::Read(bytes);
     if (contents.packets == 0 && contents.damagedCount == 0)
         throw CliError(kExitRefused, kUnexpectedFileFormat);
     ReaderReport described = DescribeContents(contents);
+    // The warnings go before the summary, which stays the last line.
+    std::string summary = std::move(described.lines.back());
+    described.lines.pop_back();
+    summary += WarningCount(AddValueWarnings(contents, described.lines));
+    described.lines.push_back(std::move(summary));
     return {std::move(described.lines), described.faults};
 }
 
@@ -97,11 +109,13 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
                                "): " + fault.message);
         ++report.faults;
     }
+    // Values outside their ranges are warnings, not faults: the file is still a sound one.
+    const std::size_t warnings = AddValueWarnings(bytes, report.lines);
     std::string summary = std::string(kind) + ", " + std::to_string(packets) + " packets, ";
     if (report.faults == 0)
         summary += "device ID " + Hex(bytes[2]) + ": no faults";
     else
         summary += std::to_string(report.faults) + (report.faults == 1 ? " fault" : " faults");
-    report.lines.push_back(summary);
+    report.lines.push_back(summary + WarningCount(warnings));
     return report;
 }

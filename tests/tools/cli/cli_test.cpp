@@ -65,6 +65,26 @@ QList<QByteArray> Lines(const QByteArray& text) {
     return lines;
 }
 
+// Sets byte offset of the data a D50 file carries (the bank image, or the patch of a patch file)
+// and mends its packet's checksum, so that only the value itself is unusual.
+void SetDataByte(QByteArray& file, int offset, int value) {
+    constexpr int kPacket = 266, kData = 256, kDataStart = 8, kAddressStart = 5;
+    const int start = offset / kData * kPacket;
+    file[start + kDataStart + offset % kData] = static_cast<char>(value);
+    int sum = 0;
+    for (int i = start + kAddressStart; i < start + kPacket - 2; ++i)
+        sum += static_cast<unsigned char>(file[i]);
+    file[start + kPacket - 2] = static_cast<char>((128 - sum % 128) % 128);
+}
+
+// A bank file's 136 packets in reverse order: a layout of another tool's.
+QByteArray Reversed(const QByteArray& bank) {
+    QByteArray reversed;
+    for (int k = 135; k >= 0; --k)
+        reversed += bank.mid(k * 266, 266);
+    return reversed;
+}
+
 // Every test runs the program with its own empty configuration and data directories.
 class CliTest : public ::testing::Test {
 protected:
@@ -357,9 +377,7 @@ TEST_F(CliTest, CheckReportsEachFaultWithItsPacket) {
 // Files laid out by other tools: packets in another order, one damaged, single-patch dumps.
 TEST_F(CliTest, CheckAndImportReadAnyLayoutByAddress) {
     const QByteArray bank = ReadAll(Golden("factory.d50"));
-    QByteArray reversed;
-    for (int k = 135; k >= 0; --k)
-        reversed += bank.mid(k * 266, 266);
+    QByteArray reversed = Reversed(bank);
     reversed[(135 - 10) * 266 + 20] = static_cast<char>(reversed[(135 - 10) * 266 + 20] ^ 0x01);
     WriteAll(Path("reversed.syx"), reversed);
     Result r = Run({"check", Path("reversed.syx")});
@@ -628,4 +646,50 @@ TEST_F(CliTest, UploadRefusesThePlaceholderReverbPartUnlessConfirmed) {
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.data();
     }
+}
+
+TEST_F(CliTest, CheckWarnsOfValuesOutsideTheirRangesWithoutFailingTheFile) {
+    constexpr int kPatchBytes = 448, kTvaSustain = 47, kPwLfoSelect = 10;
+    QByteArray bank = ReadAll(Golden("factory.d50"));
+    SetDataByte(bank, kTvaSustain, 112);                // patch 11
+    SetDataByte(bank, kPatchBytes + kPwLfoSelect, 10);  // patch 12
+    SetDataByte(bank, 3 * kPatchBytes + 384 + 19, 127); // patch 14's split point
+    WriteAll(Path("odd.d50"), bank);
+    Result r = Run({"check", Path("odd.d50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "warning: patch 11, /P/U/Partial 1/TVA/ENV/Sustain Level: stored 112, "
+                     "outside 0..100\n"
+                     "warning: patch 12, /P/U/Partial 1/WG/PulseWidth/LFO Select: stored 10, "
+                     "outside 0..5\n"
+                     "warning: patch 14, /P/Common/Split Point: stored 127, outside 0..60\n"
+                     "bank file, 136 packets, device ID 00: no faults, 3 warnings\n");
+
+    // A fault still fails the file; the warnings are counted beside it.
+    QByteArray damaged = bank;
+    damaged[266 * 9 + 264] = static_cast<char>(damaged[266 * 9 + 264] ^ 0x01);
+    WriteAll(Path("damaged.d50"), damaged);
+    r = Run({"check", Path("damaged.d50")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(Lines(r.out).back(), "bank file, 136 packets, 1 fault, 3 warnings");
+
+    // The bytes stay as they are: a patch extracted from the bank carries the value on.
+    ASSERT_EQ(Run({"extract", Path("odd.d50"), "11", Path("odd.p50")}).exitCode, 0);
+    r = Run({"check", Path("odd.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "warning: /P/U/Partial 1/TVA/ENV/Sustain Level: stored 112, outside 0..100\n"
+                     "patch file, 2 packets, device ID 00: no faults, 1 warning\n");
+    r = Run({"list", Path("odd.p50")});
+    EXPECT_THAT(r.out.toStdString(),
+                HasSubstr("\n/P/U/Partial 1/TVA/ENV/Sustain Level\tSustain Level [112?]\n"));
+
+    // A file of another layout: the bank's packets in reverse order.
+    WriteAll(Path("reversed.syx"), Reversed(bank));
+    r = Run({"check", Path("reversed.syx")});
+    EXPECT_EQ(r.exitCode, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(
+        lines[lines.size() - 4],
+        "warning: patch 11, /P/U/Partial 1/TVA/ENV/Sustain Level: stored 112, outside 0..100");
+    EXPECT_EQ(lines.back(), "64 patches, no faults, 3 warnings");
 }
