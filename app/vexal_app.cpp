@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "bank/bank_import.h"
 #include "bank/vexal_doc.h"
+#include "codec/file_layout.h"
 #include "framework/app_messages.h"
 #include "framework/document.h"
 #include "framework/document_frame.h"
@@ -194,10 +195,11 @@ Document* CVexalApp::OpenDocumentFile(const QString& path) {
             break;
         }
     }
-    m_imported = nullptr;
+    m_openedInstead = nullptr;
     Document* opened = chosen->OpenDocumentFile(absolute);
-    // A file imported into a new bank has been opened too, as far as the command line goes.
-    return opened ? opened : std::exchange(m_imported, nullptr);
+    // A file opened as the other kind or imported into a new bank has been opened too, as far
+    // as the command line goes.
+    return opened ? opened : std::exchange(m_openedInstead, nullptr);
 }
 
 bool CVexalApp::TakeForeignFile(QWidget* parent, const QString& path) {
@@ -206,11 +208,23 @@ bool CVexalApp::TakeForeignFile(QWidget* parent, const QString& path) {
         AppMessages::Warning(parent, read.problem);
         return true;
     }
+    // A dump saved by another program under any name opens as the kind its bytes are, on its
+    // path, so Save writes it back where it came from. Neither kind's reader refuses its own
+    // layout, so this never comes back here.
+    if (read.layout == dt1::FileLayout::BankFile && BankTemplate()) {
+        m_openedInstead = OpenBank(path);
+        return true;
+    }
+    if (read.layout == dt1::FileLayout::PatchFile && PatchTemplate()) {
+        m_openedInstead = OpenPatch(path);
+        return true;
+    }
     if (!read.contents) {
         return false;
     }
-    if (AppMessages::Confirm(parent, ImportQuestion(path, read.contents->PatchCount()))) {
-        m_imported = ImportIntoNewBank(*this, parent, path, *read.contents);
+    // Nothing is lost whichever the answer, so Enter takes the offer.
+    if (AppMessages::Offer(parent, ImportQuestion(path, read.contents->PatchCount()))) {
+        m_openedInstead = ImportIntoNewBank(*this, parent, path, *read.contents);
     }
     return true;
 }

@@ -48,7 +48,8 @@ public:
     std::vector<DocumentTemplate*> Templates() const;
 
     // A window for path (nullptr: a new document); an unmodified document of the same path
-    // (exact comparison) is brought forward instead. nullptr on failure (already reported).
+    // (exact comparison) is brought forward instead. nullptr on failure (already reported) and
+    // when the file went elsewhere (TakeForeignFile).
     Document* OpenOrActivate(DocumentTemplate& kind, const QString& path);
     CVexalDoc* OpenBank(const QString& path = QString()) override;
     CEditD50Doc* OpenPatch(const QString& path = QString()) override;
@@ -59,8 +60,9 @@ public:
     // or not, is brought forward.
     Document* OpenDocumentFile(const QString& path);
 
-    // A file that is not of its kind's format but holds D50 patches: asks whether to import
-    // them into a new bank, and does.
+    // A file that is not of its kind's format: a dump in the other kind's file layout opens as
+    // that kind on its path; one that holds D50 patches in another layout is offered for
+    // import into a new bank.
     bool TakeForeignFile(QWidget* parent, const QString& path) override;
 
     // Carries out "[open("path")]"; false for any other text and for a file it could not open.
@@ -83,8 +85,8 @@ public:
     // The patch kind (when built) and the bank kind, in that order; part of start-up.
     void AddDocumentKinds();
     // Start-up after the single-instance check: document kinds, application commands, the
-    // command line (files: open each; none: a new bank), then MidiEngine::Open. false when
-    // the command line could not be carried out (the program then ends).
+    // command line (files: open each; none, or none of them opened: a new bank), then
+    // MidiEngine::Open. false when not even the new bank could be made (the program then ends).
     bool InitInstance(const QStringList& files);
 
 private:
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<MidiSettingsFeed> m_settingsFeed; // after the engine it feeds
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
-    // The bank the last foreign file was imported into, for the open step that offered it.
-    Document* m_imported = nullptr;
+    // Where the last foreign file went (the other kind, or a bank it was imported into), for
+    // the open step that offered it.
+    Document* m_openedInstead = nullptr;
 };

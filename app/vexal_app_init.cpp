@@ -34,14 +34,12 @@ bool CVexalApp::InitInstance(const QStringList& files) {
     InstallAppCommands(*this);
 
     bool opened = false;
-    if (files.isEmpty()) {
-        opened = OpenBank() != nullptr;
-    } else {
-        for (const QString& file : files) {
-            opened = OpenDocumentFile(file) != nullptr || opened;
-        }
+    for (const QString& file : files) {
+        opened = OpenDocumentFile(file) != nullptr || opened;
     }
-    if (!opened) {
+    // A file declined or unreadable (its message has been shown) leaves the user the window a
+    // start without files gives, rather than a program that ends without a word.
+    if (!opened && OpenBank() == nullptr) {
         return false;
     }
 

@@ -34,8 +34,10 @@ bool AnswerInformationOption(int argc, char** argv) {
     if (option == "--help") {
         std::printf(
             "Usage: vexal [FILE...]\n"
-            "Opens each bank (.d50, .syx) or patch (.p50) file in a window of its own, or an\n"
-            "empty bank. With a copy of Vexal already running, the files open in it.\n"
+            "Opens each bank (.d50) or patch (.p50) file, whatever its name (a dump saved as\n"
+            ".syx), in a window of its own; other D50 data is offered for import. Without a\n"
+            "file that opens, an empty bank. With a copy of Vexal already running, the files\n"
+            "open in it.\n"
             "  --version  show the program's version\n"
             "  --help     show this text\n");
         return true;

@@ -27,9 +27,11 @@ D50FileRead ReadD50File(const QString& path) {
         if (read.status != FileReadStatus::Ok) {
             return result;
         }
-        d50::Contents contents = d50::Read(std::span<const std::uint8_t>(
+        const std::span<const std::uint8_t> bytes(
             reinterpret_cast<const std::uint8_t*>(read.bytes.constData()),
-            static_cast<std::size_t>(read.bytes.size())));
+            static_cast<std::size_t>(read.bytes.size()));
+        result.layout = dt1::LayoutOf(bytes);
+        d50::Contents contents = d50::Read(bytes);
         if (contents.PatchCount() > 0) {
             result.contents = std::move(contents);
         }
@@ -42,9 +44,10 @@ D50FileRead ReadD50File(const QString& path) {
 }
 
 QString ImportQuestion(const QString& path, int patches) {
-    return QStringLiteral(
-               "%1 is not a D50 bank file, but it holds %2. Import them into a new bank?")
-        .arg(QFileInfo(path).fileName(), Plural(patches, "patch", "patches"));
+    // A dump from another program is still D50 data; only its layout differs from a bank file's.
+    return QStringLiteral("%1 holds %2 in another layout. Import %3 into a new bank?")
+        .arg(QFileInfo(path).fileName(), Plural(patches, "D50 patch", "D50 patches"),
+             QLatin1String(patches == 1 ? "it" : "them"));
 }
 
 Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QString& path,

@@ -4,6 +4,7 @@
 // and has no path, so Save asks for a name and the file it came from is never overwritten.
 
 #include "codec/d50_reader.h"
+#include "codec/file_layout.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ class QWidget;
 inline constexpr qint64 kLargestImportFile = qint64(64) << 20;
 
 struct D50FileRead {
+    // A bank or patch dump in the program's own file layout opens as that kind, on its path.
+    dt1::FileLayout layout = dt1::FileLayout::Other;
     std::optional<d50::Contents> contents; // when the file holds a whole patch
     QString problem; // a sentence for the user when the file could not be read for want of memory
 };
@@ -25,7 +28,7 @@ struct D50FileRead {
 // Never throws: a machine short of memory gets a problem to show, and every window stays.
 D50FileRead ReadD50File(const QString& path);
 
-// "<name> is not a D50 bank file, but it holds N patches. Import them into a new bank?"
+// "<name> holds N D50 patches in another layout. Import them into a new bank?"
 QString ImportQuestion(const QString& path, int patches);
 
 // A new bank window with the patches of contents, titled after path; what was left out

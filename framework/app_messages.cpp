@@ -93,6 +93,15 @@ bool AppMessages::Confirm(QWidget* parent, const QString& question) {
                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
+bool AppMessages::Offer(QWidget* parent, const QString& question) {
+    if (CurrentHooks().offer) {
+        return CurrentHooks().offer(parent, question);
+    }
+    return QMessageBox::question(parent, kApplicationName, question,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 void AppMessages::SetHooks(Hooks hooks) {
     CurrentHooks() = std::move(hooks);
 }

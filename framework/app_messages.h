@@ -1,8 +1,8 @@
 #pragma once
 // The program's message boxes: the application's name as title, a warning icon, one OK button;
-// the save question with Yes, No and Cancel; and questions before an action that loses data,
-// with OK and Cancel. Tests install hooks so that no box blocks them and every text shown can
-// be checked.
+// the save question with Yes, No and Cancel; questions before an action that loses data, with
+// OK and Cancel; and offers that lose nothing, with Yes and No. Tests install hooks so that no box
+// blocks them and every text shown can be checked.
 
 #include <QString>
 
@@ -30,11 +30,16 @@ public:
     // Cancel, which is the default button.
     static bool Confirm(QWidget* parent, const QString& question);
 
+    // An offer that loses nothing whichever the answer (importing a file into a new bank): a
+    // question icon, and Yes, the default button, goes on; false for No.
+    static bool Offer(QWidget* parent, const QString& question);
+
     struct Hooks {
         std::function<void(QWidget* parent, const QString& text)> warning;
         std::function<SaveAnswer(QWidget* parent, const QString& question)> saveQuestion;
         // Initialised, so that hooks given as {warning, saveQuestion} stay complete.
         std::function<bool(QWidget* parent, const QString& question)> confirm = {};
+        std::function<bool(QWidget* parent, const QString& question)> offer = {};
     };
     // Replaces the interactive boxes; an empty hook restores the interactive one.
     static void SetHooks(Hooks hooks);

@@ -17,8 +17,9 @@ public:
     virtual ~DocumentOpener();
 
     // A window for path (empty: a new document); an unmodified document of the same path is
-    // brought forward instead. nullptr on failure (already reported), and for a patch when the
-    // program has no patch windows.
+    // brought forward instead. nullptr on failure (already reported), when the file's bytes
+    // made it open as the other kind or the user imported it into a new bank, and for a patch
+    // when the program has no patch windows.
     virtual CVexalDoc* OpenBank(const QString& path = QString()) = 0;
     virtual CEditD50Doc* OpenPatch(const QString& path = QString()) = 0;
     // A bank slot in a new patch window, titled by its name; the D50 plays it.

@@ -75,17 +75,22 @@ TEST_F(AppShellTest, StartWithoutArgumentsShowsOneEmptyBankWindow) {
     EXPECT_TRUE(warnings.isEmpty());
 }
 
-TEST_F(AppShellTest, StartWithAWrongLengthFileShowsTheMessageAndNoWindow) {
+TEST_F(AppShellTest, StartWithFilesThatDoNotOpenShowsEachMessageThenANewBank) {
+    QStringList startFiles;
+    QStringList said;
     for (const int size : {0, kDumpSize - 1, kDumpSize + 1}) {
-        SCOPED_TRACE(size);
-        warnings.clear();
-        const QString path = WriteFile(QStringLiteral("bad.d50"), QByteArray(size, '\x01'));
-        EXPECT_FALSE(Start({path}));
-        EXPECT_EQ(warnings, QStringList{QStringLiteral("Unexpected file format.")});
-        EXPECT_TRUE(BankFrames().empty());
-        EXPECT_EQ(VisibleTopLevelWindows(), 0);
-        EXPECT_FALSE(app->Engine().IsInputOpen());
+        startFiles.append(
+            WriteFile(QStringLiteral("bad%1.d50").arg(size), QByteArray(size, '\x01')));
+        said.append(QStringLiteral("Unexpected file format."));
     }
+    startFiles.append(FilePath(QStringLiteral("missing.d50")));
+    said.append(QStringLiteral("Failed to open document."));
+    ASSERT_TRUE(Start(startFiles));
+    EXPECT_EQ(warnings, said);
+    ASSERT_EQ(BankFrames().size(), 1u);
+    EXPECT_EQ(BankFrames().front()->windowTitle(), QStringLiteral("Bank1 - Vexal"));
+    EXPECT_EQ(VisibleTopLevelWindows(), 1);
+    EXPECT_TRUE(app->Engine().IsInputOpen());
 }
 
 TEST_F(AppShellTest, StartWithFilesOpensOnlyThoseWindowsByExtension) {

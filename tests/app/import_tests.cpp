@@ -1,12 +1,19 @@
-// Files of D50 data in other layouts: opening one that fails its kind's exact format offers to
-// import its patches into a new bank, and File > Import does the same on purpose.
+// Files of D50 data saved by other programs: a bank or patch dump in the program's own layout
+// opens as that kind under any name; a file in another layout that fails its kind's exact
+// format is offered for import into a new bank, and File > Import does the same on purpose.
 
 #include "tests/bank/bank_fixture.h"
 
+#include "app/single_instance.h"
 #include "codec/dt1_codec.h"
+#include "framework/document_template.h"
 #include "model/patch_bank.h"
 #include "resources/resource_ids.h"
+#include "settings/settings.h"
 #include "tests/codec/allocation_meter.h"
+
+#include <QMessageBox>
+#include <QTest>
 
 #include <vector>
 
@@ -15,6 +22,14 @@ namespace {
 QByteArray Bytes(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                       static_cast<qsizetype>(bytes.size()));
+}
+
+// The factory bank as a bulk dump from a D50 set to deviceId, as any program records it.
+QByteArray FactoryBankDump(std::uint8_t deviceId) {
+    PatchBank factory;
+    factory.LoadFactory();
+    const BankImage image = factory.MakeImage();
+    return Bytes(dt1::Packetize(image.data(), image.size(), deviceId, dt1::kInternalMemoryAddress));
 }
 
 // The factory bank's patches at slots as single-patch dumps, one after the other.
@@ -46,16 +61,20 @@ QByteArray BankIn128BytePackets() {
     return file;
 }
 
-class ImportTest : public BankTest {};
+class ImportTest : public BankTest {
+protected:
+    std::vector<Document*> PatchDocuments() const {
+        return app->PatchTemplate() ? app->PatchTemplate()->Documents() : std::vector<Document*>{};
+    }
+};
 
 } // namespace
 
 TEST_F(ImportTest, OpeningSinglePatchDumpsOffersANewBankTitledAfterTheFile) {
     const QString path = WriteFile(QStringLiteral("collection.syx"), SinglePatchDumps({4, 0, 9}));
     ASSERT_TRUE(Start({path}));
-    EXPECT_EQ(confirmations, QStringList{QStringLiteral(
-                                 "collection.syx is not a D50 bank file, but it holds 3 patches. "
-                                 "Import them into a new bank?")});
+    EXPECT_EQ(offers, QStringList{QStringLiteral("collection.syx holds 3 D50 patches in another "
+                                                 "layout. Import them into a new bank?")});
     ASSERT_EQ(BankFrames().size(), 1u);
     CVexalFrame* frame = BankFrames().front();
     CVexalDoc& document = DocOf(frame);
@@ -94,15 +113,16 @@ TEST_F(ImportTest, ADamagedPacketLeavesItsPatchesEmptyAndIsSaid) {
 
 TEST_F(ImportTest, DecliningOrAFileWithoutD50DataOpensNothing) {
     ASSERT_TRUE(Start());
-    confirmAnswer = false;
-    const QString singles = WriteFile(QStringLiteral("two.syx"), SinglePatchDumps({1, 2}));
-    EXPECT_EQ(app->OpenDocumentFile(singles), nullptr);
-    EXPECT_EQ(confirmations.size(), 1);
+    offerAnswer = false;
+    const QString single = WriteFile(QStringLiteral("one.syx"), SinglePatchDumps({1}) + '\xF7');
+    EXPECT_EQ(app->OpenDocumentFile(single), nullptr);
+    EXPECT_EQ(offers, QStringList{QStringLiteral("one.syx holds 1 D50 patch in another layout. "
+                                                 "Import it into a new bank?")});
     EXPECT_TRUE(warnings.isEmpty());
 
     const QString other = WriteFile(QStringLiteral("notes.mid"), QByteArray("MThd\0\0\0\6", 8));
     EXPECT_EQ(app->OpenDocumentFile(other), nullptr);
-    EXPECT_EQ(confirmations.size(), 1);
+    EXPECT_EQ(offers.size(), 1);
     EXPECT_EQ(warnings, QStringList{QStringLiteral("Unexpected file format.")});
     EXPECT_EQ(BankFrames().size(), 1u);
 }
@@ -111,7 +131,7 @@ TEST_F(ImportTest, FileImportMakesANewBankWithoutAsking) {
     ASSERT_TRUE(Start());
     openAnswer = WriteFile(QStringLiteral("set.syx"), SinglePatchDumps({3}));
     ASSERT_TRUE(BankFrames().front()->RunCommand(cmd::kFileImport));
-    EXPECT_TRUE(confirmations.isEmpty());
+    EXPECT_TRUE(offers.isEmpty());
     ASSERT_EQ(BankFrames().size(), 2u);
     EXPECT_EQ(BankFrames().back()->windowTitle(), QStringLiteral("set* - Vexal"));
     ASSERT_FALSE(openRequests.empty());
@@ -133,6 +153,127 @@ TEST_F(ImportTest, AFileTooLargeForTheMemoryLeftIsSaidAndEveryWindowStays) {
         EXPECT_TRUE(BankFrames().front()->RunCommand(cmd::kFileImport));
     }
     EXPECT_EQ(warnings, QStringList({said, said}));
-    EXPECT_TRUE(confirmations.isEmpty());
+    EXPECT_TRUE(offers.isEmpty());
     EXPECT_EQ(BankFrames().size(), 1u);
+}
+
+// What a musician double-clicks: a bank dump saved as .syx by another program is the bank file's
+// layout, so it opens as a bank on its own path without a word and Save writes it back as it was.
+TEST_F(ImportTest, ABankDumpOfAnyNameOpensAsABankOnItsPathAndSavesBackTheSameBytes) {
+    const QByteArray dump = FactoryBankDump(0);
+    const QString path = WriteFile(QStringLiteral("Fantasia.syx"), dump);
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(BankFrames().size(), 1u);
+    CVexalFrame* frame = BankFrames().front();
+    EXPECT_EQ(DocOf(frame).PathName(), path);
+    EXPECT_FALSE(DocOf(frame).IsModified());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fantasia - Vexal"));
+    PatchBank factory;
+    factory.LoadFactory();
+    EXPECT_EQ(DocOf(frame).Bank().At(20).data, factory.At(20).data);
+    EXPECT_TRUE(offers.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_TRUE(PatchDocuments().empty());
+
+    WriteFile(QStringLiteral("Fantasia.syx"), QByteArray());
+    ASSERT_TRUE(frame->RunCommand(cmd::kFileSave));
+    EXPECT_TRUE(saveRequests.empty());
+    EXPECT_EQ(ReadFile(path), dump);
+}
+
+// Whichever way a dump comes in (the command line or a later copy, a bank window's Open, a
+// patch window's Open), its bytes choose the kind, whatever its name and device ID.
+TEST_F(ImportTest, ADumpInEitherKindsLayoutOpensAsThatKindWhicheverWayItComesIn) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(app->PatchTemplate(), nullptr);
+    PatchBank factory;
+    factory.LoadFactory();
+    const QByteArray patch = Bytes(dt1::Packetize(factory.At(7).data.data(), 448, 3, 0));
+    enum class Way { CommandLine, BankOpen, PatchOpen };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Way way;
+        DocumentTemplate* kind;
+        int channel; // the D50's, for the save back
+    };
+    const Case cases[] = {
+        {"unit6.syx", FactoryBankDump(5), Way::PatchOpen, app->BankTemplate(), 6},
+        {"unit6.p50", FactoryBankDump(5), Way::CommandLine, app->BankTemplate(), 6},
+        {"single.syx", patch, Way::BankOpen, app->PatchTemplate(), 4},
+        {"single.d50", patch, Way::CommandLine, app->PatchTemplate(), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = WriteFile(QLatin1String(c.name), c.bytes);
+        switch (c.way) {
+        case Way::CommandLine:
+            EXPECT_NE(app->OpenDocumentFile(path), nullptr);
+            break;
+        case Way::BankOpen:
+            app->OpenBank(path);
+            break;
+        case Way::PatchOpen:
+            app->OpenPatch(path);
+            break;
+        }
+        ASSERT_FALSE(c.kind->Documents().empty());
+        Document* opened = c.kind->Documents().back();
+        EXPECT_EQ(opened->PathName(), path);
+        EXPECT_FALSE(opened->IsModified());
+
+        Settings::Set_midi_D50Channel(c.channel);
+        WriteFile(QLatin1String(c.name), QByteArray());
+        const bool bank = c.kind == app->BankTemplate();
+        ASSERT_TRUE(opened->Frame()->RunCommand(bank ? cmd::kFileSave : cmd::kPatchSave));
+        EXPECT_EQ(ReadFile(path), c.bytes);
+    }
+    EXPECT_TRUE(offers.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(BankFrames().size(), 3u);
+    EXPECT_EQ(PatchDocuments().size(), 2u);
+}
+
+// The real box: a question, and Enter takes the offer.
+TEST_F(ImportTest, EnterOnTheImportQuestionImports) {
+    ASSERT_TRUE(Start());
+    AppMessages::SetHooks({[this](QWidget*, const QString& text) { warnings.append(text); }, {}});
+    const QString path = WriteFile(QStringLiteral("collection.syx"), SinglePatchDumps({2, 5}));
+    QString asked;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal([&](QWidget* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            asked = box->text();
+            icon = box->icon();
+        }
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    Document* imported = app->OpenDocumentFile(path);
+    EXPECT_EQ(asked, QStringLiteral("collection.syx holds 2 D50 patches in another layout. "
+                                    "Import them into a new bank?"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    ASSERT_NE(imported, nullptr);
+    ASSERT_EQ(BankFrames().size(), 2u);
+    PatchBank factory;
+    factory.LoadFactory();
+    EXPECT_EQ(DocOf(BankFrames().back()).Bank().At(1).data, factory.At(5).data);
+}
+
+// A start whose only file is declined or cannot be read leaves the window a plain start gives.
+TEST_F(ImportTest, ASoleStartFileThatDoesNotOpenLeavesANewEmptyBank) {
+    offerAnswer = false;
+    const QString declined = WriteFile(QStringLiteral("two.syx"), SinglePatchDumps({1, 2}));
+    ASSERT_TRUE(Start({declined}));
+    EXPECT_EQ(offers.size(), 1);
+    ASSERT_EQ(BankFrames().size(), 1u);
+    EXPECT_EQ(BankFrames().front()->windowTitle(), QStringLiteral("Bank1 - Vexal"));
+    EXPECT_TRUE(DocOf(BankFrames().front()).PathName().isEmpty());
+    EXPECT_TRUE(app->Engine().IsOutputOpen());
+
+    // Handed over by a later copy, a declined file leaves this copy's windows as they were.
+    EXPECT_FALSE(app->OnOpenCommand(SingleInstance::OpenCommand(declined)));
+    EXPECT_EQ(offers.size(), 2);
+    EXPECT_EQ(BankFrames().size(), 1u);
+    EXPECT_EQ(app->LiveViewCount(), 1);
+    EXPECT_EQ(quitRequests, 0);
 }

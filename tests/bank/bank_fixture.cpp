@@ -27,6 +27,10 @@ BankTestBase::BankTestBase() {
                            [this](QWidget*, const QString& question) {
                                confirmations.append(question);
                                return confirmAnswer;
+                           },
+                           [this](QWidget*, const QString& question) {
+                               offers.append(question);
+                               return offerAnswer;
                            }});
     FileDialogs::SetHooks({[this](const FileDialogRequest& request) {
                                openRequests.push_back(request);

@@ -91,6 +91,9 @@ protected:
     // The questions before an action that loses data, and the answer each gets (OK).
     QStringList confirmations;
     bool confirmAnswer = true;
+    // The offers that lose nothing either way (importing a file), and the answer each gets (Yes).
+    QStringList offers;
+    bool offerAnswer = true;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::optional<QString> openAnswer;

@@ -1,6 +1,8 @@
 #include "tools/cli/cli_files.h"
 
+#include "codec/d50_reader.h"
 #include "files/bounded_file.h"
+#include "model/imported_bank.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_command.h"
 
@@ -32,6 +34,15 @@ PatchBank BankFromFile(std::span<const std::uint8_t> bytes) {
 
 PatchBank ReadBankFile(const QString& path) {
     return BankFromFile(ReadInputFile(path, dt1::kBankDumpSize));
+}
+
+PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() == dt1::kBankDumpSize)
+        return BankFromFile(bytes);
+    const d50::Contents contents = d50::Read(bytes);
+    if (contents.PatchCount() == 0)
+        throw CliError(kExitRefused, kUnexpectedFileFormat);
+    return ImportBank(contents).bank;
 }
 
 std::uint8_t ConfiguredDeviceId() {

@@ -15,12 +15,8 @@
 // The framework's standard text for a file of the wrong length.
 inline constexpr const char* kUnexpectedFileFormat = "Unexpected file format.";
 
-// The longest file any command reads: a bank file. A reader that takes either kind (list, check)
-// reads no more than this; a longer file is of unexpected format whatever it holds.
-inline constexpr std::size_t kLargestD50File = dt1::kBankDumpSize;
-
-// The longest file read for D50 data in any layout (check, import): a long sequence with the
-// sounds' dumps in it, with room to spare.
+// The longest file read for D50 data in any layout (list, extract, check, import): a long
+// sequence with the sounds' dumps in it, with room to spare.
 inline constexpr std::size_t kLargestAnyLayoutFile = 64u << 20;
 
 // The whole file when it is a regular file of at most maxBytes bytes, read without trusting its
@@ -35,6 +31,12 @@ PatchBank BankFromFile(std::span<const std::uint8_t> bytes);
 
 // ReadInputFile and BankFromFile.
 PatchBank ReadBankFile(const QString& path);
+
+// A bank file's length: BankFromFile, so a bank file reads exactly as the editor opens it. Any
+// other layout: the whole patches the reader finds, in the slots the window's import gives
+// them (empty where nothing whole arrived). Throws CliError (kExitRefused, "Unexpected file
+// format.") when the bytes hold no whole D50 patch.
+PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes);
 
 // The device ID every written packet carries: midi_D50Channel - 1, read now.
 std::uint8_t ConfiguredDeviceId();

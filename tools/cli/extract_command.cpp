@@ -12,14 +12,22 @@ int RunExtract(const CliArguments& arguments, CliStreams&) {
     if (!slot)
         throw CliError(kExitRefused, "vexal-cli: slot \"" + label + "\" is not 11..88");
     const CliOutputFile output(arguments.positional[2], arguments.force, {bankPath});
-    const PatchBank bank = ReadBankFile(bankPath);
-    output.Write(PatchFileBytes(bank.At(*slot).data.data()));
+    const std::vector<std::uint8_t> bytes = ReadInputFile(bankPath, kLargestAnyLayoutFile);
+    const PatchBank bank = BankFromAnyLayout(bytes);
+    const PatchRecord& patch = bank.At(*slot);
+    // A bank file's empty slot is a slot like any other; in another layout an empty slot is one
+    // the file has no whole patch for.
+    if (bytes.size() != dt1::kBankDumpSize && patch.empty)
+        throw CliError(kExitRefused, "vexal-cli: " + bankPath.toStdString() +
+                                         " holds no whole patch for slot " + label);
+    output.Write(PatchFileBytes(patch.data.data()));
     return kExitOk;
 }
 
 } // namespace
 
 extern const CliCommand kExtractCommand = {
-    "extract",  "BANK SLOT OUT", kOptionForce, "write one slot of a bank as a patch file",
+    "extract",    "BANK SLOT OUT",
+    kOptionForce, "write one slot of a bank (of any layout) as a patch file",
     RunExtract,
 };

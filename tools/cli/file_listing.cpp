@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<std::string> ListBank(std::span<const std::uint8_t> bytes) {
-    const PatchBank bank = BankFromFile(bytes);
+std::vector<std::string> ListBank(const PatchBank& bank) {
     std::vector<std::string> lines;
     for (int slot = 0; slot < bank.Count(); ++slot) {
         const auto columns = BankRowText(bank, slot);
@@ -46,9 +45,7 @@ std::vector<std::string> ListPatch(std::span<const std::uint8_t> bytes) {
 } // namespace
 
 std::vector<std::string> ListFile(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() == dt1::kBankDumpSize)
-        return ListBank(bytes);
     if (bytes.size() == dt1::kPatchFileSize || bytes.empty())
         return ListPatch(bytes);
-    throw CliError(kExitRefused, kUnexpectedFileFormat);
+    return ListBank(BankFromAnyLayout(bytes));
 }

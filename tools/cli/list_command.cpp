@@ -6,7 +6,7 @@ namespace {
 
 int RunList(const CliArguments& arguments, CliStreams& streams) {
     for (const std::string& line :
-         ListFile(ReadInputFile(arguments.positional[0], kLargestD50File)))
+         ListFile(ReadInputFile(arguments.positional[0], kLargestAnyLayoutFile)))
         streams.out << line << '\n';
     return kExitOk;
 }
@@ -14,5 +14,5 @@ int RunList(const CliArguments& arguments, CliStreams& streams) {
 } // namespace
 
 extern const CliCommand kListCommand = {
-    "list", "FILE", 0, "show a bank's 64 rows, or a patch's parameters", RunList,
+    "list", "FILE", 0, "show a bank's 64 rows (of any layout), or a patch's parameters", RunList,
 };

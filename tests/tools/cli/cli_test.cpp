@@ -277,24 +277,65 @@ TEST_F(CliTest, AnEmptyFileListsAsTheAllZeroPatch) {
         EXPECT_TRUE(lines.contains(line)) << line;
 }
 
-TEST_F(CliTest, FilesOfAnyOtherLengthAreRefused) {
-    const QByteArray bank = ReadAll(Golden("factory.d50"));
-    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
-    const QByteArray inputs[] = {bank.left(36047), bank + '\xF7', patch.left(467), patch + '\0',
-                                 QByteArray(1, '\xF0')};
+TEST_F(CliTest, FilesWithoutD50DataAreRefused) {
+    const QByteArray inputs[] = {QByteArray(1, '\xF0'), QByteArray(5000, '\x01'),
+                                 QByteArray("\xF0\x43\x10\x4C\x00\xF7", 6)};
     for (const QByteArray& input : inputs) {
         WriteAll(Path("odd.syx"), input);
-        // check reads any layout; a file without D50 data is refused there too.
-        for (const char* command : {"list", "check"}) {
-            if (input.size() > 1 && std::string(command) == "check")
-                continue;
-            SCOPED_TRACE(std::string(command) + " of " + std::to_string(input.size()) + " bytes");
-            const Result r = Run({command, Path("odd.syx")});
+        const QStringList commands[] = {
+            {"list", Path("odd.syx")},
+            {"check", Path("odd.syx")},
+            {"extract", Path("odd.syx"), "11", Path("out.p50")},
+        };
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE(command.join(' ').toStdString() + " of " + std::to_string(input.size()) +
+                         " bytes");
+            const Result r = Run(command);
             EXPECT_EQ(r.exitCode, 2);
             EXPECT_TRUE(r.out.isEmpty());
             EXPECT_EQ(r.err, "Unexpected file format.\n");
         }
     }
+    EXPECT_FALSE(QFile::exists(Path("out.p50")));
+}
+
+// Dumps saved by other tools: list and extract show the bank that import would make of them.
+TEST_F(CliTest, ListAndExtractReadOtherLayoutsWithTheSlotsAnImportGives) {
+    const QByteArray bank = ReadAll(Golden("factory.d50"));
+    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    const QList<QByteArray> factoryRows = Lines(Run({"list", Golden("factory.d50")}).out);
+    ASSERT_EQ(factoryRows.size(), 64);
+
+    // The patches' packets last to first, without the reverb part.
+    QByteArray reversed;
+    for (int k = 134; k >= 0; --k)
+        reversed += bank.mid(k * 266, 266);
+    WriteAll(Path("reversed.syx"), reversed);
+    Result r = Run({"list", Path("reversed.syx")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Lines(r.out), factoryRows);
+    r = Run({"extract", Path("reversed.syx"), "35", Path("35.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("35.p50")), patch);
+
+    // Single-patch dumps fill the slots from 11 on; a slot no patch reached is refused.
+    WriteAll(Path("singles.syx"), patch + patch);
+    r = Run({"list", Path("singles.syx")});
+    EXPECT_EQ(r.exitCode, 0);
+    const QList<QByteArray> rows = Lines(r.out);
+    ASSERT_EQ(rows.size(), 64);
+    EXPECT_EQ(rows[0].mid(4), factoryRows[8 * 2 + 4].mid(4));
+    EXPECT_EQ(rows[1].mid(4), factoryRows[8 * 2 + 4].mid(4));
+    ASSERT_EQ(Run({"new", Path("new.d50")}).exitCode, 0);
+    EXPECT_EQ(rows[2], Lines(Run({"list", Path("new.d50")}).out)[2]);
+    r = Run({"extract", Path("singles.syx"), "12", Path("12.p50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("12.p50")), patch);
+    r = Run({"extract", Path("singles.syx"), "13", Path("13.p50")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "vexal-cli: " + Path("singles.syx").toLocal8Bit() +
+                         " holds no whole patch for slot 13\n");
+    EXPECT_FALSE(QFile::exists(Path("13.p50")));
 }
 
 TEST_F(CliTest, ExtractWritesOneSlotAsAPatchFile) {
@@ -319,7 +360,8 @@ TEST_F(CliTest, ExtractRefusesBadSlotsAndBadBanksAndWritesNothing) {
         EXPECT_EQ(r.exitCode, 2) << slot;
         EXPECT_EQ(r.err, "vexal-cli: slot \"" + QByteArray(slot) + "\" is not 11..88\n");
     }
-    const Result r = Run({"extract", Golden("factory_35.p50"), "11", Path("out.p50")});
+    WriteAll(Path("notes.mid"), QByteArray("MThd\0\0\0\6", 8));
+    const Result r = Run({"extract", Path("notes.mid"), "11", Path("out.p50")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "Unexpected file format.\n");
     EXPECT_FALSE(QFile::exists(Path("out.p50")));

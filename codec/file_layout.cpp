@@ -1,0 +1,15 @@
+#include "codec/file_layout.h"
+
+#include "codec/dt1_codec.h"
+
+namespace dt1 {
+
+FileLayout LayoutOf(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() == kBankDumpSize && CheckStream(bytes, kInternalMemoryAddress).empty())
+        return FileLayout::BankFile;
+    if (bytes.size() == kPatchFileSize && CheckStream(bytes, kTemporaryPatchAddress).empty())
+        return FileLayout::PatchFile;
+    return FileLayout::Other;
+}
+
+} // namespace dt1

@@ -1,0 +1,24 @@
+#pragma once
+// Which of the program's two file kinds a file's bytes are, whatever its name: a bank dump
+// (136 DT1 packets from 02-00-00) or a patch dump (two DT1 packets at 00-00-00), exactly as one
+// D50 would take it. A dump saved by any System Exclusive tool under any extension is one of
+// these when its bytes are; everything else is D50 data in another layout, or none.
+
+#include <cstdint>
+#include <span>
+
+namespace dt1 {
+
+enum class FileLayout {
+    Other,
+    BankFile,
+    PatchFile,
+};
+
+// The exact length, and every packet as the instrument accepts it: Roland, D50, DT1, one device
+// ID 00-0F for all (a D50 set to that ID takes the whole dump, whatever the ID is), consecutive
+// addresses and good checksums. A damaged dump is another layout: the reader says what in it is
+// whole.
+FileLayout LayoutOf(std::span<const std::uint8_t> bytes);
+
+} // namespace dt1

@@ -1,0 +1,85 @@
+#include "codec/dt1_codec.h"
+#include "codec/file_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+using dt1::FileLayout;
+
+namespace {
+
+Bytes Dump(std::size_t dataBytes, std::uint8_t deviceId, std::uint32_t address) {
+    Bytes data(dataBytes);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>((i * 7) % 128);
+    return dt1::Packetize(data.data(), data.size(), deviceId, address);
+}
+
+Bytes Bank(std::uint8_t deviceId = 0) {
+    return Dump(dt1::kBankImageSize, deviceId, dt1::kInternalMemoryAddress);
+}
+
+Bytes Patch(std::uint8_t deviceId = 0) {
+    return Dump(dt1::kPatchDataSize, deviceId, dt1::kTemporaryPatchAddress);
+}
+
+struct LayoutCase {
+    const char* what;
+    std::function<Bytes()> bytes;
+    FileLayout layout;
+};
+
+} // namespace
+
+TEST(FileLayout, TheBytesDecideWhetherAFileIsABankOrAPatchDump) {
+    const LayoutCase cases[] = {
+        {"a bank dump", [] { return Bank(); }, FileLayout::BankFile},
+        {"a bank dump of the D50 on device ID 05", [] { return Bank(5); }, FileLayout::BankFile},
+        {"a bank dump of device ID 0F", [] { return Bank(15); }, FileLayout::BankFile},
+        {"a patch dump", [] { return Patch(); }, FileLayout::PatchFile},
+        {"a patch dump of device ID 09", [] { return Patch(9); }, FileLayout::PatchFile},
+        {"a bank dump with one bad checksum",
+         [] {
+             Bytes b = Bank();
+             b[266 * 40 + 264] ^= 0x01;
+             return b;
+         },
+         FileLayout::Other},
+        {"a bank dump whose packets carry two device IDs",
+         [] {
+             Bytes b = Bank();
+             b[266 * 135 + 2] = 0x01;
+             return b;
+         },
+         FileLayout::Other},
+        {"a bank dump of device ID 10, which no D50 has", [] { return Bank(0x10); },
+         FileLayout::Other},
+        {"a bank dump one byte short",
+         [] {
+             Bytes b = Bank();
+             b.pop_back();
+             return b;
+         },
+         FileLayout::Other},
+        {"36048 zero bytes", [] { return Bytes(dt1::kBankDumpSize); }, FileLayout::Other},
+        {"the internal memory's first patch, at the patch file's length",
+         [] { return Dump(dt1::kPatchDataSize, 0, dt1::kInternalMemoryAddress); },
+         FileLayout::Other},
+        {"two patch dumps",
+         [] {
+             Bytes b = Patch();
+             const Bytes second = Patch();
+             b.insert(b.end(), second.begin(), second.end());
+             return b;
+         },
+         FileLayout::Other},
+        {"nothing", [] { return Bytes(); }, FileLayout::Other},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dt1::LayoutOf(c.bytes()), c.layout);
+    }
+}
