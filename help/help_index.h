@@ -1,8 +1,8 @@
 #pragma once
 // The Help command. The help is not part of the program: it is "Help.html" or "Help.txt" in the
-// folder that help_FilePath names (set from outside), opened in the desktop's viewer for its
-// type. The HTML file wins when both can be read; a viewer that fails to start does not fall
-// back to the other file.
+// folder that help_FilePath names (the installed manual unless set from outside), opened in the
+// desktop's viewer for its type. The HTML file wins when both can be read; a viewer that fails to
+// start does not fall back to the other file.
 
 #include <QString>
 

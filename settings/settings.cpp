@@ -1,6 +1,6 @@
 #include "settings/settings.h"
 
-#include "settings/build_facts.h"
+#include "settings/installed_help_folder.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -387,8 +387,9 @@ void Settings::Set_midi_Handshake(bool value) {
 }
 
 QString Settings::help_FilePath() {
-    return GetString(kSubkey10, QStringLiteral("help_FilePath"),
-                     QString::fromUtf8(InstalledHelpFolder()));
+    // A stored folder wins; the first read stores the installed manual's folder, as an
+    // installer would have set it.
+    return GetString(kSubkey10, QStringLiteral("help_FilePath"), RunningProgramHelpFolder());
 }
 
 QString Settings::print_Font() {
