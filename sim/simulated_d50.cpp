@@ -393,6 +393,18 @@ void SimulatedD50::SendRaw(std::span<const std::uint8_t> message) {
         Send(std::vector<std::uint8_t>(message.begin(), message.end()));
 }
 
+bool SimulatedD50::SelectPatch(int slot) {
+    constexpr int kSlots = 64;
+    if (slot < 0 || slot >= kSlots)
+        return false;
+    const std::lock_guard lock(m_mutex);
+    const auto first = m_memory.begin() + static_cast<std::ptrdiff_t>(slot) *
+                                              static_cast<std::ptrdiff_t>(kTemporaryPatchSize);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(kTemporaryPatchSize),
+              m_temporaryPatch.begin());
+    return true;
+}
+
 std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> SimulatedD50::TemporaryPatch() const {
     const std::lock_guard lock(m_mutex);
     return m_temporaryPatch;

@@ -121,6 +121,10 @@ public:
     // Any message, sent as it is (for tests of what a peer does with clock, foreign data, ...).
     void SendRaw(std::span<const std::uint8_t> message);
 
+    // Choosing a patch on the panel: patch `slot` (0..63, 11..88 on the D50) of internal
+    // memory becomes the temporary patch. False for a slot out of range.
+    bool SelectPatch(int slot);
+
     std::array<std::uint8_t, kTemporaryPatchSize> TemporaryPatch() const;
     std::vector<std::uint8_t> Memory() const;
     void SetMemory(std::span<const std::uint8_t> image); // kMemorySize bytes, else no effect

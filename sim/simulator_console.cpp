@@ -17,7 +17,8 @@ constexpr int kDefaultVelocity = 64;
 constexpr const char* kHelp =
     "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump [lose K], "
     "bulkdump, enter, fault err|silent K, fault none, note N [V], "
-    "noteoff N, raw HEX..., device [N], exclusive on|off, sensing on|off, cable N|off, reset, "
+    "noteoff N, raw HEX..., device [N], select SLOT, exclusive on|off, sensing on|off, cable "
+    "N|off, reset, "
     "help, quit";
 
 const char* ModeName(SimulatedD50::Mode mode) {
@@ -211,6 +212,16 @@ std::string SimulatorConsole::Execute(const std::string& line) {
             m_d50.SetDeviceId(static_cast<std::uint8_t>(*id));
         }
         return "ok device " + std::to_string(m_d50.DeviceId());
+    }
+    // A patch chosen on the panel: bank and number 1..8 each, as the D50 shows them.
+    if (command == "select" && arguments == 1) {
+        const auto slot = ParseNumber(words[1], 11, 88);
+        const int bank = slot ? *slot / 10 : 0;
+        const int number = slot ? *slot % 10 : 0;
+        if (!slot || bank < 1 || bank > 8 || number < 1 || number > 8)
+            return "error select takes a patch 11..88";
+        m_d50.SelectPatch((bank - 1) * 8 + number - 1);
+        return "ok select " + words[1];
     }
     if ((command == "exclusive" || command == "sensing") && arguments == 1 &&
         (words[1] == "on" || words[1] == "off")) {

@@ -3,11 +3,11 @@
 #include "codec/dt1_codec.h"
 #include "codec/message_fields.h"
 #include "codec/rq1_request.h"
-#include "midi/finder/probe_listener.h"
 #include "model/name_code.h"
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -137,17 +137,50 @@ bool D50Finder::Wait(std::chrono::steady_clock::duration time) {
     return !m_cv.wait_for(lock, time, [this] { return m_cancelled; });
 }
 
+// With JACK every port is a client of its own, and opening or closing one takes 50-200 ms of
+// round trips to the server, which handles them one at a time. Done one after the other
+// before the search that would cost more than the probing itself; so the inputs open together,
+// the outputs open in probing order on a thread of their own while earlier ones are probed,
+// and everything closes on threads of its own.
+std::vector<std::unique_ptr<ProbeListener>> D50Finder::OpenListeners(std::size_t count) {
+    std::vector<std::unique_ptr<ProbeListener>> listeners(count);
+    {
+        std::vector<std::jthread> openers;
+        for (std::size_t input = 0; input < count; ++input)
+            openers.emplace_back([this, &listeners, input] {
+                listeners[input] =
+                    std::make_unique<ProbeListener>(m_factory(), static_cast<int>(input));
+            });
+    }
+    std::erase_if(listeners, [](const auto& listener) { return !listener->IsOpen(); });
+    return listeners;
+}
+
 FindReport D50Finder::Run(const Progress& progress) {
     FindReport report;
-    const std::unique_ptr<MidiBackend> sender = m_factory();
-    report.outputNames = sender->OutputDevices();
-    report.inputNames = sender->InputDevices();
+    {
+        auto outputs =
+            std::async(std::launch::async, [this] { return m_factory()->OutputDevices(); });
+        report.inputNames = m_factory()->InputDevices();
+        report.outputNames = outputs.get();
+    }
+    std::vector<std::unique_ptr<ProbeListener>> listeners = OpenListeners(report.inputNames.size());
 
-    std::vector<std::unique_ptr<ProbeListener>> listeners;
-    for (int input = 0; input < static_cast<int>(report.inputNames.size()); ++input) {
-        auto listener = std::make_unique<ProbeListener>(m_factory(), input);
-        if (listener->IsOpen())
-            listeners.push_back(std::move(listener));
+    const std::vector<int> order =
+        ProbeOrder(static_cast<int>(report.outputNames.size()), m_configuredOutput);
+    std::vector<std::future<std::unique_ptr<MidiBackend>>> senders;
+    {
+        std::vector<std::promise<std::unique_ptr<MidiBackend>>> opened(order.size());
+        for (auto& promise : opened)
+            senders.push_back(promise.get_future());
+        m_threads.emplace_back([this, order, opened = std::move(opened)]() mutable {
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                auto backend = m_factory();
+                if (!backend->OpenOutput(order[i]))
+                    backend.reset();
+                opened[i].set_value(std::move(backend));
+            }
+        });
     }
 
     std::vector<Message> requests;
@@ -158,34 +191,41 @@ FindReport D50Finder::Run(const Progress& progress) {
     }
     const auto requestTime = kWireTimePerByte * static_cast<long>(rq1::kRequestSize) + kRequestGap;
 
-    const std::vector<int> order =
-        ProbeOrder(static_cast<int>(report.outputNames.size()), m_configuredOutput);
     const int total = static_cast<int>(order.size());
     if (progress)
         progress(0, total);
-    for (const int output : order) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!Wait(std::chrono::steady_clock::duration::zero())) {
+            report.cancelled = true;
+            break;
+        }
+        const int output = order[i];
+        std::unique_ptr<MidiBackend> sender = senders[i].get();
         // What came before this output's requests is traffic, never an answer to them.
         const std::vector<Message> none;
         for (const auto& listener : listeners)
             Sorter{report, output, none}.Take(*listener, listener->Take());
-        if (sender->OpenOutput(output)) {
+        if (sender) {
             for (const Message& request : requests) {
                 sender->SendMessage(request.data(), request.size());
                 if (!Wait(requestTime))
                     break;
             }
             Wait(m_listen);
-            sender->CloseOutput();
             for (const auto& listener : listeners)
                 Sorter{report, output, requests}.Take(*listener, listener->Take());
-        }
-        if (!Wait(std::chrono::steady_clock::duration::zero())) {
-            report.cancelled = true;
-            break;
+            CloseLater(std::move(sender));
         }
         ++report.outputsProbed;
         if (progress)
             progress(report.outputsProbed, total);
     }
+    for (auto& listener : listeners)
+        CloseLater(std::move(listener));
+    // The outputs not probed (after Cancel) close as they arrive.
+    for (std::size_t i = static_cast<std::size_t>(report.outputsProbed); i < senders.size(); ++i)
+        m_threads.emplace_back(
+            [sender = std::move(senders[i])]() mutable { sender.get().reset(); });
+    m_threads.clear(); // joins
     return report;
 }

@@ -10,9 +10,11 @@
 // Threads: Run blocks its caller (the CLI's thread, or a worker of the dialog) for about
 // (outputs x (16 requests' wire time + listening time)); Cancel may be called from any thread
 // and ends Run at its next step. The progress callback runs on Run's thread.
+// One search per object: a cancelled finder stays cancelled.
 
 #include "midi/backends/midi_backend.h"
 #include "midi/finder/find_report.h"
+#include "midi/finder/probe_listener.h"
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 class D50Finder {
 public:
@@ -45,6 +49,10 @@ public:
 private:
     // Waits, returning early (false) once cancelled.
     bool Wait(std::chrono::steady_clock::duration time);
+    std::vector<std::unique_ptr<ProbeListener>> OpenListeners(std::size_t count);
+    template <class Port> void CloseLater(std::unique_ptr<Port> port) {
+        m_threads.emplace_back([gone = std::move(port)]() mutable { gone.reset(); });
+    }
 
     BackendFactory m_factory;
     std::chrono::milliseconds m_listen = kDefaultListenTime;
@@ -52,4 +60,5 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_cancelled = false;
+    std::vector<std::jthread> m_threads; // Run's openers and closers; joined before it returns
 };

@@ -38,9 +38,13 @@ std::string DescribeLoop(const MidiLoop& loop) {
 } // namespace
 
 std::string DescribeFound(const FoundD50& found) {
-    return "D50 on output " + Quoted(found.outputName) + ", input " + Quoted(found.inputName) +
-           ", MIDI channel " + std::to_string(found.Channel()) + ", playing " +
-           Quoted(found.patchName);
+    std::string text = "D50 on output " + Quoted(found.outputName) + ", input " +
+                       Quoted(found.inputName) + ", MIDI channel " +
+                       std::to_string(found.Channel());
+    // A patch named all blanks has nothing to show.
+    if (!found.patchName.empty())
+        text += ", playing " + Quoted(found.patchName);
+    return text;
 }
 
 std::vector<std::string> Diagnose(const FindReport& report, int configuredChannel) {

@@ -36,8 +36,22 @@ class Studio {
 public:
     std::function<void(int output, const Bytes& message)> route;
 
+    // Leaves the studio when the finder is done with it.
+    class Port : public LoopbackBackend {
+    public:
+        explicit Port(Studio& studio) : m_studio(studio) {}
+        ~Port() override {
+            CloseInput();
+            const std::lock_guard lock(m_studio.m_mutex);
+            std::erase(m_studio.m_backends, this);
+        }
+
+    private:
+        Studio& m_studio;
+    };
+
     std::unique_ptr<MidiBackend> Make() {
-        auto backend = std::make_unique<LoopbackBackend>();
+        auto backend = std::make_unique<Port>(*this);
         backend->SetOutputDevices(kOutputs);
         backend->SetInputDevices(kInputs);
         LoopbackBackend* raw = backend.get();

@@ -403,3 +403,14 @@ TEST(SimulatedD50, ALossyCableDropsAByteOfLongMessagesBothWays) {
     EXPECT_EQ(log.messages[2].size(), 201u);
     EXPECT_EQ(d50.GetCounters().cableLosses, 4);
 }
+
+TEST(SimulatedD50, SelectingAPatchMakesItTheTemporaryPatch) {
+    SimulatedD50 d50;
+    const Bytes image = Pattern(SimulatedD50::kMemorySize, 7);
+    d50.SetMemory(image);
+    EXPECT_TRUE(d50.SelectPatch(63));
+    const auto temporary = d50.TemporaryPatch();
+    EXPECT_EQ(Bytes(temporary.begin(), temporary.end()),
+              Bytes(image.begin() + 63 * 448, image.begin() + 64 * 448));
+    EXPECT_FALSE(d50.SelectPatch(64));
+}
