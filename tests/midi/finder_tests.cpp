@@ -2,10 +2,10 @@
 // device and each device answers on one input, so every case of the search is exact.
 
 #include "codec/dt1_codec.h"
-#include "midi/backends/loopback/loopback_backend.h"
 #include "midi/finder/d50_finder.h"
 #include "model/name_code.h"
 #include "sim/simulated_d50.h"
+#include "tests/midi/loopback_studio.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,65 +24,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::vector<std::string> kOutputs = {"Silent in", "D50 in", "Echo in"};
-const std::vector<std::string> kInputs = {"Silent out", "D50 out", "Echo out"};
-constexpr int kSilent = 0;
-constexpr int kD50 = 1;
-constexpr int kEcho = 2;
-
-// Every backend the finder makes sees the same ports; what is sent on output o goes to
-// Route(o, ...), and Deliver puts a message on one input of every backend listening there.
-class Studio {
-public:
-    std::function<void(int output, const Bytes& message)> route;
-
-    // Leaves the studio when the finder is done with it.
-    class Port : public LoopbackBackend {
-    public:
-        explicit Port(Studio& studio) : m_studio(studio) {}
-        ~Port() override {
-            CloseInput();
-            const std::lock_guard lock(m_studio.m_mutex);
-            std::erase(m_studio.m_backends, this);
-        }
-
-    private:
-        Studio& m_studio;
-    };
-
-    std::unique_ptr<MidiBackend> Make() {
-        auto backend = std::make_unique<Port>(*this);
-        backend->SetOutputDevices(kOutputs);
-        backend->SetInputDevices(kInputs);
-        LoopbackBackend* raw = backend.get();
-        backend->SetOutputPeer([this, raw](const std::uint8_t* bytes, std::size_t length) {
-            const int output = raw->OpenedOutputDevice();
-            {
-                const std::lock_guard lock(m_mutex);
-                outputsSent.push_back(output);
-            }
-            if (route)
-                route(output, Bytes(bytes, bytes + length));
-        });
-        const std::lock_guard lock(m_mutex);
-        m_backends.push_back(raw);
-        return backend;
-    }
-
-    void Deliver(int input, const Bytes& message) {
-        const std::lock_guard lock(m_mutex);
-        for (LoopbackBackend* backend : m_backends) {
-            if (backend->OpenedInputDevice() == input)
-                backend->InjectInput(message);
-        }
-    }
-
-    std::vector<int> outputsSent;
-
-private:
-    std::mutex m_mutex;
-    std::vector<LoopbackBackend*> m_backends; // live while the finder runs
-};
+constexpr int kSilent = LoopbackStudio::kSilent;
+constexpr int kD50 = LoopbackStudio::kD50;
+constexpr int kEcho = LoopbackStudio::kEcho;
 
 class FinderTest : public ::testing::Test {
 protected:
@@ -111,7 +55,7 @@ protected:
         };
     }
 
-    Studio studio;
+    LoopbackStudio studio;
     SimulatedD50 d50;
     D50Finder finder;
 };
