@@ -8,6 +8,7 @@
 #include "sim/simulated_d50.h"
 #include "tests/midi/loopback_studio.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -116,6 +117,12 @@ TEST_F(FindD50DialogTest, TheMidiPageOffersFindD50OnlyWithPortsToSearch) {
     EXPECT_TRUE(with.FindButton()->isEnabled());
     EXPECT_EQ(with.FindButton()->text(), QStringLiteral("Find D50..."));
     with.grab().save(QStringLiteral("/tmp/config_midi_find.png"));
+
+    // What Apply stored shows in the lists at once.
+    with.ShowApplied({2, "Out C", 1, "In B", 5, "Fantasia"});
+    EXPECT_EQ(with.OutputList()->currentIndex(), 2);
+    EXPECT_EQ(with.InputList()->currentIndex(), 1);
+    EXPECT_EQ(with.ChannelList()->currentText(), QStringLiteral("6"));
 }
 
 } // namespace
