@@ -15,7 +15,6 @@ namespace {
 // carry the answer back, or so long that a search over a few ports seems to hang.
 constexpr int kShortestListenMs = 50;
 constexpr int kLongestListenMs = 5000;
-constexpr int kMillisecondsPerSecond = 1000;
 
 std::chrono::milliseconds ListenTime(const CliArguments& arguments) {
     if (arguments.timeoutSeconds)
