@@ -1,9 +1,6 @@
 #include "app/get_patch_command.h"
 
 #include "app/temporary_patch_request.h"
-#ifdef VEXAL_CONFIG_AVAILABLE
-#include "app/find_d50_command.h"
-#endif
 #include "app/vexal_app.h"
 #include "codec/patch_reply_receiver.h"
 #include "framework/app_messages.h"
@@ -39,14 +36,7 @@ void GetPatchFromD50(CVexalApp& app) {
     case TemporaryPatchAnswer::Outcome::NoAnswer: {
         const QString text = QString::fromLatin1(d50::kNoAnswerText) + QLatin1Char('\n') +
                              QString::fromLatin1(kNoAnswerHint);
-#ifdef VEXAL_CONFIG_AVAILABLE
-        if (CanFindD50()) {
-            if (AppMessages::WarningOffering(parent, text, QStringLiteral("Find D50...")))
-                RunFindD50(app);
-            return;
-        }
-#endif
-        AppMessages::Warning(parent, text);
+        AppMessages::WarningWithWayOut(parent, text, app.FindD50Offer());
         return;
     }
     }

@@ -2,6 +2,9 @@
 
 #include "app/simulated_loopback_backend.h"
 
+#include "midi/backends/switching/switching_backend.h"
+#include "settings/settings.h"
+
 #ifdef VEXAL_MIDI_RTMIDI_AVAILABLE
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #endif
@@ -12,7 +15,11 @@ std::unique_ptr<MidiBackend> CreateMidiBackend() {
     const QString choice = qEnvironmentVariable(kMidiBackendVariable);
 #ifdef VEXAL_MIDI_RTMIDI_AVAILABLE
     if (choice != QStringLiteral("loopback")) {
-        return std::make_unique<RtMidiBackend>();
+        // "Work without an instrument" puts the simulated D50 in the instrument's place, and
+        // may be switched on and off while the program runs.
+        return std::make_unique<SwitchingBackend>(std::make_unique<RtMidiBackend>(),
+                                                  std::make_unique<SimulatedLoopbackBackend>(),
+                                                  Settings::midi_Simulated());
     }
 #endif
     return std::make_unique<SimulatedLoopbackBackend>();

@@ -1,6 +1,7 @@
 #pragma once
-// The MIDI service of this run: RtMidi (ALSA sequencer and JACK), or, when the environment
-// variable VEXAL_MIDI_BACKEND is "loopback", the in-process loopback with a simulated D50.
+// The MIDI service of this run: RtMidi (ALSA sequencer and JACK), with a simulated D50 standing
+// in for the instrument while midi_Simulated is set; or, when the environment variable
+// VEXAL_MIDI_BACKEND is "loopback", only the in-process loopback with a simulated D50.
 
 #include <functional>
 #include <memory>

@@ -48,11 +48,17 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
     : m_receivers(std::make_unique<ReceiverRegistry>()),
       m_poster(std::make_unique<QtMessagePoster>(*m_receivers)), m_backend(std::move(backend)),
       m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)),
-      m_settingsFeed(std::make_unique<MidiSettingsFeed>(*m_engine)) {
+      m_offerConnection(!Settings::midi_PortsChosen() && !Settings::midi_Simulated()),
+      m_settingsFeed(std::make_unique<MidiSettingsFeed>(*m_engine)),
+      m_queue(std::make_unique<QObject>()) {
     // The program ends with its last window.
     SetQuitHandler(QuitEventLoop);
-    m_engine->SetErrorHook([](const std::string& message) {
-        AppMessages::ReportProblem(QString::fromStdString(message));
+    m_engine->SetErrorHook([this](const std::string& message) {
+        AppMessages::ReportProblem(QString::fromStdString(message), FindD50Offer());
+    });
+    m_simulatedListener = Settings::AddChangeListener([this](const QString& name) {
+        if (name == QStringLiteral("midi_Simulated"))
+            FollowSimulatedSetting();
     });
     // A settings store that cannot be written may be found by a worker thread; the box must
     // come up on the UI thread, and only once while it is shown. Queued also on the UI thread:
@@ -66,6 +72,7 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
 
 CVexalApp::~CVexalApp() {
     SetQuitHandler(nullptr);
+    Settings::RemoveChangeListener(m_simulatedListener);
     // Before the engine it plays through; an add it runs is cancelled and waited for.
     delete m_libraryWindow.data();
     // Windows go first: their views and documents still reach the engine and the registry.

@@ -9,6 +9,7 @@
 // It is part of the vexal_app library, above the document kinds, which know it only through
 // the services it hands them (FrameworkHost, DocumentOpener, the engine's interfaces).
 
+#include "framework/app_messages.h"
 #include "framework/framework_host.h"
 #include "opener/document_opener.h"
 
@@ -26,6 +27,7 @@ class MidiBackend;
 class MidiEngine;
 class MidiSettingsFeed;
 class PatchRecord;
+class QObject;
 class QtMessagePoster;
 class ReceiverRegistry;
 
@@ -82,21 +84,37 @@ public:
     // Recomputes the enabled states in every window (after the MIDI devices changed, ...).
     void UpdateAllCommandUI();
 
+    // "Find D50..." as the way out of a message about the D50; none where this run has no
+    // ports to search.
+    AppMessages::WayOut FindD50Offer();
+    // "Working without an instrument" while the simulated D50 stands in for it.
+    QString StatusNote() const override;
+
     // The patch kind (when built) and the bank kind, in that order; part of start-up.
     void AddDocumentKinds();
     // Start-up after the single-instance check: document kinds, application commands, the
     // command line (files: open each; none, or none of them opened: a new bank), then
-    // MidiEngine::Open. false when not even the new bank could be made (the program then ends).
+    // MidiEngine::Open; while no MIDI port was ever chosen, the "Connect your D50" dialog
+    // instead, once the event loop runs. false when not even the new bank could be made (the
+    // program then ends).
     bool InitInstance(const QStringList& files);
 
 private:
     void BringToFront(Document& document);
+    // A change of midi_Simulated: the backend's next open, and every window's status note.
+    void FollowSimulatedSetting();
+    void RefreshStatusNotes();
 
     std::unique_ptr<ReceiverRegistry> m_receivers;
     std::unique_ptr<QtMessagePoster> m_poster;
     std::unique_ptr<MidiBackend> m_backend;
     std::unique_ptr<MidiEngine> m_engine;
+    // Read before the settings feed reads (and so stores) the devices.
+    bool m_offerConnection;
     std::unique_ptr<MidiSettingsFeed> m_settingsFeed; // after the engine it feeds
+    int m_simulatedListener = 0;
+    // The context of calls queued onto the event loop that reach this object.
+    std::unique_ptr<QObject> m_queue;
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
     // Where the last foreign file went (the other kind, or a bank it was imported into), for

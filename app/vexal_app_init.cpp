@@ -9,17 +9,23 @@
 #include "midi/midi_engine.h"
 #include "settings/user_factory_dump.h"
 
+#ifdef VEXAL_CONFIG_AVAILABLE
+#include "app/connect_on_first_start.h"
+#endif
 #ifdef VEXAL_EDITOR_AVAILABLE
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
 #endif
+
+#include <QMetaObject>
+#include <QObject>
 
 void CVexalApp::AddDocumentKinds() {
     // The patch kind first: a file whose extension matches no kind opens as a patch.
 #ifdef VEXAL_EDITOR_AVAILABLE
     AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers()}));
 #endif
-    AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers()}));
+    AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer()}));
 }
 
 bool CVexalApp::InitInstance(const QStringList& files) {
@@ -44,7 +50,16 @@ bool CVexalApp::InitInstance(const QStringList& files) {
     }
 
     // MIDI last: the first window exists before any device is opened or any message box about
-    // a missing device appears.
+    // a missing device appears. Until a port was ever chosen, the user is asked how to reach
+    // the D50 rather than told that a port nobody chose does not open.
+#ifdef VEXAL_CONFIG_AVAILABLE
+    if (m_offerConnection) {
+        QMetaObject::invokeMethod(
+            m_queue.get(), [this] { ConnectOnFirstStart(*this); }, Qt::QueuedConnection);
+        UpdateAllCommandUI();
+        return true;
+    }
+#endif
     Engine().Open();
     UpdateAllCommandUI();
     return true;

@@ -208,7 +208,7 @@ void DownloadDialog::OnHandshakeStep(const handshake::Message& answer) {
     case d50::HandshakeDownload::State::Stopped: {
         m_tick->stop();
         const d50::BankDumpReceiver stopped = dump;
-        OnRefused(stopped);
+        OnRefused(stopped, m_transfer->Unanswered());
         break;
     }
     default:
@@ -227,11 +227,16 @@ void DownloadDialog::OnComplete(const std::vector<std::uint8_t>& dump) {
     m_ok->repaint();
 }
 
-void DownloadDialog::OnRefused(const d50::BankDumpReceiver& dump) {
+void DownloadDialog::OnRefused(const d50::BankDumpReceiver& dump, bool unanswered) {
     m_engine.AbandonReceive();
     m_receiving = false;
-    AppMessages::Warning(this, QString::fromStdString(DescribeDumpFailure(dump)) +
-                                   QStringLiteral("\n\nStart the bulk dump on the D50 again."));
+    const QString text = QString::fromStdString(DescribeDumpFailure(dump)) +
+                         QStringLiteral("\n\nStart the bulk dump on the D50 again.");
+    if (AppMessages::WarningWithWayOut(this, text,
+                                       unanswered ? m_noAnswerWayOut : AppMessages::WayOut{})) {
+        reject();
+        return;
+    }
     // Ready for the dump to be started again; the rest of the refused one, still arriving, is
     // passed over until a packet for 02-00-00 comes.
     if (!ArmReceive()) {

@@ -17,9 +17,12 @@
 
 #include "codec/bank_dump_receiver.h"
 #include "codec/handshake_download.h"
+#include "framework/app_messages.h"
 #include "midi/receiver_registration.h"
 
 #include <QDialog>
+
+#include <utility>
 
 #include <cstddef>
 #include <cstdint>
@@ -52,18 +55,21 @@ public:
     QProgressBar* Progress() const { return m_progress; }
     // Sends RQD in handshake mode; hidden in one-way mode.
     QPushButton* RequestButton() const { return m_request; }
+    // Offered beside OK when the D50 did not answer a handshake in time (Find D50).
+    void SetNoAnswerWayOut(AppMessages::WayOut way) { m_noAnswerWayOut = std::move(way); }
 
 private:
     void OnMessage(int message, int wParam);
     void OnHandshakeMessage(std::span<const std::uint8_t> message);
     void OnHandshakeStep(const handshake::Message& answer);
     void OnComplete(const std::vector<std::uint8_t>& dump);
-    void OnRefused(const d50::BankDumpReceiver& dump);
+    void OnRefused(const d50::BankDumpReceiver& dump, bool unanswered = false);
     void EndHandshake();
     bool ArmReceive();
     void RefreshLabels();
 
     MidiEngine& m_engine;
+    AppMessages::WayOut m_noAnswerWayOut;
     std::span<std::uint8_t> m_buffer;
     d50::BankDumpReceiver m_dump;
     bool m_handshake;

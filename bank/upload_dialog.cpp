@@ -174,8 +174,10 @@ void UploadDialog::OnHandshakeStep(const handshake::Message& next) {
         m_closeTimer->start();
     } else if (m_transfer->Current() == d50::HandshakeUpload::State::Stopped) {
         const QString text = QString::fromStdString(DescribeUploadStop(*m_transfer));
+        const bool unanswered = m_transfer->Unanswered();
         EndHandshake();
-        AppMessages::Warning(this, text);
+        AppMessages::WarningWithWayOut(this, text,
+                                       unanswered ? m_noAnswerWayOut : AppMessages::WayOut{});
         done(0);
     }
 }

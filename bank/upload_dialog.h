@@ -12,10 +12,13 @@
 // sends RJC, so that the D50 leaves it.
 
 #include "codec/handshake_upload.h"
+#include "framework/app_messages.h"
 #include "midi/receiver_registration.h"
 #include "model/patch_bank.h"
 
 #include <QDialog>
+
+#include <utility>
 
 #include <optional>
 
@@ -43,6 +46,8 @@ public:
     QPushButton* StartButton() const { return m_start; }
     QProgressBar* Progress() const { return m_progress; }
     bool IsCloseTimerRunning() const;
+    // Offered beside OK when the D50 did not answer a handshake in time (Find D50).
+    void SetNoAnswerWayOut(AppMessages::WayOut way) { m_noAnswerWayOut = std::move(way); }
 
 private:
     void OnStart();
@@ -54,6 +59,7 @@ private:
     void RefreshLabels();
 
     MidiEngine& m_engine;
+    AppMessages::WayOut m_noAnswerWayOut;
     const PatchBank& m_bank;
     BankImage m_image;
     int m_packetCount = 0;

@@ -97,6 +97,7 @@ void CVexalDoc::LoadFactoryPresets() {
 void CVexalDoc::OnDownload() {
     std::vector<std::uint8_t> received(dt1::kBankDumpSize);
     DownloadDialog dialog(m_services.engine, m_services.receivers, received, Frame());
+    dialog.SetNoAnswerWayOut(m_services.findD50);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -111,5 +112,6 @@ void CVexalDoc::OnDownload() {
 
 void CVexalDoc::OnUpload() {
     UploadDialog dialog(m_services.engine, m_services.receivers, m_bank, Frame());
+    dialog.SetNoAnswerWayOut(m_services.findD50);
     dialog.exec();
 }

@@ -117,6 +117,7 @@ Message HandshakeDownload::TakeData(std::span<const std::uint8_t> message, Clock
 Message HandshakeDownload::Tick(Clock::time_point now) {
     if (!IsRunning() || now < m_deadline)
         return {};
+    m_unanswered = true;
     return StopWith(handshake::NoAnswerReason(m_timeout), Command::Rjc);
 }
 

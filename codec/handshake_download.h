@@ -44,6 +44,8 @@ public:
     handshake::Message Cancel();
 
     State Current() const { return m_state; }
+    // Whether the stop was the D50's silence: no answer within the timeout.
+    bool Unanswered() const { return m_unanswered; }
     bool IsRunning() const;
     // The packets taken, and after a stop the packet, the reason and the patches it concerns.
     const BankDumpReceiver& Dump() const { return m_dump; }
@@ -56,6 +58,7 @@ private:
     std::uint8_t m_deviceId;
     std::chrono::milliseconds m_timeout;
     State m_state = State::Listening;
+    bool m_unanswered = false;
     Clock::time_point m_deadline{};
     BankDumpReceiver m_dump{BankDumpReceiver::LeadIn::Refuse};
 };

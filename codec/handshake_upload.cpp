@@ -92,6 +92,7 @@ Message HandshakeUpload::Take(std::span<const std::uint8_t> message, Clock::time
 Message HandshakeUpload::Tick(Clock::time_point now) {
     if (!IsRunning() || now < m_deadline)
         return {};
+    m_unanswered = true;
     return StopWith(handshake::NoAnswerReason(m_timeout), true);
 }
 

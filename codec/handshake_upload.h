@@ -41,6 +41,8 @@ public:
     handshake::Message Cancel();
 
     State Current() const { return m_state; }
+    // Whether the stop was the D50's silence: no answer within the timeout.
+    bool Unanswered() const { return m_unanswered; }
     bool IsRunning() const;
     // DAT packets the D50 acknowledged, 0..136.
     int Acknowledged() const { return m_acknowledged; }
@@ -61,6 +63,7 @@ private:
     std::uint8_t m_deviceId;
     std::chrono::milliseconds m_timeout;
     State m_state = State::Ready;
+    bool m_unanswered = false;
     Clock::time_point m_deadline{};
     int m_acknowledged = 0;
     int m_stoppedPacket = 0;

@@ -1,13 +1,15 @@
 #include "framework/app_messages.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QStringList>
 #include <QThread>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -21,7 +23,7 @@ AppMessages::Hooks& CurrentHooks() {
 // The problem box shown now and the different texts that wait for it. UI thread only.
 struct ProblemBoxes {
     std::optional<QString> shown;
-    QStringList waiting;
+    QList<std::pair<QString, AppMessages::WayOut>> waiting;
 };
 
 ProblemBoxes& Problems() {
@@ -29,21 +31,24 @@ ProblemBoxes& Problems() {
     return problems;
 }
 
-void ShowProblem(const QString& text) {
+void ShowProblem(const QString& text, const AppMessages::WayOut& way) {
     ProblemBoxes& problems = Problems();
-    if (problems.shown == text || problems.waiting.contains(text)) {
+    const bool waiting = std::any_of(problems.waiting.cbegin(), problems.waiting.cend(),
+                                     [&text](const auto& entry) { return entry.first == text; });
+    if (problems.shown == text || waiting) {
         return;
     }
     if (problems.shown) {
         // Called from inside the shown box's event loop: its turn comes when that box closes.
-        problems.waiting.append(text);
+        problems.waiting.append({text, way});
         return;
     }
     problems.shown = text;
-    AppMessages::Warning(nullptr, text);
+    AppMessages::WarningWithWayOut(nullptr, text, way);
     while (!problems.waiting.isEmpty()) {
-        problems.shown = problems.waiting.takeFirst();
-        AppMessages::Warning(nullptr, *problems.shown);
+        const auto next = problems.waiting.takeFirst();
+        problems.shown = next.first;
+        AppMessages::WarningWithWayOut(nullptr, next.first, next.second);
     }
     problems.shown.reset();
 }
@@ -73,17 +78,29 @@ bool AppMessages::WarningOffering(QWidget* parent, const QString& text, const QS
     return box.clickedButton() == way;
 }
 
-void AppMessages::ReportProblem(const QString& text) {
+bool AppMessages::WarningWithWayOut(QWidget* parent, const QString& text, const WayOut& way) {
+    if (way.action.isEmpty()) {
+        Warning(parent, text);
+        return false;
+    }
+    if (!WarningOffering(parent, text, way.action))
+        return false;
+    if (way.chosen)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), way.chosen, Qt::QueuedConnection);
+    return true;
+}
+
+void AppMessages::ReportProblem(const QString& text, const WayOut& way) {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) {
         return;
     }
     if (QThread::currentThread() == application->thread()) {
-        ShowProblem(text);
+        ShowProblem(text, way);
         return;
     }
     QMetaObject::invokeMethod(
-        application, [text] { ShowProblem(text); }, Qt::QueuedConnection);
+        application, [text, way] { ShowProblem(text, way); }, Qt::QueuedConnection);
 }
 
 SaveAnswer AppMessages::AskSaveChanges(QWidget* parent, const QString& documentTitle) {

@@ -21,7 +21,16 @@ public:
     // again is dropped and other texts wait for it to close, so a failure that repeats every
     // streaming cycle shows one box instead of piling up boxes inside each other's event loops.
     // On the UI thread the box comes up before this returns unless another one is shown.
-    static void ReportProblem(const QString& text);
+    // With a way out, the box offers it beside OK (WarningOffering); when chosen, it is run from
+    // the event loop once the box has closed, not inside whatever found the failure.
+    struct WayOut {
+        QString action;
+        std::function<void()> chosen;
+    };
+    static void ReportProblem(const QString& text, const WayOut& way = {});
+    // A Warning that offers the way out when there is one (WarningOffering) and, when it is
+    // chosen, runs it from the event loop once the caller has returned; true when chosen.
+    static bool WarningWithWayOut(QWidget* parent, const QString& text, const WayOut& way);
 
     // A Warning with a second button that leads to a way out (for example "Find D50..."):
     // true when the user chose it, false for OK, the default.

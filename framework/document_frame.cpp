@@ -77,7 +77,11 @@ DocumentFrame::DocumentFrame(FrameworkHost& host, Document& document, const Kind
     m_pane = new QLabel(IdleText(), this);
     m_pane->setObjectName(QStringLiteral("statusPane"));
     statusBar()->addWidget(m_pane, 1);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("statusNote"));
+    statusBar()->addPermanentWidget(m_note);
     statusBar()->setSizeGripEnabled(true);
+    RefreshStatusNote();
 
     BuildMenus();
     UpdateFrameTitle();
@@ -92,6 +96,16 @@ DocumentFrame::~DocumentFrame() {
     if (DocumentTemplate* kind = m_document.Template()) {
         kind->RemoveDocument(&m_document);
     }
+}
+
+void DocumentFrame::RefreshStatusNote() {
+    const QString note = m_host.StatusNote();
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
+QString DocumentFrame::StatusNote() const {
+    return m_note->text();
 }
 
 void DocumentFrame::SetView(DocumentView* view) {

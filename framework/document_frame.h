@@ -56,6 +56,9 @@ public:
     // own the text that says so (empty: "Ready" again).
     void SetIdleMessage(const QString& text);
     QString IdleMessage() const;
+    // The host's note at the right of the status bar (FrameworkHost::StatusNote), read again.
+    void RefreshStatusNote();
+    QString StatusNote() const;
 
     void UpdateFrameTitle();
 
@@ -86,6 +89,7 @@ private:
     Kind m_kind;
     DocumentView* m_view = nullptr;
     QLabel* m_pane = nullptr;
+    QLabel* m_note = nullptr;
     QString m_idleMessage;
     std::map<int, QAction*> m_actions;
     bool m_closeAsked = false; // the save question has been answered for this close

@@ -8,6 +8,8 @@
 
 #include "framework/command_target.h"
 
+#include <QString>
+
 #include <functional>
 
 class DocumentView;
@@ -34,6 +36,10 @@ public:
     // format." is said: true when the program took it (and said whatever there was to say).
     // None is taken by default.
     virtual bool TakeForeignFile(QWidget* parent, const QString& path);
+
+    // A short note every document window shows at the right of its status bar (how the program
+    // reaches the instrument); none by default.
+    virtual QString StatusNote() const { return {}; }
 
     // What happens when the last view is gone; none by default.
     void SetQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }

@@ -248,6 +248,7 @@ int Settings::midi_InDevice() {
 }
 void Settings::Set_midi_InDevice(int value) {
     SetInt(kSubkey10, QStringLiteral("midi_InDevice"), value);
+    NoteDeviceChosen();
 }
 
 int Settings::midi_OutDevice() {
@@ -255,6 +256,36 @@ int Settings::midi_OutDevice() {
 }
 void Settings::Set_midi_OutDevice(int value) {
     SetInt(kSubkey10, QStringLiteral("midi_OutDevice"), value);
+    NoteDeviceChosen();
+}
+
+void Settings::NoteDeviceChosen() {
+    if (!midi_PortsChosen())
+        Set_midi_PortsChosen(true);
+    if (midi_Simulated())
+        Set_midi_Simulated(false);
+}
+
+bool Settings::midi_PortsChosen() {
+    const QString name = QStringLiteral("midi_PortsChosen");
+    bool devicesStored = false;
+    {
+        const Store store(kSubkey10);
+        devicesStored = store.Opened() && !store.Read(name).isValid() &&
+                        (store.Read(QStringLiteral("midi_InDevice")).isValid() ||
+                         store.Read(QStringLiteral("midi_OutDevice")).isValid());
+    }
+    return GetInt(kSubkey10, name, devicesStored ? 1 : 0) > 0;
+}
+void Settings::Set_midi_PortsChosen(bool value) {
+    SetInt(kSubkey10, QStringLiteral("midi_PortsChosen"), value ? 1 : 0);
+}
+
+bool Settings::midi_Simulated() {
+    return GetInt(kSubkey10, QStringLiteral("midi_Simulated"), 0) > 0;
+}
+void Settings::Set_midi_Simulated(bool value) {
+    SetInt(kSubkey10, QStringLiteral("midi_Simulated"), value ? 1 : 0);
 }
 
 QString Settings::file_Ext(int slot) {

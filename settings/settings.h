@@ -51,10 +51,22 @@ public:
 
     static int midi_D50Channel();
     static void Set_midi_D50Channel(int value);
+    // Storing either device is the user's choice of a port: it sets midi_PortsChosen and ends
+    // midi_Simulated.
     static int midi_InDevice();
     static void Set_midi_InDevice(int value);
     static int midi_OutDevice();
     static void Set_midi_OutDevice(int value);
+    // Whether a MIDI port was ever chosen (on the MIDI page, by Find D50, by the command line).
+    // Until then a start offers ways to connect the D50 instead of reporting ports that fail.
+    // Absent from a store that already names a device (one from before this value existed),
+    // it counts as chosen. Stored as 0 or 1.
+    static bool midi_PortsChosen();
+    static void Set_midi_PortsChosen(bool value);
+    // "Work without an instrument": a simulated D50 answers in the instrument's place. Stored
+    // as 0 or 1.
+    static bool midi_Simulated();
+    static void Set_midi_Simulated(bool value);
     static QString file_Ext(int slot); // slot clamped to 1..5
     static void Set_file_Ext(int slot, const QString& value);
     static QString file_DefExt();
@@ -102,4 +114,7 @@ public:
     static QString help_FilePath();
     static QString print_Font();
     static void Set_print_Font(const QString& value);
+
+private:
+    static void NoteDeviceChosen();
 };

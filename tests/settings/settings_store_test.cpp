@@ -427,3 +427,41 @@ TEST(SettingsChangeListeners, HearEveryStoredValueByNameUntilRemoved) {
 }
 
 } // namespace
+
+TEST(SettingsStore, PortsCountAsChosenOnceADeviceIsStoredAndAStoreThatNamesOneKeepsThem) {
+    struct Case {
+        const char* name;
+        QByteArray ini; // empty: a fresh store
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"fresh store", {}, false},
+        {"store from before the value, naming a device", "[1.0]\nmidi_OutDevice=2\n", true},
+        {"stored as not chosen, devices read since",
+         "[1.0]\nmidi_PortsChosen=0\nmidi_OutDevice=0\n", false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        TempSettingsHome home;
+        if (!row.ini.isEmpty()) {
+            home.WriteIni(row.ini);
+            home.ReopenFromCopy();
+        }
+        EXPECT_EQ(Settings::midi_PortsChosen(), row.chosen);
+        // The first answer is kept: reading the devices afterwards changes nothing.
+        Settings::midi_OutDevice();
+        home.ReopenFromCopy();
+        EXPECT_EQ(Settings::midi_PortsChosen(), row.chosen);
+    }
+}
+
+TEST(SettingsStore, StoringADeviceChoosesThePortsAndEndsWorkingWithoutAnInstrument) {
+    for (void (*store)(int) : {Settings::Set_midi_InDevice, Settings::Set_midi_OutDevice}) {
+        TempSettingsHome home;
+        Settings::Set_midi_Simulated(true);
+        ASSERT_FALSE(Settings::midi_PortsChosen());
+        store(1);
+        EXPECT_TRUE(Settings::midi_PortsChosen());
+        EXPECT_FALSE(Settings::midi_Simulated());
+    }
+}

@@ -1,0 +1,46 @@
+// CVexalApp's part in how the program reaches the instrument: Find D50 offered where the D50
+// did not answer, and working without an instrument.
+
+#include "app/vexal_app.h"
+#include "framework/document.h"
+#include "framework/document_frame.h"
+#include "framework/document_template.h"
+#include "midi/backends/switching/switching_backend.h"
+#include "settings/settings.h"
+
+#ifdef VEXAL_CONFIG_AVAILABLE
+#include "app/find_d50_command.h"
+#endif
+
+#include <QMetaObject>
+#include <QObject>
+
+AppMessages::WayOut CVexalApp::FindD50Offer() {
+#ifdef VEXAL_CONFIG_AVAILABLE
+    if (CanFindD50())
+        return {QStringLiteral("Find D50..."), [this] { RunFindD50(*this); }};
+#endif
+    return {};
+}
+
+QString CVexalApp::StatusNote() const {
+    return Settings::midi_Simulated() ? QStringLiteral("Working without an instrument") : QString();
+}
+
+void CVexalApp::FollowSimulatedSetting() {
+    // Heard synchronously, before whoever stored the value reopens MIDI: that open already
+    // reaches the chosen service.
+    if (auto* switching = dynamic_cast<SwitchingBackend*>(m_backend.get()))
+        switching->UseStandIn(Settings::midi_Simulated());
+    QMetaObject::invokeMethod(
+        m_queue.get(), [this] { RefreshStatusNotes(); }, Qt::QueuedConnection);
+}
+
+void CVexalApp::RefreshStatusNotes() {
+    for (DocumentTemplate* kind : Templates()) {
+        for (Document* document : kind->Documents()) {
+            if (DocumentFrame* frame = document->Frame())
+                frame->RefreshStatusNote();
+        }
+    }
+}
