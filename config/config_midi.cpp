@@ -7,6 +7,7 @@
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -39,7 +40,9 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend,
       m_inputList(new QComboBox(this)), m_outputList(new QComboBox(this)),
       m_channelList(new QComboBox(this)), m_packetDelay(new QLineEdit(this)),
       m_updateFrequency(new QLineEdit(this)), m_transferList(new QComboBox(this)),
-      m_findButton(new QPushButton(QStringLiteral("Find D50..."), this)) {
+      m_findButton(new QPushButton(QStringLiteral("Find D50..."), this)),
+      m_withoutInstrument(new QCheckBox(
+          QStringLiteral("Work without an instrument (a simulated D50 answers)"), this)) {
     setWindowTitle(QStringLiteral("MIDI"));
 
     auto* layout = new QGridLayout(this);
@@ -58,8 +61,9 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend,
     layout->addWidget(new QLabel(QStringLiteral("Transfer:"), this), 6, 0);
     layout->addWidget(m_transferList, 6, 1, 1, 4);
     layout->addWidget(m_findButton, 7, 0, 1, 2, Qt::AlignLeft);
+    layout->addWidget(m_withoutInstrument, 8, 0, 1, 6);
     layout->setColumnStretch(5, 1);
-    layout->setRowStretch(8, 1);
+    layout->setRowStretch(9, 1);
     m_packetDelay->setMaximumWidth(
         m_packetDelay->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kNumberFieldDigits);
     m_updateFrequency->setMaximumWidth(m_packetDelay->maximumWidth());
@@ -83,13 +87,21 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend,
         QStringLiteral("Searches every MIDI port for the D50 and sets the ports and channel"));
     connect(m_findButton, &QPushButton::clicked, this, &Config_Midi::FindD50);
 
+    m_withoutInstrument->setChecked(Settings::midi_Simulated());
+
     // Connected only now, so that filling and preselecting the lists reopens nothing.
     connect(m_inputList, &QComboBox::currentIndexChanged, this, [this](int index) {
         Settings::Set_midi_InDevice(index);
+        ShowWithoutInstrument();
         Reopen();
     });
     connect(m_outputList, &QComboBox::currentIndexChanged, this, [this](int index) {
         Settings::Set_midi_OutDevice(index);
+        ShowWithoutInstrument();
+        Reopen();
+    });
+    connect(m_withoutInstrument, &QCheckBox::toggled, this, [this](bool without) {
+        Settings::Set_midi_Simulated(without);
         Reopen();
     });
 }
@@ -99,6 +111,11 @@ void Config_Midi::Reopen() {
     // reports its own failures.
     m_engine.Close();
     m_engine.Open();
+}
+
+void Config_Midi::ShowWithoutInstrument() {
+    const QSignalBlocker block(m_withoutInstrument);
+    m_withoutInstrument->setChecked(Settings::midi_Simulated());
 }
 
 void Config_Midi::FindD50() {
@@ -120,11 +137,16 @@ void Config_Midi::ShowApplied(const FoundD50& found) {
     SelectEntry(m_inputList, found.input);
     SelectEntry(m_outputList, found.output);
     SelectEntry(m_channelList, found.Channel() - 1);
+    ShowWithoutInstrument();
 }
 
 void Config_Midi::OnOk() {
     Settings::Set_midi_InDevice(m_inputList->currentIndex());
     Settings::Set_midi_OutDevice(m_outputList->currentIndex());
+    // Storing the devices counts as choosing them, which ends working without an instrument;
+    // the box says whether the user still wants that.
+    if (m_withoutInstrument->isChecked())
+        Settings::Set_midi_Simulated(true);
     // A stored channel outside 1..16 leaves the list without a selection; then the stored
     // value stays as it is rather than becoming a channel the D50 does not have.
     if (m_channelList->currentIndex() >= 0)

@@ -1,14 +1,15 @@
 #pragma once
 // The "MIDI" page: the input and output devices, the D50's channel, the packet delay and the
 // live update frequency, and how bulk transfers run (one way, or with the D50's handshake). A
-// device change is stored and takes effect at once (the engine is reopened while the dialog is
-// still open); everything else waits for OK.
+// device change, and working without an instrument, are stored and take effect at once (the
+// engine is reopened while the dialog is still open); everything else waits for OK.
 
 #include "config/config_page.h"
 #include "midi/finder/d50_finder.h"
 
 class MidiBackend;
 class MidiEngine;
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -30,11 +31,15 @@ public:
     // "One way" (index 0) or "Handshake" (index 1).
     QComboBox* TransferList() const { return m_transferList; }
     QPushButton* FindButton() const { return m_findButton; }
+    // "Work without an instrument": stored and put into effect at once, as a device change.
+    QCheckBox* WithoutInstrumentBox() const { return m_withoutInstrument; }
     // What "Find D50..." does after a D50 was applied: shows its devices and channel here.
     void ShowApplied(const FoundD50& found);
 
 private:
     void Reopen();
+    // Choosing a device ends working without an instrument (the settings see to it).
+    void ShowWithoutInstrument();
     void FindD50();
 
     MidiEngine& m_engine;
@@ -46,4 +51,5 @@ private:
     QLineEdit* m_updateFrequency;
     QComboBox* m_transferList;
     QPushButton* m_findButton;
+    QCheckBox* m_withoutInstrument;
 };

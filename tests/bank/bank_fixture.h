@@ -128,7 +128,12 @@ protected:
 
     MidiEngine& Engine() const { return *engine; }
     ReceiverRegistry& Receivers() { return receivers; }
-    BankServices Services() { return {host, opener, *engine, receivers}; }
+    // Find D50 is offered where the D50 does not answer; choosing it is counted.
+    BankServices Services() {
+        return {host, opener, *engine, receivers, {QStringLiteral("Find D50..."), [this] {
+                                                       ++findD50Runs;
+                                                   }}};
+    }
 
     FrameworkHost host;
     TestOpener opener;
@@ -140,6 +145,7 @@ protected:
     std::unique_ptr<DocumentTemplate> bankKind;
     // A test that needs patch windows adds their kind here (and to opener.patchKind).
     std::unique_ptr<DocumentTemplate> patchKind;
+    int findD50Runs = 0;
 };
 
 class BankTest : public BankTestBase {
