@@ -64,9 +64,14 @@ public:
                                                        static_cast<std::uint32_t>(patch.size()));
         Send(request.data(), request.size(), 0ms);
         d50::PatchReplyReceiver receiver;
+        // A packet that lost a zero byte still has a valid checksum: the reader takes it as a
+        // shorter packet and waits for the byte it leaves out. Exclusive messages that never
+        // make a whole patch are a damaged answer, not a missing one.
+        bool heard = false;
         const auto deadline = std::chrono::steady_clock::now() + m_answerTime;
         while (std::chrono::steady_clock::now() < deadline) {
             for (const auto& message : m_listener.Take().messages) {
+                heard = heard || message.front() == dt1::kSysExStart;
                 switch (receiver.Take(message)) {
                 case d50::PatchReplyReceiver::State::Whole:
                     patch = receiver.Patch();
@@ -79,7 +84,7 @@ public:
             }
             std::this_thread::sleep_for(kPoll);
         }
-        return ReadResult::None;
+        return heard ? ReadResult::Damaged : ReadResult::None;
     }
 
 private:

@@ -3,6 +3,8 @@
 // never answers. The D50's patch must be as before after every check.
 
 #include "midi/finder/transfer_check.h"
+
+#include "codec/dt1_codec.h"
 #include "sim/simulated_d50.h"
 #include "tests/midi/loopback_studio.h"
 
@@ -127,16 +129,26 @@ TEST_F(TransferCheckTest, AnInterfaceLosingBytesOfLongMessagesIsLossyAtTheLonges
     EXPECT_THAT(text, HasSubstr("handshake transfer"));
 }
 
+// The cable drops the middle byte of the answer's first packet, patch byte 125. A lost zero
+// leaves the Roland checksum valid: the packet looks whole but one byte short, and the answer
+// never completes, which must count as damaged, not as silence.
 TEST_F(TransferCheckTest, DamagedAnswersAreALossyInterfaceAndNothingIsWritten) {
-    d50.SetCableLimit(256); // both ways: the D50's answer breaks as well
-    const TransferReport report = Check(0);
+    for (const std::uint8_t lost : {std::uint8_t{9}, std::uint8_t{0}}) {
+        SCOPED_TRACE(int{lost});
+        const Bytes packet = dt1::Packetize(&lost, 1, 5, 125);
+        d50.Receive(packet.data(), packet.size());
+        d50.SetCableLimit(256); // both ways: the D50's answer breaks as well
+        d50.ResetCounters();
+        const TransferReport report = Check(0);
 
-    EXPECT_EQ(report.outcome, Outcome::Lossy);
-    EXPECT_TRUE(report.answersDamaged);
-    EXPECT_FALSE(report.wrote);
-    EXPECT_EQ(d50.GetCounters().accepted, 0);
-    EXPECT_THAT(Joined(DescribeTransfers(report)),
-                HasSubstr("answer of 448 bytes arrived damaged"));
+        EXPECT_EQ(report.outcome, Outcome::Lossy);
+        EXPECT_TRUE(report.answersDamaged);
+        EXPECT_FALSE(report.wrote);
+        EXPECT_EQ(d50.GetCounters().accepted, 0);
+        EXPECT_THAT(Joined(DescribeTransfers(report)),
+                    HasSubstr("answer of 448 bytes arrived damaged"));
+        d50.SetCableLimit(0);
+    }
 }
 
 TEST_F(TransferCheckTest, NoAnswerWritesNothing) {
