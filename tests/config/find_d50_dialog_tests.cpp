@@ -8,12 +8,15 @@
 #include "sim/simulated_d50.h"
 #include "tests/midi/loopback_studio.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -180,6 +183,33 @@ TEST_F(FindD50DialogTest, CancelEndsTheCheckButNotTheDialog) {
     EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("Close"));
     dialog.CancelButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The MIDI page's OK stores what its field shows: a delay Test Transfers stored must show there,
+// or OK would put the old one back.
+TEST_F(FindD50DialogTest, TheMidiPageShowsTheDelayTestTransfersStored) {
+    ConnectD50();
+    Settings::Set_midi_IpDelay(0);
+    d50.SetBusyTime(std::chrono::milliseconds(15));
+    Config_Midi page(engine, backend, Factory());
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FindD50Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (dialog->IsSearching()) {
+            ASSERT_TRUE(AwaitSearch(*dialog));
+        }
+        dialog->TestTransfersButton()->click();
+        ASSERT_TRUE(AwaitCheck(*dialog));
+        dialog->SetDelayButton()->click();
+        dialog->CancelButton()->click();
+        driven = true;
+    });
+    page.FindButton()->click();
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(page.PacketDelayField()->text(), QStringLiteral("20"));
+    page.OnOk();
+    EXPECT_EQ(Settings::midi_IpDelay(), 20);
 }
 
 } // namespace
