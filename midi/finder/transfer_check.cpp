@@ -143,6 +143,7 @@ TransferReport TransferCheck::Run(const Progress& progress) {
         progress(0, total);
 
     Session session(m_factory, m_d50, m_answerTime);
+    report.portsOpened = session.IsOpen();
     Patch original{};
     ReadResult first = ReadResult::None;
     for (int attempt = 0; session.IsOpen() && attempt < kReadAttempts; ++attempt) {

@@ -46,6 +46,12 @@ std::vector<std::string> DescribeTransfers(const TransferReport& report) {
         lines.emplace_back(kLossyAdvice);
         break;
     case TransferReport::Outcome::NoAnswer:
+        if (!report.portsOpened) {
+            lines.emplace_back("The D50's MIDI ports could not be opened, so nothing was tried. "
+                               "Close other programs that use them, or search with Find D50 "
+                               "again.");
+            break;
+        }
         lines.emplace_back("The D50 did not answer the request for its patch, so nothing was "
                            "tried. Search with Find D50 again, and check that its exclusive "
                            "reception is on (on the D50: the MIDI function, Exclusive set to ON).");

@@ -23,6 +23,7 @@ struct TransferReport {
     int configuredDelayMs = 0;
     int longestDelayMs = 0;
     std::optional<int> smallestDelayMs;
+    bool portsOpened = true;           // false: the output or input port of the D50 did not open
     bool answersDamaged = false;       // the D50's own answers arrived damaged
     std::vector<TransferTrial> trials; // in the order tried
     bool wrote = false;                // the trials changed the temporary patch

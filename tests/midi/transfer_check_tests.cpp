@@ -151,14 +151,19 @@ TEST_F(TransferCheckTest, DamagedAnswersAreALossyInterfaceAndNothingIsWritten) {
     }
 }
 
-TEST_F(TransferCheckTest, NoAnswerWritesNothing) {
+TEST_F(TransferCheckTest, NoAnswerOrPortsThatDoNotOpenWriteNothing) {
     d50.SetExclusiveReception(false);
-    const TransferReport report = Check(0);
-
+    TransferReport report = Check(0);
     EXPECT_EQ(report.outcome, Outcome::NoAnswer);
     EXPECT_FALSE(report.wrote);
     EXPECT_TRUE(report.trials.empty());
     EXPECT_THAT(Joined(DescribeTransfers(report)), HasSubstr("did not answer"));
+
+    target.output = 7; // the studio has three
+    report = Check(0);
+    EXPECT_EQ(report.outcome, Outcome::NoAnswer);
+    EXPECT_FALSE(report.portsOpened);
+    EXPECT_THAT(Joined(DescribeTransfers(report)), HasSubstr("ports could not be opened"));
 }
 
 TEST_F(TransferCheckTest, CancelStopsTheTrialsButStillRestoresThePatch) {
