@@ -122,11 +122,15 @@ void Config_Midi::FindD50() {
     // The search opens every port itself; the engine's own stay closed meanwhile, so that no
     // transfer or note of ours mixes with the requests.
     m_engine.Close();
+    const int delayBefore = Settings::midi_IpDelay();
     FindD50Dialog dialog(m_probeFactory, this);
     dialog.Start();
     dialog.exec();
     if (dialog.Applied())
         ShowApplied(*dialog.Applied());
+    // Test Transfers stored a packet delay: the field shows it, so that OK keeps it.
+    if (Settings::midi_IpDelay() != delayBefore)
+        m_packetDelay->setText(QString::number(Settings::midi_IpDelay()));
     m_engine.Open();
 }
 

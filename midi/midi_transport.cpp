@@ -1,6 +1,7 @@
 #include "midi/midi_transport.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/midi_wire.h"
 #include "codec/rq1_request.h"
 #include "midi/midi_event_splitter.h"
 
@@ -14,7 +15,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A MIDI cable carries 31250 baud and 10 bits a byte (start, 8 data, stop).
-constexpr std::chrono::microseconds kWireTimePerByte{320};
 
 constexpr std::uint8_t kNoteOnStatus = 0x90;
 constexpr std::uint8_t kStatusMask = 0xF0;
@@ -240,8 +240,7 @@ void MidiTransport::OutputLoop() {
 
             const Clock::time_point handOver = Clock::now();
             m_backend.SendMessage(packet.data(), packet.size());
-            const Clock::time_point transmitted =
-                handOver + kWireTimePerByte * static_cast<long>(packet.size());
+            const Clock::time_point transmitted = handOver + midi_wire::WireTime(packet.size());
 
             lock.lock();
             if (m_sendCv.wait_until(lock, transmitted, [this] { return m_outputStop; }))

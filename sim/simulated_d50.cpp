@@ -3,6 +3,7 @@
 #include "codec/dt1_codec.h"
 #include "codec/handshake_messages.h"
 #include "codec/message_fields.h"
+#include "codec/midi_wire.h"
 #include "codec/rq1_request.h"
 
 #include <algorithm>
@@ -111,6 +112,17 @@ std::size_t SimulatedD50::CableLimit() const {
     return m_cableLimit;
 }
 
+void SimulatedD50::SetBusyTime(std::chrono::milliseconds busy) {
+    const std::lock_guard lock(m_mutex);
+    m_busyTime = std::max(busy, std::chrono::milliseconds{0});
+    m_busyUntil = {};
+}
+
+std::chrono::milliseconds SimulatedD50::BusyTime() const {
+    const std::lock_guard lock(m_mutex);
+    return m_busyTime;
+}
+
 // m_mutex held. An interface that overruns on long messages drops a byte somewhere inside;
 // the middle keeps the framing, so the damage shows as a short packet or a bad checksum.
 bool SimulatedD50::ThroughCable(std::vector<std::uint8_t>& message) {
@@ -149,6 +161,14 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
     if (!ChecksumValid(bytes, length)) {
         ++m_counters.badChecksums;
         return {};
+    }
+    if (m_busyTime.count() > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < m_busyUntil) {
+            ++m_counters.busyLosses;
+            return {};
+        }
+        m_busyUntil = now + midi_wire::WireTime(length) + m_busyTime;
     }
     ++m_counters.accepted;
     ApplyPacket(dt1::ThreeDigitsAt({bytes, length}, dt1::kAddressAt), bytes + dt1::kHeaderSize,

@@ -24,6 +24,7 @@
 #include "codec/handshake_messages.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,7 @@ public:
         int rejections = 0;       // RJC sent or received
         int ignoredExclusive = 0; // System Exclusive ignored while exclusive reception is off
         int cableLosses = 0;      // messages, either way, that lost a byte on a lossy cable
+        int busyLosses = 0;       // DT1 packets lost while a slow D50 was still busy
     };
 
     explicit SimulatedD50(Sender sender = nullptr);
@@ -94,6 +96,13 @@ public:
     // middle, both ways. 0 carries everything intact.
     void SetCableLimit(std::size_t limit);
     std::size_t CableLimit() const;
+
+    // A slow (busy) D50: after each DT1 packet it took it needs `busy` before it can take the
+    // next, counted from the end of that packet on the wire (its wire time after it arrived,
+    // as a sender pacing like a cable hands it over). A DT1 packet arriving sooner is lost.
+    // Zero takes packets back to back.
+    void SetBusyTime(std::chrono::milliseconds busy);
+    std::chrono::milliseconds BusyTime() const;
 
     // DATA TRANSFER + SPLIT POINT, ENTER on the front panel: the next packets addressed to
     // internal memory are stored. The mode ends by itself once the last byte of memory arrived.
@@ -162,6 +171,8 @@ private:
     bool m_exclusiveReception = true;
     bool m_activeSensing = false;
     std::size_t m_cableLimit = 0;
+    std::chrono::milliseconds m_busyTime{0};
+    std::chrono::steady_clock::time_point m_busyUntil{};
     Mode m_mode = Mode::Play;
     enum class Session { None, Loading, Offering, Dumping, Ending };
     Session m_session = Session::None;

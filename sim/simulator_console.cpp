@@ -3,6 +3,7 @@
 #include "codec/dt1_codec.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -18,7 +19,7 @@ constexpr const char* kHelp =
     "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump [lose K], "
     "bulkdump, enter, fault err|silent K, fault none, note N [V], "
     "noteoff N, raw HEX..., device [N], select SLOT, exclusive on|off, sensing on|off, cable "
-    "N|off, reset, "
+    "N|off, slow MS|off, reset, "
     "help, quit";
 
 const char* ModeName(SimulatedD50::Mode mode) {
@@ -88,7 +89,8 @@ std::string StateLine(const SimulatedD50& d50) {
         << " loads=" << c.completedLoads << " requests=" << c.requests
         << " refused_requests=" << c.refusedRequests << " handshakes=" << c.handshakes
         << " errors=" << c.errors << " rejections=" << c.rejections
-        << " ignored_exclusive=" << c.ignoredExclusive << " cable_losses=" << c.cableLosses;
+        << " ignored_exclusive=" << c.ignoredExclusive << " cable_losses=" << c.cableLosses
+        << " busy_losses=" << c.busyLosses;
     return out.str();
 }
 
@@ -239,6 +241,14 @@ std::string SimulatorConsole::Execute(const std::string& line) {
             return "error cable takes a message length of 1..100000 bytes, or off";
         m_d50.SetCableLimit(static_cast<std::size_t>(*limit));
         return "ok cable " + words[1];
+    }
+    // A slow D50 that loses a DT1 packet arriving less than MS after the previous one.
+    if (command == "slow" && arguments == 1) {
+        const auto busy = words[1] == "off" ? 0 : ParseNumber(words[1], 1, 10000);
+        if (!busy)
+            return "error slow takes 1..10000 milliseconds, or off";
+        m_d50.SetBusyTime(std::chrono::milliseconds(*busy));
+        return "ok slow " + words[1];
     }
     if (command == "reset" && arguments == 0) {
         m_d50.ResetCounters();

@@ -2,6 +2,7 @@
 
 #include "codec/dt1_codec.h"
 #include "codec/message_fields.h"
+#include "codec/midi_wire.h"
 #include "codec/rq1_request.h"
 #include "model/name_code.h"
 
@@ -15,9 +16,6 @@
 namespace {
 
 constexpr int kDeviceIds = 16;
-// 10 bits a byte at 31250 baud: a request takes this long on a real cable, and an interface
-// that is handed them faster only buffers them.
-constexpr std::chrono::microseconds kWireTimePerByte{320};
 constexpr std::chrono::milliseconds kRequestGap{1};
 constexpr std::size_t kAnswerSize = dt1::kPacketOverhead + D50Finder::kNameSize;
 
@@ -189,7 +187,8 @@ FindReport D50Finder::Run(const Progress& progress) {
             rq1::BuildRequest(static_cast<std::uint8_t>(id), kNameAddress, kNameSize);
         requests.emplace_back(request.begin(), request.end());
     }
-    const auto requestTime = kWireTimePerByte * static_cast<long>(rq1::kRequestSize) + kRequestGap;
+    // A request takes its wire time on a real cable; an interface handed them faster only buffers.
+    const auto requestTime = midi_wire::WireTime(rq1::kRequestSize) + kRequestGap;
 
     const int total = static_cast<int>(order.size());
     if (progress)

@@ -8,12 +8,15 @@
 #include "sim/simulated_d50.h"
 #include "tests/midi/loopback_studio.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -46,6 +49,11 @@ protected:
 
     D50Finder::BackendFactory Factory() {
         return [this] { return studio.Make(); };
+    }
+
+    static bool AwaitCheck(FindD50Dialog& dialog) {
+        QSignalSpy finished(&dialog, &FindD50Dialog::CheckFinished);
+        return finished.wait(20000);
     }
 
     static bool AwaitSearch(FindD50Dialog& dialog) {
@@ -123,6 +131,85 @@ TEST_F(FindD50DialogTest, TheMidiPageOffersFindD50OnlyWithPortsToSearch) {
     EXPECT_EQ(with.OutputList()->currentIndex(), 2);
     EXPECT_EQ(with.InputList()->currentIndex(), 1);
     EXPECT_EQ(with.ChannelList()->currentText(), QStringLiteral("6"));
+}
+
+TEST_F(FindD50DialogTest, TestTransfersFindsTheSlowD50sDelayAndStoresIt) {
+    ConnectD50();
+    Settings::Set_midi_IpDelay(0);
+    FindD50Dialog dialog(Factory());
+    dialog.show();
+    dialog.Start();
+    EXPECT_FALSE(dialog.TestTransfersButton()->isEnabled());
+    ASSERT_TRUE(AwaitSearch(dialog));
+    const auto before = d50.TemporaryPatch();
+    d50.SetBusyTime(std::chrono::milliseconds(15));
+
+    ASSERT_TRUE(dialog.TestTransfersButton()->isEnabled());
+    dialog.TestTransfersButton()->click();
+    EXPECT_TRUE(dialog.IsChecking());
+    EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+    EXPECT_FALSE(dialog.TestTransfersButton()->isEnabled());
+    EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("Cancel"));
+    ASSERT_TRUE(AwaitCheck(dialog));
+
+    EXPECT_THAT(dialog.TransferResult()->text().toStdString(),
+                HasSubstr("Packets of 256 bytes arrive intact with a packet delay of 20 ms or "
+                          "more."));
+    EXPECT_EQ(d50.TemporaryPatch(), before);
+    ASSERT_TRUE(dialog.SetDelayButton()->isVisible());
+    EXPECT_EQ(dialog.SetDelayButton()->text(), QStringLiteral("Set Packet Delay to 20 ms"));
+    EXPECT_EQ(dialog.ProgressBar()->value(), dialog.ProgressBar()->maximum());
+    dialog.grab().save(QStringLiteral("/tmp/find_d50_transfers.png"));
+    dialog.SetDelayButton()->click();
+    EXPECT_EQ(Settings::midi_IpDelay(), 20);
+    EXPECT_FALSE(dialog.SetDelayButton()->isVisible());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(FindD50DialogTest, CancelEndsTheCheckButNotTheDialog) {
+    ConnectD50();
+    FindD50Dialog dialog(Factory());
+    dialog.show();
+    dialog.Start();
+    ASSERT_TRUE(AwaitSearch(dialog));
+    const auto before = d50.TemporaryPatch();
+    dialog.TestTransfersButton()->click();
+    dialog.CancelButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_TRUE(AwaitCheck(dialog));
+    EXPECT_THAT(dialog.TransferResult()->text().toStdString(), HasSubstr("cancelled"));
+    EXPECT_FALSE(dialog.SetDelayButton()->isVisible());
+    EXPECT_EQ(d50.TemporaryPatch(), before);
+    EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("Close"));
+    dialog.CancelButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// The MIDI page's OK stores what its field shows: a delay Test Transfers stored must show there,
+// or OK would put the old one back.
+TEST_F(FindD50DialogTest, TheMidiPageShowsTheDelayTestTransfersStored) {
+    ConnectD50();
+    Settings::Set_midi_IpDelay(0);
+    d50.SetBusyTime(std::chrono::milliseconds(15));
+    Config_Midi page(engine, backend, Factory());
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FindD50Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (dialog->IsSearching()) {
+            ASSERT_TRUE(AwaitSearch(*dialog));
+        }
+        dialog->TestTransfersButton()->click();
+        ASSERT_TRUE(AwaitCheck(*dialog));
+        dialog->SetDelayButton()->click();
+        dialog->CancelButton()->click();
+        driven = true;
+    });
+    page.FindButton()->click();
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(page.PacketDelayField()->text(), QStringLiteral("20"));
+    page.OnOk();
+    EXPECT_EQ(Settings::midi_IpDelay(), 20);
 }
 
 } // namespace

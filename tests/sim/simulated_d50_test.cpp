@@ -404,6 +404,23 @@ TEST(SimulatedD50, ALossyCableDropsAByteOfLongMessagesBothWays) {
     EXPECT_EQ(d50.GetCounters().cableLosses, 4);
 }
 
+// A busy D50 loses a packet that follows the last one it took too soon, whatever the packet.
+TEST(SimulatedD50, ASlowD50LosesPacketsThatComeWhileItIsBusy) {
+    SimulatedD50 d50;
+    d50.SetBusyTime(std::chrono::seconds(10));
+    const Bytes patch = Pattern(448, 5);
+    FeedStream(d50, dt1::Packetize(patch.data(), patch.size(), 0, 0));
+    EXPECT_EQ(d50.GetCounters().accepted, 1);
+    EXPECT_EQ(d50.GetCounters().busyLosses, 1);
+    EXPECT_EQ(d50.TemporaryPatch()[0], patch[0]);
+    EXPECT_EQ(d50.TemporaryPatch()[256], 0);
+
+    d50.SetBusyTime(std::chrono::milliseconds(0));
+    FeedStream(d50, dt1::Packetize(patch.data(), patch.size(), 0, 0));
+    EXPECT_EQ(d50.GetCounters().accepted, 3);
+    EXPECT_EQ(d50.TemporaryPatch()[256], patch[256]);
+}
+
 TEST(SimulatedD50, SelectingAPatchMakesItTheTemporaryPatch) {
     SimulatedD50 d50;
     const Bytes image = Pattern(SimulatedD50::kMemorySize, 7);

@@ -19,7 +19,7 @@ struct OptionRow {
     bool CliArguments::*set;
 };
 
-constexpr std::array<OptionRow, 9> kOptionTable = {{
+constexpr std::array<OptionRow, 10> kOptionTable = {{
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr},
     {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr},
@@ -30,6 +30,8 @@ constexpr std::array<OptionRow, 9> kOptionTable = {{
     {kOptionKeepIntact, "--keep-intact", nullptr, nullptr, nullptr, &CliArguments::keepIntact},
     {kOptionHandshake, "--handshake", nullptr, nullptr, nullptr, &CliArguments::handshake},
     {kOptionApply, "--apply", nullptr, nullptr, nullptr, &CliArguments::apply},
+    {kOptionTestTransfers, "--test-transfers", nullptr, nullptr, nullptr,
+     &CliArguments::testTransfers},
 }};
 
 std::optional<int> NonNegative(const QString& text) {

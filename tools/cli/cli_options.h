@@ -23,6 +23,7 @@ enum CliOption : unsigned {
     kOptionOwnParsing = 1u << 7,
     kOptionHandshake = 1u << 8, // --handshake: transfer by the D50's handshake (midi_Handshake)
     kOptionApply = 1u << 9,     // --apply: store what the command found in the settings
+    kOptionTestTransfers = 1u << 10, // --test-transfers: also check the found D50's cable
 };
 
 struct CliArguments {
@@ -36,6 +37,7 @@ struct CliArguments {
     bool keepIntact = false;
     bool handshake = false;
     bool apply = false;
+    bool testTransfers = false;
 };
 
 struct CliCommand;

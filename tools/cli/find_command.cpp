@@ -1,5 +1,6 @@
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/finder/d50_finder.h"
+#include "midi/finder/transfer_check.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/progress_bar.h"
@@ -23,15 +24,41 @@ std::chrono::milliseconds ListenTime(const CliArguments& arguments) {
         std::clamp(Settings::midi_FindListenMs(), kShortestListenMs, kLongestListenMs));
 }
 
+std::unique_ptr<MidiBackend> ProbeBackend() {
+    auto backend = std::make_unique<RtMidiBackend>();
+    backend->SetPassRealTime(true);
+    return backend;
+}
+
+// Test Transfers on the D50 found; false when its cable spoils full-size packets or it did not
+// answer. --apply stores the delay found.
+bool TestTransfers(const FoundD50& found, bool apply, CliStreams& streams) {
+    streams.out << "Testing transfers with " << found.outputName << "...\n";
+    streams.out.flush();
+    TransferCheck check(ProbeBackend, found, Settings::midi_IpDelay());
+    std::unique_ptr<ProgressBar> bar;
+    const TransferReport report = check.Run([&](int done, int total) {
+        if (!bar)
+            bar = std::make_unique<ProgressBar>(streams.err, total);
+        bar->Show(done);
+    });
+    if (bar)
+        bar->Finish();
+    for (const std::string& line : DescribeTransfers(report))
+        streams.out << line << '\n';
+    if (const auto delay = SuggestedDelay(report); delay && apply) {
+        Settings::Set_midi_IpDelay(*delay);
+        streams.out << "Stored: midi_IpDelay = " << *delay << '\n';
+    }
+    return report.outcome == TransferReport::Outcome::Intact && report.restored;
+}
+
 // Probes every output of both MIDI systems for the D50; exit 1, with what was heard instead,
 // when nothing answered. --apply stores the first D50 found (the configured output's, when it
-// answered there) as the devices and channel the editor uses.
+// answered there) as the devices and channel the editor uses. --test-transfers then checks
+// that D50's cable; exit 1 when it spoils packets at every delay.
 int RunFind(const CliArguments& arguments, CliStreams& streams) {
-    D50Finder finder([] {
-        auto backend = std::make_unique<RtMidiBackend>();
-        backend->SetPassRealTime(true);
-        return backend;
-    });
+    D50Finder finder(ProbeBackend);
     finder.SetConfiguredOutput(Settings::midi_OutDevice());
     finder.SetListenTime(ListenTime(arguments));
     const int channel = Settings::midi_D50Channel();
@@ -57,6 +84,8 @@ int RunFind(const CliArguments& arguments, CliStreams& streams) {
                     << ", midi_InDevice = " << found.input
                     << ", midi_D50Channel = " << found.Channel() << '\n';
     }
+    if (arguments.testTransfers && !TestTransfers(report.found.front(), arguments.apply, streams))
+        return kExitFaults;
     return kExitOk;
 }
 
@@ -65,7 +94,7 @@ int RunFind(const CliArguments& arguments, CliStreams& streams) {
 extern const CliCommand kFindCommand = {
     "find",
     "",
-    kOptionApply | kOptionTimeout,
+    kOptionApply | kOptionTimeout | kOptionTestTransfers,
     "find the D50 on every MIDI port, or say why none answers; --apply stores it",
     RunFind,
 };

@@ -21,7 +21,7 @@ constexpr const char* kDefaultName = "D50 simulator";
 constexpr const char* kUsage =
     "usage: d50sim [--jack] [--alsa] [--name NAME] [--memory FILE] [--device ID]\n"
     "              [--byte-time US] [--active-sensing] [--exclusive-off] [--cable N]\n"
-    "              [--echo]\n"
+    "              [--slow MS] [--echo]\n"
     "  --jack, --alsa   the MIDI systems to open ports on (default: every one available)\n"
     "  --name NAME      client and port name (default \"D50 simulator\")\n"
     "  --memory FILE    preload internal memory from a 36048-byte bank dump\n"
@@ -31,6 +31,8 @@ constexpr const char* kUsage =
     "  --active-sensing send Active Sensing (FEH) every 300 ms, as the D50 does\n"
     "  --exclusive-off  ignore every System Exclusive message (the D50's MIDI function)\n"
     "  --cable N        a lossy cable: messages longer than N bytes lose a byte, both ways\n"
+    "  --slow MS        a busy D50: a DT1 packet arriving less than MS after the end of\n"
+    "                   the previous one is lost\n"
     "  --echo           not a D50: a MIDI loop that sends back everything it receives\n"
     "Commands are read from stdin, one per line; see README.md.\n";
 
@@ -43,6 +45,7 @@ struct Options {
     bool activeSensing = false;
     bool exclusiveOff = false;
     int cableLimit = 0;
+    int busyMs = 0;
     bool echo = false;
 };
 
@@ -89,6 +92,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             if (!limit)
                 return std::string("d50sim: --cable takes a message length of 1..100000 bytes\n");
             options.cableLimit = *limit;
+        } else if (arg == "--slow" && hasValue) {
+            const auto busy = Number(argv[++i], 1, 10000);
+            if (!busy)
+                return std::string("d50sim: --slow takes 1..10000 milliseconds\n");
+            options.busyMs = *busy;
         } else if (arg == "--help" || arg == "-h") {
             return std::string(kUsage);
         } else {
@@ -131,6 +139,7 @@ int main(int argc, char** argv) {
     d50.SetActiveSensing(options.activeSensing);
     d50.SetExclusiveReception(!options.exclusiveOff);
     d50.SetCableLimit(static_cast<std::size_t>(options.cableLimit));
+    d50.SetBusyTime(std::chrono::milliseconds(options.busyMs));
     if (options.memoryFile.empty()) {
         // A D50 fresh from the factory holds its preset bank.
         d50.LoadMemoryDump(BuiltInFactoryDump());

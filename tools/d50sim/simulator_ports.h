@@ -10,6 +10,7 @@
 // a packet's wire time there would stall the whole graph for 85 ms, and a client that misses
 // its cycle loses events.
 
+#include "codec/midi_wire.h"
 #include "midi/backends/rtmidi/midi_systems.h"
 #include "sim/simulated_d50.h"
 
@@ -25,8 +26,6 @@
 
 class SimulatorPorts {
 public:
-    static constexpr std::chrono::microseconds kWireTimePerByte{320}; // 10 bits at 31250 baud
-
     explicit SimulatorPorts(SimulatedD50& d50);
     ~SimulatorPorts();
     SimulatorPorts(const SimulatorPorts&) = delete;
@@ -55,7 +54,7 @@ private:
     void OutputLoop();
 
     SimulatedD50& m_d50;
-    std::chrono::microseconds m_perByte = kWireTimePerByte;
+    std::chrono::microseconds m_perByte = midi_wire::kTimePerByte;
     std::atomic<bool> m_echo{false};
     std::mutex m_sendMutex; // the systems, the queue, the busy and stop flags
     std::condition_variable m_sendCv;

@@ -3,6 +3,7 @@
 
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "settings/settings.h"
+#include "tests/tools/midi_integration/cli_run.h"
 #include "tests/tools/midi_integration/jack_test.h"
 
 #include <gmock/gmock.h>
@@ -19,12 +20,6 @@ using ::testing::Not;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 class FindOverJack : public ::testing::Test {
 protected:
@@ -51,21 +46,6 @@ protected:
         Settings::Set_midi_InDevice(inputs[kSilent]);
     }
 
-    static Result Run(const QStringList& arguments) {
-        QProcess process;
-        process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
-        Result result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            result.err = "(killed: did not finish in time)\n";
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput().toStdString();
-        result.err += process.readAllStandardError().toStdString();
-        return result;
-    }
-
     // The D50 keeps quiet: no answers, and with sensing off nothing else either.
     void QuietenD50(bool activeSensing) {
         ASSERT_EQ(peers[kD50]->Command("exclusive off"), "ok exclusive off");
@@ -86,7 +66,7 @@ protected:
 
 TEST_F(FindOverJack, FindsTheD50OnDeviceId5AndApplyStoresItsPortsAndChannel) {
     ASSERT_EQ(peers[kD50]->Command("select 11"), "ok select 11");
-    const Result r = Run({QStringLiteral("find"), QStringLiteral("--apply")});
+    const CliResult r = RunCli({QStringLiteral("find"), QStringLiteral("--apply")});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("D50 on output " + Port(kD50)));
     EXPECT_THAT(r.out, ContainsRegex(", MIDI channel 6, playing \"[^\"]+\"\\."));
@@ -103,7 +83,7 @@ TEST_F(FindOverJack, FindsTheD50OnDeviceId5AndApplyStoresItsPortsAndChannel) {
 
 TEST_F(FindOverJack, ActiveSensingWithoutAnswersBlamesTheD50sMidiInOrItsExclusiveSwitch) {
     QuietenD50(true);
-    const Result r = Run({QStringLiteral("find"), QStringLiteral("--apply")});
+    const CliResult r = RunCli({QStringLiteral("find"), QStringLiteral("--apply")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("No D50 answered on any of the "));
     EXPECT_THAT(r.out, HasSubstr("MIDI arrives on input " + Port(kD50)));
@@ -114,9 +94,72 @@ TEST_F(FindOverJack, ActiveSensingWithoutAnswersBlamesTheD50sMidiInOrItsExclusiv
 
 TEST_F(FindOverJack, SilenceEverywhereSaysTheD50sMidiOutIsNotConnectedAndNamesTheLoop) {
     QuietenD50(false);
-    const Result r = Run({QStringLiteral("find")});
+    const CliResult r = RunCli({QStringLiteral("find")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("MIDI loop: input " + Port(kEcho)));
     EXPECT_THAT(r.out, HasSubstr("received exactly what Vexal sent on output " + Port(kEcho)));
     EXPECT_THAT(r.out, HasSubstr("Nothing arrives on any MIDI input"));
+}
+
+namespace {
+
+// find --test-transfers against one d50sim on device ID 5 whose options make the case: a busy
+// D50 or a cable that spoils full-size packets.
+class TransfersOverJack : public ::testing::Test {
+protected:
+    void Start(std::vector<std::string> options) {
+        REQUIRE_JACK_SERVER();
+        name = UniqueSimulatorName();
+        std::vector<std::string> arguments = {"--jack", "--name", name, "--device", "5"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        sim = std::make_unique<D50SimProcess>(D50SimPath(), arguments);
+        ASSERT_TRUE(sim->IsReady()) << sim->StartError();
+        RtMidiBackend backend;
+        ASSERT_GE(WaitForDevice([&] { return backend.OutputDevices(); }, name), 0);
+        ASSERT_GE(WaitForDevice([&] { return backend.InputDevices(); }, name), 0);
+        ASSERT_EQ(sim->Command("select 11"), "ok select 11");
+        patchBefore = sim->Command("patch");
+        Settings::Set_midi_IpDelay(0);
+    }
+
+    TempSettingsHome home;
+    std::string name;
+    std::unique_ptr<D50SimProcess> sim;
+    std::string patchBefore;
+};
+
+} // namespace
+
+// JACK hands MIDI over once a period (5.3 ms here), so the pauses the D50 sees are the sent
+// ones give or take that much: a D50 busy for 30 ms loses packets at 20 ms (21 ms of pause) and
+// takes them all at 50 ms whatever the rounding.
+TEST_F(TransfersOverJack, TheDelayASlowD50NeedsIsFoundAndStored) {
+    Start({"--slow", "30"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const CliResult r = RunCli(
+        {QStringLiteral("find"), QStringLiteral("--test-transfers"), QStringLiteral("--apply")});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Packets of 256 bytes arrive intact with a packet delay of 50 ms "
+                                 "or more."));
+    EXPECT_THAT(r.out, HasSubstr("Stored: midi_IpDelay = 50"));
+    EXPECT_EQ(Settings::midi_IpDelay(), 50);
+    EXPECT_EQ(Settings::midi_D50Channel(), 6);
+    EXPECT_GT(sim->Counter("busy_losses"), 0);
+    EXPECT_EQ(sim->Command("patch"), patchBefore);
+}
+
+TEST_F(TransfersOverJack, ACableThatSpoilsFullSizePacketsIsRecognised) {
+    Start({"--cable", "256"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const CliResult r = RunCli(
+        {QStringLiteral("find"), QStringLiteral("--test-transfers"), QStringLiteral("--apply")});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("loses bytes in long System Exclusive messages"));
+    EXPECT_THAT(r.out, HasSubstr("handshake transfer"));
+    EXPECT_THAT(r.out, Not(HasSubstr("midi_IpDelay")));
+    EXPECT_GT(sim->Counter("cable_losses"), 0);
+    EXPECT_EQ(sim->Counter("accepted"), 0); // nothing was written
+    EXPECT_EQ(sim->Command("patch"), patchBefore);
 }
