@@ -19,6 +19,8 @@ protected:
         Activate(frame);
         AppMessages::Hooks hooks{[this](QWidget*, const QString& text) { warnings.append(text); },
                                  [](QWidget*, const QString&) { return SaveAnswer::Cancel; }};
+        // An upload of the new bank's placeholder reverb part asks first.
+        hooks.confirm = [](QWidget*, const QString&) { return true; };
         hooks.warningOffering = [this](QWidget*, const QString& text, const QString& action) {
             offered << text << action;
             return chooseOffer;
