@@ -13,8 +13,10 @@
 #include "framework/document_template.h"
 #include "midi/backends/switching/switching_backend.h"
 #include "midi/midi_engine.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -167,4 +169,28 @@ TEST_F(ConnectTest, APortThatFailsOnceChosenIsReportedWithFindD50BesideOk) {
                                QStringLiteral("Find D50...")};
     EXPECT_EQ(offered, CanFindD50() ? expected : QStringList{});
     EXPECT_EQ(warnings, CanFindD50() ? QStringList{} : QStringList{expected.front()});
+}
+
+TEST_F(ConnectTest, FindD50FromTheFileMenuSearchesWithMidiClosedAndReopensIt) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* frame = BankFrames().front();
+    frame->UpdateCommandUI();
+    QAction* find = frame->Action(cmd::kFindD50);
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->text(), QStringLiteral("Find D&50..."));
+    EXPECT_EQ(find->isEnabled(), CanFindD50());
+    if (!CanFindD50())
+        GTEST_SKIP() << "no MIDI ports to search in this run";
+
+    Settings::Set_midi_FindListenMs(20);
+    bool midiClosedWhileSearching = false;
+    WhenModal([&](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<FindD50Dialog*>(dialog), nullptr);
+        midiClosedWhileSearching = !Engine().IsOutputOpen() && !Engine().IsInputOpen();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kFindD50));
+    EXPECT_TRUE(midiClosedWhileSearching);
+    EXPECT_TRUE(Engine().IsOutputOpen());
+    EXPECT_TRUE(Engine().IsInputOpen());
 }
