@@ -2,12 +2,14 @@
 
 #include "app/get_patch_command.h"
 #include "app/library_commands.h"
+#include "app/midi_backend_factory.h"
 #include "app/vexal_app.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>
 
 #ifdef VEXAL_CONFIG_AVAILABLE
+#include "app/find_d50_command.h"
 #include "config/configuration_dialog.h"
 #include "midi/midi_engine.h"
 #endif
@@ -31,10 +33,11 @@ void InstallAppCommands(CVexalApp& app) {
 #ifdef VEXAL_CONFIG_AVAILABLE
     app.OnCommand(cmd::kConfiguration, [&app] {
         RunConfigurationDialog(QApplication::activeWindow(), app.Engine(), app.Backend(),
-                               app.Receivers());
+                               app.Receivers(), ProbeBackendFactory());
         // A device change reopens MIDI: Download and Upload follow the devices now open.
         app.UpdateAllCommandUI();
     });
+    InstallFindD50Command(app);
 #endif
 #ifdef VEXAL_HELP_AVAILABLE
     app.OnCommand(cmd::kHelpIndex, [] { ShowHelpIndex(QApplication::activeWindow()); });

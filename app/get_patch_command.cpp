@@ -1,6 +1,9 @@
 #include "app/get_patch_command.h"
 
 #include "app/temporary_patch_request.h"
+#ifdef VEXAL_CONFIG_AVAILABLE
+#include "app/find_d50_command.h"
+#endif
 #include "app/vexal_app.h"
 #include "codec/patch_reply_receiver.h"
 #include "framework/app_messages.h"
@@ -33,10 +36,19 @@ void GetPatchFromD50(CVexalApp& app) {
     case TemporaryPatchAnswer::Outcome::Damaged:
         AppMessages::Warning(parent, QString::fromLatin1(d50::kDamagedAnswerText));
         return;
-    case TemporaryPatchAnswer::Outcome::NoAnswer:
-        AppMessages::Warning(parent, QString::fromLatin1(d50::kNoAnswerText) + QLatin1Char('\n') +
-                                         QString::fromLatin1(kNoAnswerHint));
+    case TemporaryPatchAnswer::Outcome::NoAnswer: {
+        const QString text = QString::fromLatin1(d50::kNoAnswerText) + QLatin1Char('\n') +
+                             QString::fromLatin1(kNoAnswerHint);
+#ifdef VEXAL_CONFIG_AVAILABLE
+        if (CanFindD50()) {
+            if (AppMessages::WarningOffering(parent, text, QStringLiteral("Find D50...")))
+                RunFindD50(app);
+            return;
+        }
+#endif
+        AppMessages::Warning(parent, text);
         return;
+    }
     }
 }
 

@@ -17,3 +17,16 @@ std::unique_ptr<MidiBackend> CreateMidiBackend() {
 #endif
     return std::make_unique<SimulatedLoopbackBackend>();
 }
+
+std::function<std::unique_ptr<MidiBackend>()> ProbeBackendFactory() {
+#ifdef VEXAL_MIDI_RTMIDI_AVAILABLE
+    if (qEnvironmentVariable(kMidiBackendVariable) != QStringLiteral("loopback")) {
+        return [] {
+            auto backend = std::make_unique<RtMidiBackend>();
+            backend->SetPassRealTime(true);
+            return std::unique_ptr<MidiBackend>(std::move(backend));
+        };
+    }
+#endif
+    return nullptr;
+}

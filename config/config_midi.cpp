@@ -1,6 +1,7 @@
 #include "config/config_midi.h"
 
 #include "config/combo_selection.h"
+#include "config/find_d50_dialog.h"
 #include "config/scan_decimal.h"
 #include "midi/backends/midi_backend.h"
 #include "midi/midi_engine.h"
@@ -10,6 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -30,11 +33,13 @@ void FillDevices(QComboBox* list, const std::vector<std::string>& names, int sel
 
 } // namespace
 
-Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* parent)
-    : ConfigPage(parent), m_engine(engine), m_inputList(new QComboBox(this)),
-      m_outputList(new QComboBox(this)), m_channelList(new QComboBox(this)),
-      m_packetDelay(new QLineEdit(this)), m_updateFrequency(new QLineEdit(this)),
-      m_transferList(new QComboBox(this)) {
+Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend,
+                         D50Finder::BackendFactory probeFactory, QWidget* parent)
+    : ConfigPage(parent), m_engine(engine), m_probeFactory(std::move(probeFactory)),
+      m_inputList(new QComboBox(this)), m_outputList(new QComboBox(this)),
+      m_channelList(new QComboBox(this)), m_packetDelay(new QLineEdit(this)),
+      m_updateFrequency(new QLineEdit(this)), m_transferList(new QComboBox(this)),
+      m_findButton(new QPushButton(QStringLiteral("Find D50..."), this)) {
     setWindowTitle(QStringLiteral("MIDI"));
 
     auto* layout = new QGridLayout(this);
@@ -52,8 +57,9 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* pare
     layout->addWidget(new QLabel(QStringLiteral("Hz"), this), 5, 4);
     layout->addWidget(new QLabel(QStringLiteral("Transfer:"), this), 6, 0);
     layout->addWidget(m_transferList, 6, 1, 1, 4);
+    layout->addWidget(m_findButton, 7, 0, 1, 2, Qt::AlignLeft);
     layout->setColumnStretch(5, 1);
-    layout->setRowStretch(7, 1);
+    layout->setRowStretch(8, 1);
     m_packetDelay->setMaximumWidth(
         m_packetDelay->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kNumberFieldDigits);
     m_updateFrequency->setMaximumWidth(m_packetDelay->maximumWidth());
@@ -72,6 +78,11 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* pare
     m_transferList->addItem(QStringLiteral("Handshake"));
     m_transferList->setCurrentIndex(Settings::midi_Handshake() ? 1 : 0);
 
+    m_findButton->setEnabled(static_cast<bool>(m_probeFactory));
+    m_findButton->setToolTip(
+        QStringLiteral("Searches every MIDI port for the D50 and sets the ports and channel"));
+    connect(m_findButton, &QPushButton::clicked, this, &Config_Midi::FindD50);
+
     // Connected only now, so that filling and preselecting the lists reopens nothing.
     connect(m_inputList, &QComboBox::currentIndexChanged, this, [this](int index) {
         Settings::Set_midi_InDevice(index);
@@ -88,6 +99,27 @@ void Config_Midi::Reopen() {
     // reports its own failures.
     m_engine.Close();
     m_engine.Open();
+}
+
+void Config_Midi::FindD50() {
+    // The search opens every port itself; the engine's own stay closed meanwhile, so that no
+    // transfer or note of ours mixes with the requests.
+    m_engine.Close();
+    FindD50Dialog dialog(m_probeFactory, this);
+    dialog.Start();
+    dialog.exec();
+    if (dialog.Applied())
+        ShowApplied(*dialog.Applied());
+    m_engine.Open();
+}
+
+void Config_Midi::ShowApplied(const FoundD50& found) {
+    // The settings are stored already; the lists only follow them, without reopening.
+    const QSignalBlocker blockInput(m_inputList);
+    const QSignalBlocker blockOutput(m_outputList);
+    SelectEntry(m_inputList, found.input);
+    SelectEntry(m_outputList, found.output);
+    SelectEntry(m_channelList, found.Channel() - 1);
 }
 
 void Config_Midi::OnOk() {

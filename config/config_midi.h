@@ -5,16 +5,20 @@
 // still open); everything else waits for OK.
 
 #include "config/config_page.h"
+#include "midi/finder/d50_finder.h"
 
 class MidiBackend;
 class MidiEngine;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 class Config_Midi : public ConfigPage {
     Q_OBJECT
 public:
-    Config_Midi(MidiEngine& engine, MidiBackend& backend, QWidget* parent = nullptr);
+    // probeFactory makes the backends Find D50 searches with; without one the button is off.
+    Config_Midi(MidiEngine& engine, MidiBackend& backend,
+                D50Finder::BackendFactory probeFactory = {}, QWidget* parent = nullptr);
 
     void OnOk() override;
 
@@ -25,15 +29,21 @@ public:
     QLineEdit* UpdateFrequencyField() const { return m_updateFrequency; }
     // "One way" (index 0) or "Handshake" (index 1).
     QComboBox* TransferList() const { return m_transferList; }
+    QPushButton* FindButton() const { return m_findButton; }
+    // What "Find D50..." does after a D50 was applied: shows its devices and channel here.
+    void ShowApplied(const FoundD50& found);
 
 private:
     void Reopen();
+    void FindD50();
 
     MidiEngine& m_engine;
+    D50Finder::BackendFactory m_probeFactory;
     QComboBox* m_inputList;
     QComboBox* m_outputList;
     QComboBox* m_channelList;
     QLineEdit* m_packetDelay;
     QLineEdit* m_updateFrequency;
     QComboBox* m_transferList;
+    QPushButton* m_findButton;
 };

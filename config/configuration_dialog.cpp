@@ -8,9 +8,11 @@
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QTabWidget>
+
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -23,9 +25,10 @@ QFont PageFont() {
 } // namespace
 
 ConfigurationDialog::ConfigurationDialog(MidiEngine& engine, MidiBackend& backend,
-                                         ReceiverRegistry& receivers, QWidget* parent)
+                                         ReceiverRegistry& receivers, QWidget* parent,
+                                         D50Finder::BackendFactory probeFactory)
     : QDialog(parent), m_engine(engine), m_backend(backend), m_receivers(receivers),
-      m_tabs(new QTabWidget(this)) {
+      m_probeFactory(std::move(probeFactory)), m_tabs(new QTabWidget(this)) {
     setWindowTitle(QStringLiteral("Configuration"));
     // All four tabs stay in sight; the dialog grows to the width of their captions instead.
     m_tabs->setUsesScrollButtons(false);
@@ -57,7 +60,7 @@ void ConfigurationDialog::CreatePage(int tab) {
     switch (tab) {
     case MidiTab:
         if (!m_midi)
-            page = m_midi = new Config_Midi(m_engine, m_backend, holder);
+            page = m_midi = new Config_Midi(m_engine, m_backend, m_probeFactory, holder);
         break;
     case MiscTab:
         if (!m_misc)
@@ -90,7 +93,8 @@ void ConfigurationDialog::accept() {
 }
 
 void RunConfigurationDialog(QWidget* parent, MidiEngine& engine, MidiBackend& backend,
-                            ReceiverRegistry& receivers) {
-    ConfigurationDialog dialog(engine, backend, receivers, parent);
+                            ReceiverRegistry& receivers,
+                            const D50Finder::BackendFactory& probeFactory) {
+    ConfigurationDialog dialog(engine, backend, receivers, parent, probeFactory);
     dialog.exec();
 }

@@ -5,6 +5,8 @@
 // change of MIDI device, which the MIDI page stores and puts into effect at once; Cancel keeps
 // it.
 
+#include "midi/finder/d50_finder.h"
+
 #include <QDialog>
 
 class Config_Midi;
@@ -21,8 +23,9 @@ class ConfigurationDialog : public QDialog {
 public:
     // The engine is reopened on a device change; its backend lists the devices; the Remote
     // Control page registers with receivers for the notes the engine captures.
+    // probeFactory makes the backends of the MIDI page's Find D50.
     ConfigurationDialog(MidiEngine& engine, MidiBackend& backend, ReceiverRegistry& receivers,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, D50Finder::BackendFactory probeFactory = {});
 
     void accept() override;
 
@@ -40,6 +43,7 @@ private:
     MidiEngine& m_engine;
     MidiBackend& m_backend;
     ReceiverRegistry& m_receivers;
+    D50Finder::BackendFactory m_probeFactory;
     QTabWidget* m_tabs;
     Config_Midi* m_midi = nullptr;
     Config_Misc* m_misc = nullptr;
@@ -49,4 +53,5 @@ private:
 
 // The Configuration command: the dialog, modal over parent, on its first tab.
 void RunConfigurationDialog(QWidget* parent, MidiEngine& engine, MidiBackend& backend,
-                            ReceiverRegistry& receivers);
+                            ReceiverRegistry& receivers,
+                            const D50Finder::BackendFactory& probeFactory = {});

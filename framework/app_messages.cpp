@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QStringList>
 #include <QThread>
 
@@ -55,6 +56,21 @@ void AppMessages::Warning(QWidget* parent, const QString& text) {
         return;
     }
     QMessageBox::warning(parent, kApplicationName, text, QMessageBox::Ok);
+}
+
+bool AppMessages::WarningOffering(QWidget* parent, const QString& text, const QString& action) {
+    if (CurrentHooks().warningOffering) {
+        return CurrentHooks().warningOffering(parent, text, action);
+    }
+    if (CurrentHooks().warning) {
+        CurrentHooks().warning(parent, text);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Warning, kApplicationName, text, QMessageBox::Ok, parent);
+    QPushButton* way = box.addButton(action, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == way;
 }
 
 void AppMessages::ReportProblem(const QString& text) {

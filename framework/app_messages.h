@@ -23,6 +23,10 @@ public:
     // On the UI thread the box comes up before this returns unless another one is shown.
     static void ReportProblem(const QString& text);
 
+    // A Warning with a second button that leads to a way out (for example "Find D50..."):
+    // true when the user chose it, false for OK, the default.
+    static bool WarningOffering(QWidget* parent, const QString& text, const QString& action);
+
     // "Save changes to %1?" with the document's title.
     static SaveAnswer AskSaveChanges(QWidget* parent, const QString& documentTitle);
 
@@ -40,6 +44,9 @@ public:
         // Initialised, so that hooks given as {warning, saveQuestion} stay complete.
         std::function<bool(QWidget* parent, const QString& question)> confirm = {};
         std::function<bool(QWidget* parent, const QString& question)> offer = {};
+        // Without it, a warning hook hears the text and the action is not chosen.
+        std::function<bool(QWidget* parent, const QString& text, const QString& action)>
+            warningOffering = {};
     };
     // Replaces the interactive boxes; an empty hook restores the interactive one.
     static void SetHooks(Hooks hooks);

@@ -20,6 +20,9 @@ constexpr std::string_view kPromptUndo = "Undo the last action\nUndo";
 constexpr std::string_view kPromptRedo = "Redo the previously undone action\nRedo";
 constexpr std::string_view kPromptGetPatch = "Opens the D50's current patch in a new window";
 constexpr MenuItem kGetPatchItem{cmd::kGetPatch, "&Get Patch from D50...\tCtrl+G", kPromptGetPatch};
+constexpr MenuItem kFindD50Item{
+    cmd::kFindD50, "Find D&50...",
+    "Searches every MIDI port for the D50 and sets the ports and channel\nFind D50"};
 constexpr MenuItem kLibraryItem{cmd::kLibrary, "&Library...\tCtrl+L",
                                 "Shows the library of every D50 sound in your files\nLibrary"};
 
@@ -49,6 +52,7 @@ constexpr std::array kBankFile{
     MenuItem{cmd::kFactoryPresets, "&Factory Presets",
              "Opens a new patchbank with the D50's factory supplied presets"},
     kSeparator,
+    kFindD50Item,
     MenuItem{cmd::kConfiguration, "Configura&tion...", kPromptConfiguration},
     kSeparator,
     MenuItem{cmd::kAppExit, "E&xit", kPromptExit},
@@ -102,6 +106,7 @@ constexpr std::array kPatchFile{
     kSeparator,
     kLibraryItem,
     kSeparator,
+    kFindD50Item,
     MenuItem{cmd::kConfiguration, "Configura&tion...", kPromptConfiguration},
     kSeparator,
     MenuItem{cmd::kAppExit, "E&xit", kPromptExit},

@@ -64,6 +64,7 @@ inline constexpr int kGetPatch = 32816;     // Get Patch from D50, in both windo
 inline constexpr int kEnvelopes = 32820;    // the envelope panel of a patch window, on and off
 inline constexpr int kLibrary = 32821;      // the Library window, in both window kinds
 inline constexpr int kAddToLibrary = 32822; // the bank window's patches into the library
+inline constexpr int kFindD50 = 32840;      // Find D50, in both window kinds
 
 } // namespace cmd
 

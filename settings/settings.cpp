@@ -379,6 +379,13 @@ void Settings::Set_midi_IpDelay(int value) {
     SetInt(kSubkey10, QStringLiteral("midi_IpDelay"), value);
 }
 
+int Settings::midi_FindListenMs() {
+    return GetInt(kSubkey10, QStringLiteral("midi_FindListenMs"), 300);
+}
+void Settings::Set_midi_FindListenMs(int value) {
+    SetInt(kSubkey10, QStringLiteral("midi_FindListenMs"), value);
+}
+
 bool Settings::midi_Handshake() {
     return GetInt(kSubkey10, QStringLiteral("midi_Handshake"), 0) > 0;
 }

@@ -90,6 +90,9 @@ public:
     static void Set_midi_UpdateFrequency(int value);
     static int midi_IpDelay();
     static void Set_midi_IpDelay(int value);
+    // How long Find D50 listens for answers after the requests on each output, in ms.
+    static int midi_FindListenMs();
+    static void Set_midi_FindListenMs(int value);
     // Bulk dumps and loads with the D50's handshake (every packet acknowledged) rather than one
     // way. Stored as 0 or 1; a number above 1 counts as 1, one below 0 (a failed read gives -1)
     // as 0, so that a broken store falls back to the one-way transfer.

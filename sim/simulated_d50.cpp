@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kActiveSensing = 0xFE;
 constexpr std::size_t kIdentitySize = 5; // F0 41 dd 14 12: whose message, and what it is
 constexpr std::uint8_t kMaxDeviceId = 15;
 constexpr std::uint32_t kMemoryEnd =
@@ -56,9 +57,68 @@ void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
     std::vector<std::uint8_t> answer;
     {
         const std::lock_guard lock(m_mutex);
-        answer = TakeMessage(bytes, length);
+        if (bytes != nullptr && length > 0 && bytes[0] == dt1::kSysExStart &&
+            !m_exclusiveReception) {
+            ++m_counters.messages;
+            ++m_counters.ignoredExclusive;
+            return;
+        }
+        if (m_cableLimit > 0 && bytes != nullptr && length > m_cableLimit) {
+            std::vector<std::uint8_t> damaged(bytes, bytes + length);
+            ThroughCable(damaged);
+            answer = TakeMessage(damaged.data(), damaged.size());
+        } else {
+            answer = TakeMessage(bytes, length);
+        }
     }
     SendStream(answer);
+}
+
+void SimulatedD50::SetExclusiveReception(bool on) {
+    const std::lock_guard lock(m_mutex);
+    m_exclusiveReception = on;
+}
+
+bool SimulatedD50::ExclusiveReception() const {
+    const std::lock_guard lock(m_mutex);
+    return m_exclusiveReception;
+}
+
+void SimulatedD50::SetActiveSensing(bool on) {
+    const std::lock_guard lock(m_mutex);
+    m_activeSensing = on;
+}
+
+bool SimulatedD50::ActiveSensing() const {
+    const std::lock_guard lock(m_mutex);
+    return m_activeSensing;
+}
+
+bool SimulatedD50::SendActiveSensing() {
+    if (!ActiveSensing())
+        return false;
+    Send({kActiveSensing});
+    return true;
+}
+
+void SimulatedD50::SetCableLimit(std::size_t limit) {
+    const std::lock_guard lock(m_mutex);
+    m_cableLimit = limit;
+}
+
+std::size_t SimulatedD50::CableLimit() const {
+    const std::lock_guard lock(m_mutex);
+    return m_cableLimit;
+}
+
+// m_mutex held. An interface that overruns on long messages drops a byte somewhere inside;
+// the middle keeps the framing, so the damage shows as a short packet or a bad checksum.
+bool SimulatedD50::ThroughCable(std::vector<std::uint8_t>& message) {
+    if (m_cableLimit == 0 || message.size() <= m_cableLimit)
+        return false;
+    message.erase(message.begin() + static_cast<std::ptrdiff_t>(message.size() / 2));
+    ++m_counters.cableLosses;
+    return true;
 }
 
 std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, std::size_t length) {
@@ -278,7 +338,7 @@ bool SimulatedD50::OfferDump() {
             handshake::BuildRange(handshake::Command::Wsd, m_deviceId, dt1::kInternalMemoryAddress,
                                   static_cast<std::uint32_t>(kMemorySize));
     }
-    Send(wsd);
+    Send(std::move(wsd));
     return true;
 }
 
@@ -303,7 +363,7 @@ int SimulatedD50::BulkDump(int losePacket) {
     return SendStream(MemoryDump(), losePacket);
 }
 
-int SimulatedD50::SendStream(const std::vector<std::uint8_t>& stream, int losePacket) const {
+int SimulatedD50::SendStream(const std::vector<std::uint8_t>& stream, int losePacket) {
     int packets = 0;
     for (std::size_t offset = 0; offset < stream.size(); offset += dt1::kPacketSize) {
         const std::size_t length = std::min(dt1::kPacketSize, stream.size() - offset);
@@ -312,7 +372,7 @@ int SimulatedD50::SendStream(const std::vector<std::uint8_t>& stream, int losePa
                                              static_cast<std::ptrdiff_t>(offset + length));
         if (++packets == losePacket)
             packet.erase(packet.begin() + static_cast<std::ptrdiff_t>(dt1::kHeaderSize));
-        Send(packet);
+        Send(std::move(packet));
     }
     return packets;
 }
@@ -331,6 +391,18 @@ void SimulatedD50::NoteOff(int note) {
 void SimulatedD50::SendRaw(std::span<const std::uint8_t> message) {
     if (!message.empty())
         Send(std::vector<std::uint8_t>(message.begin(), message.end()));
+}
+
+bool SimulatedD50::SelectPatch(int slot) {
+    constexpr int kSlots = 64;
+    if (slot < 0 || slot >= kSlots)
+        return false;
+    const std::lock_guard lock(m_mutex);
+    const auto first = m_memory.begin() + static_cast<std::ptrdiff_t>(slot) *
+                                              static_cast<std::ptrdiff_t>(kTemporaryPatchSize);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(kTemporaryPatchSize),
+              m_temporaryPatch.begin());
+    return true;
 }
 
 std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> SimulatedD50::TemporaryPatch() const {
@@ -375,11 +447,12 @@ void SimulatedD50::ResetCounters() {
     m_counters = Counters{};
 }
 
-void SimulatedD50::Send(const std::vector<std::uint8_t>& message) const {
+void SimulatedD50::Send(std::vector<std::uint8_t> message) {
     Sender sender;
     {
         const std::lock_guard lock(m_mutex);
         sender = m_sender;
+        ThroughCable(message);
     }
     if (sender)
         sender(message.data(), message.size());

@@ -44,23 +44,25 @@ public:
     enum class Fault { None, Error, Silent };
 
     struct Counters {
-        int messages = 0;        // everything that arrived
-        int accepted = 0;        // DT1 packets for this device with a valid checksum
-        int badChecksums = 0;    // DT1 packets for this device rejected for their checksum
-        int otherDevice = 0;     // D50 DT1 packets carrying another device ID
-        int foreign = 0;         // anything else: other makers, models, commands, notes
-        int malformed = 0;       // D50 DT1 or RQ1 headers with a broken body (framing, size, ...)
-        int patchBytes = 0;      // bytes written into the temporary patch
-        int memoryBytes = 0;     // bytes written into internal memory during bulk loads
-        int droppedBytes = 0;    // bytes of accepted packets at addresses not taken now
-        int loadPackets = 0;     // accepted packets that wrote internal memory
-        int completedLoads = 0;  // bulk loads that reached the end of internal memory
-        int requests = 0;        // RQ1 messages for this device that were answered
-        int refusedRequests = 0; // RQ1 messages for this device with a bad checksum or a range
-                                 // outside the temporary patch and internal memory
-        int handshakes = 0;      // handshake dumps and loads that ended with the last ACK
-        int errors = 0;          // ERR sent (a damaged DAT or a fault) or received
-        int rejections = 0;      // RJC sent or received
+        int messages = 0;         // everything that arrived
+        int accepted = 0;         // DT1 packets for this device with a valid checksum
+        int badChecksums = 0;     // DT1 packets for this device rejected for their checksum
+        int otherDevice = 0;      // D50 DT1 packets carrying another device ID
+        int foreign = 0;          // anything else: other makers, models, commands, notes
+        int malformed = 0;        // D50 DT1 or RQ1 headers with a broken body (framing, size, ...)
+        int patchBytes = 0;       // bytes written into the temporary patch
+        int memoryBytes = 0;      // bytes written into internal memory during bulk loads
+        int droppedBytes = 0;     // bytes of accepted packets at addresses not taken now
+        int loadPackets = 0;      // accepted packets that wrote internal memory
+        int completedLoads = 0;   // bulk loads that reached the end of internal memory
+        int requests = 0;         // RQ1 messages for this device that were answered
+        int refusedRequests = 0;  // RQ1 messages for this device with a bad checksum or a range
+                                  // outside the temporary patch and internal memory
+        int handshakes = 0;       // handshake dumps and loads that ended with the last ACK
+        int errors = 0;           // ERR sent (a damaged DAT or a fault) or received
+        int rejections = 0;       // RJC sent or received
+        int ignoredExclusive = 0; // System Exclusive ignored while exclusive reception is off
+        int cableLosses = 0;      // messages, either way, that lost a byte on a lossy cable
     };
 
     explicit SimulatedD50(Sender sender = nullptr);
@@ -74,6 +76,24 @@ public:
 
     // One complete incoming MIDI message.
     void Receive(const std::uint8_t* bytes, std::size_t length);
+
+    // The D50's MIDI function can turn exclusive reception off: then every System Exclusive
+    // message is ignored, requests and handshakes included, while notes still arrive.
+    void SetExclusiveReception(bool on);
+    bool ExclusiveReception() const;
+
+    // The D50 sends Active Sensing (FEH) about every 300 ms while it is on. This class has no
+    // clock: whoever drives the ports asks SendActiveSensing on that beat.
+    static constexpr int kActiveSensingPeriodMs = 300;
+    void SetActiveSensing(bool on);
+    bool ActiveSensing() const;
+    // Sends FEH when Active Sensing is on; false when it is off.
+    bool SendActiveSensing();
+
+    // A cheap interface cable: every message longer than limit bytes loses one byte from its
+    // middle, both ways. 0 carries everything intact.
+    void SetCableLimit(std::size_t limit);
+    std::size_t CableLimit() const;
 
     // DATA TRANSFER + SPLIT POINT, ENTER on the front panel: the next packets addressed to
     // internal memory are stored. The mode ends by itself once the last byte of memory arrived.
@@ -101,6 +121,10 @@ public:
     // Any message, sent as it is (for tests of what a peer does with clock, foreign data, ...).
     void SendRaw(std::span<const std::uint8_t> message);
 
+    // Choosing a patch on the panel: patch `slot` (0..63, 11..88 on the D50) of internal
+    // memory becomes the temporary patch. False for a slot out of range.
+    bool SelectPatch(int slot);
+
     std::array<std::uint8_t, kTemporaryPatchSize> TemporaryPatch() const;
     std::vector<std::uint8_t> Memory() const;
     void SetMemory(std::span<const std::uint8_t> image); // kMemorySize bytes, else no effect
@@ -115,10 +139,12 @@ public:
     void ResetCounters();
 
 private:
-    void Send(const std::vector<std::uint8_t>& message) const;
+    void Send(std::vector<std::uint8_t> message);
+    // m_mutex held. Applies the lossy cable to one message; true when it lost a byte.
+    bool ThroughCable(std::vector<std::uint8_t>& message);
     // Sends a stream of DT1 packets (266 bytes each, the last possibly shorter) one by one;
     // packet losePacket (1-based) loses its first data byte. Returns the packet count.
-    int SendStream(const std::vector<std::uint8_t>& stream, int losePacket = 0) const;
+    int SendStream(const std::vector<std::uint8_t>& stream, int losePacket = 0);
     // m_mutex held. Return the packets to send once the lock is released; none for most.
     std::vector<std::uint8_t> TakeMessage(const std::uint8_t* bytes, std::size_t length);
     std::vector<std::uint8_t> Answer(const std::uint8_t* bytes, std::size_t length);
@@ -133,6 +159,9 @@ private:
     mutable std::mutex m_mutex;
     Sender m_sender;
     std::uint8_t m_deviceId = 0;
+    bool m_exclusiveReception = true;
+    bool m_activeSensing = false;
+    std::size_t m_cableLimit = 0;
     Mode m_mode = Mode::Play;
     enum class Session { None, Loading, Offering, Dumping, Ending };
     Session m_session = Session::None;

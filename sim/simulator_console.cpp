@@ -17,7 +17,9 @@ constexpr int kDefaultVelocity = 64;
 constexpr const char* kHelp =
     "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump [lose K], "
     "bulkdump, enter, fault err|silent K, fault none, note N [V], "
-    "noteoff N, raw HEX..., device [N], reset, help, quit";
+    "noteoff N, raw HEX..., device [N], select SLOT, exclusive on|off, sensing on|off, cable "
+    "N|off, reset, "
+    "help, quit";
 
 const char* ModeName(SimulatedD50::Mode mode) {
     switch (mode) {
@@ -85,7 +87,8 @@ std::string StateLine(const SimulatedD50& d50) {
         << " dropped_bytes=" << c.droppedBytes << " load_packets=" << c.loadPackets
         << " loads=" << c.completedLoads << " requests=" << c.requests
         << " refused_requests=" << c.refusedRequests << " handshakes=" << c.handshakes
-        << " errors=" << c.errors << " rejections=" << c.rejections;
+        << " errors=" << c.errors << " rejections=" << c.rejections
+        << " ignored_exclusive=" << c.ignoredExclusive << " cable_losses=" << c.cableLosses;
     return out.str();
 }
 
@@ -209,6 +212,33 @@ std::string SimulatorConsole::Execute(const std::string& line) {
             m_d50.SetDeviceId(static_cast<std::uint8_t>(*id));
         }
         return "ok device " + std::to_string(m_d50.DeviceId());
+    }
+    // A patch chosen on the panel: bank and number 1..8 each, as the D50 shows them.
+    if (command == "select" && arguments == 1) {
+        const auto slot = ParseNumber(words[1], 11, 88);
+        const int bank = slot ? *slot / 10 : 0;
+        const int number = slot ? *slot % 10 : 0;
+        if (!slot || bank < 1 || bank > 8 || number < 1 || number > 8)
+            return "error select takes a patch 11..88";
+        m_d50.SelectPatch((bank - 1) * 8 + number - 1);
+        return "ok select " + words[1];
+    }
+    if ((command == "exclusive" || command == "sensing") && arguments == 1 &&
+        (words[1] == "on" || words[1] == "off")) {
+        const bool on = words[1] == "on";
+        if (command == "exclusive")
+            m_d50.SetExclusiveReception(on);
+        else
+            m_d50.SetActiveSensing(on);
+        return "ok " + command + " " + words[1];
+    }
+    // A cable that loses a byte of every message longer than N bytes.
+    if (command == "cable" && arguments == 1) {
+        const auto limit = words[1] == "off" ? 0 : ParseNumber(words[1], 1, 100000);
+        if (!limit)
+            return "error cable takes a message length of 1..100000 bytes, or off";
+        m_d50.SetCableLimit(static_cast<std::size_t>(*limit));
+        return "ok cable " + words[1];
     }
     if (command == "reset" && arguments == 0) {
         m_d50.ResetCounters();

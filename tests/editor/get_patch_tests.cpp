@@ -4,8 +4,10 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "app/app_commands.h"
+#include "app/find_d50_command.h"
 #include "bank/vexal_frame.h"
 #include "codec/dt1_codec.h"
+#include "framework/app_messages.h"
 #include "midi/midi_engine.h"
 #include "model/name_code.h"
 #include "model/patch_record.h"
@@ -122,6 +124,19 @@ TEST_F(GetPatchTest, NoWholeAnswerGivesAMessageAndNoWindow) {
     EXPECT_EQ(warnings, QStringList{QString::fromLatin1(kNoAnswer)});
     EXPECT_EQ(PatchDocumentCount(), before);
     EXPECT_FALSE(Engine().IsReceiveArmed());
+
+    // Where there are MIDI ports to search, the message offers Find D50 beside OK.
+    QStringList offered;
+    AppMessages::Hooks hooks{[this](QWidget*, const QString& text) { warnings.append(text); },
+                             [](QWidget*, const QString&) { return SaveAnswer::Cancel; }};
+    hooks.warningOffering = [&offered](QWidget*, const QString& text, const QString& action) {
+        offered << text << action;
+        return false;
+    };
+    AppMessages::SetHooks(hooks);
+    ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
+    const QStringList expected{QString::fromLatin1(kNoAnswer), QStringLiteral("Find D50...")};
+    EXPECT_EQ(offered, CanFindD50() ? expected : QStringList{});
 
     loopback->SetOutputPeer(
         [this](const std::uint8_t* bytes, std::size_t length) { d50.Receive(bytes, length); });

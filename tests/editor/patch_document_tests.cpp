@@ -408,7 +408,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
     EXPECT_EQ(menus, (QStringList{
                          "&File:|&New \tCtrl+N|&Open...\tCtrl+O|&Close|-|Ne&w Bank|-|&Save\tCtrl+S|"
                          "Save &As...|-|&Get Patch from D50...\tCtrl+G|-|&Library...\tCtrl+L|-|"
-                         "Configura&tion...|-|E&xit",
+                         "Find D&50...|Configura&tion...|-|E&xit",
                          "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
                          "Co&mpare\tCtrl+M",

@@ -360,3 +360,57 @@ TEST(SimulatedD50, ARequestOutsideItsMemoryOrWithABadChecksumGetsNothing) {
         EXPECT_EQ(d50.GetCounters().requests, 0);
     }
 }
+
+TEST(SimulatedD50, WithExclusiveReceptionOffNothingSystemExclusiveIsTaken) {
+    SentLog log;
+    SimulatedD50 d50(log.Sender());
+    d50.SetExclusiveReception(false);
+    Feed(d50, Request(0x180, 18));
+    Feed(d50, {0xF0, 0x41, 0x00, 0x14, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7});
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_EQ(d50.TemporaryPatch()[0], 0);
+    EXPECT_EQ(d50.GetCounters().ignoredExclusive, 2);
+
+    d50.SetExclusiveReception(true);
+    Feed(d50, Request(0x180, 18));
+    EXPECT_EQ(log.messages.size(), 1u);
+}
+
+TEST(SimulatedD50, ActiveSensingGoesOutOnlyWhileOn) {
+    SentLog log;
+    SimulatedD50 d50(log.Sender());
+    EXPECT_FALSE(d50.SendActiveSensing());
+    d50.SetActiveSensing(true);
+    EXPECT_TRUE(d50.SendActiveSensing());
+    EXPECT_THAT(log.messages, ElementsAre(Bytes{0xFE}));
+}
+
+// A lossy cable spoils long messages both ways and leaves short ones alone.
+TEST(SimulatedD50, ALossyCableDropsAByteOfLongMessagesBothWays) {
+    SentLog log;
+    SimulatedD50 d50(log.Sender());
+    d50.SetCableLimit(100);
+    const Bytes patch = Pattern(448, 5);
+    FeedStream(d50, dt1::Packetize(patch.data(), patch.size(), 0, 0));
+    EXPECT_EQ(d50.GetCounters().accepted, 0);
+    EXPECT_EQ(d50.GetCounters().malformed + d50.GetCounters().badChecksums, 2);
+
+    Feed(d50, Request(0x180, 18)); // 28-byte answer: intact
+    Feed(d50, Request(0, 448));    // 266 + 202 bytes: each loses one
+    ASSERT_EQ(log.messages.size(), 3u);
+    EXPECT_EQ(log.messages[0].size(), 28u);
+    EXPECT_EQ(log.messages[1].size(), 265u);
+    EXPECT_EQ(log.messages[2].size(), 201u);
+    EXPECT_EQ(d50.GetCounters().cableLosses, 4);
+}
+
+TEST(SimulatedD50, SelectingAPatchMakesItTheTemporaryPatch) {
+    SimulatedD50 d50;
+    const Bytes image = Pattern(SimulatedD50::kMemorySize, 7);
+    d50.SetMemory(image);
+    EXPECT_TRUE(d50.SelectPatch(63));
+    const auto temporary = d50.TemporaryPatch();
+    EXPECT_EQ(Bytes(temporary.begin(), temporary.end()),
+              Bytes(image.begin() + 63 * 448, image.begin() + 64 * 448));
+    EXPECT_FALSE(d50.SelectPatch(64));
+}

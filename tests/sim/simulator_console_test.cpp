@@ -61,7 +61,7 @@ TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
         {"state", "ok mode=play device=0 messages=0 accepted=0 bad_checksums=0 other_device=0 "
                   "foreign=0 malformed=0 patch_bytes=0 memory_bytes=0 dropped_bytes=0 "
                   "load_packets=0 loads=0 requests=0 refused_requests=0 handshakes=0 errors=0 "
-                  "rejections=0"},
+                  "rejections=0 ignored_exclusive=0 cable_losses=0"},
         {"load", "ok load"},
         {"enter", "error enter offers a dump only in bulkdump mode"},
         {"fault err 3", "ok fault err 3"},
@@ -82,6 +82,18 @@ TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
         {"raw F0 41 05 F7", "ok raw 4 bytes"},
         {"raw F", "error raw takes pairs of hex digits"},
         {"raw GG", "error raw takes pairs of hex digits"},
+        {"select 11", "ok select 11"},
+        {"select 88", "ok select 88"},
+        {"select 19", "error select takes a patch 11..88"},
+        {"select 90", "error select takes a patch 11..88"},
+        {"exclusive off", "ok exclusive off"},
+        {"exclusive on", "ok exclusive on"},
+        {"exclusive maybe", "error unknown command or wrong arguments: exclusive maybe"},
+        {"sensing on", "ok sensing on"},
+        {"sensing off", "ok sensing off"},
+        {"cable 128", "ok cable 128"},
+        {"cable off", "ok cable off"},
+        {"cable 0", "error cable takes a message length of 1..100000 bytes, or off"},
         {"reset", "ok reset"},
         {"", "error empty command"},
         {"state now", "error unknown command or wrong arguments: state now"},
@@ -116,7 +128,7 @@ TEST_F(ConsoleTest, StateAndPatchShowWhatArrived) {
               "ok mode=load device=0 messages=4 accepted=1 bad_checksums=0 other_device=0 "
               "foreign=0 malformed=1 patch_bytes=1 memory_bytes=0 dropped_bytes=0 "
               "load_packets=0 loads=0 requests=1 refused_requests=1 handshakes=0 errors=0 "
-              "rejections=0");
+              "rejections=0 ignored_exclusive=0 cable_losses=0");
     const std::string patch = console.Execute("patch");
     EXPECT_EQ(patch, "ok 05" + std::string(447 * 2, '0'));
     const std::string memory = console.Execute("memory");

@@ -10,6 +10,7 @@ extern const CliCommand kNewCommand;
 extern const CliCommand kExtractCommand;
 extern const CliCommand kImportCommand;
 extern const CliCommand kPortsCommand;
+extern const CliCommand kFindCommand;
 extern const CliCommand kUploadCommand;
 extern const CliCommand kDownloadCommand;
 extern const CliCommand kSendCommand;

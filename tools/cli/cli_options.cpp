@@ -19,7 +19,7 @@ struct OptionRow {
     bool CliArguments::*set;
 };
 
-constexpr std::array<OptionRow, 8> kOptionTable = {{
+constexpr std::array<OptionRow, 9> kOptionTable = {{
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr},
     {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr},
@@ -29,6 +29,7 @@ constexpr std::array<OptionRow, 8> kOptionTable = {{
      &CliArguments::replaceReverb},
     {kOptionKeepIntact, "--keep-intact", nullptr, nullptr, nullptr, &CliArguments::keepIntact},
     {kOptionHandshake, "--handshake", nullptr, nullptr, nullptr, &CliArguments::handshake},
+    {kOptionApply, "--apply", nullptr, nullptr, nullptr, &CliArguments::apply},
 }};
 
 std::optional<int> NonNegative(const QString& text) {

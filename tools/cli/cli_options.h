@@ -22,6 +22,7 @@ enum CliOption : unsigned {
     // every argument is passed on as it stands.
     kOptionOwnParsing = 1u << 7,
     kOptionHandshake = 1u << 8, // --handshake: transfer by the D50's handshake (midi_Handshake)
+    kOptionApply = 1u << 9,     // --apply: store what the command found in the settings
 };
 
 struct CliArguments {
@@ -34,6 +35,7 @@ struct CliArguments {
     bool replaceReverb = false;
     bool keepIntact = false;
     bool handshake = false;
+    bool apply = false;
 };
 
 struct CliCommand;

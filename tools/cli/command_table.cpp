@@ -13,10 +13,10 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 13> kCommands = {
-    &kListCommand,   &kCheckCommand, &kFactoryCommand, &kNewCommand,      &kExtractCommand,
-    &kImportCommand, &kPortsCommand, &kUploadCommand,  &kDownloadCommand, &kSendCommand,
-    &kGetCommand,    &kSheetCommand, &kLibraryCommand,
+constexpr std::array<const CliCommand*, 14> kCommands = {
+    &kListCommand,   &kCheckCommand, &kFactoryCommand, &kNewCommand,     &kExtractCommand,
+    &kImportCommand, &kPortsCommand, &kFindCommand,    &kUploadCommand,  &kDownloadCommand,
+    &kSendCommand,   &kGetCommand,   &kSheetCommand,   &kLibraryCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";
@@ -68,9 +68,14 @@ std::string CliUsage() {
          << "unreadable files (the rest is added).\n\n"
          << "MIDI commands use the devices midi_InDevice and midi_OutDevice unless --in or\n"
          << "--out names another for that run (the setting is not changed), and the D50's\n"
-         << "channel midi_D50Channel. upload needs the D50 in bulk load mode first; it\n"
-         << "refuses a bank whose reverb part is the built-in placeholder, which would\n"
-         << "overwrite the D50's reverb types 17-32, unless --replace-reverb is given.\n"
+         << "channel midi_D50Channel. find sends the D50's data request for its patch\n"
+         << "name with every device ID on every output, the configured one first, and\n"
+         << "listens on every input (midi_FindListenMs, 300 ms unless --timeout gives\n"
+         << "seconds); it gives 1, with what it heard instead, when no D50 answered, and\n"
+         << "with --apply stores the devices and channel of the D50 it found. upload\n"
+         << "needs the D50 in bulk load mode first; it refuses a bank whose reverb part is\n"
+         << "the built-in placeholder, which would overwrite the D50's reverb types 17-32,\n"
+         << "unless --replace-reverb is given.\n"
          << "With --handshake (or midi_Handshake set) upload and download use the D50's\n"
          << "handshake: every packet is acknowledged, and any stop (ERR, RJC, no answer\n"
          << "within 2 seconds, a damaged packet) ends the run with the packet and the\n"

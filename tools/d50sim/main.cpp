@@ -20,13 +20,18 @@ constexpr const char* kDefaultName = "D50 simulator";
 
 constexpr const char* kUsage =
     "usage: d50sim [--jack] [--alsa] [--name NAME] [--memory FILE] [--device ID]\n"
-    "              [--byte-time US]\n"
+    "              [--byte-time US] [--active-sensing] [--exclusive-off] [--cable N]\n"
+    "              [--echo]\n"
     "  --jack, --alsa   the MIDI systems to open ports on (default: every one available)\n"
     "  --name NAME      client and port name (default \"D50 simulator\")\n"
     "  --memory FILE    preload internal memory from a 36048-byte bank dump\n"
     "                   (default: the built-in factory bank)\n"
     "  --device ID      device ID 0..15, the D50's MIDI channel - 1 (default 0)\n"
     "  --byte-time US   output pacing per byte in microseconds (default 320, a MIDI cable)\n"
+    "  --active-sensing send Active Sensing (FEH) every 300 ms, as the D50 does\n"
+    "  --exclusive-off  ignore every System Exclusive message (the D50's MIDI function)\n"
+    "  --cable N        a lossy cable: messages longer than N bytes lose a byte, both ways\n"
+    "  --echo           not a D50: a MIDI loop that sends back everything it receives\n"
     "Commands are read from stdin, one per line; see README.md.\n";
 
 struct Options {
@@ -35,6 +40,10 @@ struct Options {
     std::string memoryFile;
     int deviceId = 0;
     int byteTime = 320;
+    bool activeSensing = false;
+    bool exclusiveOff = false;
+    int cableLimit = 0;
+    bool echo = false;
 };
 
 std::optional<int> Number(const std::string& text, int low, int high) {
@@ -69,6 +78,17 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             if (!us)
                 return std::string("d50sim: --byte-time takes 0..100000 microseconds\n");
             options.byteTime = *us;
+        } else if (arg == "--active-sensing") {
+            options.activeSensing = true;
+        } else if (arg == "--exclusive-off") {
+            options.exclusiveOff = true;
+        } else if (arg == "--echo") {
+            options.echo = true;
+        } else if (arg == "--cable" && hasValue) {
+            const auto limit = Number(argv[++i], 1, 100000);
+            if (!limit)
+                return std::string("d50sim: --cable takes a message length of 1..100000 bytes\n");
+            options.cableLimit = *limit;
         } else if (arg == "--help" || arg == "-h") {
             return std::string(kUsage);
         } else {
@@ -108,6 +128,9 @@ int main(int argc, char** argv) {
 
     SimulatedD50 d50;
     d50.SetDeviceId(static_cast<std::uint8_t>(options.deviceId));
+    d50.SetActiveSensing(options.activeSensing);
+    d50.SetExclusiveReception(!options.exclusiveOff);
+    d50.SetCableLimit(static_cast<std::size_t>(options.cableLimit));
     if (options.memoryFile.empty()) {
         // A D50 fresh from the factory holds its preset bank.
         d50.LoadMemoryDump(BuiltInFactoryDump());
@@ -117,6 +140,7 @@ int main(int argc, char** argv) {
 
     SimulatorPorts ports(d50);
     ports.SetWireTimePerByte(std::chrono::microseconds(options.byteTime));
+    ports.SetEcho(options.echo);
     std::vector<midi_systems::System> systems = options.systems;
     if (systems.empty()) {
         for (midi_systems::System system : midi_systems::AllSystems()) {

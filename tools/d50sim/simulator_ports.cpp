@@ -82,11 +82,22 @@ void SimulatorPorts::Drain() {
 }
 
 void SimulatorPorts::OutputLoop() {
+    const auto period = std::chrono::milliseconds(SimulatedD50::kActiveSensingPeriodMs);
+    auto nextSensing = std::chrono::steady_clock::now() + period;
     std::unique_lock lock(m_sendMutex);
     for (;;) {
-        m_sendCv.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        const bool due =
+            !m_sendCv.wait_until(lock, nextSensing, [this] { return m_stop || !m_queue.empty(); });
         if (m_stop)
             return;
+        if (due) {
+            nextSensing += period;
+            // Queued like any other message, so it never lands inside another's wire time.
+            lock.unlock();
+            m_d50.SendActiveSensing();
+            lock.lock();
+            continue;
+        }
         std::vector<unsigned char> message = std::move(m_queue.front());
         m_queue.pop_front();
         m_sending = true;
@@ -102,6 +113,11 @@ void SimulatorPorts::OutputLoop() {
 }
 
 void SimulatorPorts::OnInput(double, std::vector<unsigned char>* message, void* self) {
-    if (message != nullptr && !message->empty())
-        static_cast<SimulatorPorts*>(self)->m_d50.Receive(message->data(), message->size());
+    if (message == nullptr || message->empty())
+        return;
+    auto* ports = static_cast<SimulatorPorts*>(self);
+    if (ports->m_echo)
+        ports->Send(message->data(), message->size());
+    else
+        ports->m_d50.Receive(message->data(), message->size());
 }

@@ -4,7 +4,8 @@
 // the SimulatedD50; outgoing ones leave at the pace of a MIDI cable (320 us a byte), as the
 // instrument's own dumps do, which also keeps JACK's output buffer from overflowing.
 //
-// Messages go out from a thread of their own. The D50 answers a request or a handshake message
+// Messages go out from a thread of their own, which also keeps the beat of the D50's Active
+// Sensing. The D50 answers a request or a handshake message
 // on the thread that delivered it, which with JACK is the server's process cycle: waiting out
 // a packet's wire time there would stall the whole graph for 85 ms, and a client that misses
 // its cycle loses events.
@@ -12,6 +13,7 @@
 #include "midi/backends/rtmidi/midi_systems.h"
 #include "sim/simulated_d50.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -37,6 +39,10 @@ public:
     // Time a sent message keeps the output busy; 320 us a byte unless changed.
     void SetWireTimePerByte(std::chrono::microseconds perByte) { m_perByte = perByte; }
 
+    // Instead of reaching the D50, every incoming message goes straight out again: a MIDI
+    // thru or soft-thru that closes a loop, for tests of what the other end makes of one.
+    void SetEcho(bool echo) { m_echo = echo; }
+
     // Queues the message for every open output; the output thread sends it and waits its wire
     // time before the next. Any thread; never blocks on the output.
     void Send(const std::uint8_t* bytes, std::size_t length);
@@ -50,6 +56,7 @@ private:
 
     SimulatedD50& m_d50;
     std::chrono::microseconds m_perByte = kWireTimePerByte;
+    std::atomic<bool> m_echo{false};
     std::mutex m_sendMutex; // the systems, the queue, the busy and stop flags
     std::condition_variable m_sendCv;
     std::deque<std::vector<unsigned char>> m_queue;

@@ -132,7 +132,7 @@ bool RtMidiBackend::OpenInput(int device, InputHandler handler) {
         return false;
     // The D50's dumps are System Exclusive; clock and active sensing from a keyboard on the
     // same cable would only interleave with them.
-    input->ignoreTypes(false, true, true);
+    input->ignoreTypes(false, !m_passRealTime, !m_passRealTime);
     m_handler = std::move(handler);
     {
         const std::lock_guard lock(m_queueMutex);

@@ -35,6 +35,10 @@ public:
     RtMidiBackend(const RtMidiBackend&) = delete;
     RtMidiBackend& operator=(const RtMidiBackend&) = delete;
 
+    // Whether timing clock and Active Sensing reach the input handler; off unless set, and
+    // taking effect at the next OpenInput. A search for the D50 listens for them.
+    void SetPassRealTime(bool pass) { m_passRealTime = pass; }
+
     std::vector<std::string> InputDevices() override;
     std::vector<std::string> OutputDevices() override;
 
@@ -55,6 +59,7 @@ private:
     void StopDelivery();
 
     std::string m_clientName;
+    bool m_passRealTime = false;
     std::unique_ptr<RtMidiIn> m_input;
     std::unique_ptr<RtMidiOut> m_output;
     InputHandler m_handler;

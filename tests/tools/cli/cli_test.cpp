@@ -139,6 +139,7 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {"extract", "extract BANK SLOT OUT [--force]"},
         {"import", "import FILE... --out BANK [--force]"},
         {"ports", "ports"},
+        {"find", "find [--timeout S] [--apply]"},
         {"upload", "upload BANKFILE [--in N] [--out N] [--replace-reverb] [--handshake]"},
         {"download", "download OUTFILE [--in N] [--out N] [--timeout S] [--force] [--keep-intact] "
                      "[--handshake]"},

@@ -1,0 +1,137 @@
+#include "config/find_d50_dialog.h"
+
+#include "settings/settings.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace {
+
+// As for vexal-cli find: a broken setting neither misses every answer nor seems to hang.
+constexpr int kShortestListenMs = 50;
+constexpr int kLongestListenMs = 5000;
+constexpr int kWidthInCharacters = 90;
+constexpr int kListRows = 4;
+constexpr int kRowPadding = 4;
+
+QString Paragraphs(const std::vector<std::string>& lines) {
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts << QString::fromStdString(line);
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+} // namespace
+
+FindD50Dialog::FindD50Dialog(D50Finder::BackendFactory factory, QWidget* parent)
+    : QDialog(parent), m_finder(std::make_unique<D50Finder>(std::move(factory))),
+      m_status(new QLabel(QStringLiteral("Searching every MIDI port for the D50..."), this)),
+      m_progress(new QProgressBar(this)), m_foundList(new QListWidget(this)),
+      m_diagnosis(new QLabel(this)) {
+    setWindowTitle(QStringLiteral("Find D50"));
+    m_diagnosis->setWordWrap(true);
+    m_diagnosis->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_foundList->setVisible(false);
+    m_progress->setRange(0, 0); // busy until the first count arrives
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    m_apply->setEnabled(false);
+    connect(m_apply, &QPushButton::clicked, this, &FindD50Dialog::Apply);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_foundList, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_apply->setEnabled(!m_searching && row >= 0); });
+    connect(m_foundList, &QListWidget::itemDoubleClicked, this, &FindD50Dialog::Apply);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_foundList);
+    layout->addWidget(m_diagnosis);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    setMinimumWidth(fontMetrics().averageCharWidth() * kWidthInCharacters);
+    // Rows are one line of text with a little room: four of them without a scroll bar.
+    m_foundList->setMaximumHeight((m_foundList->fontMetrics().lineSpacing() + kRowPadding) *
+                                      kListRows +
+                                  2 * m_foundList->frameWidth());
+}
+
+FindD50Dialog::~FindD50Dialog() {
+    m_finder->Cancel();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void FindD50Dialog::Start() {
+    if (m_searching || m_worker.joinable())
+        return;
+    m_searching = true;
+    m_finder->SetConfiguredOutput(Settings::midi_OutDevice());
+    m_finder->SetListenTime(std::chrono::milliseconds(
+        std::clamp(Settings::midi_FindListenMs(), kShortestListenMs, kLongestListenMs)));
+    m_worker = std::thread([this] {
+        const FindReport report = m_finder->Run([this](int done, int total) {
+            QMetaObject::invokeMethod(
+                this, [this, done, total] { OnProgress(done, total); }, Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(
+            this, [this, report] { OnFinished(report); }, Qt::QueuedConnection);
+    });
+}
+
+void FindD50Dialog::OnProgress(int done, int total) {
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(done);
+}
+
+void FindD50Dialog::OnFinished(const FindReport& report) {
+    m_searching = false;
+    m_report = report;
+    m_progress->setRange(0, 1);
+    m_progress->setValue(1);
+    m_status->setText(report.found.empty() ? QStringLiteral("No D50 answered.")
+                                           : QStringLiteral("Choose the D50 to use:"));
+    for (const FoundD50& found : report.found)
+        m_foundList->addItem(QString::fromStdString(DescribeFound(found)));
+    m_foundList->setVisible(!report.found.empty());
+    // The found lines are the list; the paragraphs say the rest (another device ID, a loop,
+    // or why nothing answered).
+    std::vector<std::string> lines = Diagnose(report, Settings::midi_D50Channel());
+    for (const FoundD50& found : report.found)
+        std::erase(lines, DescribeFound(found) + ".");
+    m_diagnosis->setText(Paragraphs(lines));
+    if (!report.found.empty())
+        m_foundList->setCurrentRow(0);
+    m_cancel->setText(QStringLiteral("Close"));
+    // The paragraphs wrap: the dialog grows downward to show them whole.
+    adjustSize();
+    emit SearchFinished();
+}
+
+void FindD50Dialog::Apply() {
+    const int row = m_foundList->currentRow();
+    if (m_searching || row < 0 || row >= static_cast<int>(m_report.found.size()))
+        return;
+    const FoundD50& found = m_report.found[static_cast<std::size_t>(row)];
+    Settings::Set_midi_OutDevice(found.output);
+    Settings::Set_midi_InDevice(found.input);
+    Settings::Set_midi_D50Channel(found.Channel());
+    m_applied = found;
+    accept();
+}
+
+bool RunFindD50Dialog(QWidget* parent, const D50Finder::BackendFactory& factory) {
+    FindD50Dialog dialog(factory, parent);
+    dialog.Start();
+    return dialog.exec() == QDialog::Accepted && dialog.Applied().has_value();
+}

@@ -1,0 +1,128 @@
+#include "config/find_d50_dialog.h"
+
+#include "codec/dt1_codec.h"
+#include "config/config_midi.h"
+#include "config_fixture.h"
+#include "model/name_code.h"
+#include "settings/settings.h"
+#include "sim/simulated_d50.h"
+#include "tests/midi/loopback_studio.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+// The studio of the finder's tests with a D50 on device ID 5, playing "Fantasia", behind its
+// second output pair, and the picture of the dialog once it is done for a look.
+class FindD50DialogTest : public ConfigFixture {
+protected:
+    FindD50DialogTest() {
+        d50.SetDeviceId(5);
+        std::uint8_t name[D50Finder::kNameSize];
+        EncodeName("Fantasia", sizeof name, name);
+        const auto packet = dt1::Packetize(name, sizeof name, 5, D50Finder::kNameAddress);
+        d50.Receive(packet.data(), packet.size());
+        d50.SetSender([this](const std::uint8_t* bytes, std::size_t length) {
+            studio.Deliver(LoopbackStudio::kD50, LoopbackStudio::Bytes(bytes, bytes + length));
+        });
+        Settings::Set_midi_FindListenMs(50);
+    }
+
+    void ConnectD50() {
+        studio.route = [this](int output, const LoopbackStudio::Bytes& message) {
+            if (output == LoopbackStudio::kD50)
+                d50.Receive(message.data(), message.size());
+        };
+    }
+
+    D50Finder::BackendFactory Factory() {
+        return [this] { return studio.Make(); };
+    }
+
+    static bool AwaitSearch(FindD50Dialog& dialog) {
+        QSignalSpy finished(&dialog, &FindD50Dialog::SearchFinished);
+        return finished.wait(10000);
+    }
+
+    LoopbackStudio studio;
+    SimulatedD50 d50;
+};
+
+TEST_F(FindD50DialogTest, ListsTheD50AndApplyStoresItsPortsAndChannel) {
+    ConnectD50();
+    FindD50Dialog dialog(Factory());
+    dialog.show();
+    dialog.Start();
+    EXPECT_TRUE(dialog.IsSearching());
+    EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+    ASSERT_TRUE(AwaitSearch(dialog));
+
+    ASSERT_EQ(dialog.FoundList()->count(), 1);
+    EXPECT_GT(dialog.FoundList()->height(), dialog.FoundList()->fontMetrics().height());
+    EXPECT_EQ(dialog.FoundList()->item(0)->text(),
+              QStringLiteral("D50 on output \"D50 in\", input \"D50 out\", MIDI channel 6, "
+                             "playing \"Fantasia\""));
+    EXPECT_THAT(dialog.Diagnosis()->text().toStdString(), HasSubstr("Apply sets channel 6."));
+    EXPECT_EQ(dialog.ProgressBar()->value(), dialog.ProgressBar()->maximum());
+    EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("Close"));
+    dialog.grab().save(QStringLiteral("/tmp/find_d50_found.png"));
+
+    ASSERT_TRUE(dialog.ApplyButton()->isEnabled());
+    dialog.ApplyButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.Applied().has_value());
+    EXPECT_EQ(Settings::midi_OutDevice(), LoopbackStudio::kD50);
+    EXPECT_EQ(Settings::midi_InDevice(), LoopbackStudio::kD50);
+    EXPECT_EQ(Settings::midi_D50Channel(), 6);
+}
+
+TEST_F(FindD50DialogTest, NoAnswerSaysWhyAndOffersNothingToApply) {
+    FindD50Dialog dialog(Factory());
+    dialog.show();
+    dialog.Start();
+    ASSERT_TRUE(AwaitSearch(dialog));
+    EXPECT_FALSE(dialog.FoundList()->isVisible());
+    EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+    EXPECT_THAT(dialog.Diagnosis()->text().toStdString(),
+                HasSubstr("Nothing arrives on any MIDI input"));
+    dialog.grab().save(QStringLiteral("/tmp/find_d50_none.png"));
+}
+
+TEST_F(FindD50DialogTest, CancelClosesTheDialogWhileItSearches) {
+    ConnectD50();
+    Settings::Set_midi_FindListenMs(2000);
+    auto dialog = std::make_unique<FindD50Dialog>(Factory());
+    dialog->show();
+    dialog->Start();
+    dialog->CancelButton()->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->Applied().has_value());
+    dialog.reset(); // cancels the search and joins it, long before 3 x 2 s
+    EXPECT_EQ(Settings::midi_D50Channel(), 1);
+}
+
+TEST_F(FindD50DialogTest, TheMidiPageOffersFindD50OnlyWithPortsToSearch) {
+    Config_Midi without(engine, backend);
+    EXPECT_FALSE(without.FindButton()->isEnabled());
+    Config_Midi with(engine, backend, Factory());
+    EXPECT_TRUE(with.FindButton()->isEnabled());
+    EXPECT_EQ(with.FindButton()->text(), QStringLiteral("Find D50..."));
+    with.grab().save(QStringLiteral("/tmp/config_midi_find.png"));
+
+    // What Apply stored shows in the lists at once.
+    with.ShowApplied({2, "Out C", 1, "In B", 5, "Fantasia"});
+    EXPECT_EQ(with.OutputList()->currentIndex(), 2);
+    EXPECT_EQ(with.InputList()->currentIndex(), 1);
+    EXPECT_EQ(with.ChannelList()->currentText(), QStringLiteral("6"));
+}
+
+} // namespace
