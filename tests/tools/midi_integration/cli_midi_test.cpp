@@ -26,12 +26,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 Bytes Pattern(std::size_t count, int seed) {
     Bytes bytes(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -104,21 +98,13 @@ protected:
             30s);
     }
 
-    static Result Finish(QProcess& process, std::chrono::milliseconds timeout = 120s) {
-        Result result;
-        if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
-            process.kill();
-            process.waitForFinished();
-            result.err = "(killed: did not finish in time)\n";
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput().toStdString();
-        result.err += process.readAllStandardError().toStdString();
-        return result;
+    static CliResult Finish(QProcess& process, std::chrono::milliseconds timeout = 120s) {
+        return FinishCli(process, timeout);
     }
 
-    Result Run(const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    CliResult
+    Run(const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
         QProcess process;
         Start(process, arguments, environment);
         return Finish(process);
@@ -136,7 +122,7 @@ private:
 TEST_F(CliOverJack, PortsListsTheDevicesByNumberAndMarksTheConfiguredOnes) {
     Settings::Set_midi_InDevice(in);
     Settings::Set_midi_OutDevice(out);
-    const Result r = Run({QStringLiteral("ports")});
+    const CliResult r = Run({QStringLiteral("ports")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.out,
                 HasSubstr("MIDI input devices (midi_InDevice = " + std::to_string(in) + "):\n"));
@@ -158,8 +144,8 @@ TEST_F(CliOverJack, UploadFillsTheBulkLoadByteForByte) {
     for (int attempt = 1; attempt <= 3 && !arrivedWhole; ++attempt) {
         ASSERT_EQ(simulator->Command("load"), "ok load");
         const int loadsBefore = simulator->Counter("loads");
-        const Result r = Run({QStringLiteral("upload"), Path("bank.d50"), QStringLiteral("--out"),
-                              QString::number(out)});
+        const CliResult r = Run({QStringLiteral("upload"), Path("bank.d50"),
+                                 QStringLiteral("--out"), QString::number(out)});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_THAT(r.err, EndsWith("] 136/136\n"));
         EXPECT_THAT(r.out, HasSubstr("Sent 136 packets (36048 bytes)"));
@@ -179,8 +165,8 @@ TEST_F(CliOverJack, UploadFillsTheBulkLoadByteForByte) {
 
 TEST_F(CliOverJack, UploadToADeviceThatIsNotThereFails) {
     WriteFile(Path("bank.d50"), Bytes(36048, 0));
-    const Result r = Run({QStringLiteral("upload"), Path("bank.d50"), QStringLiteral("--out"),
-                          QStringLiteral("99")});
+    const CliResult r = Run({QStringLiteral("upload"), Path("bank.d50"), QStringLiteral("--out"),
+                             QStringLiteral("99")});
     EXPECT_EQ(r.exitCode, 4);
     EXPECT_THAT(r.err, HasSubstr("Could not open MIDI for output (device 99)"));
 }
@@ -199,7 +185,7 @@ TEST_F(CliOverJack, DownloadWritesTheDumpTheInstrumentSent) {
     ASSERT_TRUE(AwaitDumpPrompt(process, prompt)) << prompt;
     ASSERT_EQ(simulator->Command(LastPacketOf(ReadFile(Path("memory.d50")))), "ok raw 138 bytes");
     ASSERT_EQ(simulator->Command("dump", 120s), "ok dumped 136 packets");
-    const Result r = Finish(process, 60s);
+    const CliResult r = Finish(process, 60s);
     ASSERT_EQ(r.exitCode, 0) << prompt << r.err;
     EXPECT_THAT(r.err, EndsWith("] 136/136\n"));
     EXPECT_THAT(r.out, HasSubstr("Received 136 packets (36048 bytes)"));
@@ -225,8 +211,8 @@ TEST_F(CliOverJack, DownloadRefusesAnOutputItCannotWriteBeforeArming) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output.toStdString());
         // The timeout only keeps a faulty build from waiting for ever.
-        const Result r = Run({QStringLiteral("download"), c.output, QStringLiteral("--timeout"),
-                              QStringLiteral("3")});
+        const CliResult r = Run({QStringLiteral("download"), c.output, QStringLiteral("--timeout"),
+                                 QStringLiteral("3")});
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_THAT(r.err, ::testing::StartsWith(c.err));
         EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Waiting for the D50's bulk dump")));
@@ -250,7 +236,7 @@ TEST_F(CliOverJack, DownloadRefusesADumpThatLostAByte) {
     ASSERT_EQ(simulator->Command(LastPacketOf(ReadFile(Path("memory.d50")))), "ok raw 138 bytes");
     ASSERT_EQ(simulator->Command("dump lose 10", 120s),
               "ok dumped 136 packets, packet 10 one byte short");
-    const Result r = Finish(process, 60s);
+    const CliResult r = Finish(process, 60s);
     EXPECT_EQ(r.exitCode, 1) << prompt << r.err;
     EXPECT_THAT(r.err, HasSubstr("vexal-cli: Packet 10 of the bulk dump (address 02-12-00) was "
                                  "refused: it arrived cut short. Patches 16-88 and the reverb "
@@ -269,8 +255,8 @@ TEST_F(CliOverJack, DownloadRefusesADumpThatLostAByte) {
 TEST_F(CliOverJack, DownloadGivesUpAfterItsTimeoutAndWritesNothing) {
     Settings::Set_midi_InDevice(in);
     const auto start = std::chrono::steady_clock::now();
-    const Result r = Run({QStringLiteral("download"), Path("none.d50"), QStringLiteral("--timeout"),
-                          QStringLiteral("2")});
+    const CliResult r = Run({QStringLiteral("download"), Path("none.d50"),
+                             QStringLiteral("--timeout"), QStringLiteral("2")});
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr("vexal-cli: no complete bulk dump within 2 seconds (0 of 136 "
@@ -293,9 +279,10 @@ TEST_F(CliOverJack, HandshakeDownloadAndUploadByteForByte) {
                                  QStringLiteral("--out"), QString::number(out)};
     bool downloaded = false;
     for (int attempt = 1; attempt <= 3 && !downloaded; ++attempt) {
-        const Result r = Run(QStringList{QStringLiteral("download"), Path("received.d50"),
-                                         QStringLiteral("--force"), QStringLiteral("--handshake")} +
-                             devices);
+        const CliResult r =
+            Run(QStringList{QStringLiteral("download"), Path("received.d50"),
+                            QStringLiteral("--force"), QStringLiteral("--handshake")} +
+                devices);
         if (r.exitCode != 0) {
             EXPECT_EQ(r.exitCode, 1) << r.err;
             EXPECT_THAT(r.err, HasSubstr("Nothing was written.")) << r.err;
@@ -315,7 +302,7 @@ TEST_F(CliOverJack, HandshakeDownloadAndUploadByteForByte) {
     ASSERT_EQ(simulator->Command("load"), "ok load");
     bool uploaded = false;
     for (int attempt = 1; attempt <= 3 && !uploaded; ++attempt) {
-        const Result r = Run(QStringList{QStringLiteral("upload"), Path("bank.d50")} + devices);
+        const CliResult r = Run(QStringList{QStringLiteral("upload"), Path("bank.d50")} + devices);
         if (r.exitCode != 0) {
             EXPECT_EQ(r.exitCode, 4) << r.err;
             EXPECT_THAT(r.err, HasSubstr("The upload stopped")) << r.err;
@@ -368,7 +355,7 @@ TEST_F(CliOverJack, HandshakeStopsOnErrOrSilenceWithThePacketNamed) {
         const QString file =
             Path(std::strcmp(c.command, "download") == 0 ? "none.d50" : "bank.d50");
         const auto start = std::chrono::steady_clock::now();
-        const Result r = Run(QStringList{QString::fromLatin1(c.command), file} + devices);
+        const CliResult r = Run(QStringList{QString::fromLatin1(c.command), file} + devices);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
         EXPECT_THAT(r.err, HasSubstr(c.err));
@@ -413,7 +400,7 @@ TEST_F(CliOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
 
     bool downloaded = false;
     for (int attempt = 1; attempt <= 3 && !downloaded; ++attempt) {
-        const Result r = Run(arguments + QStringList{QStringLiteral("--force")});
+        const CliResult r = Run(arguments + QStringList{QStringLiteral("--force")});
         downloaded = r.exitCode == 0;
         EXPECT_TRUE(downloaded || r.exitCode == 1) << r.err;
     }
@@ -427,7 +414,7 @@ TEST_F(CliOverJack, SendPlaysThePatchOnTheTemporaryPatch) {
     const Bytes patch = Pattern(448, 8);
     WriteFile(Path("patch.p50"), dt1::Packetize(patch.data(), patch.size(), 0, 0));
 
-    const Result r = Run({QStringLiteral("send"), Path("patch.p50")});
+    const CliResult r = Run({QStringLiteral("send"), Path("patch.p50")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The program has ended: what it sent must all be there now, or very soon after.
     EXPECT_TRUE(Eventually([&] { return simulator->Patch() == patch; }, 2s));
@@ -436,7 +423,7 @@ TEST_F(CliOverJack, SendPlaysThePatchOnTheTemporaryPatch) {
 
 TEST_F(CliOverJack, SendRefusesWhatIsNotAPatchFile) {
     WriteFile(Path("short.p50"), Bytes(467, 0));
-    const Result r = Run({QStringLiteral("send"), Path("short.p50")});
+    const CliResult r = Run({QStringLiteral("send"), Path("short.p50")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "Unexpected file format.\n");
     EXPECT_EQ(simulator->Counter("messages"), 0);
@@ -448,7 +435,7 @@ TEST_F(CliOverJack, SendNeedsOnlyTheOutput) {
     const Bytes patch = Pattern(448, 9);
     WriteFile(Path("patch.p50"), dt1::Packetize(patch.data(), patch.size(), 0, 0));
 
-    const Result r = Run(
+    const CliResult r = Run(
         {QStringLiteral("send"), Path("patch.p50"), QStringLiteral("--out"), QString::number(out)});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Sent " + Path("patch.p50").toStdString() + " to the D50's temporary patch\n");
@@ -466,7 +453,7 @@ TEST_F(CliOverJack, GetWritesTheD50sTemporaryPatchAsAPatchFile) {
     ASSERT_EQ(Run({QStringLiteral("send"), Path("played.p50")}).exitCode, 0);
     ASSERT_TRUE(Eventually([&] { return simulator->Patch() == patch; }, 2s));
 
-    const Result r = Run({QStringLiteral("get"), Path("got.p50")});
+    const CliResult r = Run({QStringLiteral("get"), Path("got.p50")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadFile(Path("got.p50")), file);
     EXPECT_THAT(r.out, EndsWith(" into " + Path("got.p50").toStdString() + "\n"));
@@ -479,7 +466,7 @@ TEST_F(CliOverJack, GetWithoutAnAnswerWritesNothing) {
     Settings::Set_midi_OutDevice(out);
     ASSERT_EQ(simulator->Command("device 5"), "ok device 5");
     const auto start = std::chrono::steady_clock::now();
-    const Result r = Run({QStringLiteral("get"), Path("none.p50")});
+    const CliResult r = Run({QStringLiteral("get"), Path("none.p50")});
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "vexal-cli: No answer from the D50.\nCheck the MIDI input, the D50's MIDI "
@@ -500,7 +487,7 @@ TEST_F(CliOverJack, UploadSendsNothingAfterASettingsFailure) {
     WriteFile(Path("bank.d50"), dt1::Packetize(image.data(), image.size(), 0, 0x8000));
     ASSERT_EQ(simulator->Command("load"), "ok load");
 
-    const Result r = Run(
+    const CliResult r = Run(
         {QStringLiteral("upload"), Path("bank.d50"), QStringLiteral("--out"), QString::number(out)},
         environment);
     EXPECT_EQ(r.exitCode, 3);

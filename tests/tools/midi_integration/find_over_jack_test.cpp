@@ -20,12 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 class FindOverJack : public ::testing::Test {
 protected:
     enum Peer { kSilent, kD50, kEcho };
@@ -51,19 +45,10 @@ protected:
         Settings::Set_midi_InDevice(inputs[kSilent]);
     }
 
-    static Result Run(const QStringList& arguments) {
+    static CliResult Run(const QStringList& arguments) {
         QProcess process;
         process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
-        Result result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            result.err = "(killed: did not finish in time)\n";
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput().toStdString();
-        result.err += process.readAllStandardError().toStdString();
-        return result;
+        return FinishCli(process, 60s);
     }
 
     // The D50 keeps quiet: no answers, and with sensing off nothing else either.
@@ -86,7 +71,7 @@ protected:
 
 TEST_F(FindOverJack, FindsTheD50OnDeviceId5AndApplyStoresItsPortsAndChannel) {
     ASSERT_EQ(peers[kD50]->Command("select 11"), "ok select 11");
-    const Result r = Run({QStringLiteral("find"), QStringLiteral("--apply")});
+    const CliResult r = Run({QStringLiteral("find"), QStringLiteral("--apply")});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("D50 on output " + Port(kD50)));
     EXPECT_THAT(r.out, ContainsRegex(", MIDI channel 6, playing \"[^\"]+\"\\."));
@@ -103,7 +88,7 @@ TEST_F(FindOverJack, FindsTheD50OnDeviceId5AndApplyStoresItsPortsAndChannel) {
 
 TEST_F(FindOverJack, ActiveSensingWithoutAnswersBlamesTheD50sMidiInOrItsExclusiveSwitch) {
     QuietenD50(true);
-    const Result r = Run({QStringLiteral("find"), QStringLiteral("--apply")});
+    const CliResult r = Run({QStringLiteral("find"), QStringLiteral("--apply")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("No D50 answered on any of the "));
     EXPECT_THAT(r.out, HasSubstr("MIDI arrives on input " + Port(kD50)));
@@ -114,7 +99,7 @@ TEST_F(FindOverJack, ActiveSensingWithoutAnswersBlamesTheD50sMidiInOrItsExclusiv
 
 TEST_F(FindOverJack, SilenceEverywhereSaysTheD50sMidiOutIsNotConnectedAndNamesTheLoop) {
     QuietenD50(false);
-    const Result r = Run({QStringLiteral("find")});
+    const CliResult r = Run({QStringLiteral("find")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("MIDI loop: input " + Port(kEcho)));
     EXPECT_THAT(r.out, HasSubstr("received exactly what Vexal sent on output " + Port(kEcho)));

@@ -1,5 +1,7 @@
 #include "tests/tools/midi_integration/jack_test.h"
 
+#include <QProcess>
+
 #include <unistd.h>
 
 #include <atomic>
@@ -37,4 +39,17 @@ int DeviceIndex(const std::vector<std::string>& devices, const std::string& simu
             return static_cast<int>(i);
     }
     return -1;
+}
+
+CliResult FinishCli(QProcess& process, std::chrono::milliseconds timeout) {
+    CliResult result;
+    if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+        process.kill();
+        process.waitForFinished();
+        result.err = "(killed: did not finish in time)\n";
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err += process.readAllStandardError().toStdString();
+    return result;
 }

@@ -9,9 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QProcess;
+
+// What a finished vexal-cli run gave: its exit code (-1 after a crash or a kill) and its output.
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Waits for a started vexal-cli to finish, killing it after timeout, and collects what it gave.
+CliResult FinishCli(QProcess& process, std::chrono::milliseconds timeout);
 
 // Whether a jackd program is on PATH; without one the tests skip instead of failing.
 bool JackdInstalled();
