@@ -9,14 +9,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-namespace {
-
-// Every message gets a buffer of its own (a D50 packet fits one); other messages may come
-// between the answer's two packets, so the receive is not limited to two.
-constexpr int kReceiveBuffers = 1 << 24;
-
-} // namespace
-
 TemporaryPatchAnswer RequestTemporaryPatch(MidiEngine& engine, ReceiverRegistry& receivers,
                                            std::chrono::milliseconds timeout) {
     using State = d50::PatchReplyReceiver::State;
@@ -28,7 +20,8 @@ TemporaryPatchAnswer RequestTemporaryPatch(MidiEngine& engine, ReceiverRegistry&
             loop.quit();
     });
     // Armed before the request goes out: the answer follows it within milliseconds.
-    if (engine.StartReceive(registration.Handle(), dt1::kPacketSize, kReceiveBuffers) != 0)
+    if (engine.StartReceive(registration.Handle(), dt1::kPacketSize,
+                            MidiEngine::kReceiveUntilEnded) != 0)
         return {};
     if (engine.RequestData(dt1::kTemporaryPatchAddress, dt1::kPatchDataSize) == 0) {
         QTimer::singleShot(timeout, Qt::PreciseTimer, &loop, &QEventLoop::quit);

@@ -1,5 +1,6 @@
 #include "bank/download_dialog.h"
 
+#include "bank/transfer_dialog_common.h"
 #include "codec/dt1_codec.h"
 #include "framework/app_messages.h"
 #include "midi/midi_engine.h"
@@ -19,19 +20,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-const int kPacketCount = static_cast<int>(dt1::kBankPacketCount);
-// The receive runs until the dialog ends it: the messages before the dump's first packet, and
-// others in between, are not part of the count.
-constexpr int kReceiveBuffers = 1 << 24;
-
-QString ControlName(int control) {
-    return QString::number(control);
-}
-
-} // namespace
-
 DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
                                std::span<std::uint8_t> buffer, QWidget* parent)
     : QDialog(parent), m_engine(engine), m_buffer(buffer), m_progress(new QProgressBar(this)),
@@ -45,7 +33,7 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
     setWindowTitle(QStringLiteral("Download"));
 
     m_progress->setObjectName(ControlName(ctl::kDownloadProgress));
-    m_progress->setRange(0, kPacketCount);
+    m_progress->setRange(0, kBankPackets);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_ok->setObjectName(ControlName(ctl::kOk));
@@ -120,7 +108,7 @@ void DownloadDialog::EndHandshake() {
 }
 
 bool DownloadDialog::ArmReceive() {
-    m_progress->setRange(0, kPacketCount);
+    m_progress->setRange(0, kBankPackets);
     m_progress->setValue(0);
     m_dump = d50::BankDumpReceiver();
     m_transfer.reset();
@@ -131,7 +119,8 @@ bool DownloadDialog::ArmReceive() {
     m_request->setEnabled(true);
     m_packetCount = 0;
     m_byteCount = 0;
-    if (m_engine.StartReceive(m_receiver.Handle(), dt1::kPacketSize, kReceiveBuffers) != 0) {
+    if (m_engine.StartReceive(m_receiver.Handle(), dt1::kPacketSize,
+                              MidiEngine::kReceiveUntilEnded) != 0) {
         return false;
     }
     m_receiving = true;

@@ -1,6 +1,7 @@
 #include "bank/upload_dialog.h"
 
 #include "bank/bank_loss_questions.h"
+#include "bank/transfer_dialog_common.h"
 #include "codec/dt1_codec.h"
 #include "framework/app_messages.h"
 #include "midi/midi_engine.h"
@@ -19,14 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-const int kPacketCount = static_cast<int>(dt1::kBankPacketCount);
-// The D50's answers are read until the dialog ends the receive.
-constexpr int kReceiveBuffers = 1 << 24;
-
-QString ControlName(int control) {
-    return QString::number(control);
-}
 
 QLabel* WrappedLabel(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -49,7 +42,7 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     m_start->setObjectName(ControlName(ctl::kUploadStart));
     m_start->setDefault(true);
     m_progress->setObjectName(ControlName(ctl::kUploadProgress));
-    m_progress->setRange(0, kPacketCount);
+    m_progress->setRange(0, kBankPackets);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_packets->setObjectName(ControlName(ctl::kUploadPackets));
@@ -131,7 +124,7 @@ void UploadDialog::OnStart() {
         done(0);
         return;
     }
-    m_progress->setRange(0, kPacketCount);
+    m_progress->setRange(0, kBankPackets);
     m_progress->setValue(0);
     m_start->setEnabled(false);
     m_start->repaint();
@@ -148,7 +141,8 @@ void UploadDialog::OnStart() {
 }
 
 bool UploadDialog::StartHandshake() {
-    if (m_engine.StartReceive(ReceiverId(), dt1::kPacketSize, kReceiveBuffers) != 0) {
+    if (m_engine.StartReceive(ReceiverId(), dt1::kPacketSize, MidiEngine::kReceiveUntilEnded) !=
+        0) {
         AppMessages::Warning(this, QStringLiteral("Could not start MIDI input"));
         return false;
     }
@@ -202,7 +196,7 @@ void UploadDialog::OnMessage(int message, int wParam) {
     }
     if (message == WM_MIDI_PROGRESS) {
         ++m_packetCount;
-        m_progress->setValue(std::min(m_packetCount, kPacketCount));
+        m_progress->setValue(std::min(m_packetCount, kBankPackets));
         RefreshLabels();
     } else if (message == WM_MIDI_DONE) {
         BankImage().swap(m_image);

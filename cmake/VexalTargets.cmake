@@ -1,6 +1,11 @@
 # Warnings as errors on the project's own targets only; third-party headers come in as system headers.
 function(vexal_strict target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # A unity build compiles a folder's sources as one, so GCC takes a test fixture in one
+    # source's anonymous namespace for a type that a header exposes.
+    if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()
 
 # Each library and program compiles against an include folder of its own in the build tree, which

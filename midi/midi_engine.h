@@ -87,6 +87,10 @@ public:
     // output device or the message is empty (nothing queued).
     int SendHandshake(std::span<const std::uint8_t> message);
 
+    // A buffer count for a receive that runs until its owner ends it (AbandonReceive): other
+    // messages may come before and between the awaited ones, and each takes a buffer.
+    static constexpr int kReceiveUntilEnded = 1 << 24;
+
     // Arms a receive of bufferCount buffers of bufferSize bytes. 0, or -1 when there is no
     // input device, a receive is armed, or the size or count is below 1.
     int StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount);

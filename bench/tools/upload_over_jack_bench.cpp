@@ -92,7 +92,8 @@ std::string UploadByHandshake(Rig& rig, const BankImage& image, double& seconds)
     if (rig.simulator->Command("load") != "ok load")
         return "d50sim does not answer";
     rig.poster.Clear();
-    if (rig.engine->StartReceive(kHandshakeDialog, dt1::kPacketSize, 1 << 24) != 0)
+    if (rig.engine->StartReceive(kHandshakeDialog, dt1::kPacketSize,
+                                 MidiEngine::kReceiveUntilEnded) != 0)
         return "StartReceive refused";
     rig.engine->SuspendStreaming();
     d50::HandshakeUpload upload(image, 0);

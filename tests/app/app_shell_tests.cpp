@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kDumpSize = 36048;
-
 std::vector<QMessageBox*> VisibleMessageBoxes() {
     std::vector<QMessageBox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -17,12 +17,6 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-constexpr int kDumpSize = 36048;
-
-} // namespace
-
 class SingleInstanceTest : public BankTest {
 protected:
     SingleInstanceTest() { UseRuntimeDirectory(runtime.path()); }

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kDumpSize = 36048;
-
 QByteArray RandomBytes(int count, quint32 seed) {
     QByteArray bytes(count, '\0');
     QRandomGenerator generator(seed);

@@ -6,9 +6,18 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 
 #include <thread>
+
+QStringList LabelTexts(QWidget* dialog) {
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        texts.append(label->text());
+    }
+    return texts;
+}
 
 BankTestBase::BankTestBase() {
     Settings::Set_midi_InDevice(0);

@@ -13,6 +13,7 @@
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "codec/dt1_codec.h"
 #include "editor/edit_d50_doc.h"
 #include "framework/app_messages.h"
 #include "framework/file_dialogs.h"
@@ -23,12 +24,14 @@
 #include "midi/settings_feed/midi_settings_feed.h"
 #include "model/patch_record.h"
 #include "opener/document_opener.h"
+#include "tests/qstring_printer.h"
 #include "tests/settings/temp_settings_home.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -36,15 +39,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 class DocumentTemplate;
 
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
+// The size of a bank file: one whole bulk dump.
+inline constexpr int kDumpSize = static_cast<int>(dt1::kBankDumpSize);
+
+// A dialog's control by its resource number, the name the dialogs give their children.
+template <class T> T* Control(QWidget* dialog, int number) {
+    return dialog->findChild<T*>(QString::number(number));
 }
+// The texts of a dialog's labels.
+QStringList LabelTexts(QWidget* dialog);
 
 // What both ways share: settings, files, the answers of message boxes and file dialogs.
 class BankTestBase : public ::testing::Test {

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -21,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> T* Control(QWidget* dialog, int number) {
-    return dialog->findChild<T*>(QString::number(number));
-}
-
-QStringList LabelTexts(QWidget* dialog) {
-    QStringList texts;
-    for (QLabel* label : dialog->findChildren<QLabel*>())
-        texts.append(label->text());
-    return texts;
-}
 
 std::vector<std::uint8_t> Memory() {
     std::vector<std::uint8_t> memory(dt1::kBankImageSize);

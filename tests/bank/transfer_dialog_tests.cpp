@@ -12,7 +12,6 @@
 #include "resources/resource_ids.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -22,24 +21,12 @@
 
 namespace {
 
-QStringList LabelTexts(QWidget* dialog) {
-    QStringList texts;
-    for (QLabel* label : dialog->findChildren<QLabel*>()) {
-        texts.append(label->text());
-    }
-    return texts;
-}
-
 // A System Exclusive message of a full packet's size whose contents nobody checks.
 std::vector<std::uint8_t> SysExOf(std::size_t size, std::uint8_t fill) {
     std::vector<std::uint8_t> message(size, fill);
     message.front() = 0xF0;
     message.back() = 0xF7;
     return message;
-}
-
-template <class T> T* Control(QWidget* dialog, int number) {
-    return dialog->findChild<T*>(QString::number(number));
 }
 
 // The simulator's memory with a patch named after its slot in every slot, so that a window's

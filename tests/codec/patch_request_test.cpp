@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-Bytes Patch() {
+Bytes SamplePatch() {
     Bytes patch(dt1::kPatchDataSize);
     for (std::size_t i = 0; i < patch.size(); ++i)
         patch[i] = static_cast<std::uint8_t>((i * 29 + 7) & 0x7F);
@@ -64,7 +64,7 @@ TEST(Rq1Request, ParseTakesOnlyAWholeD50Request) {
 }
 
 TEST(PatchReplyReceiver, TheAnswerIsTakenByAddressWhateverComesBetween) {
-    const Bytes patch = Patch();
+    const Bytes patch = SamplePatch();
     const std::vector<Bytes> answer = Answer(patch);
     const Bytes foreign{0xF0, 0x43, 0x10, 0x01, 0x02, 0xF7};
     const rq1::Request request = rq1::BuildRequest(0, 0, 448);
@@ -90,7 +90,7 @@ TEST(PatchReplyReceiver, TheAnswerIsTakenByAddressWhateverComesBetween) {
 }
 
 TEST(PatchReplyReceiver, ADamagedPacketRefusesTheAnswer) {
-    const std::vector<Bytes> answer = Answer(Patch());
+    const std::vector<Bytes> answer = Answer(SamplePatch());
     Bytes badChecksum = answer[1];
     badChecksum[badChecksum.size() - 2] ^= 0x01;
     Bytes byteLost = answer[0];
@@ -118,7 +118,7 @@ TEST(PatchReplyReceiver, ADamagedPacketRefusesTheAnswer) {
 }
 
 TEST(PatchReplyReceiver, ADamagedPacketForInternalMemoryIsNotThePatch) {
-    const Bytes patch = Patch();
+    const Bytes patch = SamplePatch();
     const std::vector<Bytes> answer = Answer(patch);
     Bytes bankPacket(26);
     const Bytes data(16, 0x01);

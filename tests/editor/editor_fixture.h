@@ -18,6 +18,7 @@
 #include "midi/backends/loopback/loopback_backend.h"
 #include "opener/document_opener.h"
 #include "sim/simulated_d50.h"
+#include "tests/qstring_printer.h"
 #include "tests/settings/temp_settings_home.h"
 
 #include <QString>
@@ -31,17 +32,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ostream>
 
 class MidiEngine;
 class MidiSettingsFeed;
 class QtMessagePoster;
 class ReceiverRegistry;
-
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Opens patch windows from files or new; no banks, no bank slots.
 class PatchOnlyOpener : public DocumentOpener {
@@ -54,6 +49,10 @@ public:
     }
     CEditD50Doc* OpenPatchFromRecord(const PatchRecord& /*record*/) override { return nullptr; }
 };
+
+// Offsets in a patch that more than one group of the editor's tests edits.
+inline constexpr int kCutoff = 13;     // upper partial 1, TVF Cutoff Frequency, 0..100
+inline constexpr int kPatchName = 384; // 18 codes
 
 class EditorTest : public ::testing::Test {
 protected:

@@ -29,7 +29,6 @@ constexpr int kTvaEndLevel = 48;
 constexpr int kPitchTime4 = 128 + 16;
 constexpr int kPitchLevel0 = 128 + 17;
 constexpr int kPitchEndLevel = 128 + 21;
-constexpr int kCutoff = 13;
 
 class EnvelopeGraphTest : public EditorTest {
 protected:

@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr int kCutoff = 13;         // upper partial 1, TVF Cutoff Frequency
 constexpr int kLowerP2Cutoff = 269; // lower partial 2
-constexpr int kPatchName = 384;
 
 class UndoTest : public EditorTest {
 protected:

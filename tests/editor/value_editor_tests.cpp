@@ -24,11 +24,9 @@ namespace {
 constexpr int kCoarse = 0;          // upper partial 1, 24..96
 constexpr int kFine = 1;            // upper partial 1, -50..50
 constexpr int kVelocityRange = 9;   // upper partial 1, -7..7
-constexpr int kCutoff = 13;         // upper partial 1, 0..100
 constexpr int kTvfBiasPoint = 16;   // upper partial 1
 constexpr int kWaveNo = 7;          // upper partial 1, 100 choices
 constexpr int kUpperToneName = 128; // 10 codes
-constexpr int kPatchName = 384;     // 18 codes
 constexpr int kKeyMode = 402;       // 9 choices
 constexpr int kSplitPoint = 403;    // 36..96
 constexpr int kTvaSustain = 47;     // upper partial 1, 0..100

@@ -58,20 +58,20 @@ TEST_F(ReceiveTest, ABulkDumpOf136PacketsFillsOneBufferEachAndEndsTheReceive) {
     EXPECT_EQ(engine->StartReceive(kOther, 266, 1), 0);
 }
 
-struct SplitCase {
+struct ReceiveSplitCase {
     std::size_t bufferSize;
     std::size_t messageLength;
     std::vector<std::size_t> reported; // bytes recorded in each reported buffer
 };
 
 TEST_F(ReceiveTest, AMessageFillsAsManyBuffersAsItNeeds) {
-    const SplitCase cases[] = {
+    const ReceiveSplitCase cases[] = {
         {266, 266, {266}},      {266, 11, {11}},   {100, 266, {100, 100, 66}},
         {100, 200, {100, 100}}, {1, 3, {1, 1, 1}},
     };
     OpenSuspended();
     ReceiverHandle target = 100;
-    for (const SplitCase& c : cases) {
+    for (const ReceiveSplitCase& c : cases) {
         SCOPED_TRACE(c.messageLength);
         ++target;
         ASSERT_EQ(engine->StartReceive(target, c.bufferSize, 50), 0);

@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-d50::PatchData Patch(std::uint8_t fill) {
+d50::PatchData FilledPatch(std::uint8_t fill) {
     d50::PatchData patch;
     patch.fill(fill);
     return patch;
@@ -30,7 +30,7 @@ TEST(ImportBank, InternalPatchesKeepTheirSlotsAndSinglePatchesTakeTheFreeOnes) {
     std::fill(contents.internal.begin() + d50::kReverbStart, contents.internal.end(), 0x33);
     contents.reverbComplete = true;
     // Three single patches, the second not whole.
-    contents.wholeTemporaryPatches = {{0, Patch(0x21)}, {2, Patch(0x23)}};
+    contents.wholeTemporaryPatches = {{0, FilledPatch(0x21)}, {2, FilledPatch(0x23)}};
     contents.temporaryPatchCount = 3;
 
     const ImportedBank imported = ImportBank(contents);
@@ -51,7 +51,7 @@ TEST(ImportBank, SinglePatchesBeyondSixtyFourAreLeftOverAndTheReverbIsTheFactory
     d50::Contents contents;
     for (int i = 0; i < 66; ++i) {
         contents.wholeTemporaryPatches.push_back(
-            {static_cast<std::size_t>(i), Patch(static_cast<std::uint8_t>(i + 1))});
+            {static_cast<std::size_t>(i), FilledPatch(static_cast<std::uint8_t>(i + 1))});
     }
     contents.temporaryPatchCount = 66;
     const ImportedBank imported = ImportBank(contents);
@@ -72,7 +72,7 @@ TEST(PlaceContents, ALaterFileKeepsItsFreeSlotsAndMovesTheRestToTheFreeOnes) {
     bank.InitEmpty();
     TakenSlots taken{};
     d50::Contents singles;
-    singles.wholeTemporaryPatches = {{0, Patch(0x21)}, {1, Patch(0x22)}};
+    singles.wholeTemporaryPatches = {{0, FilledPatch(0x21)}, {1, FilledPatch(0x22)}};
     singles.temporaryPatchCount = 2;
     const PlacedContents first = PlaceContents(singles, bank, taken);
     EXPECT_EQ(first.patches, 2);
@@ -81,7 +81,7 @@ TEST(PlaceContents, ALaterFileKeepsItsFreeSlotsAndMovesTheRestToTheFreeOnes) {
     for (int slot : {0, 1, 2, 4})
         PutSlot(dump, slot, static_cast<std::uint8_t>(0x10 + slot));
     dump.incompleteSlots = {3};
-    dump.wholeTemporaryPatches = {{1, Patch(0x31)}};
+    dump.wholeTemporaryPatches = {{1, FilledPatch(0x31)}};
     dump.temporaryPatchCount = 2; // the first did not arrive whole
     const PlacedContents second = PlaceContents(dump, bank, taken);
     EXPECT_EQ(second.patches, 5);

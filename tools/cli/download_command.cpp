@@ -16,11 +16,7 @@
 
 namespace {
 
-constexpr int kBufferSize = static_cast<int>(dt1::kPacketSize);
 constexpr int kPacketCount = static_cast<int>(dt1::kBankPacketCount);
-// The receive runs until the dump is whole or refused: messages before its first packet, and
-// others in between, are not counted.
-constexpr int kReceiveBuffers = 1 << 24;
 
 // A bank of the patches that arrived whole; the others stay empty and the reverb part is the
 // factory one, as the dump broke off before its own.
@@ -76,7 +72,8 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
     if (byHandshake)
         session.RequireOutput(); // for the request and the acknowledgements
     MidiEngine& engine = session.Engine();
-    if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kReceiveBuffers) != 0)
+    if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
+                            MidiEngine::kReceiveUntilEnded) != 0)
         throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
 
     ProgressBar bar(streams.err, kPacketCount);

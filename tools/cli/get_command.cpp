@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int kBufferSize = static_cast<int>(dt1::kPacketSize);
-// Other messages may come between the answer's two packets; each takes a buffer.
-constexpr int kReceiveBuffers = 1 << 24;
 // The D50 answers within a few hundred milliseconds at MIDI speed.
 constexpr int kDefaultTimeoutSeconds = 2;
 
@@ -28,7 +25,8 @@ using State = d50::PatchReplyReceiver::State;
 State ReceiveAnswer(CliMidiSession& session, std::chrono::seconds timeout,
                     d50::PatchReplyReceiver& reply) {
     MidiEngine& engine = session.Engine();
-    if (engine.StartReceive(CliMidiSession::kTarget, kBufferSize, kReceiveBuffers) != 0)
+    if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
+                            MidiEngine::kReceiveUntilEnded) != 0)
         throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
     if (engine.RequestData(dt1::kTemporaryPatchAddress, dt1::kPatchDataSize) != 0) {
         engine.AbandonReceive();

@@ -10,14 +10,13 @@
 
 namespace {
 
-constexpr int kReceiveBuffers = 1 << 24; // the D50's answers, until the upload ends
-
 // By the D50's handshake: WSD, each DAT after the ACK of the one before, EOD. The D50 must be
 // in its handshake Bulk Load mode already. A stop throws with the packet and the patches that
 // reached the instrument.
 void UploadByHandshake(CliMidiSession& session, const BankImage& image, ProgressBar& bar) {
     MidiEngine& engine = session.Engine();
-    if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize, kReceiveBuffers) != 0)
+    if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
+                            MidiEngine::kReceiveUntilEnded) != 0)
         throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
     d50::HandshakeUpload transfer(image, dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
     engine.SendHandshake(transfer.Start(d50::HandshakeUpload::Clock::now()));

@@ -19,7 +19,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct Result {
+struct LibraryRun {
     int exitCode = -1;
     std::string out;
     std::string err;
@@ -49,7 +49,7 @@ protected:
     }
 
     // vexal-cli library --db db.sqlite ARGUMENTS, in the temporary folder.
-    Result Library(const QStringList& arguments) const {
+    LibraryRun Library(const QStringList& arguments) const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath("config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath("data"));
@@ -58,7 +58,7 @@ protected:
         process.setWorkingDirectory(m_home.path());
         process.start(QStringLiteral(VEXAL_CLI_PATH),
                       QStringList{"library", "--db", "db.sqlite"} + arguments);
-        Result result;
+        LibraryRun result;
         if (!process.waitForFinished(30000))
             return result;
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(FilledLibraryCliTest, AddReportsEachFileAndAddingAgainSkipsThemAll) {
-    const Result first = Library({"add", QString::fromStdString(Path("files"))});
+    const LibraryRun first = Library({"add", QString::fromStdString(Path("files"))});
     EXPECT_EQ(first.exitCode, 1);
     EXPECT_EQ(first.out, "added\t" + bank + "\t3 patches, 3 new\n" + "added\t" + single +
                              "\t1 patches, 0 new\n" + "damaged\t" + damaged +
@@ -100,12 +100,12 @@ TEST_F(FilledLibraryCliTest, AddReportsEachFileAndAddingAgainSkipsThemAll) {
                              "skipped\t" + notes + "\tno D50 data\n" +
                              "2 files added, 1 skipped, 1 damaged or unreadable\n");
 
-    const Result again = Library({"add", QString::fromStdString(Path("files"))});
+    const LibraryRun again = Library({"add", QString::fromStdString(Path("files"))});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_THAT(again.out, HasSubstr("skipped\t" + damaged + "\tunchanged\n"));
     EXPECT_THAT(again.out, HasSubstr("0 files added, 4 skipped, 0 damaged or unreadable\n"));
 
-    const Result stats = Library({"stats"});
+    const LibraryRun stats = Library({"stats"});
     EXPECT_EQ(stats.exitCode, 0);
     EXPECT_EQ(stats.out, "files\t3\npatches\t5\nunique\t4\nvariants\t0\ndamaged\t1\n");
 }
@@ -126,7 +126,7 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
          "2\tDARK PAD\tUPPER\tLOWER\tpad\t1\n3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
     };
     for (const Case& c : cases) {
-        const Result r = Library(c.arguments);
+        const LibraryRun r = Library(c.arguments);
         EXPECT_EQ(r.exitCode, 0) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(r.out, c.out) << c.arguments.join(' ').toStdString();
     }
@@ -135,7 +135,7 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
 
 TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
-    const Result written = Library({"export", "3", "1", "--out", "out.d50"});
+    const LibraryRun written = Library({"export", "3", "1", "--out", "out.d50"});
     EXPECT_EQ(written.exitCode, 0) << written.err;
     EXPECT_EQ(written.out, "2 sounds in slots 11-12 of out.d50\n");
     QFile out(QString::fromStdString(Path("out.d50")));
@@ -143,7 +143,7 @@ TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     const QByteArray bytes = out.readAll();
     EXPECT_EQ(bytes.size(), 36048);
 
-    const Result again = Library({"export", "1", "--out", "out.d50"});
+    const LibraryRun again = Library({"export", "1", "--out", "out.d50"});
     EXPECT_EQ(again.exitCode, 2);
     EXPECT_EQ(out.size(), 36048);
     QStringList tooMany{"export", "--out", "many.d50"};
@@ -157,7 +157,7 @@ TEST_F(FilledLibraryCliTest, ExportNeverWritesOverTheLibraryEvenWithForce) {
     ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
     ASSERT_TRUE(QFile::link(QStringLiteral("db.sqlite"), QString::fromStdString(Path("link"))));
     for (const char* out : {"db.sqlite", "./db.sqlite", "link", "db.sqlite-wal"}) {
-        const Result r = Library({"export", "1", "--out", out, "--force"});
+        const LibraryRun r = Library({"export", "1", "--out", out, "--force"});
         EXPECT_EQ(r.exitCode, 2) << out;
         EXPECT_THAT(r.err, HasSubstr("is an input of this command; not written over")) << out;
     }
@@ -168,7 +168,7 @@ TEST_F(FilledLibraryCliTest, ExportNeverWritesOverTheLibraryEvenWithForce) {
 TEST_F(LibraryCliTest, ATextAfterADoubleDashIsNeverTakenForAnOption) {
     Write("hit.p50", PatchDumpBytes(Patch("--HIT")));
     ASSERT_EQ(Library({"add", "--", QString::fromStdString(Path("files"))}).exitCode, 0);
-    const Result r = Library({"search", "--limit", "5", "--", "--HIT"});
+    const LibraryRun r = Library({"search", "--limit", "5", "--", "--HIT"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "1\t--HIT\tUPPER\tLOWER\t\t1\n");
 }
@@ -178,7 +178,7 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
          {QStringList{}, QStringList{"search"}, QStringList{"stats", "--limit", "3"},
           QStringList{"similar", "1", "--limit", "0"}, QStringList{"export", "1"},
           QStringList{"frobnicate"}}) {
-        const Result r = Library(arguments);
+        const LibraryRun r = Library(arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_THAT(r.err, HasSubstr("Usage: vexal-cli library"));
     }
@@ -186,7 +186,7 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
         ::Library library(Path("db.sqlite"));
         library.Connection().Execute("PRAGMA user_version = 7");
     }
-    const Result newer = Library({"stats"});
+    const LibraryRun newer = Library({"stats"});
     EXPECT_EQ(newer.exitCode, 3);
     EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 7"));
 }
@@ -201,7 +201,7 @@ TEST_F(LibraryCliTest, AnAddGoesThroughWhileAnotherProgramReads) {
         SqliteStatement open(reader.Connection().Handle(), "SELECT id FROM sounds");
         ASSERT_TRUE(open.Step());
         Write("b.p50", PatchDumpBytes(Patch("SECOND")));
-        const Result add = Library({"add", QString::fromStdString(Path("files/b.p50"))});
+        const LibraryRun add = Library({"add", QString::fromStdString(Path("files/b.p50"))});
         EXPECT_EQ(add.exitCode, 0) << add.err;
     }
     EXPECT_EQ(reader.Stats().unique, 2);
