@@ -6,6 +6,7 @@
 #include "bank/bank_folder.h"
 #include "bank/bank_import.h"
 #include "bank/vexal_doc.h"
+#include "exchange/patch_compare_dialog.h"
 #include "framework/app_messages.h"
 #include "framework/document_frame.h"
 #include "framework/file_dialogs.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,9 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
     OnCommand(cmd::kFileOpen, [this] { OnFileOpen(); });
     OnCommand(cmd::kFileImport, [this] { OnFileImport(); });
     OnCommand(cmd::kFactoryPresets, [this] { OnFactoryPresets(); });
+    OnCommand(
+        cmd::kComparePatches, [this] { OnComparePatches(); },
+        [this] { return selectionModel()->selectedRows().size() == 2; });
 #ifdef VEXAL_PRINT_AVAILABLE
     OnCommand(cmd::kFilePrint, [this] { OnFilePrint(); });
 #endif
@@ -210,6 +215,24 @@ void CVexalView::OpenRow(int row) {
     if (row >= 0 && row < GetDocument().Bank().Count()) {
         m_services.opener.OpenPatchFromRecord(GetDocument().Bank().At(row));
     }
+}
+
+PatchCompareDialog* CVexalView::OnComparePatches() {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    const PatchBank& bank = GetDocument().Bank();
+    if (rows.size() != 2 || std::max(rows[0], rows[1]) >= bank.Count()) {
+        return nullptr;
+    }
+    std::sort(rows.begin(), rows.end());
+    // Numbered as in the list, so two patches of one name stay apart.
+    const auto label = [&bank](int slot) {
+        return QString::fromStdString(SlotLabel(slot) + ' ' + bank.At(slot).PatchName()).trimmed();
+    };
+    return ShowPatchComparison(window(), label(rows[0]), bank.At(rows[0]).data.data(),
+                               label(rows[1]), bank.At(rows[1]).data.data());
 }
 
 void CVexalView::keyPressEvent(QKeyEvent* event) {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 class CVexalDoc;
+class PatchCompareDialog;
 struct BankChange;
 
 class CVexalView : public QTreeWidget, public DocumentView {
@@ -54,6 +55,9 @@ public:
     void OnFileImport();
     void OnFactoryPresets();
     void OnFilePrint();
+    // The two selected slots side by side, lower slot as A; nothing unless exactly two are
+    // selected.
+    PatchCompareDialog* OnComparePatches();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

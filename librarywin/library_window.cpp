@@ -1,6 +1,7 @@
 #include "librarywin/library_window.h"
 
 #include "exchange/exchange_mime.h"
+#include "exchange/patch_compare_dialog.h"
 #include "framework/framework_host.h"
 #include "library/add_tally.h"
 #include "library/similarity_index.h"
@@ -240,10 +241,12 @@ void LibraryWindow::BuildMenus() {
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     QAction* find = edit->addAction(QStringLiteral("&Find"));
     find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    edit->addSeparator();
+    QAction* compare = edit->addAction(ComparePatchesText());
 
     connect(close, &QAction::triggered, this, &QWidget::close);
     if (!m_library) {
-        for (QAction* action : {addFolder, addFiles, refresh, copy, find}) {
+        for (QAction* action : {addFolder, addFiles, refresh, copy, find, compare}) {
             action->setEnabled(false);
         }
         return;
@@ -256,6 +259,9 @@ void LibraryWindow::BuildMenus() {
         m_search->setFocus();
         m_search->selectAll();
     });
+    connect(compare, &QAction::triggered, this, [this] { CompareSelection(); });
+    connect(edit, &QMenu::aboutToShow, this,
+            [this, compare] { compare->setEnabled(CanCompareSelection()); });
     // Add is refused while one runs; the menu says so before it is chosen.
     connect(file, &QMenu::aboutToShow, this, [this, addFolder, addFiles] {
         addFolder->setEnabled(!IsAdding());
@@ -383,6 +389,30 @@ void LibraryWindow::CopySelection() {
     });
 }
 
+bool LibraryWindow::CanCompareSelection() const {
+    return m_library && m_table->SelectedRows().size() == 2;
+}
+
+PatchCompareDialog* LibraryWindow::CompareSelection() {
+    if (!CanCompareSelection()) {
+        return nullptr;
+    }
+    PatchCompareDialog* dialog = nullptr;
+    Guarded([&] {
+        const std::vector<int> rows = m_table->SelectedRows();
+        const SoundRow a = m_model->Row(rows[0]);
+        const SoundRow b = m_model->Row(rows[1]);
+        const std::optional<d50::PatchData> bytesA = m_library->SoundBytes(a.id);
+        const std::optional<d50::PatchData> bytesB = m_library->SoundBytes(b.id);
+        if (!bytesA || !bytesB) {
+            return;
+        }
+        dialog = ShowPatchComparison(this, QString::fromStdString(a.name), bytesA->data(),
+                                     QString::fromStdString(b.name), bytesB->data());
+    });
+    return dialog;
+}
+
 void LibraryWindow::ShowMoreLikeThis(int row) {
     if (!m_library || row < 0 || row >= m_model->rowCount()) {
         return;
@@ -446,6 +476,9 @@ void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
     favourite->setCheckable(true);
     favourite->setChecked(m_model->Row(row).favourite);
     QAction* similar = menu.addAction(QStringLiteral("More &Like This"));
+    menu.addSeparator();
+    QAction* compare = menu.addAction(ComparePatchesText());
+    compare->setEnabled(CanCompareSelection());
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == open) {
         OpenRow(row);
@@ -455,6 +488,8 @@ void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
         ToggleFavourite(row);
     } else if (chosen == similar) {
         ShowMoreLikeThis(row);
+    } else if (chosen == compare) {
+        CompareSelection();
     }
 }
 

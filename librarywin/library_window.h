@@ -20,6 +20,7 @@
 class LibraryAddJob;
 class LibraryTableModel;
 class LibraryTableView;
+class PatchCompareDialog;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,6 +66,10 @@ public:
     void ShowMoreLikeThis(int row);
     void BackToSearch();
     void ToggleFavourite(int row);
+    // The two selected sounds side by side, the upper row as A; nothing unless exactly two
+    // rows are selected.
+    PatchCompareDialog* CompareSelection();
+    bool CanCompareSelection() const;
 
     LibraryTableModel* Model() const { return m_model; }
     LibraryTableView* Table() const { return m_table; }

@@ -426,27 +426,33 @@ std::string ParamCatalogue::FormatLabel(int index, const std::uint8_t* patch) co
     const ParamDescriptor& row = (*this)[index];
     // None rows have no name; the fallback label must not dereference it.
     const char* name = row.name != nullptr ? row.name : "";
+    if (row.kind == ParamKind::None)
+        return std::string(name) + " - NOT IMPLEMENTED";
+    return Bracketed(name, FormatValue(index, patch));
+}
+
+std::string ParamCatalogue::FormatValue(int index, const std::uint8_t* patch) const {
+    const ParamDescriptor& row = (*this)[index];
     const int stored = StoredValue(patch[index]);
     if (!row.Holds(stored))
-        return Bracketed(name, Unrecognised(stored));
+        return Unrecognised(stored);
 
     switch (row.kind) {
     case ParamKind::Number:
-        return Bracketed(name, std::to_string(stored + row.low));
+        return std::to_string(stored + row.low);
     case ParamKind::Note:
-        return Bracketed(name, NoteName::FromNumber(stored + row.low));
+        return NoteName::FromNumber(stored + row.low);
     case ParamKind::Choice:
-        return Bracketed(name, row.choices[stored]);
+        return row.choices[stored];
     case ParamKind::BiasPoint: {
         // Stored 0..63 biases below the point, 64..127 above it; both halves start at A1 (33).
         const std::string note = NoteName::FromNumber(stored % 64 + 33);
-        return Bracketed(name, stored < 64 ? "<" + note : note + ">");
+        return stored < 64 ? "<" + note : note + ">";
     }
     case ParamKind::Name:
-        return Bracketed(
-            name, TrimmedRight(DecodeName(patch + index, static_cast<std::size_t>(row.high))));
+        return TrimmedRight(DecodeName(patch + index, static_cast<std::size_t>(row.high)));
     case ParamKind::None:
         break;
     }
-    return std::string(name) + " - NOT IMPLEMENTED";
+    return {};
 }

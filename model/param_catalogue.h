@@ -64,6 +64,8 @@ public:
     // row's kind: "Wave No. [127?]", "Sustain Level [112?]", "Fine [-1?]" for a byte of 0xFF.
     // Nothing outside a choice list is ever read.
     std::string FormatLabel(int index, const std::uint8_t* patch) const;
+    // The value part of that label alone: "50", "127?"; empty for a row of no kind.
+    std::string FormatValue(int index, const std::uint8_t* patch) const;
 
     // Whether byte index of patch lies in its row's stored range (see ParamDescriptor::Holds).
     bool Holds(int index, const std::uint8_t* patch) const;

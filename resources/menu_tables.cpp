@@ -67,6 +67,9 @@ constexpr std::array kBankEdit{
     MenuItem{cmd::kEditDelete, "&Delete \tDel", "Deletes the selection"},
     kSeparator,
     MenuItem{cmd::kEditSelectAll, "&Select All\tCtrl+A", "Select the entire patchbank"},
+    kSeparator,
+    MenuItem{cmd::kComparePatches, "Co&mpare Patches...",
+             "Shows what differs between the two selected patches\nCompare Patches"},
 };
 constexpr std::array kHelp{
     MenuItem{cmd::kHelpIndex, "&Index", ""},

@@ -65,6 +65,8 @@ inline constexpr int kEnvelopes = 32820;    // the envelope panel of a patch win
 inline constexpr int kLibrary = 32821;      // the Library window, in both window kinds
 inline constexpr int kAddToLibrary = 32822; // the bank window's patches into the library
 inline constexpr int kFindD50 = 32840;      // Find D50, in both window kinds
+// Two patches side by side; a name of its own, as Compare in a patch window plays the saved state.
+inline constexpr int kComparePatches = 32850;
 
 } // namespace cmd
 

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,18 +21,6 @@ namespace {
 
 QByteArray ToBytes(const std::vector<std::uint8_t>& bytes) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
-}
-
-// The action of the window's menus with this text.
-QAction* MenuAction(QMainWindow& window, const QString& text) {
-    for (QAction* menu : window.menuBar()->actions()) {
-        for (QAction* action : menu->menu()->actions()) {
-            if (action->text() == text) {
-                return action;
-            }
-        }
-    }
-    return nullptr;
 }
 
 } // namespace

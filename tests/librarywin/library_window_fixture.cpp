@@ -5,7 +5,10 @@
 #include "librarywin/library_table_view.h"
 #include "tests/library/library_fixture.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 void LibraryWindowTest::TearDown() {
@@ -56,4 +59,15 @@ void LibraryWindowTest::SelectTableRows(const std::vector<int>& rows) {
             index, (i == 0 ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
                        QItemSelectionModel::Rows);
     }
+}
+
+QAction* LibraryWindowTest::MenuAction(QMainWindow& window, const QString& text) {
+    for (QAction* menu : window.menuBar()->actions()) {
+        for (QAction* action : menu->menu()->actions()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
 }

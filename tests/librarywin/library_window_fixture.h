@@ -20,6 +20,8 @@ struct SeedSound {
     std::string lower = "LOWER";
 };
 
+class QAction;
+
 class LibraryWindowTest : public ExchangeTest {
 protected:
     void TearDown() override;
@@ -36,6 +38,8 @@ protected:
     // Types text into the search field, key by key, and lets the search run.
     void Type(const QString& text);
     void SelectTableRows(const std::vector<int>& rows);
+    // The action of the window's menus with this text.
+    static QAction* MenuAction(QMainWindow& window, const QString& text);
 
     std::unique_ptr<LibraryWindow> window;
 };

@@ -8,6 +8,7 @@ extern const CliCommand kCheckCommand;
 extern const CliCommand kFactoryCommand;
 extern const CliCommand kNewCommand;
 extern const CliCommand kExtractCommand;
+extern const CliCommand kDiffCommand;
 extern const CliCommand kImportCommand;
 extern const CliCommand kPortsCommand;
 extern const CliCommand kFindCommand;

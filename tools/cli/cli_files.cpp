@@ -3,6 +3,7 @@
 #include "codec/d50_reader.h"
 #include "files/bounded_file.h"
 #include "model/imported_bank.h"
+#include "model/slot_number.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_command.h"
 
@@ -43,6 +44,17 @@ PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes) {
     if (contents.PatchCount() == 0)
         throw CliError(kExitRefused, kUnexpectedFileFormat);
     return ImportBank(contents).bank;
+}
+
+PatchRecord ReadSlot(const QString& path, int slot) {
+    const std::vector<std::uint8_t> bytes = ReadInputFile(path, kLargestAnyLayoutFile);
+    const PatchBank bank = BankFromAnyLayout(bytes);
+    const PatchRecord& patch = bank.At(slot);
+    // In another layout an empty slot is one the file has no whole patch for.
+    if (bytes.size() != dt1::kBankDumpSize && patch.empty)
+        throw CliError(kExitRefused, "vexal-cli: " + path.toStdString() +
+                                         " holds no whole patch for slot " + SlotLabel(slot));
+    return patch;
 }
 
 std::uint8_t ConfiguredDeviceId() {

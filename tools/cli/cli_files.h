@@ -38,6 +38,11 @@ PatchBank ReadBankFile(const QString& path);
 // format.") when the bytes hold no whole D50 patch.
 PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes);
 
+// Slot slot of the file at path, read as BankFromAnyLayout reads it. Throws CliError as
+// ReadInputFile does, and kExitRefused when a file that is not a bank file holds no whole patch
+// for that slot (a bank file's empty slot is a slot like any other).
+PatchRecord ReadSlot(const QString& path, int slot);
+
 // The device ID every written packet carries: midi_D50Channel - 1, read now.
 std::uint8_t ConfiguredDeviceId();
 

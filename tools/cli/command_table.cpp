@@ -13,10 +13,10 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 14> kCommands = {
-    &kListCommand,   &kCheckCommand, &kFactoryCommand, &kNewCommand,     &kExtractCommand,
-    &kImportCommand, &kPortsCommand, &kFindCommand,    &kUploadCommand,  &kDownloadCommand,
-    &kSendCommand,   &kGetCommand,   &kSheetCommand,   &kLibraryCommand,
+constexpr std::array<const CliCommand*, 15> kCommands = {
+    &kListCommand,     &kCheckCommand,  &kFactoryCommand, &kNewCommand,   &kExtractCommand,
+    &kDiffCommand,     &kImportCommand, &kPortsCommand,   &kFindCommand,  &kUploadCommand,
+    &kDownloadCommand, &kSendCommand,   &kGetCommand,     &kSheetCommand, &kLibraryCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";
@@ -57,6 +57,11 @@ std::string CliUsage() {
          << "single-patch dumps, handshake transfers and MIDI files with the dumps inside.\n\n"
          << "check lists parameter values outside their ranges as warnings, which are\n"
          << "not faults: published banks hold such values.\n\n"
+         << "diff compares two patches parameter by parameter, each a patch file, a file\n"
+         << "with one whole patch in it, or FILE:SLOT for one slot of a bank (of any\n"
+         << "layout). It prints \"path: A -> B\" for each parameter that differs, in the\n"
+         << "patch window's paths and wording, then \"only names differ\" when that is\n"
+         << "so, or just \"identical\"; bytes the D50 does not use are not compared.\n\n"
          << "Exit status: 0 done, 1 check found faults or import left damaged or surplus\n"
          << "patches out (the bank is written), 2 bad usage, unexpected file\n"
          << "format or a refused output file or upload, 3 a file or the settings could not\n"
@@ -65,7 +70,8 @@ std::string CliUsage() {
          << "nothing unless --keep-intact asks for the patches that arrived whole; get\n"
          << "gives up with 1 when no whole answer came within --timeout (2 seconds unless\n"
          << "given) and writes nothing. library gives 1 when add found damaged or\n"
-         << "unreadable files (the rest is added).\n\n"
+         << "unreadable files (the rest is added). diff gives 0 for identical patches and\n"
+         << "1 when they differ, names included.\n\n"
          << "MIDI commands use the devices midi_InDevice and midi_OutDevice unless --in or\n"
          << "--out names another for that run (the setting is not changed), and the D50's\n"
          << "channel midi_D50Channel. find sends the D50's data request for its patch\n"

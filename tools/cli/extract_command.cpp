@@ -12,14 +12,7 @@ int RunExtract(const CliArguments& arguments, CliStreams&) {
     if (!slot)
         throw CliError(kExitRefused, "vexal-cli: slot \"" + label + "\" is not 11..88");
     const CliOutputFile output(arguments.positional[2], arguments.force, {bankPath});
-    const std::vector<std::uint8_t> bytes = ReadInputFile(bankPath, kLargestAnyLayoutFile);
-    const PatchBank bank = BankFromAnyLayout(bytes);
-    const PatchRecord& patch = bank.At(*slot);
-    // A bank file's empty slot is a slot like any other; in another layout an empty slot is one
-    // the file has no whole patch for.
-    if (bytes.size() != dt1::kBankDumpSize && patch.empty)
-        throw CliError(kExitRefused, "vexal-cli: " + bankPath.toStdString() +
-                                         " holds no whole patch for slot " + label);
+    const PatchRecord patch = ReadSlot(bankPath, *slot);
     output.Write(PatchFileBytes(patch.data.data()));
     return kExitOk;
 }

@@ -137,6 +137,7 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {"factory", "factory OUT [--force]"},
         {"new", "new OUT [--force]"},
         {"extract", "extract BANK SLOT OUT [--force]"},
+        {"diff", "diff A B"},
         {"import", "import FILE... --out BANK [--force]"},
         {"ports", "ports"},
         {"find", "find [--timeout S] [--apply] [--test-transfers]"},
@@ -366,6 +367,89 @@ TEST_F(CliTest, ExtractRefusesBadSlotsAndBadBanksAndWritesNothing) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "Unexpected file format.\n");
     EXPECT_FALSE(QFile::exists(Path("out.p50")));
+}
+
+TEST_F(CliTest, DiffListsTheParametersThatDifferBetweenTwoPatches) {
+    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    QByteArray brighter = patch;
+    SetDataByte(brighter, 13, 70); // upper partial 1's cutoff, 45 in the factory patch
+    WriteAll(Path("brighter.p50"), brighter);
+    QByteArray renamed = patch;
+    SetDataByte(renamed, 128, 7); // the upper tone "Flute" as "Glute"
+    WriteAll(Path("renamed.p50"), renamed);
+    // A file that is named like a slot of another is that file.
+    WriteAll(Path("odd:11"), brighter);
+    // A file with one whole patch in it is that patch, whatever its layout.
+    WriteAll(Path("single.syx"), patch);
+    WriteAll(Path("two.syx"), patch + brighter);
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {{Golden("factory.d50") + ":35", Golden("factory_35.p50")}, 0, "identical\n"},
+        {{Path("single.syx"), Path("two.syx") + ":11"}, 0, "identical\n"},
+        {{Golden("factory_35.p50"), Path("brighter.p50")},
+         1,
+         "/P/U/Partial 1/TVF/Cutoff Frequency: 45 -> 70\n"},
+        {{Path("two.syx") + ":12", Path("odd:11")}, 0, "identical\n"},
+        {{Golden("factory_35.p50"), Path("renamed.p50")},
+         1,
+         "/P/U/Common/Name: Flute -> Glute\nonly names differ\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Run(QStringList{"diff"} + c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(r.err.isEmpty());
+    }
+
+    // Two slots of a bank: every line a path and two values.
+    const Result twoSlots =
+        Run({"diff", Golden("factory.d50") + ":11", Golden("factory.d50") + ":12"});
+    EXPECT_EQ(twoSlots.exitCode, 1);
+    const QList<QByteArray> lines = Lines(twoSlots.out);
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_TRUE(lines.front().startsWith("/P/U/")) << lines.front().toStdString();
+    for (const QByteArray& line : lines)
+        EXPECT_THAT(line.toStdString(), ::testing::MatchesRegex("/P/.*: .* -> .*"));
+}
+
+TEST_F(CliTest, DiffRefusesWhatIsNotOnePatch) {
+    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    WriteAll(Path("two.syx"), patch + patch);
+    const QByteArray bank = Golden("factory.d50").toLocal8Bit();
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QByteArray err;
+    };
+    const Case cases[] = {
+        {{Golden("factory.d50"), Golden("factory_35.p50")},
+         2,
+         "vexal-cli: " + bank + " is a bank file: name a slot, as " + bank + ":11\n"},
+        {{Path("two.syx"), Golden("factory_35.p50")},
+         2,
+         "vexal-cli: " + Path("two.syx").toLocal8Bit() + " holds 2 patches: name one, as " +
+             Path("two.syx").toLocal8Bit() + ":SLOT\n"},
+        {{Golden("factory_35.p50"), Path("two.syx") + ":13"},
+         2,
+         "vexal-cli: " + Path("two.syx").toLocal8Bit() + " holds no whole patch for slot 13\n"},
+        {{Golden("factory_35.p50")}, 2, "Usage: vexal-cli diff A B\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Run(QStringList{"diff"} + c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err, c.err);
+    }
+    const Result missing = Run({"diff", Path("missing.p50"), Golden("factory_35.p50")});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_THAT(missing.err.toStdString(), HasSubstr("vexal-cli: cannot read "));
 }
 
 TEST_F(CliTest, UnreadableAndUnwritableFilesAreFileErrors) {
