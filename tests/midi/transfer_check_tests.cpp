@@ -22,8 +22,6 @@ using Outcome = TransferReport::Outcome;
 
 namespace {
 
-constexpr int kD50 = LoopbackStudio::kD50;
-
 class TransferCheckTest : public ::testing::Test {
 protected:
     TransferCheckTest() {
@@ -36,11 +34,11 @@ protected:
         d50.SelectPatch(2);
         original = d50.TemporaryPatch();
         d50.SetSender([this](const std::uint8_t* bytes, std::size_t length) {
-            studio.Deliver(kD50, Bytes(bytes, bytes + length));
+            studio.Deliver(LoopbackStudio::kD50, Bytes(bytes, bytes + length));
         });
         // What goes to the D50 passes `toD50` first: an interface that may damage it.
         studio.route = [this](int output, Bytes message) {
-            if (output != kD50)
+            if (output != LoopbackStudio::kD50)
                 return;
             if (outboundLimit > 0 && message.size() > outboundLimit)
                 message.erase(message.begin() + static_cast<std::ptrdiff_t>(message.size() / 2));
@@ -66,7 +64,7 @@ protected:
     SimulatedD50 d50;
     std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> original{};
     std::size_t outboundLimit = 0; // lose a byte of longer messages on the way to the D50
-    FoundD50 target{kD50, "D50 in", kD50, "D50 out", 5, ""};
+    FoundD50 target{LoopbackStudio::kD50, "D50 in", LoopbackStudio::kD50, "D50 out", 5, ""};
     std::unique_ptr<TransferCheck> check;
 };
 
