@@ -39,8 +39,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 2",
-         "was written by a newer version of Vexal (schema 2; this version reads up to 1). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 3",
+         "was written by a newer version of Vexal (schema 3; this version reads up to 2). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };
