@@ -27,19 +27,28 @@ struct Rekeyed {
 
 // ?1 is the sound that goes, ?2 the one that takes it in; in this order, as the last ones read
 // what the earlier ones leave.
-constexpr std::array kMergeSql = {
-    "UPDATE sources SET data = COALESCE(data, (SELECT data FROM sounds WHERE id = ?1)), "
-    "sound_id = ?2 WHERE sound_id = ?1",
-    "INSERT OR IGNORE INTO tags(sound_id, tag) SELECT ?2, tag FROM tags WHERE sound_id = ?1",
-    "DELETE FROM tags WHERE sound_id = ?1",
-    "UPDATE sounds SET favourite = favourite OR (SELECT favourite FROM sounds WHERE id = ?1), "
-    "hidden = hidden AND (SELECT hidden FROM sounds WHERE id = ?1) WHERE id = ?2",
-    "UPDATE sounds SET category = (SELECT category FROM sounds WHERE id = ?1), "
-    "category_by_user = 1 WHERE id = ?2 AND category_by_user = 0 AND "
-    "(SELECT category_by_user FROM sounds WHERE id = ?1)",
-    "DELETE FROM sounds WHERE id = ?1",
-    "DELETE FROM name_index WHERE rowid = ?1",
+struct MergeStep {
+    const char* sql;
+    bool namesKept; // whether the statement has ?2
 };
+
+constexpr std::array<MergeStep, 7> kMergeSteps = {{
+    {"UPDATE sources SET data = COALESCE(data, (SELECT data FROM sounds WHERE id = ?1)), "
+     "sound_id = ?2 WHERE sound_id = ?1",
+     true},
+    {"INSERT OR IGNORE INTO tags(sound_id, tag) SELECT ?2, tag FROM tags WHERE sound_id = ?1",
+     true},
+    {"DELETE FROM tags WHERE sound_id = ?1", false},
+    {"UPDATE sounds SET favourite = favourite OR (SELECT favourite FROM sounds WHERE id = ?1), "
+     "hidden = hidden AND (SELECT hidden FROM sounds WHERE id = ?1) WHERE id = ?2",
+     true},
+    {"UPDATE sounds SET category = (SELECT category FROM sounds WHERE id = ?1), "
+     "category_by_user = 1 WHERE id = ?2 AND category_by_user = 0 AND "
+     "(SELECT category_by_user FROM sounds WHERE id = ?1)",
+     true},
+    {"DELETE FROM sounds WHERE id = ?1", false},
+    {"DELETE FROM name_index WHERE rowid = ?1", false},
+}};
 
 } // namespace
 
@@ -84,12 +93,16 @@ void RekeySounds(SqliteConnection& connection) {
     SqliteStatement update(db, "UPDATE sounds SET hash = ?, variant_key = ? WHERE id = ?");
     SqliteStatement insertTrait(db, kInsertTraitSql);
     std::vector<std::unique_ptr<SqliteStatement>> merge;
-    for (const char* sql : kMergeSql)
-        merge.push_back(std::make_unique<SqliteStatement>(db, sql));
+    for (const MergeStep& step : kMergeSteps)
+        merge.push_back(std::make_unique<SqliteStatement>(db, step.sql));
     for (const Rekeyed& sound : sounds) {
         if (sound.keptAs != 0) {
-            for (const std::unique_ptr<SqliteStatement>& statement : merge)
-                statement->Bind(1, sound.id).Bind(2, sound.keptAs).Run();
+            for (std::size_t i = 0; i < merge.size(); ++i) {
+                merge[i]->Bind(1, sound.id);
+                if (kMergeSteps[i].namesKept)
+                    merge[i]->Bind(2, sound.keptAs);
+                merge[i]->Run();
+            }
             continue;
         }
         update.Bind(1, sound.hash).Bind(2, sound.variantKey).Bind(3, sound.id).Run();
