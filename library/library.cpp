@@ -87,14 +87,6 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     std::string sql = std::string("SELECT ") + kRowColumns + " FROM ";
     std::vector<std::string> texts;
     std::vector<std::int64_t> numbers;
-    if (query.text.empty()) {
-        sql += "sounds s WHERE 1";
-    } else {
-        sql += shortText ? "name_index_content c JOIN sounds s ON s.id = c.id WHERE c.c0 LIKE ?1"
-                         : "name_index JOIN sounds s ON s.id = name_index.rowid WHERE "
-                           "name_index.names LIKE ?1";
-        texts.push_back("%" + query.text + "%");
-    }
     // Texts take ?1.., numbers ?101..: each filter names its own parameters, and no value is
     // ever part of the statement's text.
     const auto text = [&](std::string value) {
@@ -106,33 +98,68 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
         return "?" + std::to_string(100 + numbers.size());
     };
     std::vector<SearchFilter> filters = query.filters;
+    // Without a text, the first trait filter drives: its index entries come in sound order, so
+    // the first page is read without collecting every match. The other traits are looked up
+    // for each row found; a subquery of a common trait would collect tens of thousands of ids
+    // before the first row.
+    const auto driver = query.text.empty() ? std::find_if(filters.begin(), filters.end(),
+                                                          [](const SearchFilter& filter) {
+                                                              return filter.key == FilterKey::Trait;
+                                                          })
+                                           : filters.end();
+    std::string order;
+    // The sound's id as the driving index has it, so a trait is looked up before the sound's
+    // row is read.
+    std::string id = "s.id";
+    if (driver != filters.end()) {
+        // CROSS JOIN keeps SQLite from scanning the sounds instead.
+        sql += "sound_traits t CROSS JOIN sounds s ON s.id = t.sound_id WHERE t.kind = " +
+               number(static_cast<std::int64_t>(driver->trait)) +
+               " AND t.value = " + number(driver->number);
+        order = "t.sound_id";
+        id = order;
+        filters.erase(driver);
+    } else if (query.text.empty()) {
+        sql += "sounds s WHERE 1";
+        order = "s.id";
+    } else {
+        sql += shortText ? "name_index_content c JOIN sounds s ON s.id = c.id WHERE c.c0 LIKE "
+                         : "name_index JOIN sounds s ON s.id = name_index.rowid WHERE "
+                           "name_index.names LIKE ";
+        sql += text("%" + query.text + "%");
+        order = shortText ? "c.id" : "name_index.rowid";
+        id = order;
+    }
     if (!query.category.empty())
         filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category});
     for (const SearchFilter& filter : filters) {
         switch (filter.key) {
         case FilterKey::Trait:
-            sql += " AND s.id IN (SELECT sound_id FROM sound_traits WHERE kind = " +
+            sql += " AND EXISTS (SELECT 1 FROM sound_traits WHERE kind = " +
                    number(static_cast<std::int64_t>(filter.trait)) +
-                   " AND value = " + number(filter.number) + ")";
+                   " AND value = " + number(filter.number) + " AND sound_id = " + id + ")";
             break;
         case FilterKey::Category:
             sql += " AND s.category = " + text(filter.text) + " COLLATE NOCASE";
             break;
         case FilterKey::Source:
-            sql += " AND s.id IN (SELECT x.sound_id FROM sources x JOIN files f ON f.id = "
-                   "x.file_id WHERE instr(lower(f.path), lower(" +
-                   text(filter.text) + ")) > 0)";
+            // The files first (a few thousand paths), then their sources by index.
+            sql += " AND s.id IN (SELECT sound_id FROM sources WHERE file_id IN (SELECT id FROM "
+                   "files WHERE instr(lower(path), lower(" +
+                   text(filter.text) + ")) > 0))";
             break;
         case FilterKey::Upper:
-        case FilterKey::Lower:
-            // The start of a name: the index on the tone names (which ignores case, as LIKE
-            // does) finds it.
-            if (!CanMatchAName(filter.text))
-                return {};
-            sql += filter.key == FilterKey::Upper ? " AND s.upper_tone LIKE "
-                                                  : " AND s.lower_tone LIKE ";
-            sql += text(filter.text + "%");
+        case FilterKey::Lower: {
+            // The start of a name, whatever its case, as a range of the index on the tone
+            // names: every character of the name code sorts below 0x7F. The ids come from the
+            // index alone, so a common start does not read (and count the sources of) every
+            // sound it finds before the first page is sorted out.
+            const char* column = filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
+            sql += std::string(" AND s.id IN (SELECT id FROM sounds WHERE ") + column +
+                   " >= " + text(filter.text) + " COLLATE NOCASE AND " + column + " < " +
+                   text(filter.text + '\x7f') + " COLLATE NOCASE)";
             break;
+        }
         }
     }
     if (!query.tag.empty())
@@ -143,12 +170,9 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
         sql += " AND s.favourite";
     if (!query.includeHidden)
         sql += " AND NOT s.hidden";
-    // The index hands its rows out in rowid order already; naming s.id here would make SQLite
-    // collect and sort every match before the first row.
-    if (query.text.empty())
-        sql += " ORDER BY s.id";
-    else
-        sql += shortText ? " ORDER BY c.id" : " ORDER BY name_index.rowid";
+    // The index hands its rows out in rowid order already; naming s.id after a name index or a
+    // trait would make SQLite collect and sort every match before the first row.
+    sql += " ORDER BY " + order;
     sql += " LIMIT " + number(query.limit) + " OFFSET " + number(query.offset);
     SqliteStatement statement(m_connection.Handle(), sql);
     for (std::size_t i = 0; i < texts.size(); ++i)
