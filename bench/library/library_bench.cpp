@@ -117,7 +117,7 @@ BENCHMARK_CAPTURE(Filtered, two_filters, "structure:5 keymode:split")
 BENCHMARK_CAPTURE(Filtered, word_and_filter, "bell reverb:3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, category, "category:pad")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, upper_tone, "upper:b")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Filtered, source, "source:part3/bank42.d50")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, source, "source:part3/bank1500.d50")->Unit(benchmark::kMillisecond);
 // Two filters that each match many sounds and together none.
 BENCHMARK_CAPTURE(Filtered, none_two_filters, "keymode:whole keymode:dual")
     ->Unit(benchmark::kMillisecond);
