@@ -85,35 +85,100 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     // Rows come in the order they were added, so a query stops at its limit without sorting.
     const bool shortText = !query.text.empty() && query.text.size() < kTrigramLength;
     std::string sql = std::string("SELECT ") + kRowColumns + " FROM ";
-    if (query.text.empty())
+    std::vector<std::string> texts;
+    std::vector<std::int64_t> numbers;
+    // Texts take ?1.., numbers ?101..: each filter names its own parameters, and no value is
+    // ever part of the statement's text.
+    const auto text = [&](std::string value) {
+        texts.push_back(std::move(value));
+        return "?" + std::to_string(texts.size());
+    };
+    const auto number = [&](std::int64_t value) {
+        numbers.push_back(value);
+        return "?" + std::to_string(100 + numbers.size());
+    };
+    std::vector<SearchFilter> filters = query.filters;
+    // Without a text, the first trait filter drives: its index entries come in sound order, so
+    // the first page is read without collecting every match. The other traits are looked up
+    // for each row found; a subquery of a common trait would collect tens of thousands of ids
+    // before the first row.
+    const auto driver = query.text.empty() ? std::find_if(filters.begin(), filters.end(),
+                                                          [](const SearchFilter& filter) {
+                                                              return filter.key == FilterKey::Trait;
+                                                          })
+                                           : filters.end();
+    std::string order;
+    // The sound's id as the driving index has it, so a trait is looked up before the sound's
+    // row is read.
+    std::string id = "s.id";
+    if (driver != filters.end()) {
+        // CROSS JOIN keeps SQLite from scanning the sounds instead.
+        sql += "sound_traits t CROSS JOIN sounds s ON s.id = t.sound_id WHERE t.kind = " +
+               number(static_cast<std::int64_t>(driver->trait)) +
+               " AND t.value = " + number(driver->number);
+        order = "t.sound_id";
+        id = order;
+        filters.erase(driver);
+    } else if (query.text.empty()) {
         sql += "sounds s WHERE 1";
-    else if (shortText)
-        sql += "name_index_content c JOIN sounds s ON s.id = c.id WHERE c.c0 LIKE ?1";
-    else
-        sql += "name_index JOIN sounds s ON s.id = name_index.rowid WHERE name_index.names LIKE ?1";
+        order = "s.id";
+    } else {
+        sql += shortText ? "name_index_content c JOIN sounds s ON s.id = c.id WHERE c.c0 LIKE "
+                         : "name_index JOIN sounds s ON s.id = name_index.rowid WHERE "
+                           "name_index.names LIKE ";
+        sql += text("%" + query.text + "%");
+        order = shortText ? "c.id" : "name_index.rowid";
+        id = order;
+    }
     if (!query.category.empty())
-        sql += " AND s.category = ?2 COLLATE NOCASE";
+        filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category});
+    for (const SearchFilter& filter : filters) {
+        switch (filter.key) {
+        case FilterKey::Trait:
+            sql += " AND EXISTS (SELECT 1 FROM sound_traits WHERE kind = " +
+                   number(static_cast<std::int64_t>(filter.trait)) +
+                   " AND value = " + number(filter.number) + " AND sound_id = " + id + ")";
+            break;
+        case FilterKey::Category:
+            sql += " AND s.category = " + text(filter.text) + " COLLATE NOCASE";
+            break;
+        case FilterKey::Source:
+            // The files first (a few thousand paths), then their sources by index.
+            sql += " AND s.id IN (SELECT sound_id FROM sources WHERE file_id IN (SELECT id FROM "
+                   "files WHERE instr(lower(path), lower(" +
+                   text(filter.text) + ")) > 0))";
+            break;
+        case FilterKey::Upper:
+        case FilterKey::Lower: {
+            // The start of a name, whatever its case, as a range of the index on the tone
+            // names: every character of the name code sorts below 0x7F. The ids come from the
+            // index alone, so a common start does not read (and count the sources of) every
+            // sound it finds before the first page is sorted out.
+            const char* column = filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
+            sql += std::string(" AND s.id IN (SELECT id FROM sounds WHERE ") + column +
+                   " >= " + text(filter.text) + " COLLATE NOCASE AND " + column + " < " +
+                   text(filter.text + '\x7f') + " COLLATE NOCASE)";
+            break;
+        }
+        }
+    }
     if (!query.tag.empty())
-        sql += " AND EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = ?3)";
+        sql +=
+            " AND EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = " + text(query.tag) +
+            ")";
     if (query.favouritesOnly)
         sql += " AND s.favourite";
     if (!query.includeHidden)
         sql += " AND NOT s.hidden";
-    // The index hands its rows out in rowid order already; naming s.id here would make SQLite
-    // collect and sort every match before the first row.
-    if (query.text.empty())
-        sql += " ORDER BY s.id";
-    else
-        sql += shortText ? " ORDER BY c.id" : " ORDER BY name_index.rowid";
-    sql += " LIMIT ?4 OFFSET ?5";
+    // The index hands its rows out in rowid order already; naming s.id after a name index or a
+    // trait would make SQLite collect and sort every match before the first row.
+    sql += " ORDER BY " + order;
+    sql += " LIMIT " + number(query.limit) + " OFFSET " + number(query.offset);
     SqliteStatement statement(m_connection.Handle(), sql);
-    if (!query.text.empty())
-        statement.Bind(1, "%" + query.text + "%");
-    if (!query.category.empty())
-        statement.Bind(2, query.category);
-    if (!query.tag.empty())
-        statement.Bind(3, query.tag);
-    statement.Bind(4, std::int64_t{query.limit}).Bind(5, std::int64_t{query.offset});
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        statement.Bind(static_cast<int>(i + 1), texts[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        statement.Bind(static_cast<int>(101 + i), numbers[i]);
     return Rows(statement);
 }
 
@@ -142,12 +207,17 @@ std::optional<d50::PatchData> Library::SoundBytes(std::int64_t id) {
 
 std::vector<SoundSource> Library::Sources(std::int64_t id) {
     SqliteStatement statement(m_connection.Handle(),
-                              "SELECT f.path, x.slot, x.position FROM sources x JOIN files f ON "
-                              "f.id = x.file_id WHERE x.sound_id = ? ORDER BY f.path, x.rowid");
+                              "SELECT f.path, x.slot, x.position, COALESCE(x.data, s.data) FROM "
+                              "sources x JOIN files f ON f.id = x.file_id JOIN sounds s ON s.id "
+                              "= x.sound_id WHERE x.sound_id = ? ORDER BY f.path, x.rowid");
     statement.Bind(1, id);
     std::vector<SoundSource> sources;
     while (statement.Step()) {
-        SoundSource source{statement.Text(0), std::nullopt, std::nullopt};
+        SoundSource source{statement.Text(0), {}, std::nullopt, std::nullopt};
+        const std::span<const std::uint8_t> bytes = statement.Blob(3);
+        if (bytes.size() != source.bytes.size())
+            throw LibraryError("sound " + std::to_string(id) + " in the library is damaged");
+        std::copy(bytes.begin(), bytes.end(), source.bytes.begin());
         if (!statement.IsNull(1))
             source.slot = static_cast<int>(statement.Int(1));
         if (!statement.IsNull(2))

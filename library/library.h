@@ -1,11 +1,13 @@
 #pragma once
 // The library: one SQLite database of every D50 sound found in the user's files. A sound is
-// stored once, keyed by its 448 bytes; every place it was found is one of its sources. The
+// stored once, keyed by the bytes of its 448 that the D50 reads; every place it was found is one
+// of its sources, which keeps its own bytes where they differ in the bytes the D50 ignores. The
 // database is in WAL mode, so a window can read while vexal-cli adds, and each add commits in
 // batches. One Library object per thread.
 
 #include "codec/d50_reader.h"
 #include "library/category_rules.h"
+#include "library/search_filter.h"
 #include "library/sqlite_connection.h"
 
 #include <cstdint>
@@ -27,6 +29,7 @@ struct SoundRow {
 
 struct SoundSource {
     std::string path;
+    d50::PatchData bytes{};      // exactly as this source holds them
     std::optional<int> slot;     // 0..63 for a patch of the internal memory
     std::optional<int> position; // 0.. for the n-th patch sent to the temporary area
 };
@@ -43,6 +46,7 @@ struct SearchQuery {
     std::string text{};     // any part of the patch or tone names, case-insensitive; empty: all
     std::string category{}; // empty: any
     std::string tag{};      // empty: any
+    std::vector<SearchFilter> filters{}; // each must hold
     bool favouritesOnly = false;
     bool includeHidden = false;
     int limit = 100;

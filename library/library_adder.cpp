@@ -2,6 +2,7 @@
 
 #include "files/bounded_file.h"
 #include "library/sound_key.h"
+#include "library/sound_rekey.h"
 #include "model/patch_record.h"
 
 #include <QDateTime>
@@ -97,14 +98,16 @@ public:
           m_insertSound(m_db, "INSERT INTO sounds(hash, variant_key, data, name, upper_tone, "
                               "lower_tone, category) VALUES(?, ?, ?, ?, ?, ?, ?)"),
           m_insertNames(m_db, "INSERT INTO name_index(rowid, names) VALUES(?, ?)"),
-          m_insertSource(
-              m_db, "INSERT INTO sources(sound_id, file_id, slot, position) VALUES(?, ?, ?, ?)"),
+          m_insertTrait(m_db, kInsertTraitSql),
+          m_insertSource(m_db, "INSERT INTO sources(sound_id, file_id, slot, position, data) "
+                               "VALUES(?, ?, ?, ?, ?)"),
           // A sound no file holds any more goes, unless the user marked it somehow.
           m_dropOrphan(m_db, "DELETE FROM sounds WHERE id = ?1 AND favourite = 0 AND hidden = 0 "
                              "AND category_by_user = 0 AND NOT EXISTS (SELECT 1 FROM sources "
                              "WHERE sound_id = ?1) AND NOT EXISTS (SELECT 1 FROM tags WHERE "
                              "sound_id = ?1)"),
-          m_dropNames(m_db, "DELETE FROM name_index WHERE rowid = ?") {}
+          m_dropNames(m_db, "DELETE FROM name_index WHERE rowid = ?"),
+          m_dropTraits(m_db, "DELETE FROM sound_traits WHERE sound_id = ?") {}
 
     // Empty when the file is unchanged. A file whose last read failed is read again whatever
     // its stamp: the failure may have been the reader's (permissions since granted, memory).
@@ -152,8 +155,11 @@ public:
             fileId = sqlite3_last_insert_rowid(m_db);
         }
         for (const FoundPatch& patch : patches) {
-            const std::int64_t soundId = SoundId(patch.bytes, result.newSounds);
+            bool ownBytes = false;
+            const std::int64_t soundId = SoundId(patch.bytes, result.newSounds, ownBytes);
             m_insertSource.Bind(1, soundId).Bind(2, *fileId);
+            if (ownBytes)
+                m_insertSource.Bind(5, patch.bytes);
             if (patch.slot)
                 m_insertSource.Bind(3, std::int64_t{*patch.slot});
             if (patch.position)
@@ -162,8 +168,10 @@ public:
         }
         for (const std::int64_t sound : oldSounds) {
             m_dropOrphan.Bind(1, sound).Run();
-            if (sqlite3_changes(m_db) > 0)
+            if (sqlite3_changes(m_db) > 0) {
                 m_dropNames.Bind(1, sound).Run();
+                m_dropTraits.Bind(1, sound).Run();
+            }
         }
     }
 
@@ -212,12 +220,15 @@ private:
         }
     }
 
-    std::int64_t SoundId(const d50::PatchData& bytes, int& newSounds) {
+    // ownBytes: the sound found differs from bytes in bytes the D50 ignores, so the source keeps
+    // its own.
+    std::int64_t SoundId(const d50::PatchData& bytes, int& newSounds, bool& ownBytes) {
         const std::int64_t hash = SoundHash(bytes);
         m_findSound.Bind(1, hash);
         while (m_findSound.Step()) {
             const std::span<const std::uint8_t> stored = m_findSound.Blob(1);
-            if (std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end())) {
+            if (SameSound(stored, bytes)) {
+                ownBytes = !std::equal(stored.begin(), stored.end(), bytes.begin(), bytes.end());
                 const std::int64_t id = m_findSound.Int(0);
                 m_findSound.Reset();
                 return id;
@@ -231,6 +242,7 @@ private:
                            GuessCategory(m_rules, names.patch, names.upperTone, names.lowerTone));
         m_insertSound.Run();
         const std::int64_t id = sqlite3_last_insert_rowid(m_db);
+        InsertTraits(m_insertTrait, id, TraitsOf(bytes));
         // A line break between the names keeps a search from matching across two of them.
         m_insertNames.Bind(1, id)
             .Bind(2, names.patch + '\n' + names.upperTone + '\n' + names.lowerTone)
@@ -249,9 +261,11 @@ private:
     SqliteStatement m_findSound;
     SqliteStatement m_insertSound;
     SqliteStatement m_insertNames;
+    SqliteStatement m_insertTrait;
     SqliteStatement m_insertSource;
     SqliteStatement m_dropOrphan;
     SqliteStatement m_dropNames;
+    SqliteStatement m_dropTraits;
 };
 
 } // namespace

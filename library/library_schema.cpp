@@ -1,6 +1,7 @@
 #include "library/library_schema.h"
 
 #include "library/category_rules.h"
+#include "library/sound_rekey.h"
 
 #include <array>
 #include <filesystem>
@@ -51,7 +52,24 @@ CREATE TABLE category_rules(
     category TEXT NOT NULL);
 CREATE VIRTUAL TABLE name_index USING fts5(names, tokenize = 'trigram');
 )sql",
+    // What the search filters ask, kept as index entries; each source's own bytes where they
+    // differ from its sound's in the bytes the D50 ignores. The sounds are keyed again on the
+    // used bytes alone (see RekeySounds).
+    R"sql(
+CREATE TABLE sound_traits(
+    kind INTEGER NOT NULL,
+    value INTEGER NOT NULL,
+    sound_id INTEGER NOT NULL REFERENCES sounds(id),
+    PRIMARY KEY(kind, value, sound_id)) WITHOUT ROWID;
+CREATE INDEX sound_traits_by_sound ON sound_traits(sound_id);
+ALTER TABLE sources ADD COLUMN data BLOB;
+CREATE INDEX sounds_by_upper_tone ON sounds(upper_tone COLLATE NOCASE);
+CREATE INDEX sounds_by_lower_tone ON sounds(lower_tone COLLATE NOCASE);
+)sql",
 };
+
+// The steps that change what is kept of each sound, run after the SQL of the same step.
+constexpr std::int64_t kRekeyStep = 1;
 
 std::string NewerText(const std::string& path, std::int64_t version) {
     return "The library " + path + " was written by a newer version of Vexal (schema " +
@@ -111,8 +129,11 @@ void MigrateLibrary(SqliteConnection& connection) {
     // Checked again under the write lock: another program may have migrated it meanwhile.
     if (version > kLibrarySchemaVersion)
         throw LibraryError(NewerText(sqlite3_db_filename(connection.Handle(), "main"), version));
-    for (std::int64_t step = version; step < kLibrarySchemaVersion; ++step)
+    for (std::int64_t step = version; step < kLibrarySchemaVersion; ++step) {
         connection.Execute(kMigrations[static_cast<std::size_t>(step)]);
+        if (step == kRekeyStep)
+            RekeySounds(connection);
+    }
     if (version == 0) {
         SqliteStatement insert(connection.Handle(),
                                "INSERT INTO category_rules(word, category) VALUES(?, ?)");

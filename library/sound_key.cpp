@@ -25,12 +25,29 @@ std::string TrimmedName(const d50::PatchData& patch, std::size_t offset, std::si
 
 } // namespace
 
+d50::PatchData UsedBytes(const d50::PatchData& patch) {
+    d50::PatchData used{};
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (IsUsedPatchByte(i))
+            used[i] = patch[i];
+    return used;
+}
+
+bool SameSound(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+    if (a.size() != kPatchSize || b.size() != kPatchSize)
+        return false;
+    for (std::size_t i = 0; i < kPatchSize; ++i)
+        if (IsUsedPatchByte(i) && a[i] != b[i])
+            return false;
+    return true;
+}
+
 std::int64_t SoundHash(const d50::PatchData& patch) {
-    return Fnv1a(patch);
+    return Fnv1a(UsedBytes(patch));
 }
 
 std::int64_t VariantKey(const d50::PatchData& patch) {
-    d50::PatchData blanked = patch;
+    d50::PatchData blanked = UsedBytes(patch);
     std::fill_n(blanked.begin() + kPatchNameOffset, kPatchNameLength, 0);
     std::fill_n(blanked.begin() + kUpperToneNameOffset, kToneNameLength, 0);
     std::fill_n(blanked.begin() + kLowerToneNameOffset, kToneNameLength, 0);

@@ -4,6 +4,7 @@
 #include "exchange/patch_compare_dialog.h"
 #include "framework/framework_host.h"
 #include "library/add_tally.h"
+#include "library/search_filter.h"
 #include "library/similarity_index.h"
 #include "librarywin/library_add_job.h"
 #include "librarywin/library_file_choice.h"
@@ -130,7 +131,8 @@ void LibraryWindow::BuildControls() {
     auto* filters = new QHBoxLayout;
     m_search = new QLineEdit(central);
     m_search->setObjectName(QStringLiteral("librarySearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search patch and tone names"));
+    m_search->setPlaceholderText(QStringLiteral(
+        "Search patch and tone names, or filter: structure:5 wave:23 keymode:split"));
     m_search->setClearButtonEnabled(true);
     m_category = new QComboBox(central);
     m_category->setObjectName(QStringLiteral("libraryCategory"));
@@ -142,6 +144,12 @@ void LibraryWindow::BuildControls() {
     filters->addWidget(m_favourites);
     filters->addWidget(m_back);
     layout->addLayout(filters);
+    m_searchProblem = new QLabel(central);
+    m_searchProblem->setObjectName(QStringLiteral("librarySearchProblem"));
+    m_searchProblem->setWordWrap(true);
+    m_searchProblem->setStyleSheet(QStringLiteral("color: #b00020"));
+    m_searchProblem->hide();
+    layout->addWidget(m_searchProblem);
 
     m_pages = new QStackedWidget(central);
     auto* tablePage = new QWidget(m_pages);
@@ -291,8 +299,17 @@ void LibraryWindow::RunSearch() {
     }
     m_searchTimer.stop();
     m_back->hide();
+    ParsedSearch parsed = ParseSearch(m_search->text().toStdString());
+    m_searchProblem->setText(QString::fromStdString(parsed.problem));
+    m_searchProblem->setVisible(!parsed.problem.empty());
+    // A text being typed is often a filter half written: the rows of the last search that was
+    // understood stay until it is whole.
+    if (!parsed.problem.empty()) {
+        return;
+    }
     SearchQuery query;
-    query.text = m_search->text().toStdString();
+    query.text = std::move(parsed.words);
+    query.filters = std::move(parsed.filters);
     query.category =
         m_category->currentIndex() <= 0 ? std::string() : m_category->currentText().toStdString();
     query.favouritesOnly = m_favourites->isChecked();

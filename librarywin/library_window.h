@@ -74,6 +74,8 @@ public:
     LibraryTableModel* Model() const { return m_model; }
     LibraryTableView* Table() const { return m_table; }
     QLineEdit* SearchField() const { return m_search; }
+    // The sentence under the search field about a filter it did not understand; hidden when none.
+    QLabel* SearchProblem() const { return m_searchProblem; }
     QComboBox* CategoryFilter() const { return m_category; }
     QCheckBox* FavouritesFilter() const { return m_favourites; }
     QProgressBar* Progress() const { return m_progress; }
@@ -112,6 +114,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     QLabel* m_problemPage = nullptr;
     QLineEdit* m_search = nullptr;
+    QLabel* m_searchProblem = nullptr;
     QComboBox* m_category = nullptr;
     QCheckBox* m_favourites = nullptr;
     QPushButton* m_back = nullptr;

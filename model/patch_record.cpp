@@ -13,6 +13,16 @@ bool IsEmptyPatch(const std::uint8_t* bytes) {
     return sum == 0;
 }
 
+bool IsUsedPatchByte(std::size_t index) {
+    const std::size_t block = index - index % kBlockSize;
+    const std::size_t position = index % kBlockSize;
+    if (block == kPatchCommon)
+        return position < kPatchCommonUsedLength;
+    if (block == kUpperCommon || block == kLowerCommon)
+        return position < kToneCommonUsedLength;
+    return index < kPatchSize && position < kPartialUsedLength;
+}
+
 void PatchRecord::Clear() {
     data.fill(0);
     empty = 1;

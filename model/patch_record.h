@@ -23,6 +23,15 @@ inline constexpr std::size_t kUpperToneNameOffset = 128;
 inline constexpr std::size_t kLowerToneNameOffset = 320;
 inline constexpr std::size_t kToneNameLength = 10;
 
+// The D50 reads only the first bytes of each 64-byte block; the tails are never looked at, and
+// published banks carry junk (and converters' marker bytes) in them.
+inline constexpr std::size_t kPartialUsedLength = 54;
+inline constexpr std::size_t kToneCommonUsedLength = 48;
+inline constexpr std::size_t kPatchCommonUsedLength = 40;
+
+// Whether the instrument reads byte index (0..447) of a patch.
+bool IsUsedPatchByte(std::size_t index);
+
 // One D50 patch exactly as the instrument stores it.
 class PatchRecord {
 public:

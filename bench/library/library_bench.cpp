@@ -6,6 +6,7 @@
 
 #include "library/library.h"
 #include "library/library_adder.h"
+#include "library/search_filter.h"
 #include "library/similarity_index.h"
 #include "tools/collection/synthetic_collection.h"
 
@@ -96,6 +97,32 @@ BENCHMARK_CAPTURE(Search, word, "bell")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, rare, "pad 12345")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, none, "zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, none_short, "zq")->Unit(benchmark::kMillisecond);
+
+// The first page of a search with filters, as the search field parses it.
+void Filtered(benchmark::State& state, const char* text) {
+    const ParsedSearch parsed = ParseSearch(text);
+    SearchQuery query;
+    query.text = parsed.words;
+    query.filters = parsed.filters;
+    query.limit = 200;
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = TheLibrary().Search(query).size();
+    state.counters["rows"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(Filtered, structure, "structure:5")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, wave_name, "wave:lowpiano")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, two_filters, "structure:5 keymode:split")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, word_and_filter, "bell reverb:3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, category, "category:pad")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, upper_tone, "upper:b")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, source, "source:part3/bank1500.d50")->Unit(benchmark::kMillisecond);
+// Two filters that each match many sounds and together none.
+BENCHMARK_CAPTURE(Filtered, none_two_filters, "keymode:whole keymode:dual")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, none_upper, "upper:zzzz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, none_source, "source:nosuchfile")->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<SimilarityIndex>& Index() {
     static std::unique_ptr<SimilarityIndex> index;

@@ -87,6 +87,40 @@ TEST_F(LibraryTest, EqualBytesAreOneSoundWithEverySourceInEveryLayout) {
               (std::vector<std::string>{"a.d50 slot 1", "b.syx slot 0", "d.syx #0"}));
 }
 
+// Published banks carry junk in the tails of the 64-byte blocks, which the D50 never reads.
+TEST_F(LibraryTest, BytesTheD50IgnoresMakeNoOtherSoundAndEachSourceKeepsItsOwn) {
+    const d50::PatchData clean = NamedPatch("CLEAN");
+    const struct {
+        std::size_t byte;
+        std::int64_t sounds;
+    } cases[] = {
+        {kUpperPartial1 + 54, 1}, // the first unused byte of a partial
+        {kLowerPartial2 + 63, 1}, {kUpperCommon + 48, 1},   {kPatchCommon + 40, 1},
+        {kPatchSize - 1, 1},      {kUpperPartial1 + 53, 2}, // the last byte the D50 reads in each
+                                                            // kind of block
+        {kLowerCommon + 47, 2},   {kPatchCommon + 39, 2},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(Files());
+        CloseDb();
+        std::filesystem::remove_all(std::filesystem::path(DbPath()).parent_path());
+        d50::PatchData junk = clean;
+        junk[c.byte] = static_cast<std::uint8_t>(clean[c.byte] ^ 0x55);
+        Write("clean.p50", PatchDumpBytes(clean));
+        Write("junk.p50", PatchDumpBytes(junk));
+
+        AddToLibrary(Db(), {Files()});
+
+        EXPECT_EQ(Db().Stats().unique, c.sounds) << c.byte;
+        if (c.sounds != 1)
+            continue;
+        const std::vector<SoundSource> sources = Db().Sources(IdOf("CLEAN"));
+        ASSERT_EQ(sources.size(), 2u) << c.byte;
+        EXPECT_EQ(sources[0].bytes, clean) << c.byte;
+        EXPECT_EQ(sources[1].bytes, junk) << c.byte;
+    }
+}
+
 TEST_F(LibraryTest, SoundsDifferingOnlyInNamesAreVariants) {
     const d50::PatchData original = NamedPatch("STRINGS", "VIOLIN", "CELLO");
     d50::PatchData toneRenamed = Renamed(original, "STRINGS 2");

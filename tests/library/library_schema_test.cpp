@@ -4,6 +4,8 @@
 
 #include "library/library_adder.h"
 #include "library/library_schema.h"
+#include "library/search_filter.h"
+#include "model/patch_record.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/synthetic_collection.h"
 
@@ -39,8 +41,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 2",
-         "was written by a newer version of Vexal (schema 2; this version reads up to 1). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 3",
+         "was written by a newer version of Vexal (schema 3; this version reads up to 2). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };
@@ -119,6 +121,54 @@ TEST_F(LibraryTest, ANewLibraryIsInWalModeAtTheCurrentVersion) {
     SqliteStatement mode(connection.Handle(), "PRAGMA journal_mode");
     ASSERT_TRUE(mode.Step());
     EXPECT_EQ(mode.Text(0), "wal");
+}
+
+// A library of the first version kept a patch with junk in a block's unused tail as a sound of
+// its own, and knew nothing of filters. Opening it makes the two one sound, keeping both sources
+// with their own bytes and what the user gave either sound, and finds it by its structure.
+TEST_F(LibraryTest, AnOlderLibraryGainsFiltersAndItsSoundsDifferingInIgnoredBytesBecomeOne) {
+    d50::PatchData clean = NamedPatch("TWICE");
+    clean[kUpperCommon + 10] = 4; // structure 5
+    clean[kLowerCommon + 10] = 4;
+    d50::PatchData junk = clean;
+    junk[kUpperPartial2 + 60] = 0x7E;
+    Write("clean.p50", PatchDumpBytes(clean));
+    Write("junk.p50", PatchDumpBytes(junk));
+    AddToLibrary(Db(), {Files()});
+    CloseDb();
+    // Back to what the first version wrote: the junk source's bytes as a sound of their own.
+    RawExecute(DbPath(), R"sql(
+INSERT INTO sounds(id, hash, variant_key, data, name, upper_tone, lower_tone, favourite)
+    SELECT 1000, 0, 0, x.data, s.name, s.upper_tone, s.lower_tone, 1
+    FROM sources x JOIN sounds s ON s.id = x.sound_id WHERE x.data IS NOT NULL;
+INSERT INTO name_index(rowid, names) SELECT id, name FROM sounds WHERE id = 1000;
+UPDATE sources SET sound_id = 1000 WHERE data IS NOT NULL;
+INSERT INTO tags(sound_id, tag) VALUES(1000, 'live');
+DROP TABLE sound_traits;
+DROP INDEX sounds_by_upper_tone;
+DROP INDEX sounds_by_lower_tone;
+ALTER TABLE sources DROP COLUMN data;
+PRAGMA user_version = 1;
+)sql");
+    {
+        SqliteConnection old(DbPath(), SQLITE_OPEN_READONLY);
+        ASSERT_EQ(old.QueryInt("SELECT COUNT(*) FROM sounds"), 2);
+    }
+
+    const std::vector<SoundRow> found =
+        Db().Search({.filters = ParseSearch("structure:5").filters});
+
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "TWICE");
+    EXPECT_EQ(found[0].sources, 2);
+    EXPECT_TRUE(found[0].favourite);
+    EXPECT_EQ(Db().Tags(found[0].id), std::vector<std::string>{"live"});
+    EXPECT_EQ(Db().Search({.text = "twice"}).size(), 1u);
+    const std::vector<SoundSource> sources = Db().Sources(found[0].id);
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0].bytes, clean);
+    EXPECT_EQ(sources[1].bytes, junk);
+    EXPECT_EQ(Db().Stats().unique, 1);
 }
 
 // The window opens the library while vexal-cli is in the middle of a batch.

@@ -82,6 +82,33 @@ TEST_F(LibraryWindowTest, CategoryAndFavouriteFiltersNarrowTheSearch) {
     EXPECT_EQ(Names(), (QStringList{"FAT BASS"}));
 }
 
+TEST_F(LibraryWindowTest, FiltersInTheSearchFieldNarrowAndABadOneIsToldUnderIt) {
+    Seed({{"WARM PAD", "SOFT", "AIR"}, {"BRASS STAB", "HORN", "BRASSY"}, {"SLOW PAD", "HORNS"}});
+    OpenWindow();
+    QLabel* problem = window->SearchProblem();
+    Type(QStringLiteral("upper:horn"));
+    EXPECT_EQ(Names(), (QStringList{"BRASS STAB", "SLOW PAD"}));
+    EXPECT_TRUE(problem->isHidden());
+
+    Type(QStringLiteral(" pad"));
+    EXPECT_EQ(Names(), (QStringList{"SLOW PAD"}));
+
+    // While a filter is wrong, the rows of the last search understood stay.
+    window->SearchField()->clear();
+    Type(QStringLiteral("strcture:5"));
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_EQ(problem->text(), "Unknown filter \"strcture\": use structure, wave, keymode, "
+                               "category, source, upper, lower, reverb");
+    EXPECT_EQ(Names(), (QStringList{"SLOW PAD"}));
+
+    window->SearchField()->clear();
+    Type(QStringLiteral("structure:9"));
+    EXPECT_EQ(problem->text(), "structure takes 1 to 7");
+    window->SearchField()->clear();
+    ProcessEvents();
+    EXPECT_TRUE(problem->isHidden());
+}
+
 TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
     std::vector<SeedSound> sounds;
     for (int i = 0; i < 600; ++i) {

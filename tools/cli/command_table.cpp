@@ -100,6 +100,10 @@ std::string CliUsage() {
          << "  library [--db FILE] similar ID [--limit N]   the nearest sounds first\n"
          << "  library [--db FILE] stats\n"
          << "  library [--db FILE] export ID... --out BANK [--force]   at most 64 sounds\n"
+         << "TEXT of search is words of the names and filters key:value, all of which must\n"
+         << "hold: structure:1-7, wave:NUMBER|NAME (a PCM wave), keymode:split,\n"
+         << "reverb:NUMBER|NAME, category:pad, source:PART-OF-PATH, upper:NAME, lower:NAME\n"
+         << "(the start of a tone name); quote a value with blanks: upper:\"SLOW ROTOR\".\n"
          << "search and similar print ID, name, upper tone, lower tone, category and the\n"
          << "number of sources, separated by tabs.\n";
     return text.str();

@@ -146,8 +146,12 @@ int RunAdd(Library& library, const LibraryArguments& arguments, CliStreams& stre
 }
 
 int RunSearch(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
+    ParsedSearch parsed = ParseSearch(arguments.positional[0]);
+    if (!parsed.problem.empty())
+        throw CliError(kExitRefused, "vexal-cli: " + parsed.problem);
     SearchQuery query;
-    query.text = arguments.positional[0];
+    query.text = std::move(parsed.words);
+    query.filters = std::move(parsed.filters);
     query.category = arguments.category;
     query.limit = arguments.limit.value_or(kDefaultLimit);
     for (const SoundRow& row : library.Search(query))

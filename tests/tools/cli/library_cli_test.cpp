@@ -122,6 +122,8 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
         {{"search", "PAD", "--limit", "1"}, "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n"},
         {{"search", "", "--category", "brass"}, "3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
         {{"search", "nothing"}, ""},
+        {{"search", "category:brass"}, "3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
+        {{"search", "pad source:b.p50"}, "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n"},
         {{"similar", "1", "--limit", "2"},
          "2\tDARK PAD\tUPPER\tLOWER\tpad\t1\n3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
     };
@@ -131,6 +133,10 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
         EXPECT_EQ(r.out, c.out) << c.arguments.join(' ').toStdString();
     }
     EXPECT_EQ(Library({"similar", "99"}).exitCode, 2);
+    const Result bad = Library({"search", "pad structure:9"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "vexal-cli: structure takes 1 to 7\n");
 }
 
 TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {

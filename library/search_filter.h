@@ -1,0 +1,39 @@
+#pragma once
+// What the search field takes: words of the names, and filters by what a sound is, written
+// key:value ("structure:5 wave:23 keymode:split pad"). A value with blanks is quoted
+// (upper:"SLOW ROTOR"); names of waves, key modes and reverbs are matched whatever their case
+// and blanks ("wave:lowpiano"). The D50's name code has no ':', so a word with one in it is
+// always meant as a filter, and one that is not understood is refused with a sentence for the
+// user rather than searched for.
+
+#include "library/sound_traits.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class FilterKey {
+    Trait,    // trait and number
+    Category, // text: the category's name
+    Source,   // text: any part of the path of a file that holds the sound
+    Upper,    // text: the start of the upper tone's name
+    Lower,    // text: the start of the lower tone's name
+};
+
+struct SearchFilter {
+    FilterKey key = FilterKey::Trait;
+    TraitKind trait = TraitKind::Structure;
+    std::int64_t number = 0;
+    std::string text{};
+
+    bool operator==(const SearchFilter&) const = default;
+};
+
+struct ParsedSearch {
+    std::string words; // the words of the names, one blank between them
+    std::vector<SearchFilter> filters;
+    std::string problem; // empty when the text was understood
+};
+
+ParsedSearch ParseSearch(std::string_view text);
