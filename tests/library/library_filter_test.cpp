@@ -9,13 +9,6 @@
 
 namespace {
 
-std::vector<std::string> Names(const std::vector<SoundRow>& rows) {
-    std::vector<std::string> names;
-    for (const SoundRow& row : rows)
-        names.push_back(row.name);
-    return names;
-}
-
 // Numbers as the user writes them: structure 1..7, waves 1..100, reverb 1..32; the key mode
 // as stored (0 Whole, 1 Dual, 2 Split).
 struct Shape {

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::vector<std::string> Names(const std::vector<SoundRow>& rows) {
-    std::vector<std::string> names;
-    for (const SoundRow& row : rows)
-        names.push_back(row.name);
-    return names;
-}
-
 TEST(CategoryGuess, NamesFindTheirCategoryByWholeWordStarts) {
     struct Case {
         const char* patch;

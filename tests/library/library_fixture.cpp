@@ -9,6 +9,13 @@ d50::PatchData NamedPatch(const std::string& name, const std::string& upper,
     return RandomNamedPatch(generator, name, upper, lower);
 }
 
+std::vector<std::string> Names(const std::vector<SoundRow>& rows) {
+    std::vector<std::string> names;
+    for (const SoundRow& row : rows)
+        names.push_back(row.name);
+    return names;
+}
+
 void LibraryTest::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
 }

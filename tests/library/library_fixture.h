@@ -18,6 +18,9 @@
 d50::PatchData NamedPatch(const std::string& name, const std::string& upper = "UPPER",
                           const std::string& lower = "LOWER");
 
+// The names of the rows, in their order.
+std::vector<std::string> Names(const std::vector<SoundRow>& rows);
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override;

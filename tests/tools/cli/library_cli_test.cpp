@@ -133,7 +133,7 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
         EXPECT_EQ(r.out, c.out) << c.arguments.join(' ').toStdString();
     }
     EXPECT_EQ(Library({"similar", "99"}).exitCode, 2);
-    const Result bad = Library({"search", "pad structure:9"});
+    const LibraryRun bad = Library({"search", "pad structure:9"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "vexal-cli: structure takes 1 to 7\n");
