@@ -222,7 +222,9 @@ TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kDownload));
     const auto frames = BankTest::BankFramesOf(*app);
-    ASSERT_EQ(frames.size(), 2u);
+    // What the stops said and where the simulator stands, for a failure seen only in whole runs.
+    ASSERT_EQ(frames.size(), 2u) << warnings.join(QLatin1Char('\n')).toStdString() << '\n'
+                                 << simulator->Command("state");
     EXPECT_EQ(BankTest::DocOf(frames.back()).Bank().MakeImage(), memory);
     // Every stop on the way was reported, never a damaged bank kept.
     for (const QString& warning : warnings)
