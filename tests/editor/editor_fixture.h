@@ -48,6 +48,9 @@ public:
         return patchKind ? static_cast<CEditD50Doc*>(patchKind->OpenDocumentFile(path)) : nullptr;
     }
     CEditD50Doc* OpenPatchFromRecord(const PatchRecord& /*record*/) override { return nullptr; }
+    CVexalDoc* OpenKeptBank(const QString& /*title*/, const PatchBank& /*bank*/) override {
+        return nullptr;
+    }
 };
 
 // Offsets in a patch that more than one group of the editor's tests edits.
