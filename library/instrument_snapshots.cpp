@@ -74,7 +74,7 @@ std::vector<d50::PatchData> SnapshotSlots(Library& library, std::int64_t id) {
         "UNION ALL SELECT b.slot, b.data FROM snapshots n JOIN snapshot_blank_slots b ON "
         "b.file_id = n.file_id WHERE n.file_id = ?1 AND n.kind = ?2");
     statement.Bind(1, id).Bind(2, static_cast<std::int64_t>(SnapshotKind::Memory));
-    std::vector<d50::PatchData> slots(kMemorySlots);
+    std::vector<d50::PatchData> bySlot(kMemorySlots);
     std::vector<bool> filled(kMemorySlots, false);
     while (statement.Step()) {
         const std::int64_t slot = statement.Int(0);
@@ -82,10 +82,10 @@ std::vector<d50::PatchData> SnapshotSlots(Library& library, std::int64_t id) {
         if (statement.IsNull(0) || slot < 0 || slot >= d50::kInternalSlots ||
             filled[static_cast<std::size_t>(slot)] || bytes.size() != d50::PatchData().size())
             throw IncompleteSnapshot(id);
-        std::copy(bytes.begin(), bytes.end(), slots[static_cast<std::size_t>(slot)].begin());
+        std::copy(bytes.begin(), bytes.end(), bySlot[static_cast<std::size_t>(slot)].begin());
         filled[static_cast<std::size_t>(slot)] = true;
     }
     if (std::find(filled.begin(), filled.end(), false) != filled.end())
         throw IncompleteSnapshot(id);
-    return slots;
+    return bySlot;
 }

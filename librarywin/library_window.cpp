@@ -425,11 +425,11 @@ void LibraryWindow::ChooseSnapshot() {
 
 void LibraryWindow::OpenSnapshot(const SnapshotInfo& snapshot) {
     Guarded([&] {
-        const std::vector<d50::PatchData> slots = SnapshotSlots(*m_library, snapshot.id);
+        const std::vector<d50::PatchData> bySlot = SnapshotSlots(*m_library, snapshot.id);
         PatchBank bank;
         bank.InitEmpty();
-        for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-            bank.records.at(slot).Load(slots[slot].data());
+        for (std::size_t slot = 0; slot < bySlot.size(); ++slot) {
+            bank.records.at(slot).Load(bySlot[slot].data());
         }
         m_services.opener.OpenKeptBank(QString::fromStdString(snapshot.name), bank);
     });

@@ -148,6 +148,8 @@ DROP TABLE sound_traits;
 DROP INDEX sounds_by_upper_tone;
 DROP INDEX sounds_by_lower_tone;
 ALTER TABLE sources DROP COLUMN data;
+DROP TABLE snapshots;
+DROP TABLE snapshot_blank_slots;
 PRAGMA user_version = 1;
 )sql");
     {

@@ -21,17 +21,17 @@ std::chrono::system_clock::time_point LocalTime(int hour, int minute, int second
 // A memory as a D50 may hold it: sounds, two empty slots of different bytes, a sound twice and
 // one with junk in a byte the D50 ignores.
 std::vector<d50::PatchData> MixedMemory() {
-    std::vector<d50::PatchData> slots;
+    std::vector<d50::PatchData> memory;
     for (int slot = 0; slot < d50::kInternalSlots; ++slot)
-        slots.push_back(NamedPatch("MEM " + std::to_string(slot)));
-    slots[10] = {};
-    slots[11] = {};
-    slots[11][0] = 1;
-    slots[11][1] = 0xFF; // empty by the D50's rule, though not all zeros
-    slots[12] = slots[2];
-    slots[13] = slots[3];
-    slots[13][kPatchSize - 1] = 0x55;
-    return slots;
+        memory.push_back(NamedPatch("MEM " + std::to_string(slot)));
+    memory[10] = {};
+    memory[11] = {};
+    memory[11][0] = 1;
+    memory[11][1] = 0xFF; // empty by the D50's rule, though not all zeros
+    memory[12] = memory[2];
+    memory[13] = memory[3];
+    memory[13][kPatchSize - 1] = 0x55;
+    return memory;
 }
 
 } // namespace
@@ -94,9 +94,10 @@ TEST_F(LibraryTest, AMemoryWithASlotMissingOrNoMemoryAtAllIsRefused) {
     };
     int minute = 1;
     for (const auto& c : cases) {
-        KeepSnapshot(Db(), SnapshotKind::Memory, LocalTime(8, minute++, 0), MixedMemory());
+        const std::vector<d50::PatchData> mixed = MixedMemory();
+        KeepSnapshot(Db(), SnapshotKind::Memory, LocalTime(8, minute++, 0), mixed);
         const std::int64_t memory = MemorySnapshots(Db()).at(0).id;
-        ASSERT_EQ(SnapshotSlots(Db(), memory), MixedMemory()) << c.what;
+        ASSERT_TRUE(SnapshotSlots(Db(), memory) == mixed) << c.what;
         Db().Connection().Execute("DELETE FROM " + std::string(c.table) + " WHERE file_id = " +
                                   std::to_string(memory) + " AND slot = " + std::to_string(c.slot));
         EXPECT_THROW(SnapshotSlots(Db(), memory), LibraryError) << c.what;

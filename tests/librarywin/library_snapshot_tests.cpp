@@ -83,6 +83,13 @@ protected:
         return BankFrames().size() == before + 1 ? BankFrames().back() : nullptr;
     }
 
+    // A patch chosen on the D50's panel, once the rows the windows focused have played there.
+    void ChooseOnD50(int slot) {
+        Activate(frame);
+        NewPacketsWhenQuiet();
+        ASSERT_TRUE(backend->D50().SelectPatch(slot));
+    }
+
     static std::vector<SnapshotInfo> KeptMemories() {
         Library library(Library::DefaultPath());
         return MemorySnapshots(library);
@@ -146,16 +153,15 @@ TEST_F(SnapshotAppTest, ADownloadIsKeptAndOpensFromTheLibraryWindowByteForByte) 
 }
 
 TEST_F(SnapshotAppTest, GetPatchKeepsItsPatchAndTheSettingOffKeepsNothing) {
-    ASSERT_TRUE(backend->D50().SelectPatch(63));
-
     Settings::Set_library_KeepSnapshots(false);
     ASSERT_NE(Download(), nullptr);
+    ChooseOnD50(63);
     ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
     EXPECT_TRUE(KeptMemories().empty());
     EXPECT_TRUE(SourcesOf("SNAP 63").empty());
 
     Settings::Set_library_KeepSnapshots(true);
-    Activate(frame);
+    ChooseOnD50(63);
     ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     const std::vector<SoundSource> sources = SourcesOf("SNAP 63");
