@@ -23,6 +23,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,8 @@ protected:
     static QString Leaf(CEditD50Frame* frame, int index);
 
     TempSettingsHome home; // first: outlives everything that reads settings
+    // $XDG_DATA_HOME of the test: the library a Get Patch keeps its patch in.
+    QTemporaryDir dataHome;
     SimulatedD50 d50;
     LoopbackBackend* loopback = nullptr;
 
