@@ -1,5 +1,6 @@
 #include "app/get_patch_command.h"
 
+#include "app/instrument_keeper.h"
 #include "app/temporary_patch_request.h"
 #include "app/vexal_app.h"
 #include "codec/patch_reply_receiver.h"
@@ -7,6 +8,10 @@
 #include "midi/midi_engine.h"
 #include "model/patch_record.h"
 #include "resources/resource_ids.h"
+
+#ifdef VEXAL_EDITOR_AVAILABLE
+#include "editor/edit_d50_doc.h"
+#endif
 
 #include <QApplication>
 
@@ -19,6 +24,14 @@ constexpr std::chrono::seconds kAnswerTime{2};
 constexpr const char* kNoAnswerHint = "Check the MIDI input, the D50's MIDI channel (D50 Channel "
                                       "in Configuration) and that its exclusive reception is on.";
 
+DocumentFrame* FrameOfPatch([[maybe_unused]] CEditD50Doc* document) {
+#ifdef VEXAL_EDITOR_AVAILABLE
+    return document ? document->Frame() : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
 void GetPatchFromD50(CVexalApp& app) {
     QWidget* parent = QApplication::activeWindow();
     const TemporaryPatchAnswer answer =
@@ -27,7 +40,10 @@ void GetPatchFromD50(CVexalApp& app) {
     case TemporaryPatchAnswer::Outcome::Whole: {
         PatchRecord record;
         record.Load(answer.patch.data());
-        app.OpenPatchFromRecord(record);
+        // Opened first: the patch is the user's whatever becomes of keeping it.
+        CEditD50Doc* opened = app.OpenPatchFromRecord(record);
+        ShowKeptNote(FrameOfPatch(opened),
+                     KeepFromInstrument(app, SnapshotKind::Patch, {answer.patch}));
         return;
     }
     case TemporaryPatchAnswer::Outcome::Damaged:

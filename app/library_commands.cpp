@@ -1,5 +1,6 @@
 #include "app/library_commands.h"
 
+#include "app/instrument_keeper.h"
 #include "app/vexal_app.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
@@ -33,10 +34,7 @@ void AddBankToLibrary(CVexalApp& app) {
         return;
     }
     const CVexalDoc& document = frame->BankView()->GetDocument();
-    std::vector<d50::PatchData> bySlot;
-    for (const PatchRecord& record : document.Bank().records) {
-        bySlot.push_back(record.data);
-    }
+    const std::vector<d50::PatchData> bySlot = SlotBytes(document.Bank());
     try {
         Library library(Library::DefaultPath());
         const FileResult result =

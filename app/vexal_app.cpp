@@ -161,6 +161,14 @@ CEditD50Doc* CVexalApp::OpenPatch(const QString& path) {
 #endif
 }
 
+CVexalDoc* CVexalApp::OpenKeptBank(const QString& title, const PatchBank& bank) {
+    CVexalDoc* document = OpenBank();
+    if (document) {
+        document->LoadKeptBank(title, bank);
+    }
+    return document;
+}
+
 CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record) {
 #ifdef VEXAL_EDITOR_AVAILABLE
     CEditD50Doc* document = OpenPatch();

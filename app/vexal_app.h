@@ -57,6 +57,7 @@ public:
     CEditD50Doc* OpenPatch(const QString& path = QString()) override;
     // nullptr while no patch kind is registered.
     CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) override;
+    CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) override;
     // The framework's open step (command line and the open command of a second start): the
     // kind by extension, else the first kind; a document already open from that path, modified
     // or not, is brought forward.

@@ -1,6 +1,7 @@
 // CVexalApp::InitInstance and AddDocumentKinds: the start-up steps that need every document kind.
 
 #include "app/app_commands.h"
+#include "app/instrument_keeper.h"
 #include "app/vexal_app.h"
 #include "bank/bank_services.h"
 #include "bank/bank_template.h"
@@ -25,7 +26,10 @@ void CVexalApp::AddDocumentKinds() {
 #ifdef VEXAL_EDITOR_AVAILABLE
     AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers()}));
 #endif
-    AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer()}));
+    AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
+                                     [this](const PatchBank& bank, DocumentFrame* frame) {
+                                         KeepDownloadedBank(*this, bank, frame);
+                                     }}));
 }
 
 bool CVexalApp::InitInstance(const QStringList& files) {

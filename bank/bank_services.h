@@ -1,14 +1,19 @@
 #pragma once
 // What a bank window uses of the program around it: the framework's host, opening further
-// windows, and the engine with the registry of its posted messages (downloads, uploads, the
-// remote control, the patch a focused row plays). The application hands out its own; tests
-// build a bank window with a plain host, an opener of their own and an engine on the loopback.
+// windows, the engine with the registry of its posted messages (downloads, uploads, the
+// remote control, the patch a focused row plays) and keeping what a Download brought. The
+// application hands out its own; tests build a bank window with a plain host, an opener of their
+// own and an engine on the loopback.
 
 #include "framework/app_messages.h"
 
+#include <functional>
+
+class DocumentFrame;
 class DocumentOpener;
 class FrameworkHost;
 class MidiEngine;
+class PatchBank;
 class ReceiverRegistry;
 
 struct BankServices {
@@ -19,4 +24,8 @@ struct BankServices {
     // Offered where the D50 did not answer a transfer: the program's Find D50; none in tests
     // that do not give one.
     AppMessages::WayOut findD50 = {};
+    // Keeps a downloaded bank as it arrived, so no state of the instrument is lost: the
+    // program's library, telling the user in frame, the bank's new window; none in tests that
+    // do not give one. It never throws: the bank is safe in its window by then.
+    std::function<void(const PatchBank& bank, DocumentFrame* frame)> keepDownload = {};
 };

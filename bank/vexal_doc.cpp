@@ -94,6 +94,11 @@ void CVexalDoc::LoadFactoryPresets() {
     ReplaceBank(factory);
 }
 
+void CVexalDoc::LoadKeptBank(const QString& title, const PatchBank& bank) {
+    SetTitle(title);
+    ReplaceBank(bank);
+}
+
 void CVexalDoc::OnDownload() {
     std::vector<std::uint8_t> received(dt1::kBankDumpSize);
     DownloadDialog dialog(m_services.engine, m_services.receivers, received, Frame());
@@ -108,6 +113,9 @@ void CVexalDoc::OnDownload() {
     PatchBank bank = downloaded->Bank();
     bank.LoadDump(received.data());
     downloaded->ReplaceBank(bank);
+    if (m_services.keepDownload) {
+        m_services.keepDownload(downloaded->Bank(), downloaded->Frame());
+    }
 }
 
 void CVexalDoc::OnUpload() {

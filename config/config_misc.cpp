@@ -3,6 +3,7 @@
 #include "config/combo_selection.h"
 #include "settings/settings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,7 +17,9 @@ constexpr int kFirstEditableSlot = 3;
 
 Config_Misc::Config_Misc(QWidget* parent)
     : ConfigPage(parent), m_slotList(new QComboBox(this)), m_extensionField(new QLineEdit(this)),
-      m_defaultList(new QComboBox(this)) {
+      m_defaultList(new QComboBox(this)),
+      m_keepSnapshots(new QCheckBox(
+          QStringLiteral("&Keep every Download and Get Patch in the library"), this)) {
     setWindowTitle(QStringLiteral("File Preferences"));
 
     auto* layout = new QGridLayout(this);
@@ -25,8 +28,10 @@ Config_Misc::Config_Misc(QWidget* parent)
     layout->addWidget(m_extensionField, 1, 1);
     layout->addWidget(new QLabel(QStringLiteral("Default extension:"), this), 2, 0, 1, 2);
     layout->addWidget(m_defaultList, 3, 0);
+    layout->addWidget(m_keepSnapshots, 4, 0, 1, 3);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(4, 1);
+    layout->setRowStretch(5, 1);
+    m_keepSnapshots->setChecked(Settings::library_KeepSnapshots());
 
     for (int slot = 1; slot <= kSlots; ++slot)
         m_slotList->addItem(QStringLiteral("ext%1").arg(slot), slot);
@@ -82,6 +87,7 @@ void Config_Misc::AppendDefaultEntries() {
 }
 
 void Config_Misc::OnOk() {
+    Settings::Set_library_KeepSnapshots(m_keepSnapshots->isChecked());
     for (int slot = 1; slot <= kSlots; ++slot)
         Settings::Set_file_Ext(slot, m_extensions[static_cast<std::size_t>(slot - 1)]);
     // Without a selected entry (its extension was cleared) the stored default stays.

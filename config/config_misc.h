@@ -1,11 +1,13 @@
 #pragma once
-// The "File Preferences" page: the five bank-file extension slots and the default extension.
-// Slots 1 and 2 ("d50" and "syx" unless changed from outside) are shown but not editable here.
+// The "File Preferences" page: the five bank-file extension slots and the default extension,
+// and whether downloads are kept in the library. Slots 1 and 2 ("d50" and "syx" unless changed
+// from outside) are shown but not editable here.
 
 #include "config/config_page.h"
 
 #include <array>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -21,6 +23,7 @@ public:
     QComboBox* SlotList() const { return m_slotList; }
     QLineEdit* ExtensionField() const { return m_extensionField; }
     QComboBox* DefaultList() const { return m_defaultList; }
+    QCheckBox* KeepSnapshotsBox() const { return m_keepSnapshots; }
 
 private:
     int ChosenSlot() const; // 1..5
@@ -32,4 +35,5 @@ private:
     QComboBox* m_slotList;
     QLineEdit* m_extensionField;
     QComboBox* m_defaultList;
+    QCheckBox* m_keepSnapshots;
 };

@@ -343,11 +343,17 @@ namespace {
 
 FileResult StoreBankPatches(Writer& writer, const std::string& sourceName,
                             std::optional<std::int64_t> replaced,
-                            const std::vector<d50::PatchData>& bySlot) {
+                            const std::vector<d50::PatchData>& bySlot,
+                            PatchPlace place = PatchPlace::Slots) {
     std::vector<FoundPatch> patches;
-    for (std::size_t slot = 0; slot < bySlot.size(); ++slot)
-        if (!IsEmptyPatch(bySlot[slot].data()))
-            patches.push_back({bySlot[slot], static_cast<int>(slot), std::nullopt});
+    for (std::size_t index = 0; index < bySlot.size(); ++index) {
+        if (IsEmptyPatch(bySlot[index].data()))
+            continue;
+        if (place == PatchPlace::Slots)
+            patches.push_back({bySlot[index], static_cast<int>(index), std::nullopt});
+        else
+            patches.push_back({bySlot[index], std::nullopt, static_cast<int>(index)});
+    }
     FileResult result{sourceName, FileOutcome::Added, 0, 0, {}};
     // No size or time: an open bank is taken as it stands every time it is added.
     writer.Record(sourceName, replaced, {}, patches, result);
@@ -365,6 +371,21 @@ FileResult AddBankPatches(Library& library, const std::string& filePath,
     return result;
 }
 
+FileResult AddNewSourcePatches(Library& library, const std::string& name,
+                               const std::vector<d50::PatchData>& patches, PatchPlace place,
+                               const std::function<void(std::int64_t sourceId)>& alongside) {
+    Writer writer(library);
+    SqliteTransaction transaction(library.Connection());
+    std::string sourceName = name;
+    for (int copy = 2; writer.FileId(sourceName); ++copy)
+        sourceName = name + " (" + std::to_string(copy) + ")";
+    FileResult result = StoreBankPatches(writer, sourceName, std::nullopt, patches, place);
+    if (alongside)
+        alongside(*writer.FileId(sourceName));
+    transaction.Commit();
+    return result;
+}
+
 FileResult AddUnsavedBankPatches(Library& library, const std::string& title,
                                  std::chrono::system_clock::time_point when,
                                  const std::vector<d50::PatchData>& bySlot) {
@@ -374,13 +395,5 @@ FileResult AddUnsavedBankPatches(Library& library, const std::string& title,
                               QDateTime::fromMSecsSinceEpoch(msecs)
                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                   .toStdString();
-    Writer writer(library);
-    SqliteTransaction transaction(library.Connection());
-    // Two adds in the same second (or a clock set back) still get a source each.
-    std::string sourceName = added;
-    for (int copy = 2; writer.FileId(sourceName); ++copy)
-        sourceName = added + " (" + std::to_string(copy) + ")";
-    FileResult result = StoreBankPatches(writer, sourceName, std::nullopt, bySlot);
-    transaction.Commit();
-    return result;
+    return AddNewSourcePatches(library, added, bySlot);
 }

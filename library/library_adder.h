@@ -72,3 +72,16 @@ FileResult AddBankPatches(Library& library, const std::string& filePath,
 FileResult AddUnsavedBankPatches(Library& library, const std::string& title,
                                  std::chrono::system_clock::time_point when,
                                  const std::vector<d50::PatchData>& bySlot);
+
+// Where the patches of a new source were: slot by slot in the internal memory, or one after
+// another in the temporary area (what Get Patch reads).
+enum class PatchPlace { Slots, TemporaryArea };
+
+// The patches (empty ones left out) as a new source named name, or "name (2)", "name (3)", ...
+// when that name is taken: two adds in the same second or minute, or a clock set back, still get
+// a source each. alongside runs in the same transaction with the new source's id, so what a
+// caller keeps beside the patches is there exactly when they are. result.path is the name given.
+FileResult AddNewSourcePatches(Library& library, const std::string& name,
+                               const std::vector<d50::PatchData>& patches,
+                               PatchPlace place = PatchPlace::Slots,
+                               const std::function<void(std::int64_t sourceId)>& alongside = {});

@@ -66,6 +66,21 @@ ALTER TABLE sources ADD COLUMN data BLOB;
 CREATE INDEX sounds_by_upper_tone ON sounds(upper_tone COLLATE NOCASE);
 CREATE INDEX sounds_by_lower_tone ON sounds(lower_tone COLLATE NOCASE);
 )sql",
+    // The states of the instrument a Download or Get Patch kept: which sources they are and when
+    // they arrived, and the bytes of the slots a source leaves out (empty ones), so a memory
+    // opens again as the very bank it was.
+    R"sql(
+CREATE TABLE snapshots(
+    file_id INTEGER PRIMARY KEY REFERENCES files(id),
+    kind INTEGER NOT NULL,
+    taken INTEGER NOT NULL);
+CREATE INDEX snapshots_by_taken ON snapshots(kind, taken);
+CREATE TABLE snapshot_blank_slots(
+    file_id INTEGER NOT NULL REFERENCES files(id),
+    slot INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY(file_id, slot)) WITHOUT ROWID;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

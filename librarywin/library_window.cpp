@@ -10,8 +10,10 @@
 #include "librarywin/library_file_choice.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
+#include "librarywin/snapshot_choice.h"
 #include "librarywin/sound_blocks.h"
 #include "midi/midi_engine.h"
+#include "model/patch_bank.h"
 #include "model/patch_record.h"
 #include "opener/document_opener.h"
 
@@ -239,6 +241,8 @@ void LibraryWindow::BuildMenus() {
     QAction* addFolder = file->addAction(QStringLiteral("Add &Folder..."));
     QAction* addFiles = file->addAction(QStringLiteral("Add F&iles..."));
     file->addSeparator();
+    QAction* openSnapshot = file->addAction(QStringLiteral("&Open D50 Snapshot..."));
+    file->addSeparator();
     QAction* refresh = file->addAction(QStringLiteral("&Refresh"));
     refresh->setShortcut(QKeySequence(QStringLiteral("F5")));
     file->addSeparator();
@@ -254,13 +258,14 @@ void LibraryWindow::BuildMenus() {
 
     connect(close, &QAction::triggered, this, &QWidget::close);
     if (!m_library) {
-        for (QAction* action : {addFolder, addFiles, refresh, copy, find, compare}) {
+        for (QAction* action : {addFolder, addFiles, openSnapshot, refresh, copy, find, compare}) {
             action->setEnabled(false);
         }
         return;
     }
     connect(addFolder, &QAction::triggered, this, [this] { ChooseAndAdd(true); });
     connect(addFiles, &QAction::triggered, this, [this] { ChooseAndAdd(false); });
+    connect(openSnapshot, &QAction::triggered, this, [this] { ChooseSnapshot(); });
     connect(refresh, &QAction::triggered, this, [this] { Refresh(); });
     connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
     connect(find, &QAction::triggered, this, [this] {
@@ -396,6 +401,37 @@ void LibraryWindow::OpenRow(int row) {
         PatchRecord record;
         record.Load(bytes->data());
         m_services.opener.OpenPatchFromRecord(record);
+    });
+}
+
+void LibraryWindow::ChooseSnapshot() {
+    std::vector<SnapshotInfo> snapshots;
+    bool listed = false;
+    Guarded([&] {
+        snapshots = MemorySnapshots(*m_library);
+        listed = true;
+    });
+    if (!listed) {
+        return;
+    }
+    SnapshotChoice choice(std::move(snapshots), this);
+    if (choice.exec() != QDialog::Accepted) {
+        return;
+    }
+    if (const std::optional<SnapshotInfo> chosen = choice.Chosen()) {
+        OpenSnapshot(*chosen);
+    }
+}
+
+void LibraryWindow::OpenSnapshot(const SnapshotInfo& snapshot) {
+    Guarded([&] {
+        const std::vector<d50::PatchData> bySlot = SnapshotSlots(*m_library, snapshot.id);
+        PatchBank bank;
+        bank.InitEmpty();
+        for (std::size_t slot = 0; slot < bySlot.size(); ++slot) {
+            bank.records.at(slot).Load(bySlot[slot].data());
+        }
+        m_services.opener.OpenKeptBank(QString::fromStdString(snapshot.name), bank);
     });
 }
 

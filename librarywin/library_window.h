@@ -3,7 +3,8 @@
 // the patch or tone names), narrowed to a category or the favourites; files and folders added
 // on a thread of its own with a progress bar and Cancel. Moving through the rows plays each
 // sound on the D50 as a bank list does; Enter or a double-click opens it in a patch window;
-// Copy and drags carry the selected sounds to bank windows in the bank exchange formats.
+// Copy and drags carry the selected sounds to bank windows in the bank exchange formats; a
+// memory of the D50 that a Download kept opens as a bank window.
 // One window for the program, which it keeps running as a document window does; UI thread only.
 
 #include "library/library.h"
@@ -31,6 +32,7 @@ class QPushButton;
 class QStackedWidget;
 class SimilarityIndex;
 struct AddReport;
+struct SnapshotInfo;
 
 class LibraryWindow : public QMainWindow {
     Q_OBJECT
@@ -62,6 +64,10 @@ public:
     // The selected sounds to the clipboard in the bank exchange formats.
     void CopySelection();
     void OpenRow(int row);
+    // File > Open D50 Snapshot...: the memories kept by Downloads, the one chosen in a new bank
+    // window, slot by slot as it arrived, ready to upload.
+    void ChooseSnapshot();
+    void OpenSnapshot(const SnapshotInfo& snapshot);
     // Replaces the rows with the sounds nearest to the one in row; BackToSearch returns.
     void ShowMoreLikeThis(int row);
     void BackToSearch();

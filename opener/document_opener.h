@@ -10,6 +10,7 @@
 
 class CEditD50Doc;
 class CVexalDoc;
+class PatchBank;
 class PatchRecord;
 
 class DocumentOpener {
@@ -24,4 +25,7 @@ public:
     virtual CEditD50Doc* OpenPatch(const QString& path = QString()) = 0;
     // A bank slot in a new patch window, titled by its name; the D50 plays it.
     virtual CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) = 0;
+    // A bank the library kept in a new bank window titled title; nullptr on failure (already
+    // reported).
+    virtual CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) = 0;
 };

@@ -424,6 +424,15 @@ void Settings::Set_midi_Handshake(bool value) {
     SetInt(kSubkey10, QStringLiteral("midi_Handshake"), value ? 1 : 0);
 }
 
+bool Settings::library_KeepSnapshots() {
+    // Only a stored 0 turns it off: a store that cannot be read keeps the states rather than
+    // lose one.
+    return GetInt(kSubkey10, QStringLiteral("library_KeepSnapshots"), 1) != 0;
+}
+void Settings::Set_library_KeepSnapshots(bool value) {
+    SetInt(kSubkey10, QStringLiteral("library_KeepSnapshots"), value ? 1 : 0);
+}
+
 QString Settings::help_FilePath() {
     // A stored folder wins; the first read stores the installed manual's folder, as an
     // installer would have set it.

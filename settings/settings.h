@@ -114,6 +114,10 @@ public:
     static QString help_FilePath();
     static QString print_Font();
     static void Set_print_Font(const QString& value);
+    // Every Download and Get Patch kept in the library as a dated source, so no state of the
+    // instrument is lost. On unless turned off. Stored as 0 or 1.
+    static bool library_KeepSnapshots();
+    static void Set_library_KeepSnapshots(bool value);
 
 private:
     static void NoteDeviceChosen();

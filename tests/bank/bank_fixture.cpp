@@ -163,6 +163,14 @@ CEditD50Doc* TestOpener::OpenPatch(const QString& path) {
     return patchKind ? static_cast<CEditD50Doc*>(patchKind->OpenDocumentFile(path)) : nullptr;
 }
 
+CVexalDoc* TestOpener::OpenKeptBank(const QString& title, const PatchBank& bank) {
+    CVexalDoc* document = OpenBank();
+    if (document) {
+        document->LoadKeptBank(title, bank);
+    }
+    return document;
+}
+
 CEditD50Doc* TestOpener::OpenPatchFromRecord(const PatchRecord& record) {
     patchesFromSlots.push_back(record);
     return nullptr;

@@ -117,6 +117,7 @@ public:
     CVexalDoc* OpenBank(const QString& path = QString()) override;
     CEditD50Doc* OpenPatch(const QString& path = QString()) override;
     CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) override;
+    CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) override;
 
     DocumentTemplate* bankKind = nullptr;
     DocumentTemplate* patchKind = nullptr;

@@ -2,6 +2,7 @@
 
 #include "config_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -117,3 +118,14 @@ TEST_F(ConfigMiscTest, DefaultExtensionIsComparedCaseSensitively) {
 }
 
 } // namespace
+
+TEST_F(ConfigMiscTest, KeepingDownloadsInTheLibraryIsShownAndOkStoresIt) {
+    for (const bool stored : {true, false}) {
+        Settings::Set_library_KeepSnapshots(stored);
+        Config_Misc page;
+        EXPECT_EQ(page.KeepSnapshotsBox()->isChecked(), stored);
+        page.KeepSnapshotsBox()->setChecked(!stored);
+        page.OnOk();
+        EXPECT_EQ(Settings::library_KeepSnapshots(), !stored);
+    }
+}

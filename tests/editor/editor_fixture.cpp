@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 
 #include <thread>
@@ -19,6 +20,7 @@ EditorTest::EditorTest(Services services) {
     Settings::Set_midi_D50Channel(1);
     Settings::Set_midi_IpDelay(0);
     Settings::Set_midi_UpdateFrequency(10);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
 
     auto backend = std::make_unique<LoopbackBackend>();
     loopback = backend.get();

@@ -23,6 +23,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ public:
         return patchKind ? static_cast<CEditD50Doc*>(patchKind->OpenDocumentFile(path)) : nullptr;
     }
     CEditD50Doc* OpenPatchFromRecord(const PatchRecord& /*record*/) override { return nullptr; }
+    CVexalDoc* OpenKeptBank(const QString& /*title*/, const PatchBank& /*bank*/) override {
+        return nullptr;
+    }
 };
 
 // Offsets in a patch that more than one group of the editor's tests edits.
@@ -91,6 +95,8 @@ protected:
     static QString Leaf(CEditD50Frame* frame, int index);
 
     TempSettingsHome home; // first: outlives everything that reads settings
+    // $XDG_DATA_HOME of the test: the library a Get Patch keeps its patch in.
+    QTemporaryDir dataHome;
     SimulatedD50 d50;
     LoopbackBackend* loopback = nullptr;
 

@@ -41,8 +41,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 3",
-         "was written by a newer version of Vexal (schema 3; this version reads up to 2). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 4",
+         "was written by a newer version of Vexal (schema 4; this version reads up to 3). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };
@@ -148,6 +148,8 @@ DROP TABLE sound_traits;
 DROP INDEX sounds_by_upper_tone;
 DROP INDEX sounds_by_lower_tone;
 ALTER TABLE sources DROP COLUMN data;
+DROP TABLE snapshots;
+DROP TABLE snapshot_blank_slots;
 PRAGMA user_version = 1;
 )sql");
     {

@@ -412,6 +412,18 @@ TEST(SettingsStore, HandshakeIsAFlagStoredAsANumberAndOffByDefault) {
     EXPECT_FALSE(Settings::midi_Handshake());
 }
 
+TEST(SettingsStore, KeepingSnapshotsIsOnUnlessAZeroIsStored) {
+    TempSettingsHome home;
+    EXPECT_TRUE(Settings::library_KeepSnapshots());
+    EXPECT_EQ(home.RawValue("1.0", "library_KeepSnapshots"), QStringLiteral("1"));
+    Settings::Set_library_KeepSnapshots(false);
+    EXPECT_EQ(home.RawValue("1.0", "library_KeepSnapshots"), QStringLiteral("0"));
+    EXPECT_FALSE(Settings::library_KeepSnapshots());
+    // A failed read gives -1: the states are kept rather than lost.
+    Settings::SetInt(Settings::kSubkey10, QStringLiteral("library_KeepSnapshots"), -1);
+    EXPECT_TRUE(Settings::library_KeepSnapshots());
+}
+
 namespace {
 
 TEST(SettingsChangeListeners, HearEveryStoredValueByNameUntilRemoved) {
