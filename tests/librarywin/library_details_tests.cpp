@@ -27,7 +27,7 @@ constexpr std::size_t kStructureAt = 10;
 constexpr std::size_t kPitchTime1At = 13;
 
 d50::PatchData SoundWith(const std::string& name, std::uint8_t upperStructure,
-                     std::uint8_t lowerStructure, std::uint8_t pitchTime) {
+                         std::uint8_t lowerStructure, std::uint8_t pitchTime) {
     d50::PatchData patch = NamedPatch(name);
     patch[kUpperCommon + kStructureAt] = upperStructure;
     patch[kLowerCommon + kStructureAt] = lowerStructure;
