@@ -66,9 +66,10 @@ TEST_F(LibraryDetailsTest, SourceColumnAndPaneShowEveryFileAndSlotOfASound) {
     const d50::PatchData pad = SoundWith("WARM PAD", 1, 6, 50);
     {
         Library library(DbPath());
-        // The second file in path order is added first: the column shows the first by path.
+        // The second file in path order is added first: the column shows the first by path,
+        // whatever blanks the path holds.
         AddBankPatches(library, "/banks/B-Bank.syx", {pad, rotor});
-        AddBankPatches(library, "/banks/A-Bank.syx", {rotor});
+        AddBankPatches(library, "/a banks/A-Bank.syx", {rotor});
     }
     OpenWindow();
     ASSERT_EQ(Names(), (QStringList{"WARM PAD", "SLOW ROTOR"}));
@@ -85,7 +86,7 @@ TEST_F(LibraryDetailsTest, SourceColumnAndPaneShowEveryFileAndSlotOfASound) {
     EXPECT_EQ(ListTexts(pane->SourceList(), Qt::DisplayRole),
               (QStringList{"A-Bank.syx 11", "B-Bank.syx 12"}));
     EXPECT_EQ(ListTexts(pane->SourceList(), Qt::ToolTipRole),
-              (QStringList{"/banks/A-Bank.syx", "/banks/B-Bank.syx"}));
+              (QStringList{"/a banks/A-Bank.syx", "/banks/B-Bank.syx"}));
     EXPECT_EQ(pane->StructureLabel(0)->text(), "U-Tone Structure No. [5]");
     EXPECT_EQ(pane->StructureLabel(1)->text(), "L-Tone Structure No. [1]");
 
