@@ -25,6 +25,10 @@ struct SoundRow {
     std::int64_t sources = 0;
     bool favourite = false;
     bool hidden = false;
+    // The first of its sources in path order, as Sources lists them: where the table says it lives.
+    std::string firstPath{};
+    std::optional<int> firstSlot{};
+    std::optional<int> firstPosition{};
 };
 
 struct SoundSource {

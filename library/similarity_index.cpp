@@ -4,6 +4,7 @@
 #include "model/param_catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 
 SimilarityIndex::SimilarityIndex() {
     const ParamCatalogue catalogue;
@@ -73,4 +74,14 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
                       closer);
     all.resize(count);
     return all;
+}
+
+int SimilarityIndex::Likeness(std::int64_t distance) const {
+    if (distance <= 0 || m_indices.empty())
+        return 100;
+    const double largest = static_cast<double>(m_indices.size()) * 255.0 * 255.0;
+    const double share = std::sqrt(std::min(1.0, static_cast<double>(distance) / largest));
+    // Rounded down, so that a sound that differs at all never reads as 100 % alike; the small
+    // addend keeps a share that lands on a whole percent from dropping below it in binary.
+    return std::min(99, static_cast<int>(std::floor(100.0 * (1.0 - share) + 1e-9)));
 }

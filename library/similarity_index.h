@@ -31,6 +31,10 @@ public:
     // The limit nearest sounds to the one with id, nearest first (equal distances by id), the
     // sound itself left out; empty when id is not in the index.
     std::vector<SimilarSound> Nearest(std::int64_t id, std::size_t limit) const;
+    // How alike two sounds at distance are, in percent: 100 less the root mean square of their
+    // parameters' differences, each as a share of its range. Only identical parameters give
+    // 100; a sound at the far end of every range gives 0.
+    int Likeness(std::int64_t distance) const;
 
 private:
     std::vector<std::uint8_t> Pack(const d50::PatchData& patch) const;

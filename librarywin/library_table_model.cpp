@@ -2,6 +2,7 @@
 
 #include "exchange/exchange_mime.h"
 #include "librarywin/sound_blocks.h"
+#include "librarywin/sound_source_text.h"
 
 #include <QFont>
 #include <QMimeData>
@@ -99,6 +100,9 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() == SourcesColumn) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
+    if (role == Qt::ToolTipRole && index.column() == SourceColumn && !row.firstPath.empty()) {
+        return FromStd(row.firstPath);
+    }
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -113,6 +117,10 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
         return FromStd(row.category);
     case SourcesColumn:
         return QVariant::fromValue(row.sources);
+    case SourceColumn:
+        return row.firstPath.empty()
+                   ? QVariant()
+                   : QVariant(SoundSourceText(row.firstPath, row.firstSlot, row.firstPosition));
     default:
         return {};
     }
@@ -122,8 +130,8 @@ QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kHeadings[kColumnCount] = {"Name", "U-Tone", "L-Tone", "Category",
-                                                        "Sources"};
+    static const char* const kHeadings[kColumnCount] = {"Name",     "U-Tone",  "L-Tone",
+                                                        "Category", "Sources", "Source"};
     return section >= 0 && section < kColumnCount ? QString::fromLatin1(kHeadings[section])
                                                   : QVariant();
 }

@@ -16,8 +16,15 @@ class LibraryTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, UpperToneColumn, LowerToneColumn, CategoryColumn, SourcesColumn };
-    static constexpr int kColumnCount = 5;
+    enum Column {
+        NameColumn,
+        UpperToneColumn,
+        LowerToneColumn,
+        CategoryColumn,
+        SourcesColumn,
+        SourceColumn
+    };
+    static constexpr int kColumnCount = 6;
     // A screenful and a good deal more: scrolling a page down does not ask the database again.
     static constexpr int kPageSize = 256;
 

@@ -10,17 +10,22 @@
 #include "librarywin/library_file_choice.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
+#include "librarywin/library_window_layout.h"
 #include "librarywin/snapshot_choice.h"
 #include "librarywin/sound_blocks.h"
+#include "librarywin/sound_details.h"
+#include "librarywin/sound_details_pane.h"
 #include "midi/midi_engine.h"
 #include "model/patch_bank.h"
 #include "model/patch_record.h"
 #include "opener/document_opener.h"
+#include "settings/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,6 +60,7 @@ constexpr int kNameWidth = 190;
 constexpr int kToneWidth = 110;
 constexpr int kCategoryWidth = 90;
 constexpr int kSourcesWidth = 70;
+constexpr int kSourceWidth = 150;
 
 QString AllCategories() {
     return QStringLiteral("All");
@@ -101,13 +107,14 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
     // this one is open (an add may be running in it) does not end the program.
     m_services.host.ViewCreated();
     setWindowTitle(QStringLiteral("Library - Vexal"));
-    resize(720, 520);
+    resize(Settings::library_DX(), Settings::library_DY());
     try {
         m_library = std::make_unique<Library>(m_databasePath);
     } catch (const std::exception& error) {
         m_openProblem = QString::fromStdString(error.what());
     }
     BuildControls();
+    BuildDetails();
     BuildMenus();
     if (!m_library) {
         return;
@@ -117,10 +124,14 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(0);
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { RunSearch(); });
+    m_detailsTimer.setSingleShot(true);
+    m_detailsTimer.setInterval(0);
+    connect(&m_detailsTimer, &QTimer::timeout, this, [this] { UpdateDetails(); });
     RunSearch();
 }
 
 LibraryWindow::~LibraryWindow() {
+    StoreLayout();
     delete m_job; // waits for the add thread, whose work still reaches the database
     m_job = nullptr;
     m_services.host.ViewDestroyed();
@@ -205,11 +216,14 @@ void LibraryWindow::BuildControls() {
     m_table->setColumnWidth(LibraryTableModel::LowerToneColumn, kToneWidth);
     m_table->setColumnWidth(LibraryTableModel::CategoryColumn, kCategoryWidth);
     m_table->setColumnWidth(LibraryTableModel::SourcesColumn, kSourcesWidth);
+    m_table->setColumnWidth(LibraryTableModel::SourceColumn, kSourceWidth);
     // The name takes what the window gives beyond the fixed columns, so the sources' count
     // stays beside the category instead of at the window's far edge.
     m_table->horizontalHeader()->setStretchLastSection(false);
     m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NameColumn,
                                                       QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionsMovable(true);
+    RestoreColumns(*m_table->horizontalHeader(), Settings::library_Columns());
     setFocusProxy(m_table);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
@@ -224,6 +238,7 @@ void LibraryWindow::BuildControls() {
                 if (current.isValid()) {
                     PlayRow(current.row());
                 }
+                m_detailsTimer.start();
             });
     connect(m_table, &LibraryTableView::OpenRequested, this, [this](int row) { OpenRow(row); });
     connect(m_table, &LibraryTableView::ExchangeFailed, this,
@@ -233,7 +248,96 @@ void LibraryWindow::BuildControls() {
         m_model, &LibraryTableModel::FetchFailed, this,
         [this](const QString& problem) { ShowProblem(problem); }, Qt::QueuedConnection);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateCount(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { UpdateCount(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        UpdateCount();
+        m_detailsTimer.start();
+    });
+}
+
+void LibraryWindow::BuildDetails() {
+    m_details = new SoundDetailsPane;
+    m_detailsDock = new QDockWidget(QStringLiteral("Details"), this);
+    m_detailsDock->setObjectName(QStringLiteral("libraryDetailsDock"));
+    // Docked beside the table only, as the patch window's envelopes are.
+    m_detailsDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    m_detailsDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_detailsDock->setWidget(m_details);
+    addDockWidget(Qt::RightDockWidgetArea, m_detailsDock);
+    m_detailsDock->setVisible(Settings::library_DetailsShown() != 0);
+    resizeDocks({m_detailsDock}, {Settings::library_DetailsDX()}, Qt::Horizontal);
+    DetailsAction()->setText(QStringLiteral("&Details"));
+    if (!m_library) {
+        m_details->setEnabled(false);
+        return;
+    }
+    connect(DetailsAction(), &QAction::triggered, this,
+            [](bool shown) { Settings::Set_library_DetailsShown(shown ? 1 : 0); });
+    connect(m_detailsDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        // The dock's own close button hides it as the View menu does.
+        if (isVisible() && !visible) {
+            Settings::Set_library_DetailsShown(0);
+        }
+        // Rows passed while it was hidden were never read into it.
+        if (visible) {
+            m_detailsTimer.start();
+        }
+    });
+}
+
+QAction* LibraryWindow::DetailsAction() const {
+    return m_detailsDock->toggleViewAction();
+}
+
+bool LibraryWindow::IsDetailsShown() const {
+    return m_detailsDock->isVisibleTo(this);
+}
+
+void LibraryWindow::UpdateDetails() {
+    if (!m_library || !IsDetailsShown()) {
+        return;
+    }
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rowCount()) {
+        m_details->Clear();
+        return;
+    }
+    Guarded([&] {
+        const std::optional<SoundDetails> details =
+            ReadSoundDetails(*m_library, Similarity(), m_model->Row(current.row()).id);
+        if (details) {
+            m_details->ShowSound(*details);
+        } else {
+            m_details->Clear();
+        }
+    });
+}
+
+SimilarityIndex& LibraryWindow::Similarity() {
+    if (!m_similarity) {
+        // The first time reads the parameters of every sound: a second or two for hundreds of
+        // thousands, which the pointer shows.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        auto index = std::make_unique<SimilarityIndex>();
+        index->Load(*m_library);
+        m_similarity = std::move(index);
+    }
+    return *m_similarity;
+}
+
+void LibraryWindow::StoreLayout() const {
+    if (windowState() == Qt::WindowNoState) {
+        Settings::Set_library_DX(width());
+        Settings::Set_library_DY(height());
+    }
+    // A window never shown never laid the pane out: its width then is no choice of the user's.
+    // A closed one is hidden by now, and its pane with it, but keeps the pane's last width.
+    if (windowHandle() != nullptr && m_detailsDock->isVisibleTo(this)) {
+        Settings::Set_library_DetailsDX(m_detailsDock->width());
+    }
+    if (m_library) {
+        Settings::Set_library_Columns(ColumnsText(*m_table->horizontalHeader()));
+    }
 }
 
 void LibraryWindow::BuildMenus() {
@@ -255,6 +359,8 @@ void LibraryWindow::BuildMenus() {
     find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     edit->addSeparator();
     QAction* compare = edit->addAction(ComparePatchesText());
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(DetailsAction());
 
     connect(close, &QAction::triggered, this, &QWidget::close);
     if (!m_library) {
@@ -471,18 +577,9 @@ void LibraryWindow::ShowMoreLikeThis(int row) {
         return;
     }
     Guarded([&] {
-        if (!m_similarity) {
-            // The first time reads the parameters of every sound: a second or two for hundreds
-            // of thousands, which the pointer shows.
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-            auto index = std::make_unique<SimilarityIndex>();
-            index->Load(*m_library);
-            m_similarity = std::move(index);
-        }
         const SoundRow chosen = m_model->Row(row);
         std::vector<SoundRow> rows{chosen};
-        for (const SimilarSound& near : m_similarity->Nearest(chosen.id, kSimilarCount)) {
+        for (const SimilarSound& near : Similarity().Nearest(chosen.id, kSimilarCount)) {
             if (const std::optional<SoundRow> sound = m_library->Sound(near.id)) {
                 rows.push_back(*sound);
             }

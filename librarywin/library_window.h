@@ -4,7 +4,9 @@
 // on a thread of its own with a progress bar and Cancel. Moving through the rows plays each
 // sound on the D50 as a bank list does; Enter or a double-click opens it in a patch window;
 // Copy and drags carry the selected sounds to bank windows in the bank exchange formats; a
-// memory of the D50 that a Download kept opens as a bank window.
+// memory of the D50 that a Download kept opens as a bank window. A details pane beside the
+// table shows where the current sound lives, its structure, envelopes and nearest sound; the
+// window keeps its size, its columns and the pane in the settings.
 // One window for the program, which it keeps running as a document window does; UI thread only.
 
 #include "library/library.h"
@@ -22,8 +24,10 @@ class LibraryAddJob;
 class LibraryTableModel;
 class LibraryTableView;
 class PatchCompareDialog;
+class QAction;
 class QCheckBox;
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -31,6 +35,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class SimilarityIndex;
+class SoundDetailsPane;
 struct AddReport;
 struct SnapshotInfo;
 
@@ -89,6 +94,12 @@ public:
     QString CountText() const;
     QString ProblemsText() const;
 
+    SoundDetailsPane* DetailsPane() const { return m_details; }
+    QDockWidget* DetailsDock() const { return m_detailsDock; }
+    // The View menu's Details: shows or hides the pane.
+    QAction* DetailsAction() const;
+    bool IsDetailsShown() const;
+
 protected:
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -109,11 +120,18 @@ private:
     // The table again after a search or a refresh went through.
     void ShowTable();
     void ShowProblem(const QString& problem);
+    void BuildDetails();
+    // The pane again for the current row, once control is back in the event loop: keys held
+    // down through the rows ask the library once for where they stop.
+    void UpdateDetails();
+    // Loaded at its first use.
+    SimilarityIndex& Similarity();
+    void StoreLayout() const;
 
     LibraryWindowServices m_services;
     std::string m_databasePath;
     std::unique_ptr<Library> m_library;
-    std::unique_ptr<SimilarityIndex> m_similarity; // loaded at the first More Like This
+    std::unique_ptr<SimilarityIndex> m_similarity; // see Similarity()
     QString m_openProblem;
     QString m_addSummary;
 
@@ -131,7 +149,10 @@ private:
     QLabel* m_count = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
+    QDockWidget* m_detailsDock = nullptr;
+    SoundDetailsPane* m_details = nullptr;
     QTimer m_searchTimer;
+    QTimer m_detailsTimer;
     LibraryAddJob* m_job = nullptr;
     bool m_restoring = false; // the current row is set again after a refresh: nothing plays
 };

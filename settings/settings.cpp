@@ -360,6 +360,41 @@ void Settings::Set_dims_EnvDX(int value) {
     SetInt(kSubkey10, QStringLiteral("dims_EnvDX"), value);
 }
 
+int Settings::library_DX() {
+    return GetInt(kSubkey10, QStringLiteral("library_DX"), 1000);
+}
+void Settings::Set_library_DX(int value) {
+    SetInt(kSubkey10, QStringLiteral("library_DX"), value);
+}
+
+int Settings::library_DY() {
+    return GetInt(kSubkey10, QStringLiteral("library_DY"), 560);
+}
+void Settings::Set_library_DY(int value) {
+    SetInt(kSubkey10, QStringLiteral("library_DY"), value);
+}
+
+int Settings::library_DetailsShown() {
+    return GetInt(kSubkey10, QStringLiteral("library_DetailsShown"), 1);
+}
+void Settings::Set_library_DetailsShown(int value) {
+    SetInt(kSubkey10, QStringLiteral("library_DetailsShown"), value);
+}
+
+int Settings::library_DetailsDX() {
+    return GetInt(kSubkey10, QStringLiteral("library_DetailsDX"), 300);
+}
+void Settings::Set_library_DetailsDX(int value) {
+    SetInt(kSubkey10, QStringLiteral("library_DetailsDX"), value);
+}
+
+QString Settings::library_Columns() {
+    return GetString(kSubkey10, QStringLiteral("library_Columns"), QString());
+}
+void Settings::Set_library_Columns(const QString& value) {
+    SetString(kSubkey10, QStringLiteral("library_Columns"), value);
+}
+
 // The remote-control defaults are the top C, B, A, G and F of a five-octave keyboard.
 int Settings::rctrl_Toggle() {
     return GetInt(kSubkey19, QStringLiteral("rctrl_Toggle"), 96);

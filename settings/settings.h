@@ -88,6 +88,18 @@ public:
     static void Set_dims_EnvShown(int value);
     static int dims_EnvDX();
     static void Set_dims_EnvDX(int value);
+    // The Library window: its size, its details pane (shown, width) and its table's columns
+    // ("visual:width" for each column in the model's order, as LibraryWindow writes them).
+    static int library_DX();
+    static void Set_library_DX(int value);
+    static int library_DY();
+    static void Set_library_DY(int value);
+    static int library_DetailsShown();
+    static void Set_library_DetailsShown(int value);
+    static int library_DetailsDX();
+    static void Set_library_DetailsDX(int value);
+    static QString library_Columns();
+    static void Set_library_Columns(const QString& value);
     static int rctrl_Toggle();
     static void Set_rctrl_Toggle(int value);
     static int rctrl_BankUp();

@@ -3,6 +3,7 @@
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
 #include "editor/envelope/envelope_graph.h"
+#include "envelope/patch_envelopes.h"
 #include "model/patch_record.h"
 
 #include <QResizeEvent>
@@ -13,34 +14,22 @@ namespace {
 constexpr int kGap = 4;
 constexpr int kRows = 3; // pitch, TVF, TVA
 
-constexpr int kPartialBlocks[2][2] = {
-    {static_cast<int>(kUpperPartial1), static_cast<int>(kUpperPartial2)},
-    {static_cast<int>(kLowerPartial1), static_cast<int>(kLowerPartial2)}};
-constexpr int kCommonBlocks[2] = {static_cast<int>(kUpperCommon), static_cast<int>(kLowerCommon)};
-
-QString ToneName(int tone) {
-    return tone == 0 ? QStringLiteral("U-Tone") : QStringLiteral("L-Tone");
-}
-
 } // namespace
 
 EnvelopePanel::EnvelopePanel(CEditD50Doc& document, const ParamCatalogue& catalogue,
                              QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("envelopePanel"));
+    const auto makeGraph = [&](EnvelopeKind kind, int tone, int partial) {
+        return new EnvelopeGraph(document, catalogue, kind, EnvelopeBlock(kind, tone, partial),
+                                 EnvelopeTitle(kind, tone, partial), this);
+    };
     for (int tone = 0; tone < 2; ++tone) {
-        m_pitch[static_cast<std::size_t>(tone)] =
-            new EnvelopeGraph(document, catalogue, EnvelopeKind::Pitch, kCommonBlocks[tone],
-                              ToneName(tone) + QStringLiteral(" P-ENV"), this);
+        m_pitch[static_cast<std::size_t>(tone)] = makeGraph(EnvelopeKind::Pitch, tone, 0);
         for (int partial = 0; partial < 2; ++partial) {
-            const QString name = ToneName(tone) + QStringLiteral(" Partial %1 ").arg(partial + 1);
             const auto slot = static_cast<std::size_t>(tone * 2 + partial);
-            m_filter[slot] = new EnvelopeGraph(document, catalogue, EnvelopeKind::Filter,
-                                               kPartialBlocks[tone][partial],
-                                               name + QStringLiteral("TVF"), this);
-            m_amplifier[slot] = new EnvelopeGraph(document, catalogue, EnvelopeKind::Amplifier,
-                                                  kPartialBlocks[tone][partial],
-                                                  name + QStringLiteral("TVA"), this);
+            m_filter[slot] = makeGraph(EnvelopeKind::Filter, tone, partial);
+            m_amplifier[slot] = makeGraph(EnvelopeKind::Amplifier, tone, partial);
         }
     }
     // Tab goes through the graphs in patch order; hidden ones are passed over.

@@ -155,4 +155,22 @@ TEST(MoreLikeThis, NearestByRangeScaledParametersWithNamesLeftOut) {
     EXPECT_EQ(index.Nearest(1, 100).size(), 4u);
 }
 
+TEST(MoreLikeThis, LikenessIsAPercentOfTheRangesThatNeverRoundsUpToTheSame) {
+    const SimilarityIndex index;
+    // Every parameter at the far end of its range.
+    const std::int64_t farthest = static_cast<std::int64_t>(index.Dimensions()) * 255 * 255;
+    const struct {
+        std::int64_t distance;
+        int likeness;
+    } cases[] = {
+        {0, 100},           {1, 99}, // the least difference is not "the same"
+        {farthest / 4, 50}, {farthest / 100, 90},
+        {farthest, 0},      {farthest * 2, 0}, // damaged data past the ranges
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        EXPECT_EQ(index.Likeness(c.distance), c.likeness);
+    }
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "editor/envelope/envelope_shape.h"
+#include "envelope/envelope_shape.h"
 
 #include "model/param_catalogue.h"
 
