@@ -66,15 +66,18 @@ QList<QByteArray> Lines(const QByteArray& text) {
 }
 
 // Sets byte offset of the data a D50 file carries (the bank image, or the patch of a patch file)
-// and mends its packet's checksum, so that only the value itself is unusual.
+// and mends its packet's checksum, so that only the value itself is unusual. The last packet of
+// a file is shorter than the others: its checksum sits before its own end.
 void SetDataByte(QByteArray& file, int offset, int value) {
     constexpr int kPacket = 266, kData = 256, kDataStart = 8, kAddressStart = 5;
     const int start = offset / kData * kPacket;
+    const int end = static_cast<int>(file.indexOf('\xF7', start)); // the packet's EOX
+    ASSERT_GT(end, start + kDataStart + offset % kData) << "no data byte " << offset;
     file[start + kDataStart + offset % kData] = static_cast<char>(value);
     int sum = 0;
-    for (int i = start + kAddressStart; i < start + kPacket - 2; ++i)
+    for (int i = start + kAddressStart; i < end - 1; ++i)
         sum += static_cast<unsigned char>(file[i]);
-    file[start + kPacket - 2] = static_cast<char>((128 - sum % 128) % 128);
+    file[end - 1] = static_cast<char>((128 - sum % 128) % 128);
 }
 
 // A bank file's 136 packets in reverse order: a layout of another tool's.
@@ -374,6 +377,9 @@ TEST_F(CliTest, DiffListsTheParametersThatDifferBetweenTwoPatches) {
     QByteArray brighter = patch;
     SetDataByte(brighter, 13, 70); // upper partial 1's cutoff, 45 in the factory patch
     WriteAll(Path("brighter.p50"), brighter);
+    QByteArray lowerBrighter = patch;
+    SetDataByte(lowerBrighter, 256 + 13, 70); // lower partial 2's cutoff, in the short packet
+    WriteAll(Path("lower.p50"), lowerBrighter);
     QByteArray renamed = patch;
     SetDataByte(renamed, 128, 7); // the upper tone "Flute" as "Glute"
     WriteAll(Path("renamed.p50"), renamed);
@@ -394,6 +400,9 @@ TEST_F(CliTest, DiffListsTheParametersThatDifferBetweenTwoPatches) {
         {{Golden("factory_35.p50"), Path("brighter.p50")},
          1,
          "/P/U/Partial 1/TVF/Cutoff Frequency: 45 -> 70\n"},
+        {{Golden("factory_35.p50"), Path("lower.p50")},
+         1,
+         "/P/L/Partial 2/TVF/Cutoff Frequency: 50 -> 70\n"},
         {{Path("two.syx") + ":12", Path("odd:11")}, 0, "identical\n"},
         {{Golden("factory_35.p50"), Path("renamed.p50")},
          1,
