@@ -1,6 +1,7 @@
 #include "library/library_adder.h"
 
 #include "files/bounded_file.h"
+#include "library/sound_feature_store.h"
 #include "library/sound_key.h"
 #include "library/sound_rekey.h"
 #include "model/patch_record.h"
@@ -97,6 +98,7 @@ public:
           m_findSound(m_db, "SELECT id, data FROM sounds WHERE hash = ?"),
           m_insertSound(m_db, "INSERT INTO sounds(hash, variant_key, data, name, upper_tone, "
                               "lower_tone, category) VALUES(?, ?, ?, ?, ?, ?, ?)"),
+          m_features(m_db),
           m_insertNames(m_db, "INSERT INTO name_index(rowid, names) VALUES(?, ?)"),
           m_insertTrait(m_db, kInsertTraitSql),
           m_insertSource(m_db, "INSERT INTO sources(sound_id, file_id, slot, position, data) "
@@ -243,6 +245,7 @@ private:
         m_insertSound.Run();
         const std::int64_t id = sqlite3_last_insert_rowid(m_db);
         InsertTraits(m_insertTrait, id, TraitsOf(bytes));
+        m_features.Add(id, bytes, names);
         // A line break between the names keeps a search from matching across two of them.
         m_insertNames.Bind(1, id)
             .Bind(2, names.patch + '\n' + names.upperTone + '\n' + names.lowerTone)
@@ -260,6 +263,7 @@ private:
     SqliteStatement m_dropSources;
     SqliteStatement m_findSound;
     SqliteStatement m_insertSound;
+    SoundFeatureStore m_features;
     SqliteStatement m_insertNames;
     SqliteStatement m_insertTrait;
     SqliteStatement m_insertSource;

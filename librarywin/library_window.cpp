@@ -224,6 +224,18 @@ void LibraryWindow::BuildControls() {
                                                       QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionsMovable(true);
     RestoreColumns(*m_table->horizontalHeader(), Settings::library_Columns());
+    // The table opens in the order the sounds were added; a click on a heading sorts by it. The
+    // sources' columns have no order of their own: a click on them gives the added order back.
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [header](int section, Qt::SortOrder order) {
+                if (section == LibraryTableModel::SourcesColumn ||
+                    section == LibraryTableModel::SourceColumn) {
+                    header->setSortIndicator(-1, order);
+                }
+            });
     setFocusProxy(m_table);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
@@ -314,8 +326,8 @@ void LibraryWindow::UpdateDetails() {
 
 SimilarityIndex& LibraryWindow::Similarity() {
     if (!m_similarity) {
-        // The first time reads the parameters of every sound: a second or two for hundreds of
-        // thousands, which the pointer shows.
+        // The first time reads the vectors kept for every sound: a few tens of milliseconds for
+        // hundreds of thousands, which the pointer shows.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         auto index = std::make_unique<SimilarityIndex>();
