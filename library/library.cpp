@@ -31,6 +31,10 @@ Library::Library(const std::string& path) try
     // The hash and variant indexes take sounds in random order: at hundreds of thousands of
     // sounds the default 2 MB of cache would read most index pages from disk again.
     m_connection.Execute("PRAGMA cache_size = -65536");
+    // More Like This reads a hundred megabytes of vectors at 320,000 sounds: mapped, they are
+    // read in place instead of copied into the page cache a page at a time, which took most
+    // of its time. SQLite caps the size at what it was built for.
+    m_connection.Execute("PRAGMA mmap_size = 4294967296");
     MigrateLibrary(m_connection);
 } catch (const LibraryError& error) {
     // A sentence of our own (a newer library, not a library) carries no words of SQLite's.

@@ -84,21 +84,28 @@ CREATE TABLE snapshot_blank_slots(
 )sql",
     // What More Like This, Show Variants and short searches read instead of every sound's bytes
     // (see SoundFeatureStore), the sort orders of the table's columns, and the hidden sounds
-    // by themselves, so that leaving them out reads only them.
+    // by themselves, so that leaving them out reads only them. A pack holds the vectors of
+    // kVectorsPerPack sounds by id (12: as many as fill a page without spilling into overflow
+    // pages), each marked present by a bit, so a sound that goes clears its bit here.
     R"sql(
-CREATE TABLE sound_features(
+CREATE TABLE sound_vector_packs(
+    pack INTEGER PRIMARY KEY,
+    present INTEGER NOT NULL,
+    vectors BLOB NOT NULL);
+CREATE TABLE sound_bands(
     id INTEGER PRIMARY KEY,
-    vector BLOB NOT NULL,
     band0 INTEGER NOT NULL,
     band1 INTEGER NOT NULL,
     band2 INTEGER NOT NULL,
     band3 INTEGER NOT NULL);
-CREATE INDEX sound_features_by_band0 ON sound_features(band0);
-CREATE INDEX sound_features_by_band1 ON sound_features(band1);
-CREATE INDEX sound_features_by_band2 ON sound_features(band2);
-CREATE INDEX sound_features_by_band3 ON sound_features(band3);
+CREATE INDEX sound_bands_by_band0 ON sound_bands(band0);
+CREATE INDEX sound_bands_by_band1 ON sound_bands(band1);
+CREATE INDEX sound_bands_by_band2 ON sound_bands(band2);
+CREATE INDEX sound_bands_by_band3 ON sound_bands(band3);
 CREATE TRIGGER sound_features_go AFTER DELETE ON sounds BEGIN
-    DELETE FROM sound_features WHERE id = old.id;
+    DELETE FROM sound_bands WHERE id = old.id;
+    UPDATE sound_vector_packs SET present = present & ~(1 << (old.id % 12))
+        WHERE pack = old.id / 12;
 END;
 CREATE TABLE name_grams(
     gram INTEGER NOT NULL,

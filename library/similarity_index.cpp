@@ -6,74 +6,123 @@
 #include <algorithm>
 #include <cmath>
 
-SimilarityIndex::SimilarityIndex()
-    : m_dimensions(ComparedParameters().size()),
-      m_stride((m_dimensions + kLanes - 1) / kLanes * kLanes) {}
-
-void SimilarityIndex::Append(std::int64_t id, std::span<const std::uint8_t> vector) {
-    // Ids stay in order, so a sound is found by a binary search; they arrive in order but for
-    // a hidden sound asked about afterwards.
-    const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-    const std::size_t position = static_cast<std::size_t>(at - m_ids.begin());
-    m_ids.insert(at, id);
-    // Zeros in both vectors add nothing to a distance.
-    std::vector<std::uint8_t> padded(vector.begin(), vector.end());
-    padded.resize(m_stride);
-    m_vectors.insert(m_vectors.begin() + static_cast<std::ptrdiff_t>(position * m_stride),
-                     padded.begin(), padded.end());
-}
-
-void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
-    const std::vector<std::uint8_t> vector = ParameterVector(patch);
-    Append(id, vector);
-}
-
-void SimilarityIndex::Load(Library& library) {
-    // The vectors kept beside the sounds: a few hundred bytes a sound instead of its 448 and
-    // the work of packing them.
-    SqliteStatement statement(library.Connection().Handle(),
-                              "SELECT id, vector FROM sound_features WHERE id NOT IN (SELECT id "
-                              "FROM sounds WHERE hidden) ORDER BY id");
-    while (statement.Step()) {
-        const std::span<const std::uint8_t> vector = statement.Blob(1);
-        if (vector.size() == m_dimensions)
-            Append(statement.Int(0), vector);
-    }
-}
-
 namespace {
 
-// Every lane of the stride, so that the compiler vectorizes the loop without a remainder.
-std::int32_t Distance(const std::uint8_t* a, const std::uint8_t* b, std::size_t stride) {
+// Every byte of both vectors, padding included: a fixed count the compiler vectorizes whole.
+std::int32_t Distance(const std::uint8_t* a, const std::uint8_t* b) {
     std::int32_t sum = 0; // 317 parameters * 255^2 stays far below 2^31
-    for (std::size_t i = 0; i < stride; ++i) {
+    for (std::size_t i = 0; i < kVectorBytes; ++i) {
         const int difference = int{a[i]} - int{b[i]};
         sum += difference * difference;
     }
     return sum;
 }
 
+bool Closer(const SimilarSound& a, const SimilarSound& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
+}
+
+std::vector<std::int64_t> HiddenIds(Library& library) {
+    SqliteStatement statement(library.Connection().Handle(),
+                              "SELECT id FROM sounds WHERE hidden ORDER BY id");
+    std::vector<std::int64_t> ids;
+    while (statement.Step())
+        ids.push_back(statement.Int(0));
+    return ids;
+}
+
 } // namespace
 
-std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t limit) const {
-    const auto found = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-    if (found == m_ids.end() || *found != id)
-        return {};
-    const std::uint8_t* target = m_vectors.data() + (found - m_ids.begin()) * m_stride;
-    std::vector<SimilarSound> all;
-    all.reserve(m_ids.size());
-    for (std::size_t n = 0; n < m_ids.size(); ++n) {
-        if (m_ids[n] != id)
-            all.push_back({m_ids[n], Distance(m_vectors.data() + n * m_stride, target, m_stride)});
+SimilarityIndex::SimilarityIndex() : m_dimensions(ComparedParameters().size()) {}
+
+void SimilarityIndex::Load(Library& library) {
+    m_library = &library;
+}
+
+void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
+    const std::vector<std::uint8_t> vector = ParameterVector(patch);
+    m_ids.push_back(id);
+    m_vectors.insert(m_vectors.end(), vector.begin(), vector.end());
+}
+
+template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
+    if (m_library != nullptr) {
+        const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
+        SqliteStatement packs(m_library->Connection().Handle(),
+                              "SELECT pack, present, vectors FROM sound_vector_packs");
+        while (packs.Step()) {
+            const std::int64_t present = packs.Int(1);
+            const std::span<const std::uint8_t> vectors = packs.Blob(2);
+            if (vectors.size() != kVectorBytes * kVectorsPerPack)
+                continue;
+            for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
+                const std::int64_t id = packs.Int(0) * kVectorsPerPack + place;
+                if ((present >> place & 1) != 0 &&
+                    !std::binary_search(hidden.begin(), hidden.end(), id))
+                    visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
+            }
+        }
     }
-    const auto closer = [](const SimilarSound& a, const SimilarSound& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
-    };
-    const std::size_t count = std::min(limit, all.size());
-    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count), all.end(),
-                      closer);
-    all.resize(count);
-    return all;
+    for (std::size_t n = 0; n < m_ids.size(); ++n)
+        visit(m_ids[n], m_vectors.data() + n * kVectorBytes);
+}
+
+bool SimilarityIndex::Contains(std::int64_t id) const {
+    return !VectorOf(id).empty();
+}
+
+std::size_t SimilarityIndex::Size() const {
+    std::size_t size = 0;
+    ForEach([&](std::int64_t, const std::uint8_t*) { ++size; });
+    return size;
+}
+
+std::vector<std::uint8_t> SimilarityIndex::VectorOf(std::int64_t id) const {
+    const auto added = std::find(m_ids.begin(), m_ids.end(), id);
+    if (added != m_ids.end()) {
+        const auto at =
+            m_vectors.begin() + (added - m_ids.begin()) * static_cast<std::ptrdiff_t>(kVectorBytes);
+        return {at, at + static_cast<std::ptrdiff_t>(kVectorBytes)};
+    }
+    if (m_library == nullptr)
+        return {};
+    SqliteStatement pack(m_library->Connection().Handle(),
+                         "SELECT p.present, p.vectors FROM sound_vector_packs p, sounds s WHERE "
+                         "p.pack = ?1 AND s.id = ?2 AND NOT s.hidden");
+    pack.Bind(1, id / kVectorsPerPack).Bind(2, id);
+    const std::int64_t place = id % kVectorsPerPack;
+    if (!pack.Step() || (pack.Int(0) >> place & 1) == 0)
+        return {};
+    const std::span<const std::uint8_t> vectors = pack.Blob(1);
+    if (vectors.size() != kVectorBytes * kVectorsPerPack)
+        return {};
+    const auto at = vectors.begin() + place * static_cast<std::ptrdiff_t>(kVectorBytes);
+    return {at, at + static_cast<std::ptrdiff_t>(kVectorBytes)};
+}
+
+std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t limit) const {
+    const std::vector<std::uint8_t> target = VectorOf(id);
+    if (target.empty() || limit == 0)
+        return {};
+    // The nearest so far, the farthest of them on top: a sound farther than that is passed over
+    // without being kept.
+    std::vector<SimilarSound> nearest;
+    nearest.reserve(limit + 1);
+    ForEach([&](std::int64_t other, const std::uint8_t* vector) {
+        if (other == id)
+            return;
+        const SimilarSound sound{other, Distance(vector, target.data())};
+        if (nearest.size() == limit && !Closer(sound, nearest.front()))
+            return;
+        nearest.push_back(sound);
+        std::push_heap(nearest.begin(), nearest.end(), Closer);
+        if (nearest.size() > limit) {
+            std::pop_heap(nearest.begin(), nearest.end(), Closer);
+            nearest.pop_back();
+        }
+    });
+    std::sort_heap(nearest.begin(), nearest.end(), Closer);
+    return nearest;
 }
 
 int SimilarityIndex::Likeness(std::int64_t distance) const {

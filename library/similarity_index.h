@@ -1,15 +1,14 @@
 #pragma once
-// More Like This: the sounds nearest to one by their parameters. Each sound is a packed vector
-// of its parameter values (names left out), each scaled from its catalogue range to 0..255 so
-// that a step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the
-// sum of squared differences. The vectors are kept in the library beside the sounds, loaded
-// once and scanned linearly: a few hundred bytes a sound, and a scan of 300,000 sounds is a
-// plain loop the compiler vectorizes.
+// More Like This: the sounds nearest to one by their parameters. Each sound is a vector of its
+// parameter values (names left out), each scaled from its catalogue range to 0..255 so that a
+// step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the sum of
+// squared differences. The vectors are kept in the library beside the sounds, a page of them a
+// row, and each search reads them straight from the database's pages and scans them linearly:
+// nothing is loaded or held first, so the first search costs what every one does.
 
 #include "codec/d50_reader.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 class Library;
@@ -23,12 +22,14 @@ class SimilarityIndex {
 public:
     SimilarityIndex();
 
-    // Every sound of the library that is not hidden, from the vectors kept beside them.
+    // Every sound of the library that is not hidden, as it is when a search is made; the
+    // library must outlive the index.
     void Load(Library& library);
-    // One sound, its vector computed from its bytes.
+    // One sound more, its vector computed from its bytes.
     void Add(std::int64_t id, const d50::PatchData& patch);
 
-    std::size_t Size() const { return m_ids.size(); }
+    std::size_t Size() const;
+    bool Contains(std::int64_t id) const;
     std::size_t Dimensions() const { return m_dimensions; }
 
     // The limit nearest sounds to the one with id, nearest first (equal distances by id), the
@@ -40,13 +41,12 @@ public:
     int Likeness(std::int64_t distance) const;
 
 private:
-    // A multiple of any vector unit's width.
-    static constexpr std::size_t kLanes = 64;
-
-    void Append(std::int64_t id, std::span<const std::uint8_t> vector);
+    // Calls visit(id, vector) for every sound of the index, the library's first.
+    template <typename Visit> void ForEach(Visit visit) const;
+    std::vector<std::uint8_t> VectorOf(std::int64_t id) const;
 
     std::size_t m_dimensions;
-    std::size_t m_stride;                // Dimensions() padded with zeros to whole lanes
-    std::vector<std::int64_t> m_ids;     // ascending
-    std::vector<std::uint8_t> m_vectors; // m_stride bytes per sound, in m_ids order
+    Library* m_library = nullptr;
+    std::vector<std::int64_t> m_ids;     // those added
+    std::vector<std::uint8_t> m_vectors; // kVectorBytes per sound, in m_ids order
 };

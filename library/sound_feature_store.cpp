@@ -7,17 +7,39 @@
 #include <algorithm>
 
 SoundFeatureStore::SoundFeatureStore(sqlite3* db)
-    : m_insertFeatures(db, "INSERT OR REPLACE INTO sound_features(id, vector, band0, band1, band2, "
-                           "band3) VALUES(?, ?, ?, ?, ?, ?)"),
+    : m_readPack(db, "SELECT present, vectors FROM sound_vector_packs WHERE pack = ?"),
+      m_writePack(db, "INSERT OR REPLACE INTO sound_vector_packs(pack, present, vectors) "
+                      "VALUES(?, ?, ?)"),
+      m_insertBands(db, "INSERT OR REPLACE INTO sound_bands(id, band0, band1, band2, band3) "
+                        "VALUES(?, ?, ?, ?, ?)"),
       m_insertGram(db, "INSERT OR IGNORE INTO name_grams(gram, block) VALUES(?, ?)") {}
 
 void SoundFeatureStore::Add(std::int64_t id, const d50::PatchData& patch, const SoundNames& names) {
+    const std::int64_t pack = id / kVectorsPerPack;
+    const std::size_t place = static_cast<std::size_t>(id % kVectorsPerPack);
+    std::int64_t present = 0;
+    std::vector<std::uint8_t> vectors(kVectorBytes * kVectorsPerPack);
+    m_readPack.Bind(1, pack);
+    if (m_readPack.Step()) {
+        present = m_readPack.Int(0);
+        const std::span<const std::uint8_t> stored = m_readPack.Blob(1);
+        std::copy_n(stored.begin(), std::min(stored.size(), vectors.size()), vectors.begin());
+    }
+    m_readPack.Reset();
     const std::vector<std::uint8_t> vector = ParameterVector(patch);
-    m_insertFeatures.Bind(1, id).Bind(2, std::span<const std::uint8_t>(vector));
+    std::copy(vector.begin(), vector.end(),
+              vectors.begin() + static_cast<std::ptrdiff_t>(place * kVectorBytes));
+    m_writePack.Bind(1, pack)
+        .Bind(2, present | std::int64_t{1} << place)
+        .Bind(3, std::span<const std::uint8_t>(vectors))
+        .Run();
+
+    m_insertBands.Bind(1, id);
     const std::array<std::int64_t, kVariantBands> bands = VariantBands(patch);
     for (int band = 0; band < kVariantBands; ++band)
-        m_insertFeatures.Bind(3 + band, bands[static_cast<std::size_t>(band)]);
-    m_insertFeatures.Run();
+        m_insertBands.Bind(2 + band, bands[static_cast<std::size_t>(band)]);
+    m_insertBands.Run();
+
     for (const std::int64_t gram : NameGrams(names.patch, names.upperTone, names.lowerTone))
         m_insertGram.Bind(1, gram).Bind(2, id >> kNameGramBlockShift).Run();
 }

@@ -19,6 +19,8 @@ public:
     static void AddAll(SqliteConnection& connection);
 
 private:
-    SqliteStatement m_insertFeatures;
+    SqliteStatement m_readPack;
+    SqliteStatement m_writePack;
+    SqliteStatement m_insertBands;
     SqliteStatement m_insertGram;
 };

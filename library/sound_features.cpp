@@ -3,6 +3,7 @@
 #include "model/param_catalogue.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 const std::vector<ComparedParameter>& ComparedParameters() {
     static const std::vector<ComparedParameter> parameters = [] {
@@ -14,6 +15,8 @@ const std::vector<ComparedParameter>& ComparedParameters() {
                 continue;
             list.push_back({index, row.high - row.low});
         }
+        if (list.size() > kVectorBytes)
+            throw std::logic_error("the parameter vector outgrew its bytes");
         return list;
     }();
     return parameters;
@@ -21,7 +24,7 @@ const std::vector<ComparedParameter>& ComparedParameters() {
 
 std::vector<std::uint8_t> ParameterVector(const d50::PatchData& patch) {
     const std::vector<ComparedParameter>& parameters = ComparedParameters();
-    std::vector<std::uint8_t> vector(parameters.size());
+    std::vector<std::uint8_t> vector(kVectorBytes);
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         // Stored values run from 0 (the catalogue's low end) to high - low; damaged data
         // above counts as the top.

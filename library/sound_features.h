@@ -12,6 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+// A vector's bytes, the parameters padded with zeros (which add nothing to a distance) to whole
+// lanes of any vector unit, so that the distance loop has no remainder.
+inline constexpr std::size_t kVectorBytes = 320;
+// The vectors kept in one row of the library (see the schema).
+inline constexpr std::int64_t kVectorsPerPack = 12;
+
 inline constexpr int kVariantBands = 4;
 // Sounds that differ in at most this many parameters are variants of each other.
 inline constexpr int kVariantParameters = kVariantBands - 1;
@@ -24,5 +30,6 @@ struct ComparedParameter {
 // The parameters compared, in byte order: every catalogue row with a range, names aside.
 const std::vector<ComparedParameter>& ComparedParameters();
 
+// kVectorBytes bytes.
 std::vector<std::uint8_t> ParameterVector(const d50::PatchData& patch);
 std::array<std::int64_t, kVariantBands> VariantBands(const d50::PatchData& patch);

@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -37,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -326,13 +324,9 @@ void LibraryWindow::UpdateDetails() {
 
 SimilarityIndex& LibraryWindow::Similarity() {
     if (!m_similarity) {
-        // The first time reads the vectors kept for every sound: a few tens of milliseconds for
-        // hundreds of thousands, which the pointer shows.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        auto index = std::make_unique<SimilarityIndex>();
-        index->Load(*m_library);
-        m_similarity = std::move(index);
+        // Reads nothing now: each search reads the vectors kept in the library.
+        m_similarity = std::make_unique<SimilarityIndex>();
+        m_similarity->Load(*m_library);
     }
     return *m_similarity;
 }

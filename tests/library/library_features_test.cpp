@@ -74,7 +74,8 @@ TEST_F(LibraryTest, ALibraryOfTheVersionBeforeGainsVectorsAndShortSearches) {
         SqliteConnection old(DbPath(), SQLITE_OPEN_READWRITE);
         old.Execute(R"sql(
 DROP TRIGGER sound_features_go;
-DROP TABLE sound_features;
+DROP TABLE sound_vector_packs;
+DROP TABLE sound_bands;
 DROP TABLE name_grams;
 DROP INDEX sounds_by_name;
 DROP INDEX sounds_hidden;

@@ -168,7 +168,7 @@ int RunSimilar(Library& library, const LibraryArguments& arguments, CliStreams& 
     index.Load(library);
     const std::optional<d50::PatchData> bytes = library.SoundBytes(id);
     // A hidden sound is left out of the index but may still be asked about.
-    if (bytes && index.Nearest(id, 0).empty() && library.Sound(id)->hidden)
+    if (bytes && !index.Contains(id))
         index.Add(id, *bytes);
     const std::size_t limit = static_cast<std::size_t>(arguments.limit.value_or(kDefaultLimit));
     for (const SimilarSound& near : index.Nearest(id, limit))
