@@ -15,6 +15,7 @@
 #include "librarywin/sound_blocks.h"
 #include "librarywin/sound_details.h"
 #include "librarywin/sound_details_pane.h"
+#include "librarywin/variants_dialog.h"
 #include "midi/midi_engine.h"
 #include "model/patch_bank.h"
 #include "model/patch_record.h"
@@ -367,10 +368,14 @@ void LibraryWindow::BuildMenus() {
     QAction* compare = edit->addAction(ComparePatchesText());
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(DetailsAction());
+    view->addSeparator();
+    QAction* variants = view->addAction(QStringLiteral("Show &Variants..."));
+    variants->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+V")));
 
     connect(close, &QAction::triggered, this, &QWidget::close);
     if (!m_library) {
-        for (QAction* action : {addFolder, addFiles, openSnapshot, refresh, copy, find, compare}) {
+        for (QAction* action :
+             {addFolder, addFiles, openSnapshot, refresh, copy, find, compare, variants}) {
             action->setEnabled(false);
         }
         return;
@@ -385,6 +390,7 @@ void LibraryWindow::BuildMenus() {
         m_search->selectAll();
     });
     connect(compare, &QAction::triggered, this, [this] { CompareSelection(); });
+    connect(variants, &QAction::triggered, this, [this] { ShowVariants(); });
     connect(edit, &QMenu::aboutToShow, this,
             [this, compare] { compare->setEnabled(CanCompareSelection()); });
     // Add is refused while one runs; the menu says so before it is chosen.
@@ -596,6 +602,49 @@ void LibraryWindow::ShowMoreLikeThis(int row) {
             QStringLiteral("Sounds like %1").arg(QString::fromStdString(chosen.name)));
         m_table->setCurrentIndex(m_model->index(0, 0));
     });
+}
+
+VariantsDialog* LibraryWindow::ShowVariants() {
+    if (!m_library) {
+        return nullptr;
+    }
+    VariantsDialog* dialog = nullptr;
+    Guarded([&] {
+        std::vector<VariantGroup> groups = FindVariantGroups(*m_library);
+        dialog = new VariantsDialog(std::move(groups), this);
+    });
+    if (dialog == nullptr) {
+        return nullptr;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &VariantsDialog::SoundChosen, this, [this, dialog](int group, std::int64_t id) {
+        ShowVariantGroup(dialog->Groups().at(static_cast<std::size_t>(group)), id);
+    });
+    connect(dialog, &VariantsDialog::SoundActivated, this,
+            [this, dialog](int group, std::int64_t id) {
+                ShowVariantGroup(dialog->Groups().at(static_cast<std::size_t>(group)), id);
+                OpenRow(m_model->RowOf(id));
+            });
+    dialog->show();
+    return dialog;
+}
+
+void LibraryWindow::ShowVariantGroup(const VariantGroup& group, std::int64_t id) {
+    std::vector<SoundRow> rows{group.head};
+    for (const VariantMember& member : group.members) {
+        rows.push_back(member.sound);
+    }
+    m_model->ShowRows(std::move(rows));
+    ShowTable();
+    m_back->show();
+    m_message->setText(
+        QStringLiteral("Variants of %1").arg(QString::fromStdString(group.head.name)));
+    const int row = m_model->RowOf(id);
+    if (row >= 0) {
+        m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    }
 }
 
 void LibraryWindow::BackToSearch() {

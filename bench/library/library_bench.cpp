@@ -8,6 +8,7 @@
 #include "library/library_adder.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
+#include "library/variant_groups.h"
 #include "tools/collection/synthetic_collection.h"
 
 #include <benchmark/benchmark.h>
@@ -207,6 +208,15 @@ void BM_MoreLikeThis(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoreLikeThis)->Unit(benchmark::kMillisecond);
+
+// Show Variants over the whole library: the shared bands, then the sounds that share one.
+void BM_ShowVariants(benchmark::State& state) {
+    std::size_t groups = 0;
+    for (auto _ : state)
+        groups = FindVariantGroups(TheLibrary()).size();
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_ShowVariants)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
