@@ -40,8 +40,14 @@ void SoundFeatureStore::Add(std::int64_t id, const d50::PatchData& patch, const 
         m_insertBands.Bind(2 + band, bands[static_cast<std::size_t>(band)]);
     m_insertBands.Run();
 
+    const std::int64_t block = id >> kNameGramBlockShift;
+    if (block != m_gramBlock) {
+        m_gramBlock = block;
+        m_gramsWritten.clear();
+    }
     for (const std::int64_t gram : NameGrams(names.patch, names.upperTone, names.lowerTone))
-        m_insertGram.Bind(1, gram).Bind(2, id >> kNameGramBlockShift).Run();
+        if (m_gramsWritten.insert(gram).second)
+            m_insertGram.Bind(1, gram).Bind(2, block).Run();
 }
 
 void SoundFeatureStore::AddAll(SqliteConnection& connection) {

@@ -6,6 +6,7 @@
 #include "library/sqlite_connection.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 struct SoundNames;
 
@@ -23,4 +24,9 @@ private:
     SqliteStatement m_writePack;
     SqliteStatement m_insertBands;
     SqliteStatement m_insertGram;
+    // The grams written for the block of the last sound: sounds come in id order, so most of a
+    // block's grams are written once instead of once a sound. A write that fails rolls its batch
+    // back and ends the add and this store with it, so what it remembers was committed.
+    std::int64_t m_gramBlock = -1;
+    std::unordered_set<std::int64_t> m_gramsWritten;
 };

@@ -20,10 +20,14 @@ bool CanMatchAName(const std::string& text) {
 // name grams.
 constexpr std::size_t kTrigramLength = 3;
 
-// A search sorted by a column collects and sorts up to this many matches; one with more walks
-// the column's index and tests each sound, which finds a page within a few thousand sounds
-// when at least one in a hundred matches. Found by a bounded look-up first.
+// A search sorted by a column collects and sorts up to this many matches (their ids and keys
+// alone, the page's rows read after); one with more walks the column's index and tests each
+// sound, which finds a page within a few thousand sounds when one in a hundred matches. Found
+// by a bounded look-up first. A common word whose sounds all sort late ("bell" by name, every
+// one a "GLASS BELL") walks far before its first page: the cost of having no statistics.
 constexpr int kSortedInMemory = 4000;
+// Whether a tone name filter is collected or tested sound by sound.
+constexpr int kCommonToneStart = 4000;
 
 struct SortOrder {
     const char* column;
@@ -73,6 +77,13 @@ public:
             ById(statement, kSoundRowColumns, m_query.limit, m_query.after, m_query.descending);
             return statement.Rows();
         }
+        // Every sound: nothing to count.
+        if (m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
+            !m_query.favouritesOnly) {
+            Statement statement(*this);
+            BySortIndex(statement);
+            return statement.Rows();
+        }
         std::string ids;
         {
             Statement probe(*this);
@@ -92,10 +103,14 @@ public:
         if (ids == "[]")
             return {};
         Statement statement(*this);
-        statement.sql = std::string("SELECT ") + kSoundRowColumns +
-                        " FROM sounds s WHERE s.id IN (SELECT value FROM json_each(" +
+        statement.sql = "SELECT s.id FROM sounds s WHERE s.id IN (SELECT value FROM json_each(" +
                         statement.Text(ids) + "))";
         Sorted(statement);
+        const SortOrder sort = OrderOf(m_query.sort);
+        const char* direction = m_query.descending ? " DESC" : "";
+        statement.sql = std::string("SELECT ") + kSoundRowColumns +
+                        " FROM sounds s WHERE s.id IN (" + statement.sql + ") ORDER BY " +
+                        sort.column + sort.collation + direction + ", s.id" + direction;
         return statement.Rows();
     }
 
@@ -141,7 +156,7 @@ private:
         return count.Step() ? count.Int(0) : 0;
     }
 
-    // Whether more than kSortedInMemory tone names start with the filter's text.
+    // Whether more than kCommonToneStart tone names start with the filter's text.
     bool CommonToneStart(const SearchFilter& filter) {
         const char* column = filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
         SqliteStatement count(m_connection.Handle(),
@@ -149,8 +164,8 @@ private:
                                   column + " >= ?1 COLLATE NOCASE AND " + column +
                                   " < ?2 COLLATE NOCASE LIMIT ?3)");
         count.Bind(1, filter.text).Bind(2, filter.text + '\x7f');
-        count.Bind(3, std::int64_t{kSortedInMemory + 1});
-        return count.Step() && count.Int(0) > kSortedInMemory;
+        count.Bind(3, std::int64_t{kCommonToneStart + 1});
+        return count.Step() && count.Int(0) > kCommonToneStart;
     }
 
     // The filters and marks every sound found must have; id names the sound's id as the
@@ -185,13 +200,18 @@ private:
                 // sound, which finds a page long before all of them are collected.
                 const std::string column =
                     filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
-                const std::string range = column + " >= " + statement.Text(filter.text) +
-                                          " COLLATE NOCASE AND " + column + " < " +
-                                          statement.Text(filter.text + '\x7f') + " COLLATE NOCASE";
+                const std::string low = statement.Text(filter.text);
+                const std::string high = statement.Text(filter.text + '\x7f');
+                const auto range = [&](const std::string& name) {
+                    return name + " >= " + low + " COLLATE NOCASE AND " + name + " < " + high +
+                           " COLLATE NOCASE";
+                };
+                // The unary + keeps SQLite from taking the tone names' index as the driver, which
+                // would collect every match to sort it by id.
                 if (alongIndex || CommonToneStart(filter))
-                    sql += " AND s." + range;
+                    sql += " AND " + range("+s." + column);
                 else
-                    sql += " AND s.id IN (SELECT id FROM sounds WHERE " + range + ")";
+                    sql += " AND s.id IN (SELECT id FROM sounds WHERE " + range(column) + ")";
                 break;
             }
             }

@@ -29,8 +29,11 @@ std::filesystem::path Folder() {
                              : std::filesystem::temp_directory_path() / "vexal-library-bench";
         if (given == nullptr)
             std::filesystem::remove_all(path);
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(path / (std::string("library.sqlite") + suffix));
+        // VEXAL_BENCH_KEEP_DB: the searches again on the database of the run before, whose
+        // add then finds every file unchanged.
+        if (std::getenv("VEXAL_BENCH_KEEP_DB") == nullptr)
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::remove(path / (std::string("library.sqlite") + suffix));
         std::filesystem::create_directories(path);
         return path;
     }();
