@@ -168,6 +168,8 @@ public:
                 m_insertSource.Bind(4, std::int64_t{*patch.position});
             m_insertSource.Run();
         }
+        if (!oldSounds.empty())
+            m_features.Flush();
         for (const std::int64_t sound : oldSounds) {
             m_dropOrphan.Bind(1, sound).Run();
             if (sqlite3_changes(m_db) > 0) {
@@ -176,6 +178,9 @@ public:
             }
         }
     }
+
+    // What waits to be written, before the transaction commits.
+    void Flush() { m_features.Flush(); }
 
     std::optional<std::int64_t> FileId(const std::string& path) {
         m_findFile.Bind(1, path);
@@ -313,6 +318,7 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
     const auto commit = [&](std::size_t done) {
         if (!batch)
             return;
+        writer.Flush();
         batch->Commit();
         batch.reset();
         batchPatches = 0;
@@ -371,6 +377,7 @@ FileResult AddBankPatches(Library& library, const std::string& filePath,
     Writer writer(library);
     SqliteTransaction transaction(library.Connection());
     FileResult result = StoreBankPatches(writer, filePath, writer.FileId(filePath), bySlot);
+    writer.Flush();
     transaction.Commit();
     return result;
 }
@@ -386,6 +393,7 @@ FileResult AddNewSourcePatches(Library& library, const std::string& name,
     FileResult result = StoreBankPatches(writer, sourceName, std::nullopt, patches, place);
     if (alongside)
         alongside(*writer.FileId(sourceName));
+    writer.Flush();
     transaction.Commit();
     return result;
 }

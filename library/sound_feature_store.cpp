@@ -17,22 +17,25 @@ SoundFeatureStore::SoundFeatureStore(sqlite3* db)
 void SoundFeatureStore::Add(std::int64_t id, const d50::PatchData& patch, const SoundNames& names) {
     const std::int64_t pack = id / kVectorsPerPack;
     const std::size_t place = static_cast<std::size_t>(id % kVectorsPerPack);
-    std::int64_t present = 0;
-    std::vector<std::uint8_t> vectors(kVectorBytes * kVectorsPerPack);
-    m_readPack.Bind(1, pack);
-    if (m_readPack.Step()) {
-        present = m_readPack.Int(0);
-        const std::span<const std::uint8_t> stored = m_readPack.Blob(1);
-        std::copy_n(stored.begin(), std::min(stored.size(), vectors.size()), vectors.begin());
+    auto pending = m_pending.find(pack);
+    if (pending == m_pending.end()) {
+        if (m_pending.size() >= kPendingPacks)
+            Flush();
+        PendingPack read{0, std::vector<std::uint8_t>(kVectorBytes * kVectorsPerPack)};
+        m_readPack.Bind(1, pack);
+        if (m_readPack.Step()) {
+            read.present = m_readPack.Int(0);
+            const std::span<const std::uint8_t> stored = m_readPack.Blob(1);
+            std::copy_n(stored.begin(), std::min(stored.size(), read.vectors.size()),
+                        read.vectors.begin());
+        }
+        m_readPack.Reset();
+        pending = m_pending.emplace(pack, std::move(read)).first;
     }
-    m_readPack.Reset();
     const std::vector<std::uint8_t> vector = ParameterVector(patch);
     std::copy(vector.begin(), vector.end(),
-              vectors.begin() + static_cast<std::ptrdiff_t>(place * kVectorBytes));
-    m_writePack.Bind(1, pack)
-        .Bind(2, present | std::int64_t{1} << place)
-        .Bind(3, std::span<const std::uint8_t>(vectors))
-        .Run();
+              pending->second.vectors.begin() + static_cast<std::ptrdiff_t>(place * kVectorBytes));
+    pending->second.present |= std::int64_t{1} << place;
 
     m_insertBands.Bind(1, id);
     const std::array<std::int64_t, kVariantBands> bands = VariantBands(patch);
@@ -50,6 +53,15 @@ void SoundFeatureStore::Add(std::int64_t id, const d50::PatchData& patch, const 
             m_insertGram.Bind(1, gram).Bind(2, block).Run();
 }
 
+void SoundFeatureStore::Flush() {
+    for (const auto& [pack, pending] : m_pending)
+        m_writePack.Bind(1, pack)
+            .Bind(2, pending.present)
+            .Bind(3, std::span<const std::uint8_t>(pending.vectors))
+            .Run();
+    m_pending.clear();
+}
+
 void SoundFeatureStore::AddAll(SqliteConnection& connection) {
     SoundFeatureStore store(connection.Handle());
     SqliteStatement read(connection.Handle(), "SELECT id, data FROM sounds ORDER BY id");
@@ -61,4 +73,5 @@ void SoundFeatureStore::AddAll(SqliteConnection& connection) {
         std::copy(bytes.begin(), bytes.end(), patch.begin());
         store.Add(read.Int(0), patch, NamesOf(patch));
     }
+    store.Flush();
 }
