@@ -46,6 +46,18 @@ struct LibraryStats {
     std::int64_t damaged = 0;  // files with damaged or unfinished patches
 };
 
+// The orders the Library window's columns sort by. Names and tone names sort whatever their
+// case; equal keys keep the order the sounds were added in.
+enum class SortColumn { Added, Name, UpperTone, LowerTone, Category };
+
+// Where a page starts: the sort key of the last row of the page before it, and that row's id.
+struct SortKey {
+    std::string text{};
+    std::int64_t id = 0;
+
+    bool operator==(const SortKey&) const = default;
+};
+
 struct SearchQuery {
     std::string text{};     // any part of the patch or tone names, case-insensitive; empty: all
     std::string category{}; // empty: any
@@ -53,9 +65,15 @@ struct SearchQuery {
     std::vector<SearchFilter> filters{}; // each must hold
     bool favouritesOnly = false;
     bool includeHidden = false;
+    SortColumn sort = SortColumn::Added;
+    bool descending = false;
     int limit = 100;
-    int offset = 0;
+    // The rows after this one in the order asked for; none: from the first. A page never
+    // counts the rows before it, so a page far down a long result costs what the first does.
+    std::optional<SortKey> after{};
 };
+
+SortKey SortKeyOf(const SoundRow& row, SortColumn column);
 
 class Library {
 public:
@@ -94,8 +112,6 @@ public:
     void SetCategoryRules(const std::vector<CategoryRule>& rules);
 
 private:
-    std::vector<SoundRow> Rows(SqliteStatement& statement);
-
     std::string m_path;
     SqliteConnection m_connection;
 };

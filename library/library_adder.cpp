@@ -1,6 +1,7 @@
 #include "library/library_adder.h"
 
 #include "files/bounded_file.h"
+#include "library/sound_feature_store.h"
 #include "library/sound_key.h"
 #include "library/sound_rekey.h"
 #include "model/patch_record.h"
@@ -97,6 +98,7 @@ public:
           m_findSound(m_db, "SELECT id, data FROM sounds WHERE hash = ?"),
           m_insertSound(m_db, "INSERT INTO sounds(hash, variant_key, data, name, upper_tone, "
                               "lower_tone, category) VALUES(?, ?, ?, ?, ?, ?, ?)"),
+          m_features(m_db),
           m_insertNames(m_db, "INSERT INTO name_index(rowid, names) VALUES(?, ?)"),
           m_insertTrait(m_db, kInsertTraitSql),
           m_insertSource(m_db, "INSERT INTO sources(sound_id, file_id, slot, position, data) "
@@ -166,6 +168,8 @@ public:
                 m_insertSource.Bind(4, std::int64_t{*patch.position});
             m_insertSource.Run();
         }
+        if (!oldSounds.empty())
+            m_features.Flush();
         for (const std::int64_t sound : oldSounds) {
             m_dropOrphan.Bind(1, sound).Run();
             if (sqlite3_changes(m_db) > 0) {
@@ -174,6 +178,9 @@ public:
             }
         }
     }
+
+    // What waits to be written, before the transaction commits.
+    void Flush() { m_features.Flush(); }
 
     std::optional<std::int64_t> FileId(const std::string& path) {
         m_findFile.Bind(1, path);
@@ -243,6 +250,7 @@ private:
         m_insertSound.Run();
         const std::int64_t id = sqlite3_last_insert_rowid(m_db);
         InsertTraits(m_insertTrait, id, TraitsOf(bytes));
+        m_features.Add(id, bytes, names);
         // A line break between the names keeps a search from matching across two of them.
         m_insertNames.Bind(1, id)
             .Bind(2, names.patch + '\n' + names.upperTone + '\n' + names.lowerTone)
@@ -260,6 +268,7 @@ private:
     SqliteStatement m_dropSources;
     SqliteStatement m_findSound;
     SqliteStatement m_insertSound;
+    SoundFeatureStore m_features;
     SqliteStatement m_insertNames;
     SqliteStatement m_insertTrait;
     SqliteStatement m_insertSource;
@@ -309,6 +318,7 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
     const auto commit = [&](std::size_t done) {
         if (!batch)
             return;
+        writer.Flush();
         batch->Commit();
         batch.reset();
         batchPatches = 0;
@@ -367,6 +377,7 @@ FileResult AddBankPatches(Library& library, const std::string& filePath,
     Writer writer(library);
     SqliteTransaction transaction(library.Connection());
     FileResult result = StoreBankPatches(writer, filePath, writer.FileId(filePath), bySlot);
+    writer.Flush();
     transaction.Commit();
     return result;
 }
@@ -382,6 +393,7 @@ FileResult AddNewSourcePatches(Library& library, const std::string& name,
     FileResult result = StoreBankPatches(writer, sourceName, std::nullopt, patches, place);
     if (alongside)
         alongside(*writer.FileId(sourceName));
+    writer.Flush();
     transaction.Commit();
     return result;
 }

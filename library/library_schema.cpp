@@ -1,6 +1,7 @@
 #include "library/library_schema.h"
 
 #include "library/category_rules.h"
+#include "library/sound_feature_store.h"
 #include "library/sound_rekey.h"
 
 #include <array>
@@ -81,10 +82,43 @@ CREATE TABLE snapshot_blank_slots(
     data BLOB NOT NULL,
     PRIMARY KEY(file_id, slot)) WITHOUT ROWID;
 )sql",
+    // What More Like This, Show Variants and short searches read instead of every sound's bytes
+    // (see SoundFeatureStore), the sort orders of the table's columns, and the hidden sounds
+    // by themselves, so that leaving them out reads only them. A pack holds the vectors of
+    // kVectorsPerPack sounds by id (12: as many as fill a page without spilling into overflow
+    // pages), each marked present by a bit, so a sound that goes clears its bit here.
+    R"sql(
+CREATE TABLE sound_vector_packs(
+    pack INTEGER PRIMARY KEY,
+    present INTEGER NOT NULL,
+    vectors BLOB NOT NULL);
+CREATE TABLE sound_bands(
+    id INTEGER PRIMARY KEY,
+    band0 INTEGER NOT NULL,
+    band1 INTEGER NOT NULL,
+    band2 INTEGER NOT NULL,
+    band3 INTEGER NOT NULL);
+CREATE INDEX sound_bands_by_band0 ON sound_bands(band0);
+CREATE INDEX sound_bands_by_band1 ON sound_bands(band1);
+CREATE INDEX sound_bands_by_band2 ON sound_bands(band2);
+CREATE INDEX sound_bands_by_band3 ON sound_bands(band3);
+CREATE TRIGGER sound_features_go AFTER DELETE ON sounds BEGIN
+    DELETE FROM sound_bands WHERE id = old.id;
+    UPDATE sound_vector_packs SET present = present & ~(1 << (old.id % 12))
+        WHERE pack = old.id / 12;
+END;
+CREATE TABLE name_grams(
+    gram INTEGER NOT NULL,
+    block INTEGER NOT NULL,
+    PRIMARY KEY(gram, block)) WITHOUT ROWID;
+CREATE INDEX sounds_by_name ON sounds(name COLLATE NOCASE);
+CREATE INDEX sounds_hidden ON sounds(id) WHERE hidden;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.
 constexpr std::int64_t kRekeyStep = 1;
+constexpr std::int64_t kFeaturesStep = 3;
 
 std::string NewerText(const std::string& path, std::int64_t version) {
     return "The library " + path + " was written by a newer version of Vexal (schema " +
@@ -148,6 +182,8 @@ void MigrateLibrary(SqliteConnection& connection) {
         connection.Execute(kMigrations[static_cast<std::size_t>(step)]);
         if (step == kRekeyStep)
             RekeySounds(connection);
+        if (step == kFeaturesStep)
+            SoundFeatureStore::AddAll(connection);
     }
     if (version == 0) {
         SqliteStatement insert(connection.Handle(),

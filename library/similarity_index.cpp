@@ -1,85 +1,134 @@
 #include "library/similarity_index.h"
 
 #include "library/library.h"
-#include "model/param_catalogue.h"
+#include "library/sound_features.h"
 
 #include <algorithm>
 #include <cmath>
 
-SimilarityIndex::SimilarityIndex() {
-    const ParamCatalogue catalogue;
-    for (int index = 0; index < ParamCatalogue::kRows; ++index) {
-        const ParamDescriptor& row = catalogue[index];
-        if (row.kind == ParamKind::None || row.kind == ParamKind::Name || row.high <= row.low)
-            continue;
-        m_indices.push_back(index);
-        m_spans.push_back(row.high - row.low);
+namespace {
+
+// Every byte of both vectors, padding included: a fixed count the compiler vectorizes whole.
+std::int32_t Distance(const std::uint8_t* a, const std::uint8_t* b) {
+    std::int32_t sum = 0; // 317 parameters * 255^2 stays far below 2^31
+    for (std::size_t i = 0; i < kVectorBytes; ++i) {
+        const int difference = int{a[i]} - int{b[i]};
+        sum += difference * difference;
     }
+    return sum;
 }
 
-std::vector<std::uint8_t> SimilarityIndex::Pack(const d50::PatchData& patch) const {
-    std::vector<std::uint8_t> packed(m_indices.size());
-    for (std::size_t i = 0; i < m_indices.size(); ++i) {
-        // Stored values run from 0 (the catalogue's low end) to high - low; damaged data
-        // above counts as the top.
-        const int value = std::min<int>(patch[static_cast<std::size_t>(m_indices[i])], m_spans[i]);
-        packed[i] = static_cast<std::uint8_t>(value * 255 / m_spans[i]);
-    }
-    return packed;
+bool Closer(const SimilarSound& a, const SimilarSound& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
+}
+
+std::vector<std::int64_t> HiddenIds(Library& library) {
+    SqliteStatement statement(library.Connection().Handle(),
+                              "SELECT id FROM sounds WHERE hidden ORDER BY id");
+    std::vector<std::int64_t> ids;
+    while (statement.Step())
+        ids.push_back(statement.Int(0));
+    return ids;
+}
+
+} // namespace
+
+SimilarityIndex::SimilarityIndex() : m_dimensions(ComparedParameters().size()) {}
+
+void SimilarityIndex::Load(Library& library) {
+    m_library = &library;
 }
 
 void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
-    const std::vector<std::uint8_t> packed = Pack(patch);
+    const std::vector<std::uint8_t> vector = ParameterVector(patch);
     m_ids.push_back(id);
-    m_vectors.insert(m_vectors.end(), packed.begin(), packed.end());
+    m_vectors.insert(m_vectors.end(), vector.begin(), vector.end());
 }
 
-void SimilarityIndex::Load(Library& library) {
-    SqliteStatement statement(library.Connection().Handle(),
-                              "SELECT id, data FROM sounds WHERE NOT hidden ORDER BY id");
-    d50::PatchData patch{};
-    while (statement.Step()) {
-        const std::span<const std::uint8_t> bytes = statement.Blob(1);
-        if (bytes.size() != patch.size())
-            continue;
-        std::copy(bytes.begin(), bytes.end(), patch.begin());
-        Add(statement.Int(0), patch);
+template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
+    if (m_library != nullptr) {
+        const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
+        SqliteStatement packs(m_library->Connection().Handle(),
+                              "SELECT pack, present, vectors FROM sound_vector_packs");
+        while (packs.Step()) {
+            const std::int64_t present = packs.Int(1);
+            const std::span<const std::uint8_t> vectors = packs.Blob(2);
+            if (vectors.size() != kVectorBytes * kVectorsPerPack)
+                continue;
+            for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
+                const std::int64_t id = packs.Int(0) * kVectorsPerPack + place;
+                if ((present >> place & 1) != 0 &&
+                    !std::binary_search(hidden.begin(), hidden.end(), id))
+                    visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
+            }
+        }
     }
+    for (std::size_t n = 0; n < m_ids.size(); ++n)
+        visit(m_ids[n], m_vectors.data() + n * kVectorBytes);
+}
+
+bool SimilarityIndex::Contains(std::int64_t id) const {
+    return !VectorOf(id).empty();
+}
+
+std::size_t SimilarityIndex::Size() const {
+    std::size_t size = 0;
+    ForEach([&](std::int64_t, const std::uint8_t*) { ++size; });
+    return size;
+}
+
+std::vector<std::uint8_t> SimilarityIndex::VectorOf(std::int64_t id) const {
+    const auto added = std::find(m_ids.begin(), m_ids.end(), id);
+    if (added != m_ids.end()) {
+        const auto at =
+            m_vectors.begin() + (added - m_ids.begin()) * static_cast<std::ptrdiff_t>(kVectorBytes);
+        return {at, at + static_cast<std::ptrdiff_t>(kVectorBytes)};
+    }
+    if (m_library == nullptr)
+        return {};
+    SqliteStatement pack(m_library->Connection().Handle(),
+                         "SELECT p.present, p.vectors FROM sound_vector_packs p, sounds s WHERE "
+                         "p.pack = ?1 AND s.id = ?2 AND NOT s.hidden");
+    pack.Bind(1, id / kVectorsPerPack).Bind(2, id);
+    const std::int64_t place = id % kVectorsPerPack;
+    if (!pack.Step() || (pack.Int(0) >> place & 1) == 0)
+        return {};
+    const std::span<const std::uint8_t> vectors = pack.Blob(1);
+    if (vectors.size() != kVectorBytes * kVectorsPerPack)
+        return {};
+    const auto at = vectors.begin() + place * static_cast<std::ptrdiff_t>(kVectorBytes);
+    return {at, at + static_cast<std::ptrdiff_t>(kVectorBytes)};
 }
 
 std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t limit) const {
-    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
-    if (found == m_ids.end())
+    const std::vector<std::uint8_t> target = VectorOf(id);
+    if (target.empty() || limit == 0)
         return {};
-    const std::size_t dims = Dimensions();
-    const std::uint8_t* target = m_vectors.data() + (found - m_ids.begin()) * dims;
-    std::vector<SimilarSound> all;
-    all.reserve(m_ids.size());
-    for (std::size_t n = 0; n < m_ids.size(); ++n) {
-        if (m_ids[n] == id)
-            continue;
-        const std::uint8_t* vector = m_vectors.data() + n * dims;
-        std::int32_t sum = 0; // 317 parameters * 255^2 stays far below 2^31
-        for (std::size_t i = 0; i < dims; ++i) {
-            const int difference = int{vector[i]} - int{target[i]};
-            sum += difference * difference;
+    // The nearest so far, the farthest of them on top: a sound farther than that is passed over
+    // without being kept.
+    std::vector<SimilarSound> nearest;
+    nearest.reserve(limit + 1);
+    ForEach([&](std::int64_t other, const std::uint8_t* vector) {
+        if (other == id)
+            return;
+        const SimilarSound sound{other, Distance(vector, target.data())};
+        if (nearest.size() == limit && !Closer(sound, nearest.front()))
+            return;
+        nearest.push_back(sound);
+        std::push_heap(nearest.begin(), nearest.end(), Closer);
+        if (nearest.size() > limit) {
+            std::pop_heap(nearest.begin(), nearest.end(), Closer);
+            nearest.pop_back();
         }
-        all.push_back({m_ids[n], sum});
-    }
-    const auto closer = [](const SimilarSound& a, const SimilarSound& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
-    };
-    const std::size_t count = std::min(limit, all.size());
-    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count), all.end(),
-                      closer);
-    all.resize(count);
-    return all;
+    });
+    std::sort_heap(nearest.begin(), nearest.end(), Closer);
+    return nearest;
 }
 
 int SimilarityIndex::Likeness(std::int64_t distance) const {
-    if (distance <= 0 || m_indices.empty())
+    if (distance <= 0 || m_dimensions == 0)
         return 100;
-    const double largest = static_cast<double>(m_indices.size()) * 255.0 * 255.0;
+    const double largest = static_cast<double>(m_dimensions) * 255.0 * 255.0;
     const double share = std::sqrt(std::min(1.0, static_cast<double>(distance) / largest));
     // Rounded down, so that a sound that differs at all never reads as 100 % alike; the small
     // addend keeps a share that lands on a whole percent from dropping below it in binary.

@@ -1,9 +1,10 @@
 #pragma once
-// More Like This: the sounds nearest to one by their parameters. Each sound is a packed vector
-// of its parameter values (names left out), each scaled from its catalogue range to 0..255 so
-// that a step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the
-// sum of squared differences. The vectors are loaded once and scanned linearly: a few hundred
-// bytes a sound, and a scan of 300,000 sounds is a plain loop the compiler vectorizes.
+// More Like This: the sounds nearest to one by their parameters. Each sound is a vector of its
+// parameter values (names left out), each scaled from its catalogue range to 0..255 so that a
+// step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the sum of
+// squared differences. The vectors are kept in the library beside the sounds, a page of them a
+// row, and each search reads them straight from the database's pages and scans them linearly:
+// nothing is loaded or held first, so the first search costs what every one does.
 
 #include "codec/d50_reader.h"
 
@@ -21,12 +22,15 @@ class SimilarityIndex {
 public:
     SimilarityIndex();
 
-    // Every sound of the library that is not hidden.
+    // Every sound of the library that is not hidden, as it is when a search is made; the
+    // library must outlive the index.
     void Load(Library& library);
+    // One sound more, its vector computed from its bytes.
     void Add(std::int64_t id, const d50::PatchData& patch);
 
-    std::size_t Size() const { return m_ids.size(); }
-    std::size_t Dimensions() const { return m_indices.size(); }
+    std::size_t Size() const;
+    bool Contains(std::int64_t id) const;
+    std::size_t Dimensions() const { return m_dimensions; }
 
     // The limit nearest sounds to the one with id, nearest first (equal distances by id), the
     // sound itself left out; empty when id is not in the index.
@@ -37,11 +41,12 @@ public:
     int Likeness(std::int64_t distance) const;
 
 private:
-    std::vector<std::uint8_t> Pack(const d50::PatchData& patch) const;
+    // Calls visit(id, vector) for every sound of the index, the library's first.
+    template <typename Visit> void ForEach(Visit visit) const;
+    std::vector<std::uint8_t> VectorOf(std::int64_t id) const;
 
-    // The parameter bytes compared, and their ranges.
-    std::vector<int> m_indices;
-    std::vector<int> m_spans;
-    std::vector<std::int64_t> m_ids;
-    std::vector<std::uint8_t> m_vectors; // Dimensions() bytes per sound, in m_ids order
+    std::size_t m_dimensions;
+    Library* m_library = nullptr;
+    std::vector<std::int64_t> m_ids;     // those added
+    std::vector<std::uint8_t> m_vectors; // kVectorBytes per sound, in m_ids order
 };

@@ -24,13 +24,16 @@ LibraryTableModel::LibraryTableModel(Library& library, QObject* parent)
 void LibraryTableModel::SetQuery(const SearchQuery& query) {
     SearchQuery first = query;
     first.limit = kPageSize;
-    first.offset = 0;
+    first.sort = m_query.sort;
+    first.descending = m_query.descending;
+    first.after.reset();
     // Read before the reset begins: a reset begun and never ended leaves the view with rows
     // that are gone.
     std::vector<SoundRow> rows = m_library.Search(first);
     beginResetModel();
     m_query = first;
     m_fixed = false;
+    m_searched = true;
     m_rows = std::move(rows);
     m_more = static_cast<int>(m_rows.size()) == kPageSize;
     endResetModel();
@@ -50,7 +53,8 @@ void LibraryTableModel::ShowRows(std::vector<SoundRow> rows) {
 
 std::vector<SoundRow> LibraryTableModel::FetchPage() const {
     SearchQuery page = m_query;
-    page.offset = static_cast<int>(m_rows.size());
+    if (!m_rows.empty())
+        page.after = SortKeyOf(m_rows.back(), m_query.sort);
     return m_library.Search(page);
 }
 
@@ -142,6 +146,40 @@ Qt::ItemFlags LibraryTableModel::flags(const QModelIndex& index) const {
     }
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
            Qt::ItemNeverHasChildren;
+}
+
+void LibraryTableModel::sort(int column, Qt::SortOrder order) {
+    SortColumn sort = SortColumn::Added;
+    switch (column) {
+    case NameColumn:
+        sort = SortColumn::Name;
+        break;
+    case UpperToneColumn:
+        sort = SortColumn::UpperTone;
+        break;
+    case LowerToneColumn:
+        sort = SortColumn::LowerTone;
+        break;
+    case CategoryColumn:
+        sort = SortColumn::Category;
+        break;
+    default:
+        break;
+    }
+    const bool descending = order == Qt::DescendingOrder && sort != SortColumn::Added;
+    if (sort == m_query.sort && descending == m_query.descending)
+        return;
+    m_query.sort = sort;
+    m_query.descending = descending;
+    if (!m_searched || m_fixed)
+        return;
+    // The view asks from its header, where nothing may be thrown.
+    try {
+        SearchQuery query = m_query;
+        SetQuery(query);
+    } catch (const std::exception& error) {
+        emit FetchFailed(FromStd(m_library.ProblemText(error)));
+    }
 }
 
 bool LibraryTableModel::canFetchMore(const QModelIndex& parent) const {

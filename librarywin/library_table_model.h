@@ -2,8 +2,10 @@
 // The Library window's rows: the sounds that match a search, fetched a page at a time as the
 // view scrolls towards the end (canFetchMore/fetchMore), never the whole result at once, so a
 // library of hundreds of thousands of sounds shows its first rows as fast as a small one.
-// Pages follow the library's own order (the order sounds were added), which needs no sorting.
-// Or a fixed list of sounds (More Like This), shown as it is given. UI thread only.
+// Pages follow the library's own order (the order sounds were added) or a column's, either way;
+// each page starts after the last row fetched (by its sort key and id), so the thousandth page
+// costs what the first does. Or a fixed list of sounds (More Like This), shown as it is given.
+// UI thread only.
 
 #include "library/library.h"
 
@@ -30,7 +32,8 @@ public:
 
     LibraryTableModel(Library& library, QObject* parent = nullptr);
 
-    // Shows the first page of the sounds that match query (its limit and offset are the model's).
+    // Shows the first page of the sounds that match query (its limit, order and start are the
+    // model's).
     // Throws LibraryError, leaving the rows as they were, when the library cannot be read.
     void SetQuery(const SearchQuery& query);
     // The same search again, from its first page: what another program added meanwhile shows.
@@ -53,6 +56,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Names, tone names and categories sort; the other columns and -1 give the order the sounds
+    // were added in. A fixed list stays as it was given.
+    void sort(int column, Qt::SortOrder order) override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     QStringList mimeTypes() const override;
@@ -71,5 +77,6 @@ private:
     SearchQuery m_query;
     std::vector<SoundRow> m_rows;
     bool m_fixed = false;
-    bool m_more = false; // the last page was full: the search may hold more
+    bool m_searched = false; // a query has been set
+    bool m_more = false;     // the last page was full: the search may hold more
 };

@@ -15,6 +15,7 @@
 #include "librarywin/sound_blocks.h"
 #include "librarywin/sound_details.h"
 #include "librarywin/sound_details_pane.h"
+#include "librarywin/variants_dialog.h"
 #include "midi/midi_engine.h"
 #include "model/patch_bank.h"
 #include "model/patch_record.h"
@@ -26,7 +27,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -37,7 +37,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -224,6 +223,18 @@ void LibraryWindow::BuildControls() {
                                                       QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionsMovable(true);
     RestoreColumns(*m_table->horizontalHeader(), Settings::library_Columns());
+    // The table opens in the order the sounds were added; a click on a heading sorts by it. The
+    // sources' columns have no order of their own: a click on them gives the added order back.
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [header](int section, Qt::SortOrder order) {
+                if (section == LibraryTableModel::SourcesColumn ||
+                    section == LibraryTableModel::SourceColumn) {
+                    header->setSortIndicator(-1, order);
+                }
+            });
     setFocusProxy(m_table);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
@@ -314,13 +325,9 @@ void LibraryWindow::UpdateDetails() {
 
 SimilarityIndex& LibraryWindow::Similarity() {
     if (!m_similarity) {
-        // The first time reads the parameters of every sound: a second or two for hundreds of
-        // thousands, which the pointer shows.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        auto index = std::make_unique<SimilarityIndex>();
-        index->Load(*m_library);
-        m_similarity = std::move(index);
+        // Reads nothing now: each search reads the vectors kept in the library.
+        m_similarity = std::make_unique<SimilarityIndex>();
+        m_similarity->Load(*m_library);
     }
     return *m_similarity;
 }
@@ -361,10 +368,14 @@ void LibraryWindow::BuildMenus() {
     QAction* compare = edit->addAction(ComparePatchesText());
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(DetailsAction());
+    view->addSeparator();
+    QAction* variants = view->addAction(QStringLiteral("Show &Variants..."));
+    variants->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+V")));
 
     connect(close, &QAction::triggered, this, &QWidget::close);
     if (!m_library) {
-        for (QAction* action : {addFolder, addFiles, openSnapshot, refresh, copy, find, compare}) {
+        for (QAction* action :
+             {addFolder, addFiles, openSnapshot, refresh, copy, find, compare, variants}) {
             action->setEnabled(false);
         }
         return;
@@ -379,6 +390,7 @@ void LibraryWindow::BuildMenus() {
         m_search->selectAll();
     });
     connect(compare, &QAction::triggered, this, [this] { CompareSelection(); });
+    connect(variants, &QAction::triggered, this, [this] { ShowVariants(); });
     connect(edit, &QMenu::aboutToShow, this,
             [this, compare] { compare->setEnabled(CanCompareSelection()); });
     // Add is refused while one runs; the menu says so before it is chosen.
@@ -590,6 +602,49 @@ void LibraryWindow::ShowMoreLikeThis(int row) {
             QStringLiteral("Sounds like %1").arg(QString::fromStdString(chosen.name)));
         m_table->setCurrentIndex(m_model->index(0, 0));
     });
+}
+
+VariantsDialog* LibraryWindow::ShowVariants() {
+    if (!m_library) {
+        return nullptr;
+    }
+    VariantsDialog* dialog = nullptr;
+    Guarded([&] {
+        std::vector<VariantGroup> groups = FindVariantGroups(*m_library);
+        dialog = new VariantsDialog(std::move(groups), this);
+    });
+    if (dialog == nullptr) {
+        return nullptr;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &VariantsDialog::SoundChosen, this, [this, dialog](int group, std::int64_t id) {
+        ShowVariantGroup(dialog->Groups().at(static_cast<std::size_t>(group)), id);
+    });
+    connect(dialog, &VariantsDialog::SoundActivated, this,
+            [this, dialog](int group, std::int64_t id) {
+                ShowVariantGroup(dialog->Groups().at(static_cast<std::size_t>(group)), id);
+                OpenRow(m_model->RowOf(id));
+            });
+    dialog->show();
+    return dialog;
+}
+
+void LibraryWindow::ShowVariantGroup(const VariantGroup& group, std::int64_t id) {
+    std::vector<SoundRow> rows{group.head};
+    for (const VariantMember& member : group.members) {
+        rows.push_back(member.sound);
+    }
+    m_model->ShowRows(std::move(rows));
+    ShowTable();
+    m_back->show();
+    m_message->setText(
+        QStringLiteral("Variants of %1").arg(QString::fromStdString(group.head.name)));
+    const int row = m_model->RowOf(id);
+    if (row >= 0) {
+        m_table->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    }
 }
 
 void LibraryWindow::BackToSearch() {

@@ -24,6 +24,8 @@ class LibraryAddJob;
 class LibraryTableModel;
 class LibraryTableView;
 class PatchCompareDialog;
+class VariantsDialog;
+struct VariantGroup;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -76,6 +78,10 @@ public:
     // Replaces the rows with the sounds nearest to the one in row; BackToSearch returns.
     void ShowMoreLikeThis(int row);
     void BackToSearch();
+    // View > Show Variants: the near-duplicates of the library in a dialog of their own.
+    VariantsDialog* ShowVariants();
+    // The group's sounds in the table (BackToSearch returns), the one with id selected.
+    void ShowVariantGroup(const VariantGroup& group, std::int64_t id);
     void ToggleFavourite(int row);
     // The two selected sounds side by side, the upper row as A; nothing unless exactly two
     // rows are selected.

@@ -8,6 +8,7 @@
 #include "library/library_adder.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
+#include "library/variant_groups.h"
 #include "tools/collection/synthetic_collection.h"
 
 #include <benchmark/benchmark.h>
@@ -28,8 +29,11 @@ std::filesystem::path Folder() {
                              : std::filesystem::temp_directory_path() / "vexal-library-bench";
         if (given == nullptr)
             std::filesystem::remove_all(path);
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(path / (std::string("library.sqlite") + suffix));
+        // VEXAL_BENCH_KEEP_DB: the searches again on the database of the run before, whose
+        // add then finds every file unchanged.
+        if (std::getenv("VEXAL_BENCH_KEEP_DB") == nullptr)
+            for (const char* suffix : {"", "-wal", "-shm"})
+                std::filesystem::remove(path / (std::string("library.sqlite") + suffix));
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -97,6 +101,9 @@ BENCHMARK_CAPTURE(Search, word, "bell")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, rare, "pad 12345")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, none, "zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Search, none_short, "zq")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, two_letters, "ss")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, rare_short, "-p")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Search, none_one_letter, "q")->Unit(benchmark::kMillisecond);
 
 // The first page of a search with filters, as the search field parses it.
 void Filtered(benchmark::State& state, const char* text) {
@@ -124,19 +131,77 @@ BENCHMARK_CAPTURE(Filtered, none_two_filters, "keymode:whole keymode:dual")
 BENCHMARK_CAPTURE(Filtered, none_upper, "upper:zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, none_source, "source:nosuchfile")->Unit(benchmark::kMillisecond);
 
+// The page that starts at row 300,000 of a search in the given order, as the window fetches it
+// after the row before (found once, outside the timing).
+void DeepPage(benchmark::State& state, SortColumn column, bool descending) {
+    SearchQuery query;
+    query.sort = column;
+    query.descending = descending;
+    query.limit = 300000;
+    const std::vector<SoundRow> before = TheLibrary().Search(query);
+    if (before.size() < 300000) {
+        state.SkipWithError("fewer than 300,000 sounds");
+        return;
+    }
+    query.after = SortKeyOf(before.back(), column);
+    query.limit = 256;
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = TheLibrary().Search(query).size();
+    state.counters["rows"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(DeepPage, added, SortColumn::Added, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DeepPage, name_descending, SortColumn::Name, true)->Unit(benchmark::kMillisecond);
+
+// The first page of a search sorted by a column.
+void SortedSearch(benchmark::State& state, const char* text, SortColumn column, bool descending) {
+    const ParsedSearch parsed = ParseSearch(text);
+    SearchQuery query;
+    query.text = parsed.words;
+    query.filters = parsed.filters;
+    query.sort = column;
+    query.descending = descending;
+    query.limit = 256;
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = TheLibrary().Search(query).size();
+    state.counters["rows"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(SortedSearch, name, "", SortColumn::Name, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, name_descending, "", SortColumn::Name, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, upper_tone, "", SortColumn::UpperTone, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, lower_tone, "", SortColumn::LowerTone, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, category, "", SortColumn::Category, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, word_by_name, "bell", SortColumn::Name, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, one_letter_by_name, "a", SortColumn::Name, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, rare_by_name, "pad 12345", SortColumn::Name, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, filter_by_category, "structure:5", SortColumn::Category, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, none_by_name, "zq", SortColumn::Name, false)
+    ->Unit(benchmark::kMillisecond);
+
 std::unique_ptr<SimilarityIndex>& Index() {
     static std::unique_ptr<SimilarityIndex> index;
     return index;
 }
 
-void BM_SimilarityLoad(benchmark::State& state) {
+// More Like This as the window first asks it: the vectors loaded, then one search.
+void BM_MoreLikeThisFirstUse(benchmark::State& state) {
     for (auto _ : state) {
         Index() = std::make_unique<SimilarityIndex>();
         Index()->Load(TheLibrary());
+        benchmark::DoNotOptimize(Index()->Nearest(1, 100));
     }
     state.counters["sounds"] = static_cast<double>(Index()->Size());
 }
-BENCHMARK(BM_SimilarityLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MoreLikeThisFirstUse)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MoreLikeThis(benchmark::State& state) {
     std::int64_t id = 1;
@@ -146,6 +211,15 @@ void BM_MoreLikeThis(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoreLikeThis)->Unit(benchmark::kMillisecond);
+
+// Show Variants over the whole library: the shared bands, then the sounds that share one.
+void BM_ShowVariants(benchmark::State& state) {
+    std::size_t groups = 0;
+    for (auto _ : state)
+        groups = FindVariantGroups(TheLibrary()).size();
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_ShowVariants)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -95,10 +95,14 @@ TEST_F(LibraryTest, BytesTheD50IgnoresMakeNoOtherSoundAndEachSourceKeepsItsOwn) 
         std::int64_t sounds;
     } cases[] = {
         {kUpperPartial1 + 54, 1}, // the first unused byte of a partial
-        {kLowerPartial2 + 63, 1}, {kUpperCommon + 48, 1},   {kPatchCommon + 40, 1},
-        {kPatchSize - 1, 1},      {kUpperPartial1 + 53, 2}, // the last byte the D50 reads in each
-                                                            // kind of block
-        {kLowerCommon + 47, 2},   {kPatchCommon + 39, 2},
+        {kLowerPartial2 + 63, 1},
+        {kUpperCommon + 48, 1},
+        {kPatchCommon + 40, 1},
+        {kPatchSize - 1, 1},
+        {kUpperPartial1 + 53, 2}, // the last byte the D50 reads in each
+                                  // kind of block
+        {kLowerCommon + 47, 2},
+        {kPatchCommon + 39, 2},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(Files());

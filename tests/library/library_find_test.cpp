@@ -81,7 +81,7 @@ TEST_F(FindTest, FiltersNarrowTheSearchAndHiddenSoundsStayOutUnlessAskedFor) {
     EXPECT_TRUE(Db().Search({.text = "fretless"}).empty());
     EXPECT_EQ(Names(Db().Search({.text = "fretless", .includeHidden = true})),
               std::vector<std::string>{"Fretless"});
-    EXPECT_EQ(Names(Db().Search({.limit = 2, .offset = 1})),
+    EXPECT_EQ(Names(Db().Search({.limit = 2, .after = SortKey{{}, IdOf("Warm Pad")}})),
               (std::vector<std::string>{"Brass Section", "Mix 1"}));
 }
 

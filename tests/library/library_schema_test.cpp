@@ -41,8 +41,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 4",
-         "was written by a newer version of Vexal (schema 4; this version reads up to 3). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 5",
+         "was written by a newer version of Vexal (schema 5; this version reads up to 4). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };
@@ -150,6 +150,12 @@ DROP INDEX sounds_by_lower_tone;
 ALTER TABLE sources DROP COLUMN data;
 DROP TABLE snapshots;
 DROP TABLE snapshot_blank_slots;
+DROP TRIGGER sound_features_go;
+DROP TABLE sound_vector_packs;
+DROP TABLE sound_bands;
+DROP TABLE name_grams;
+DROP INDEX sounds_by_name;
+DROP INDEX sounds_hidden;
 PRAGMA user_version = 1;
 )sql");
     {

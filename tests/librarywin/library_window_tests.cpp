@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -19,7 +20,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
 
 namespace {
 
@@ -131,6 +134,64 @@ TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
     EXPECT_FALSE(model->canFetchMore(QModelIndex()));
     EXPECT_EQ(window->CountText(), "600 sounds");
     EXPECT_EQ(Names().back(), "SOUND 599");
+}
+
+// A click on a heading sorts by it, whatever the names' case; equal names stay in the order they
+// were added, also across the page the view fetches as it scrolls. The sources' columns have no
+// order of their own and give the added order back.
+TEST_F(LibraryWindowTest, HeadingsSortThePagesByTheirColumnEitherWay) {
+    const char* names[] = {"pad", "Bell", "PAD", "bell", "Organ"};
+    std::vector<SeedSound> sounds;
+    std::vector<std::pair<std::string, int>> added; // lower-case name, place
+    for (int i = 0; i < 300; ++i) {
+        sounds.push_back({names[i % 5]});
+        std::string lower = names[i % 5];
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        added.emplace_back(lower, i);
+    }
+    Seed(sounds);
+    OpenWindow();
+    LibraryTableModel* model = window->Model();
+    QHeaderView* header = window->Table()->horizontalHeader();
+    const auto fetchAll = [&] {
+        QScrollBar* scroll = window->Table()->verticalScrollBar();
+        for (int turn = 0; turn < 5 && model->canFetchMore(QModelIndex()); ++turn) {
+            scroll->setValue(scroll->maximum());
+            ProcessEvents();
+        }
+        std::vector<int> places;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            places.push_back(static_cast<int>(model->Row(row).id) - 1);
+        }
+        return places;
+    };
+    std::vector<int> byName(300);
+    std::iota(byName.begin(), byName.end(), 0);
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](int a, int b) { return added[a].first < added[b].first; });
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(LibraryTableModel::NameColumn) + 5,
+                             header->height() / 2));
+    EXPECT_EQ(header->sortIndicatorSection(), LibraryTableModel::NameColumn);
+    const Qt::SortOrder first = header->sortIndicatorOrder();
+    std::vector<int> expected = byName;
+    if (first == Qt::DescendingOrder) {
+        std::reverse(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(fetchAll(), expected);
+
+    window->Table()->sortByColumn(LibraryTableModel::NameColumn, first == Qt::AscendingOrder
+                                                                     ? Qt::DescendingOrder
+                                                                     : Qt::AscendingOrder);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(fetchAll(), expected);
+
+    window->Table()->sortByColumn(LibraryTableModel::SourcesColumn, Qt::AscendingOrder);
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    std::vector<int> asAdded(300);
+    std::iota(asAdded.begin(), asAdded.end(), 0);
+    EXPECT_EQ(fetchAll(), asAdded);
 }
 
 // The database goes bad while the window is open (a disk fault, a copy cut short): what the window

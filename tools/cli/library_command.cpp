@@ -2,6 +2,7 @@
 #include "library/library.h"
 #include "library/library_adder.h"
 #include "library/similarity_index.h"
+#include "library/variant_groups.h"
 #include "model/slot_number.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kLibraryUsage =
     "Usage: vexal-cli library [--db FILE] add PATH... | search TEXT [--category NAME] "
-    "[--limit N] | similar ID [--limit N] | stats | export ID... --out BANK [--force] "
+    "[--limit N] | similar ID [--limit N] | variants | stats | export ID... --out BANK [--force] "
     "(after -- every argument is a PATH, TEXT or ID)";
 constexpr int kDefaultLimit = 100;
 
@@ -98,6 +99,7 @@ LibraryArguments ParseLibraryArguments(const QStringList& arguments) {
     const bool fits =
         (parsed.action == "add" && count >= 1) || (parsed.action == "search" && count == 1) ||
         (parsed.action == "similar" && count == 1) || (parsed.action == "stats" && count == 0) ||
+        (parsed.action == "variants" && count == 0) ||
         (parsed.action == "export" && count >= 1 && !parsed.out.isEmpty());
     if (!fits)
         UsageError();
@@ -168,12 +170,27 @@ int RunSimilar(Library& library, const LibraryArguments& arguments, CliStreams& 
     index.Load(library);
     const std::optional<d50::PatchData> bytes = library.SoundBytes(id);
     // A hidden sound is left out of the index but may still be asked about.
-    if (bytes && index.Nearest(id, 0).empty() && library.Sound(id)->hidden)
+    if (bytes && !index.Contains(id))
         index.Add(id, *bytes);
     const std::size_t limit = static_cast<std::size_t>(arguments.limit.value_or(kDefaultLimit));
     for (const SimilarSound& near : index.Nearest(id, limit))
         if (const std::optional<SoundRow> row = library.Sound(near.id))
             PrintRow(streams.out, *row);
+    return kExitOk;
+}
+
+// Each group's head, then each other member indented with what differs from the head below it.
+int RunVariants(Library& library, CliStreams& streams) {
+    for (const VariantGroup& group : FindVariantGroups(library)) {
+        PrintRow(streams.out, group.head);
+        for (const VariantMember& member : group.members) {
+            streams.out << "  ";
+            PrintRow(streams.out, member.sound);
+            for (const ParamDifference& difference : member.differences)
+                streams.out << "    " << difference.path << ": " << difference.valueA << " -> "
+                            << difference.valueB << '\n';
+        }
+    }
     return kExitOk;
 }
 
@@ -220,6 +237,8 @@ int RunLibrary(const CliArguments& cliArguments, CliStreams& streams) {
             return RunSimilar(library, arguments, streams);
         if (arguments.action == "stats")
             return RunStats(library, streams);
+        if (arguments.action == "variants")
+            return RunVariants(library, streams);
         return RunExport(library, arguments, streams);
     } catch (const LibraryError& error) {
         throw CliError(kExitFileError, std::string("vexal-cli: ") + error.what());
@@ -232,6 +251,7 @@ extern const CliCommand kLibraryCommand = {
     "library",
     "ACTION...",
     kOptionOwnParsing,
-    "the library of every sound added: add, search, similar, stats, export (see below)",
+    "the library of every sound added: add, search, similar, variants, stats, export (see "
+    "below)",
     RunLibrary,
 };

@@ -13,9 +13,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -133,6 +136,13 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
         EXPECT_EQ(r.out, c.out) << c.arguments.join(' ').toStdString();
     }
     EXPECT_EQ(Library({"similar", "99"}).exitCode, 2);
+    // The one parameter between the pads, then their names.
+    const LibraryRun variants = Library({"variants"});
+    EXPECT_EQ(variants.exitCode, 0);
+    EXPECT_THAT(variants.out, StartsWith("1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n  2\tDARK "
+                                         "PAD\tUPPER\tLOWER\tpad\t1\n    /P/U/Partial 1/"));
+    EXPECT_THAT(variants.out, EndsWith("\n    /P/Common/Name: WARM PAD -> DARK PAD\n"));
+    EXPECT_EQ(std::count(variants.out.begin(), variants.out.end(), '\n'), 4);
     const LibraryRun bad = Library({"search", "pad structure:9"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.out, "");
@@ -183,7 +193,7 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"search"}, QStringList{"stats", "--limit", "3"},
           QStringList{"similar", "1", "--limit", "0"}, QStringList{"export", "1"},
-          QStringList{"frobnicate"}}) {
+          QStringList{"variants", "1"}, QStringList{"frobnicate"}}) {
         const LibraryRun r = Library(arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments.join(' ').toStdString();
         EXPECT_THAT(r.err, HasSubstr("Usage: vexal-cli library"));

@@ -1,0 +1,343 @@
+#include "library/sound_search.h"
+
+#include "library/name_grams.h"
+#include "library/sound_rows.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// The D50's name code holds letters, digits, blanks and '-' only, so a text with LIKE's wild
+// cards in it can match no name. Refusing it here keeps LIKE free of an ESCAPE clause, which
+// would stop SQLite from handing the pattern to the trigram index.
+bool CanMatchAName(const std::string& text) {
+    return text.find_first_of("%_") == std::string::npos;
+}
+
+// The trigram tokenizer indexes runs of three characters; a shorter text is found through the
+// name grams.
+constexpr std::size_t kTrigramLength = 3;
+
+// A search sorted by a column collects and sorts up to this many matches (their ids and keys
+// alone, the page's rows read after); one with more walks the column's index and tests each
+// sound, which finds a page within a few thousand sounds when one in a hundred matches. Found
+// by a bounded look-up first. A common word whose sounds all sort late ("bell" by name, every
+// one a "GLASS BELL") walks far before its first page: the cost of having no statistics.
+constexpr int kSortedInMemory = 4000;
+// Whether a tone name filter is collected or tested sound by sound.
+constexpr int kCommonToneStart = 4000;
+
+struct SortOrder {
+    const char* column;
+    const char* collation;
+    const char* index;
+};
+
+SortOrder OrderOf(SortColumn column) {
+    switch (column) {
+    case SortColumn::Name:
+        return {"s.name", " COLLATE NOCASE", "sounds_by_name"};
+    case SortColumn::UpperTone:
+        return {"s.upper_tone", " COLLATE NOCASE", "sounds_by_upper_tone"};
+    case SortColumn::LowerTone:
+        return {"s.lower_tone", " COLLATE NOCASE", "sounds_by_lower_tone"};
+    case SortColumn::Category:
+    case SortColumn::Added:
+        break;
+    }
+    return {"s.category", "", "sounds_by_category"};
+}
+
+// Key modes and reverb types are one a sound: two of them ask for nothing.
+bool Contradicts(const std::vector<SearchFilter>& filters) {
+    for (const SearchFilter& a : filters)
+        for (const SearchFilter& b : filters)
+            if (a.key == FilterKey::Trait && b.key == FilterKey::Trait && a.trait == b.trait &&
+                (a.trait == TraitKind::KeyMode || a.trait == TraitKind::Reverb) &&
+                a.number != b.number)
+                return true;
+    return false;
+}
+
+class SearchSql {
+public:
+    SearchSql(SqliteConnection& connection, const SearchQuery& query)
+        : m_connection(connection), m_query(query), m_filters(query.filters) {
+        if (!query.category.empty())
+            m_filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category});
+    }
+
+    std::vector<SoundRow> Run() {
+        if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
+            return {};
+        if (m_query.sort == SortColumn::Added) {
+            Statement statement(*this);
+            ById(statement, kSoundRowColumns, m_query.limit, m_query.after, m_query.descending);
+            return statement.Rows();
+        }
+        // Every sound: nothing to count.
+        if (m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
+            !m_query.favouritesOnly) {
+            Statement statement(*this);
+            BySortIndex(statement);
+            return statement.Rows();
+        }
+        std::string ids;
+        {
+            Statement probe(*this);
+            ById(probe, "s.id", kSortedInMemory + 1, std::nullopt, false);
+            SqliteStatement& found = probe.Prepared();
+            int count = 0;
+            while (found.Step()) {
+                ids += (count++ == 0 ? "[" : ",") + std::to_string(found.Int(0));
+            }
+            if (count > kSortedInMemory) {
+                Statement statement(*this);
+                BySortIndex(statement);
+                return statement.Rows();
+            }
+            ids += count == 0 ? "[]" : "]";
+        }
+        if (ids == "[]")
+            return {};
+        Statement statement(*this);
+        statement.sql = "SELECT s.id FROM sounds s WHERE s.id IN (SELECT value FROM json_each(" +
+                        statement.Text(ids) + "))";
+        Sorted(statement);
+        const SortOrder sort = OrderOf(m_query.sort);
+        const char* direction = m_query.descending ? " DESC" : "";
+        statement.sql = std::string("SELECT ") + kSoundRowColumns +
+                        " FROM sounds s WHERE s.id IN (" + statement.sql + ") ORDER BY " +
+                        sort.column + sort.collation + direction + ", s.id" + direction;
+        return statement.Rows();
+    }
+
+private:
+    // One statement's text and its values: texts take ?1.., numbers ?101..; no value is ever
+    // part of the statement's text.
+    struct Statement {
+        explicit Statement(SearchSql& search) : connection(search.m_connection) {}
+
+        std::string Text(std::string value) {
+            texts.push_back(std::move(value));
+            return "?" + std::to_string(texts.size());
+        }
+        std::string Number(std::int64_t value) {
+            numbers.push_back(value);
+            return "?" + std::to_string(100 + numbers.size());
+        }
+        SqliteStatement& Prepared() {
+            prepared = std::make_unique<SqliteStatement>(connection.Handle(), sql);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                prepared->Bind(static_cast<int>(i + 1), texts[i]);
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                prepared->Bind(static_cast<int>(101 + i), numbers[i]);
+            return *prepared;
+        }
+        std::vector<SoundRow> Rows() { return ReadSoundRows(Prepared()); }
+
+        SqliteConnection& connection;
+        std::string sql;
+        std::vector<std::string> texts;
+        std::vector<std::int64_t> numbers;
+        std::unique_ptr<SqliteStatement> prepared;
+    };
+
+    // How many sounds a trait filter matches, counted up to a bound.
+    std::int64_t TraitCount(const SearchFilter& filter) {
+        SqliteStatement count(m_connection.Handle(),
+                              "SELECT COUNT(*) FROM (SELECT 1 FROM sound_traits WHERE kind = ? "
+                              "AND value = ? LIMIT ?)");
+        count.Bind(1, static_cast<std::int64_t>(filter.trait))
+            .Bind(2, filter.number)
+            .Bind(3, std::int64_t{kSortedInMemory + 1});
+        return count.Step() ? count.Int(0) : 0;
+    }
+
+    // Whether more than kCommonToneStart tone names start with the filter's text.
+    bool CommonToneStart(const SearchFilter& filter) {
+        const char* column = filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
+        SqliteStatement count(m_connection.Handle(),
+                              std::string("SELECT COUNT(*) FROM (SELECT 1 FROM sounds WHERE ") +
+                                  column + " >= ?1 COLLATE NOCASE AND " + column +
+                                  " < ?2 COLLATE NOCASE LIMIT ?3)");
+        count.Bind(1, filter.text).Bind(2, filter.text + '\x7f');
+        count.Bind(3, std::int64_t{kCommonToneStart + 1});
+        return count.Step() && count.Int(0) > kCommonToneStart;
+    }
+
+    // The filters and marks every sound found must have; id names the sound's id as the
+    // driving index has it, so a trait is looked up before the sound's row is read.
+    // alongIndex: the sounds are walked in an index's order and each is tested, so nothing is
+    // collected first.
+    void AddConditions(Statement& statement, const std::vector<SearchFilter>& filters,
+                       const std::string& id, bool alongIndex) {
+        std::string& sql = statement.sql;
+        for (const SearchFilter& filter : filters) {
+            switch (filter.key) {
+            case FilterKey::Trait:
+                sql += " AND EXISTS (SELECT 1 FROM sound_traits WHERE kind = " +
+                       statement.Number(static_cast<std::int64_t>(filter.trait)) +
+                       " AND value = " + statement.Number(filter.number) + " AND sound_id = " + id +
+                       ")";
+                break;
+            case FilterKey::Category:
+                sql += " AND s.category = " + statement.Text(filter.text) + " COLLATE NOCASE";
+                break;
+            case FilterKey::Source:
+                // The files first (a few thousand paths), then their sources by index.
+                sql += " AND s.id IN (SELECT sound_id FROM sources WHERE file_id IN (SELECT id "
+                       "FROM files WHERE instr(lower(path), lower(" +
+                       statement.Text(filter.text) + ")) > 0))";
+                break;
+            case FilterKey::Upper:
+            case FilterKey::Lower: {
+                // The start of a name, whatever its case, as a range of the index on the tone
+                // names: every character of the name code sorts below 0x7F. A start that few
+                // names have is collected from that index; a common one is tested sound by
+                // sound, which finds a page long before all of them are collected.
+                const std::string column =
+                    filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
+                const std::string low = statement.Text(filter.text);
+                const std::string high = statement.Text(filter.text + '\x7f');
+                const auto range = [&](const std::string& name) {
+                    return name + " >= " + low + " COLLATE NOCASE AND " + name + " < " + high +
+                           " COLLATE NOCASE";
+                };
+                // The unary + keeps SQLite from taking the tone names' index as the driver, which
+                // would collect every match to sort it by id.
+                if (alongIndex || CommonToneStart(filter))
+                    sql += " AND " + range("+s." + column);
+                else
+                    sql += " AND s.id IN (SELECT id FROM sounds WHERE " + range(column) + ")";
+                break;
+            }
+            }
+        }
+        if (!m_query.tag.empty())
+            sql += " AND EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = " +
+                   statement.Text(m_query.tag) + ")";
+        if (m_query.favouritesOnly)
+            sql += " AND s.favourite";
+        if (!m_query.includeHidden)
+            sql += " AND NOT s.hidden";
+    }
+
+    // In the order the sounds were added, each index handing its rows out in that order
+    // already, so a query stops at its limit without sorting.
+    void ById(Statement& statement, const char* columns, int limit,
+              const std::optional<SortKey>& after, bool descending) {
+        std::vector<SearchFilter> filters = m_filters;
+        const std::string& text = m_query.text;
+        const char* direction = descending ? " DESC" : "";
+        const char* beyond = descending ? " < " : " > ";
+        std::string& sql = statement.sql;
+        sql = std::string("SELECT ") + columns + " FROM ";
+        std::string id;
+        std::string order;
+        // Without a text, the rarest trait filter drives: its index entries come in sound
+        // order, so the first page is read without collecting every match. The other traits
+        // are looked up for each row found; a subquery of a common trait would collect tens of
+        // thousands of ids before the first row.
+        auto driver = filters.end();
+        if (text.empty()) {
+            std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
+            const bool several = std::count_if(filters.begin(), filters.end(), [](const auto& f) {
+                                     return f.key == FilterKey::Trait;
+                                 }) > 1;
+            for (auto it = filters.begin(); it != filters.end(); ++it) {
+                if (it->key != FilterKey::Trait)
+                    continue;
+                const std::int64_t count = several ? TraitCount(*it) : 0;
+                if (count < fewest) {
+                    fewest = count;
+                    driver = it;
+                }
+            }
+        }
+        if (driver != filters.end()) {
+            // CROSS JOIN keeps SQLite from scanning the sounds instead.
+            sql += "sound_traits t CROSS JOIN sounds s ON s.id = t.sound_id WHERE t.kind = " +
+                   statement.Number(static_cast<std::int64_t>(driver->trait)) +
+                   " AND t.value = " + statement.Number(driver->number);
+            id = "t.sound_id";
+            order = id + direction;
+            filters.erase(driver);
+        } else if (text.empty()) {
+            sql += "sounds s WHERE 1";
+            id = "s.id";
+            order = id + direction;
+        } else if (text.size() < kTrigramLength) {
+            // The blocks of sounds whose names hold the text, and the names of those alone.
+            sql += "name_grams g CROSS JOIN name_index_content c ON c.id >= g.block * " +
+                   std::to_string(kNameGramBlock) + " AND c.id < (g.block + 1) * " +
+                   std::to_string(kNameGramBlock) +
+                   " CROSS JOIN sounds s ON s.id = c.id WHERE g.gram = " +
+                   statement.Number(NameGram(text)) + " AND c.c0 LIKE " +
+                   statement.Text("%" + text + "%");
+            id = "c.id";
+            order = std::string("g.block") + direction + ", c.id" + direction;
+            if (after)
+                sql += " AND g.block" + std::string(descending ? " <= " : " >= ") +
+                       statement.Number(after->id >> kNameGramBlockShift);
+        } else {
+            sql += "name_index JOIN sounds s ON s.id = name_index.rowid WHERE "
+                   "name_index.names LIKE " +
+                   statement.Text("%" + text + "%");
+            id = "name_index.rowid";
+            order = id + direction;
+        }
+        AddConditions(statement, filters, id, false);
+        if (after)
+            sql += " AND " + id + beyond + statement.Number(after->id);
+        // Naming s.id after a name index or a trait would make SQLite collect and sort every
+        // match before the first row.
+        sql += " ORDER BY " + order + " LIMIT " + statement.Number(limit);
+    }
+
+    // The key of the sort column then the id, in the direction asked, from the row after the
+    // query's.
+    void Sorted(Statement& statement) {
+        const SortOrder sort = OrderOf(m_query.sort);
+        const std::string key = std::string(sort.column) + sort.collation;
+        const char* direction = m_query.descending ? " DESC" : "";
+        if (m_query.after) {
+            const std::string text = statement.Text(m_query.after->text);
+            const std::string id = statement.Number(m_query.after->id);
+            const char* from = m_query.descending ? " <= " : " >= ";
+            const char* beyond = m_query.descending ? " < " : " > ";
+            // The range alone reaches the index; the rest settles the ties.
+            statement.sql += " AND " + std::string(sort.column) + from + text + sort.collation +
+                             " AND (" + sort.column + beyond + text + sort.collation + " OR s.id" +
+                             beyond + id + ")";
+        }
+        statement.sql += " ORDER BY " + key + direction + ", s.id" + direction + " LIMIT " +
+                         statement.Number(m_query.limit);
+    }
+
+    // Along the sort column's index, each sound tested: for a search that matches many.
+    void BySortIndex(Statement& statement) {
+        std::string& sql = statement.sql;
+        sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s INDEXED BY " +
+              OrderOf(m_query.sort).index + " WHERE 1";
+        if (!m_query.text.empty()) {
+            const std::string pattern = statement.Text("%" + m_query.text + "%");
+            sql += " AND (s.name LIKE " + pattern + " OR s.upper_tone LIKE " + pattern +
+                   " OR s.lower_tone LIKE " + pattern + ")";
+        }
+        AddConditions(statement, m_filters, "s.id", true);
+        Sorted(statement);
+    }
+
+    SqliteConnection& m_connection;
+    const SearchQuery& m_query;
+    std::vector<SearchFilter> m_filters;
+};
+
+} // namespace
+
+std::vector<SoundRow> SearchSounds(SqliteConnection& connection, const SearchQuery& query) {
+    return SearchSql(connection, query).Run();
+}

@@ -1,0 +1,99 @@
+// What the library keeps beside each sound for More Like This and short searches: written as
+// sounds are added and, for a library of the version before, when it is opened.
+
+#include "library/library_adder.h"
+#include "library/library_schema.h"
+#include "library/similarity_index.h"
+#include "tests/library/library_fixture.h"
+#include "tools/collection/synthetic_collection.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// The index as it was built before the vectors were kept: each sound's bytes packed anew.
+SimilarityIndex ComputedIndex(Library& library) {
+    SimilarityIndex index;
+    SqliteStatement ids(library.Connection().Handle(),
+                        "SELECT id FROM sounds WHERE NOT hidden ORDER BY id");
+    while (ids.Step())
+        index.Add(ids.Int(0), *library.SoundBytes(ids.Int(0)));
+    return index;
+}
+
+void ExpectSameNearest(const SimilarityIndex& stored, const SimilarityIndex& computed,
+                       const std::vector<std::int64_t>& ids) {
+    ASSERT_EQ(stored.Size(), computed.Size());
+    for (const std::int64_t id : ids) {
+        const std::vector<SimilarSound> a = stored.Nearest(id, 20);
+        const std::vector<SimilarSound> b = computed.Nearest(id, 20);
+        ASSERT_EQ(a.size(), b.size()) << id;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].id, b[i].id) << id << " #" << i;
+            EXPECT_EQ(a[i].distance, b[i].distance) << id << " #" << i;
+        }
+    }
+}
+
+std::vector<std::int64_t> AllIds(Library& library) {
+    std::vector<std::int64_t> ids;
+    SqliteStatement statement(library.Connection().Handle(), "SELECT id FROM sounds ORDER BY id");
+    while (statement.Step())
+        ids.push_back(statement.Int(0));
+    return ids;
+}
+
+TEST_F(LibraryTest, MoreLikeThisFromTheKeptVectorsIsTheComputedOne) {
+    CollectionSettings settings;
+    settings.banks = 6;
+    settings.renamedCopies = 8;
+    WriteCollection(Path("collection"), settings);
+    AddToLibrary(Db(), {Files()});
+    const std::vector<std::int64_t> ids = AllIds(Db());
+    ASSERT_GT(ids.size(), 300u);
+    Db().SetHidden(ids[3], true); // hidden sounds stay out of both
+    Db().SetHidden(ids[7], true);
+
+    SimilarityIndex stored;
+    stored.Load(Db());
+
+    EXPECT_EQ(stored.Size(), ids.size() - 2);
+    ExpectSameNearest(stored, ComputedIndex(Db()),
+                      std::vector<std::int64_t>(ids.begin(), ids.begin() + 40));
+}
+
+// A library of the version before kept no vectors and no name grams: opening it writes them,
+// and sounds added afterwards get theirs as they come.
+TEST_F(LibraryTest, ALibraryOfTheVersionBeforeGainsVectorsAndShortSearches) {
+    Write("bank.d50",
+          BankDumpBytes({NamedPatch("Brass Section", "HORN", "TRUMPET"),
+                         NamedPatch("Mix 1", "X", "Y"), NamedPatch("Fretless", "BASS", "PICK")}));
+    AddToLibrary(Db(), {Files()});
+    CloseDb();
+    {
+        SqliteConnection old(DbPath(), SQLITE_OPEN_READWRITE);
+        old.Execute(R"sql(
+DROP TRIGGER sound_features_go;
+DROP TABLE sound_vector_packs;
+DROP TABLE sound_bands;
+DROP TABLE name_grams;
+DROP INDEX sounds_by_name;
+DROP INDEX sounds_hidden;
+PRAGMA user_version = 3;
+)sql");
+    }
+
+    EXPECT_EQ(Names(Db().Search({.text = "ss"})),
+              (std::vector<std::string>{"Brass Section", "Fretless"}));
+    EXPECT_EQ(Names(Db().Search({.text = "x"})), std::vector<std::string>{"Mix 1"});
+    EXPECT_EQ(Db().Connection().QueryInt("PRAGMA user_version"), kLibrarySchemaVersion);
+    Write("more.p50", PatchDumpBytes(NamedPatch("Glass", "G", "H")));
+    AddToLibrary(Db(), {Files()});
+    EXPECT_EQ(Names(Db().Search({.text = "ss"})),
+              (std::vector<std::string>{"Brass Section", "Fretless", "Glass"}));
+    SimilarityIndex stored;
+    stored.Load(Db());
+    ExpectSameNearest(stored, ComputedIndex(Db()), AllIds(Db()));
+}
+
+} // namespace
