@@ -6,6 +6,7 @@
 #include "editor/morph/breed_window.h"
 #include "editor/morph/morph_panel.h"
 #include "editor/morph/partner_chooser.h"
+#include "framework/framework_host.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -96,6 +97,10 @@ BreedWindow* CEditD50Frame::ShowBreedWindow() {
         const auto seed = static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1 << 30));
         m_breed = new BreedWindow({m_services.editBuffer, m_services.opener, m_services.partners},
                                   m_patchView->GetDocument(), m_morph->Partner(), seed, this);
+        // Coming back to this window then plays its patch again, as coming from a bank window
+        // does.
+        connect(m_breed, &BreedWindow::ChildPlayed, this,
+                [this] { m_services.host.SetLastActivatedView(nullptr); });
     }
     m_breed->show();
     m_breed->raise();

@@ -110,6 +110,7 @@ BreedWindow::BreedWindow(const Services& services, const CEditD50Doc& document,
         if (row >= 0 && row < static_cast<int>(Children().size())) {
             const Patch& child = Children()[static_cast<std::size_t>(row)];
             m_services.editBuffer.WriteEditBuffer(child.data(), child.size(), 0);
+            emit ChildPlayed();
         }
         UpdateButtons();
     });

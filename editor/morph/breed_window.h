@@ -67,6 +67,10 @@ public:
     QSlider* Amount() const { return m_amount; }
     QSpinBox* SeedBox() const { return m_seed; }
 
+signals:
+    // The D50 plays a child now, not the patch window's patch.
+    void ChildPlayed();
+
 private:
     struct Generation {
         std::vector<Patch> parents;

@@ -167,9 +167,16 @@ TEST_F(MorphWindowTest, SelectingAChildPlaysItAndGenerationsGoForwardAndBack) {
     ASSERT_TRUE(breed->Back());
     EXPECT_EQ(breed->Children(), first);
     EXPECT_FALSE(breed->Back());
-    // Breeding plays nothing into the window's own patch.
+    // Breeding plays nothing into the window's own patch, and coming back to the window plays
+    // that patch again.
     EXPECT_EQ(DocOf(frame).Bytes(), PatchA());
     EXPECT_EQ(frame->ShowBreedWindow(), breed);
+    Activate(breed);
+    breed->SelectChild(7);
+    const Patch seventh = breed->Children()[7];
+    ASSERT_TRUE(D50Eventually([&](const Patch& patch) { return patch == seventh; }));
+    Activate(frame);
+    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == PatchA(); }));
 }
 
 } // namespace
