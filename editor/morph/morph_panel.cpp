@@ -60,11 +60,9 @@ MorphPanel::MorphPanel(CEditD50Doc& document, QWidget* parent)
 
     auto* lockBox = new QGroupBox(QStringLiteral("Locked (never changed)"), this);
     auto* grid = new QGridLayout(lockBox);
-    const ParamGroupSet locks = Settings::morph_Locks();
     int row = 0;
     for (const ParamGroupInfo& info : ParamGroups()) {
         auto* box = new QCheckBox(QString::fromLatin1(info.title), lockBox);
-        box->setChecked(locks.Has(info.group));
         connect(box, &QCheckBox::toggled, this, [this] { OnLockToggled(); });
         m_locks[static_cast<std::size_t>(info.group)] = box;
         grid->addWidget(box, row / 2, row % 2);
@@ -81,7 +79,31 @@ MorphPanel::MorphPanel(CEditD50Doc& document, QWidget* parent)
     connect(&document, &CEditD50Doc::ComparingChanged, this,
             [this](bool comparing) { setEnabled(!comparing); });
     setEnabled(!document.IsComparing());
+    ShowStoredLocks();
+    // Settings are stored on the UI thread here, so the listener runs where widgets may be
+    // touched.
+    m_settingsListener = Settings::AddChangeListener([this](const QString& name) {
+        if (name == QLatin1String("morph_Locks"))
+            ShowStoredLocks();
+    });
     UpdateButtons();
+}
+
+MorphPanel::~MorphPanel() {
+    Settings::RemoveChangeListener(m_settingsListener);
+}
+
+void MorphPanel::ShowStoredLocks() {
+    const ParamGroupSet stored = Settings::morph_Locks();
+    if (stored == Locks())
+        return;
+    for (const ParamGroupInfo& info : ParamGroups()) {
+        QCheckBox* box = m_locks[static_cast<std::size_t>(info.group)];
+        const QSignalBlocker quiet(box);
+        box->setChecked(stored.Has(info.group));
+    }
+    if (m_session.IsActive())
+        m_session.SetLocks(stored);
 }
 
 void MorphPanel::SetPartner(const PartnerPatch& partner) {

@@ -26,6 +26,7 @@ class MorphPanel : public QWidget {
 
 public:
     explicit MorphPanel(CEditD50Doc& document, QWidget* parent = nullptr);
+    ~MorphPanel() override;
 
     // B for this and later morphs, nudges and breeding; a morph under way is kept first.
     void SetPartner(const PartnerPatch& partner);
@@ -50,6 +51,8 @@ protected:
 private:
     void OnSliderMoved(int percent);
     void OnLockToggled();
+    // The check boxes as the stored locks have them (another window may have changed them).
+    void ShowStoredLocks();
     void OnPatchChanged();
     void EndMorph(bool keep);
     void UpdateButtons();
@@ -63,4 +66,5 @@ private:
     QPushButton* m_keep;
     QPushButton* m_cancel;
     std::array<QCheckBox*, kParamGroupCount> m_locks{};
+    int m_settingsListener = 0;
 };

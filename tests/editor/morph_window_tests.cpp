@@ -112,7 +112,11 @@ TEST_F(MorphWindowTest, LocksAreRememberedForTheNextWindow) {
     EXPECT_TRUE(Settings::morph_Locks().Has(ParamGroup::Levels));
     frame->Morph()->Slider()->setValue(100);
     EXPECT_EQ(DocOf(frame).Bytes()[kTotalVolume], 100);
-    EXPECT_TRUE(NewPatchWindow()->Morph()->Locks().Has(ParamGroup::Levels));
+    CEditD50Frame* other = NewPatchWindow();
+    EXPECT_TRUE(other->Morph()->Locks().Has(ParamGroup::Levels));
+    // A window open at the time follows a change made in another.
+    other->Morph()->SetLocked(ParamGroup::Chorus, true);
+    EXPECT_TRUE(frame->Morph()->Locks().Has(ParamGroup::Chorus));
 }
 
 TEST_F(MorphWindowTest, NudgesAreOneStepEachWithinTheSettingsStep) {
