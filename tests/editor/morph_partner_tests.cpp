@@ -11,6 +11,7 @@
 #include "editor/morph/partner_chooser.h"
 #include "exchange/exchange_mime.h"
 #include "library/library.h"
+#include "library/library_adder.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"
 
@@ -68,6 +69,23 @@ TEST_F(ProgramPartnersTest, OffersTheOtherPatchWindowsAndEveryFilledBankSlot) {
     // No library has been made: none is made by asking.
     EXPECT_TRUE(partners.LibrarySounds(QString()).empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Library::DefaultPath())));
+}
+
+TEST_F(ProgramPartnersTest, OffersTheLibrarysSoundsNarrowedByAText) {
+    {
+        Library library(Library::DefaultPath());
+        AddBankPatches(library, "/sounds/a.d50",
+                       {Named("Warm Brass", 40).data, Named("Glass Bells", 50).data,
+                        Named("Brass Stab", 60).data});
+    }
+    const ProgramPatchPartners partners(*App());
+    QStringList all = Labels(partners.LibrarySounds(QString()));
+    all.sort();
+    EXPECT_EQ(all,
+              (QStringList{"Library: Brass Stab", "Library: Glass Bells", "Library: Warm Brass"}));
+    const std::vector<PartnerPatch> bells = partners.LibrarySounds(QStringLiteral("bell"));
+    ASSERT_EQ(bells.size(), 1u);
+    EXPECT_EQ(bells.front().bytes[kCutoff], 50);
 }
 
 TEST_F(ProgramPartnersTest, MorphWithShowsThePanelWithTheChosenPatch) {
