@@ -116,6 +116,10 @@ private:
     int m_simulatedListener = 0;
     // The context of calls queued onto the event loop that reach this object.
     std::unique_ptr<QObject> m_queue;
+    // What patch windows choose a second patch from; typed only where the patch kind is made,
+    // as a program without patch windows has none. Before the kinds,
+    // so it outlives every patch window.
+    std::shared_ptr<void> m_patchPartners;
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
     // Where the last foreign file went (the other kind, or a bank it was imported into), for

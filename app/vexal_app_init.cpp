@@ -14,6 +14,7 @@
 #include "app/connect_on_first_start.h"
 #endif
 #ifdef VEXAL_EDITOR_AVAILABLE
+#include "app/program_patch_partners.h"
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
 #endif
@@ -24,7 +25,9 @@
 void CVexalApp::AddDocumentKinds() {
     // The patch kind first: a file whose extension matches no kind opens as a patch.
 #ifdef VEXAL_EDITOR_AVAILABLE
-    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers()}));
+    auto partners = std::make_shared<ProgramPatchPartners>(*this);
+    m_patchPartners = partners;
+    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), *partners}));
 #endif
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {

@@ -98,9 +98,23 @@ void CEditD50Doc::PushEdit(const QString& stepText, int first, std::span<const s
 }
 
 void CEditD50Doc::StoreBytes(int first, std::span<const std::uint8_t> bytes) {
-    const auto at = static_cast<std::size_t>(first);
-    std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + first);
-    m_editBuffer.WriteEditBuffer(&m_bytes[at], bytes.size(), at);
+    // Only the runs that change go to the EditBuffer: a morph step stores the whole patch but
+    // moves a few values, and the D50 must hear each step within one period, not a whole
+    // patch's worth of MIDI (about 150 ms) every time.
+    const std::size_t start = static_cast<std::size_t>(first);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (bytes[i] == m_bytes[start + i]) {
+            ++i;
+            continue;
+        }
+        const std::size_t runStart = i;
+        while (i < bytes.size() && bytes[i] != m_bytes[start + i]) {
+            m_bytes[start + i] = bytes[i];
+            ++i;
+        }
+        m_editBuffer.WriteEditBuffer(&m_bytes[start + runStart], i - runStart, start + runStart);
+    }
     emit PatchChanged(PatchChange::Bytes(first, static_cast<int>(bytes.size())));
 }
 

@@ -4,8 +4,9 @@
 // temporary patch, 468 bytes, whatever the extension). UI thread only.
 //
 // Every edit is a step on the undo stack (PatchEditCommand), so the modified flag follows the
-// stack. Whatever an edit, an undo or a redo stores also goes into the engine's EditBuffer, so
-// the instrument plays what the window shows, and is announced with PatchChanged: the views
+// stack. Whatever an edit, an undo or a redo changes also goes into the engine's EditBuffer (the
+// bytes that change, not the unchanged ones around them), so the instrument plays what the
+// window shows, and is announced with PatchChanged: the views
 // relabel only those bytes, open value editors show their byte again.
 //
 // Compare plays the patch as it was last opened or saved (a new patch: as it was made) while it

@@ -3,17 +3,23 @@
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
 #include "editor/envelope/envelope_panel.h"
-#include "editor/patch_services.h"
+#include "editor/morph/breed_window.h"
+#include "editor/morph/morph_panel.h"
+#include "editor/morph/partner_chooser.h"
+#include "framework/framework_host.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
 #include <QDockWidget>
+#include <QRandomGenerator>
 
 CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& document)
     : DocumentFrame(services.host, document, {res::kPatchResource, kGeometryStep}),
-      m_patchView(new CEditD50View(services, document, this)),
+      m_services(services), m_patchView(new CEditD50View(services, document, this)),
       m_envelopes(new EnvelopePanel(document, m_patchView->Catalogue())),
-      m_envelopeDock(new QDockWidget(QStringLiteral("Envelopes"), this)) {
+      m_envelopeDock(new QDockWidget(QStringLiteral("Envelopes"), this)),
+      m_morph(new MorphPanel(document)),
+      m_morphDock(new QDockWidget(QStringLiteral("Morph"), this)) {
     SetView(m_patchView);
     OnCommand(cmd::kPatchClose, [this] { CloseFrame(); });
 
@@ -37,14 +43,79 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     OnCommand(
         cmd::kEnvelopes, [this] { ShowEnvelopePanel(!IsEnvelopePanelShown()); }, {},
         [this] { return IsEnvelopePanelShown(); });
+
+    m_morphDock->setObjectName(QStringLiteral("morphDock"));
+    m_morphDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    m_morphDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::LeftDockWidgetArea |
+                                 Qt::RightDockWidgetArea);
+    m_morphDock->setWidget(m_morph);
+    addDockWidget(Qt::BottomDockWidgetArea, m_morphDock);
+    m_morphDock->hide();
+    connect(m_morph, &MorphPanel::ChooseRequested, this, [this] { ChoosePartner(); });
+    const auto editable = [&document] { return !document.IsComparing(); };
+    OnCommand(
+        cmd::kMorphWith,
+        [this] {
+            if (ChoosePartner()) {
+                m_morphDock->show();
+            }
+        },
+        editable);
+    OnCommand(
+        cmd::kNudgeToward, [this] { Nudge(NudgeDirection::Toward); }, editable);
+    OnCommand(
+        cmd::kNudgeAway, [this] { Nudge(NudgeDirection::Away); }, editable);
+    OnCommand(cmd::kBreed, [this] { ShowBreedWindow(); });
+}
+
+bool CEditD50Frame::ChoosePartner() {
+    const std::optional<PartnerPatch> partner =
+        PartnerChooser::Choose(m_services.partners, &m_patchView->GetDocument(), this);
+    if (partner) {
+        m_morph->SetPartner(*partner);
+    }
+    return partner.has_value();
+}
+
+void CEditD50Frame::Nudge(NudgeDirection direction) {
+    if (!m_morph->Partner() && !ChoosePartner()) {
+        return;
+    }
+    CEditD50Doc& document = m_patchView->GetDocument();
+    const CEditD50Doc::PatchBytes nudged =
+        NudgePatch(document.Bytes(), m_morph->Partner()->bytes,
+                   Settings::morph_NudgePercent() / 100.0, direction, m_morph->Locks());
+    document.EditBytes(direction == NudgeDirection::Toward ? QStringLiteral("Nudge Toward")
+                                                           : QStringLiteral("Nudge Away"),
+                       0, nudged);
+}
+
+BreedWindow* CEditD50Frame::ShowBreedWindow() {
+    if (!m_breed) {
+        // A seed of its own for every window; the window shows it, so a generation can be made
+        // again.
+        const auto seed = static_cast<std::uint32_t>(QRandomGenerator::global()->bounded(1 << 30));
+        m_breed = new BreedWindow({m_services.editBuffer, m_services.opener, m_services.partners},
+                                  m_patchView->GetDocument(), m_morph->Partner(), seed, this);
+        // Coming back to this window then plays its patch again, as coming from a bank window
+        // does.
+        connect(m_breed, &BreedWindow::ChildPlayed, this,
+                [this] { m_services.host.SetLastActivatedView(nullptr); });
+    }
+    m_breed->show();
+    m_breed->raise();
+    m_breed->activateWindow();
+    return m_breed;
 }
 
 CEditD50Frame::~CEditD50Frame() {
     if (IsEnvelopePanelShown()) {
         Settings::Set_dims_EnvDX(m_envelopeDock->width());
     }
-    // The graphs go while the document they read is still there.
+    // The graphs, the morph and the children go while the document they read is still there.
+    delete m_breed;
     delete m_envelopeDock;
+    delete m_morphDock;
 }
 
 bool CEditD50Frame::IsEnvelopePanelShown() const {

@@ -3,10 +3,21 @@
 // the selected parameter, placed 15 pixels from the stored place while other windows exist.
 // Beside the tree, the envelope graphs of the selected tone or partial in a panel that the View
 // menu shows and hides; whether it shows and its width are remembered with the window's place.
+// Morph With... shows the Morph panel below the tree with the chosen second patch; Nudge Toward
+// and Nudge Away move the patch a step (morph_NudgePercent) toward or away from that patch, one
+// undo step each; Breed... opens a window of the patch's children.
 
+#include "editor/patch_services.h"
 #include "framework/document_frame.h"
+#include "model/patch_blend.h"
 
-struct PatchServices;
+#include <QPointer>
+
+#include <optional>
+
+class BreedWindow;
+class MorphPanel;
+struct PartnerPatch;
 class CEditD50Doc;
 class CEditD50View;
 class EnvelopePanel;
@@ -27,8 +38,22 @@ public:
     bool IsEnvelopePanelShown() const;
     void ShowEnvelopePanel(bool shown);
 
+    MorphPanel* Morph() const { return m_morph; }
+    QDockWidget* MorphDock() const { return m_morphDock; }
+    // The second patch from the program's patches (a dialog); false when none was chosen.
+    bool ChoosePartner();
+    // One undo step toward or away from the morph panel's second patch, choosing one first
+    // when there is none.
+    void Nudge(NudgeDirection direction);
+    // The Breed window of this patch, made at the first call and brought forward after.
+    BreedWindow* ShowBreedWindow();
+
 private:
+    PatchServices m_services;
     CEditD50View* m_patchView;
     EnvelopePanel* m_envelopes;
     QDockWidget* m_envelopeDock;
+    MorphPanel* m_morph;
+    QDockWidget* m_morphDock;
+    QPointer<BreedWindow> m_breed;
 };

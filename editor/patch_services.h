@@ -1,13 +1,14 @@
 #pragma once
 // What a patch window uses of the program around it: the framework's host, opening further
-// windows, the EditBuffer its document writes and, for the note editor, the engine's note
-// capture with the registry of its posted messages. The application hands out its own; tests
-// build a patch window with a plain host and recorders.
+// windows, the EditBuffer its document writes, for the note editor the engine's note capture
+// with the registry of its posted messages, and the other patches it can morph with. The
+// application hands out its own; tests build a patch window with a plain host and recorders.
 
 class DocumentOpener;
 class EditBufferWriter;
 class FrameworkHost;
 class NoteCapture;
+class PatchPartners;
 class ReceiverRegistry;
 
 struct PatchServices {
@@ -16,4 +17,5 @@ struct PatchServices {
     EditBufferWriter& editBuffer;
     NoteCapture& capture;
     ReceiverRegistry& receivers;
+    PatchPartners& partners;
 };

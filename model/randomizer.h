@@ -9,6 +9,10 @@
 // 0x7FFF.
 class RandomGenerator {
 public:
+    RandomGenerator() = default;
+    // A generator that starts from seed rather than 1, for draws a user repeats by their seed.
+    explicit RandomGenerator(std::uint32_t seed) : m_state(seed) {}
+
     int Next();
 
 private:

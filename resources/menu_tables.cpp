@@ -125,6 +125,13 @@ constexpr std::array kPatchEdit{
     MenuItem{cmd::kCollapseAll, "Collapse &All", ""},
     kSeparator,
     MenuItem{cmd::kRandomize, "&Randomize\tCtrl+R", ""},
+    MenuItem{cmd::kMorphWith, "Morph &With...",
+             "Blends this patch toward a second patch with a slider\nMorph With"},
+    MenuItem{cmd::kNudgeToward, "Nudge &Toward",
+             "Moves this patch a step toward the second patch\nNudge Toward"},
+    MenuItem{cmd::kNudgeAway, "Nudge A&way",
+             "Moves this patch a step away from the second patch\nNudge Away"},
+    MenuItem{cmd::kBreed, "&Breed...", "Shows children of this patch to choose from\nBreed"},
     MenuItem{cmd::kCompare, "Co&mpare\tCtrl+M",
              "Plays the patch as last opened or saved while on\nCompare"},
 };

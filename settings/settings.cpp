@@ -2,12 +2,15 @@
 
 #include "settings/installed_help_folder.h"
 
+#include "model/param_group.h"
+
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -466,6 +469,25 @@ bool Settings::library_KeepSnapshots() {
 }
 void Settings::Set_library_KeepSnapshots(bool value) {
     SetInt(kSubkey10, QStringLiteral("library_KeepSnapshots"), value ? 1 : 0);
+}
+
+ParamGroupSet Settings::morph_Locks() {
+    const int stored = GetInt(kSubkey10, QStringLiteral("morph_Locks"),
+                              static_cast<int>(ParamGroupSet::DefaultLocks().Bits()));
+    // A store that cannot be read (-1) must not unlock everything at once.
+    if (stored < 0)
+        return ParamGroupSet::DefaultLocks();
+    return ParamGroupSet::FromBits(static_cast<std::uint32_t>(stored));
+}
+void Settings::Set_morph_Locks(ParamGroupSet value) {
+    SetInt(kSubkey10, QStringLiteral("morph_Locks"), static_cast<int>(value.Bits()));
+}
+
+int Settings::morph_NudgePercent() {
+    return std::clamp(GetInt(kSubkey10, QStringLiteral("morph_NudgePercent"), 10), 1, 100);
+}
+void Settings::Set_morph_NudgePercent(int value) {
+    SetInt(kSubkey10, QStringLiteral("morph_NudgePercent"), value);
 }
 
 QString Settings::help_FilePath() {

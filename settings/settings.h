@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class ParamGroupSet;
+
 class Settings {
 public:
     // The three version subkeys.
@@ -130,6 +132,14 @@ public:
     // instrument is lost. On unless turned off. Stored as 0 or 1.
     static bool library_KeepSnapshots();
     static void Set_library_KeepSnapshots(bool value);
+
+    // The parameter groups that Morph, Breed and Nudge leave alone, one bit a group in the
+    // model's order; the model's default locks until the musician changes them.
+    static ParamGroupSet morph_Locks();
+    static void Set_morph_Locks(ParamGroupSet value);
+    // How far one Nudge moves a patch, in percent of the way; 1 to 100, 10 until changed.
+    static int morph_NudgePercent();
+    static void Set_morph_NudgePercent(int value);
 
 private:
     static void NoteDeviceChosen();

@@ -1,6 +1,6 @@
 // Opening a patch window (the 317-leaf tree and its 448 labels), relabelling it after a
-// Randomize, one slider step of a value editor, and redrawing the envelope panel after a byte
-// or the whole patch changed, on the offscreen platform with the engine closed.
+// Randomize, one slider step of a value editor or of the Morph panel, and redrawing the envelope
+// panel after a byte or the whole patch changed, on the offscreen platform with the engine closed.
 
 #include "app/vexal_app.h"
 #include "bench/support/offscreen_bench_app.h"
@@ -9,12 +9,15 @@
 #include "editor/edit_d50_view.h"
 #include "editor/envelope/envelope_graph.h"
 #include "editor/envelope/envelope_panel.h"
+#include "editor/morph/morph_panel.h"
 #include "editor/number_editor.h"
 #include "editor/patch_edit_command.h"
+#include "editor/patch_partners.h"
 #include "framework/document_frame.h"
 #include "framework/document_template.h"
 #include "midi/backends/loopback/loopback_backend.h"
 #include "midi/midi_engine.h"
+#include "model/randomizer.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -49,12 +52,22 @@ void BM_OpenPatchWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPatchWindow)->Unit(benchmark::kMicrosecond);
 
+// A view built on its own takes no second patches.
+class NoPartners : public PatchPartners {
+public:
+    std::vector<PartnerPatch> OpenPatches(const CEditD50Doc*) const override { return {}; }
+    std::vector<PartnerPatch> BankSlots() const override { return {}; }
+    std::vector<PartnerPatch> LibrarySounds(const QString&) const override { return {}; }
+};
+
 // The view alone: building the tree and the initial refresh of all labels.
 void BM_BuildTreeAndLabels(benchmark::State& state) {
     CVexalApp& app = BenchApp();
     CEditD50Doc document(app.Engine());
+    NoPartners partners;
     for (auto _ : state) {
-        CEditD50View view({app, app, app.Engine(), app.Engine(), app.Receivers()}, document);
+        CEditD50View view({app, app, app.Engine(), app.Engine(), app.Receivers(), partners},
+                          document);
         view.OnInitialUpdate();
         benchmark::DoNotOptimize(view.topLevelItem(0));
     }
@@ -73,6 +86,32 @@ void BM_RandomizeAndRefreshAll(benchmark::State& state) {
     delete document->Frame();
 }
 BENCHMARK(BM_RandomizeAndRefreshAll)->Unit(benchmark::kMicrosecond);
+
+// One Morph slider step, from the slider to the bytes queued in the EditBuffer: the blend, the
+// merged undo step, the changed runs written, the tree's and graphs' labels of the patch.
+void BM_MorphSliderStep(benchmark::State& state) {
+    CVexalApp& app = BenchApp();
+    Document* document = app.OpenPatch();
+    auto* frame = static_cast<CEditD50Frame*>(document->Frame());
+    static_cast<CEditD50View*>(frame->View())->OnRandomize();
+    PartnerPatch partner;
+    partner.label = QStringLiteral("B");
+    RandomGenerator generator;
+    RandomizePatch(ParamCatalogue(), generator, partner.bytes.data());
+    MorphPanel& panel = *frame->Morph();
+    panel.SetPartner(partner);
+    for (ParamGroup group : {ParamGroup::Structure, ParamGroup::Waveforms, ParamGroup::Pitch,
+                             ParamGroup::KeyMode, ParamGroup::Names, ParamGroup::Midi})
+        panel.SetLocked(group, false);
+    int percent = 0;
+    for (auto _ : state) {
+        percent = percent % 100 + 1;
+        panel.Slider()->setValue(percent);
+    }
+    panel.Session().Cancel();
+    delete frame;
+}
+BENCHMARK(BM_MorphSliderStep)->Unit(benchmark::kMicrosecond);
 
 // Refresh-all on its own, the part of Randomize that touches the tree.
 void BM_RefreshAll(benchmark::State& state) {

@@ -41,7 +41,8 @@ EditorTest::EditorTest(Services services) {
         m_settingsFeed = std::make_unique<MidiSettingsFeed>(*m_engine);
         m_host = std::make_unique<FrameworkHost>();
         m_opener = std::make_unique<PatchOnlyOpener>();
-        m_patchKind = MakePatchTemplate({*m_host, *m_opener, *m_engine, *m_engine, *m_receivers});
+        m_patchKind =
+            MakePatchTemplate({*m_host, *m_opener, *m_engine, *m_engine, *m_receivers, partners});
         m_opener->patchKind = m_patchKind.get();
     }
 

@@ -18,6 +18,7 @@
 #include "midi/backends/loopback/loopback_backend.h"
 #include "opener/document_opener.h"
 #include "sim/simulated_d50.h"
+#include "tests/editor/fixed_patch_partners.h"
 #include "tests/qstring_printer.h"
 #include "tests/settings/temp_settings_home.h"
 
@@ -108,6 +109,8 @@ protected:
     std::optional<FileDialogRequest> lastSaveRequest;
     std::optional<QString> openAnswer;
     std::optional<QString> saveAnswerPath;
+    // The second patches the fake services offer.
+    FixedPatchPartners partners;
 
 private:
     // Fake services, in the order they are made.

@@ -411,7 +411,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
                          "Find D&50...|Configura&tion...|-|E&xit",
                          "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
-                         "Co&mpare\tCtrl+M",
+                         "Morph &With...|Nudge &Toward|Nudge A&way|&Breed...|Co&mpare\tCtrl+M",
                          "&View:|&Envelopes\tCtrl+E",
                          "&Help:|&Index|-|&About Vexal...",
                      }));

@@ -9,6 +9,7 @@
 #include "editor/edit_drag_controller.h"
 #include "model/patch_exchange.h"
 #include "tests/bank/bank_fixture.h"
+#include "tests/editor/fixed_patch_partners.h"
 
 #include <QMimeData>
 #include <QPoint>
@@ -57,6 +58,8 @@ protected:
 
     CVexalFrame* NewBankWindow();
     CEditD50Frame* NewPatchWindow();
+
+    FixedPatchPartners partners;
 
     static BankDragController& BankExchange(CVexalFrame* frame);
     static EditDragController& PatchExchange(CEditD50Frame* frame);

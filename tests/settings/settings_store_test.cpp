@@ -1,4 +1,6 @@
 #include "settings/settings.h"
+
+#include "model/param_group.h"
 #include "temp_settings_home.h"
 
 #include <QDir>
@@ -422,6 +424,23 @@ TEST(SettingsStore, KeepingSnapshotsIsOnUnlessAZeroIsStored) {
     // A failed read gives -1: the states are kept rather than lost.
     Settings::SetInt(Settings::kSubkey10, QStringLiteral("library_KeepSnapshots"), -1);
     EXPECT_TRUE(Settings::library_KeepSnapshots());
+}
+
+TEST(SettingsStore, MorphLocksAreRememberedAndABrokenStoreKeepsTheDefaults) {
+    TempSettingsHome home;
+    EXPECT_EQ(Settings::morph_Locks(), ParamGroupSet::DefaultLocks());
+    ParamGroupSet locks;
+    locks.Set(ParamGroup::Reverb, true);
+    Settings::Set_morph_Locks(locks);
+    EXPECT_EQ(home.RawValue("1.0", "morph_Locks"), QStringLiteral("2048"));
+    EXPECT_EQ(Settings::morph_Locks(), locks);
+    // A failed read gives -1, which as bits would lock every group.
+    Settings::SetInt(Settings::kSubkey10, QStringLiteral("morph_Locks"), -1);
+    EXPECT_EQ(Settings::morph_Locks(), ParamGroupSet::DefaultLocks());
+
+    EXPECT_EQ(Settings::morph_NudgePercent(), 10);
+    Settings::Set_morph_NudgePercent(250);
+    EXPECT_EQ(Settings::morph_NudgePercent(), 100);
 }
 
 namespace {

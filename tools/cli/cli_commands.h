@@ -9,6 +9,8 @@ extern const CliCommand kFactoryCommand;
 extern const CliCommand kNewCommand;
 extern const CliCommand kExtractCommand;
 extern const CliCommand kDiffCommand;
+extern const CliCommand kMorphCommand;
+extern const CliCommand kBreedCommand;
 extern const CliCommand kImportCommand;
 extern const CliCommand kPortsCommand;
 extern const CliCommand kFindCommand;

@@ -8,8 +8,8 @@
 namespace {
 
 // An option takes a number (value names its placeholder, number where it goes) or a text (text
-// where it goes), or is a flag (set is where it goes). A text option is required: it names
-// what the command writes.
+// where it goes), or is a flag (set is where it goes). A required option (such as the file a
+// command writes) must be given. The usage shows the options in the table's order.
 struct OptionRow {
     CliOption flag;
     const char* name;
@@ -17,21 +17,28 @@ struct OptionRow {
     std::optional<int> CliArguments::*number;
     QString CliArguments::*text;
     bool CliArguments::*set;
+    bool required;
 };
 
-constexpr std::array<OptionRow, 10> kOptionTable = {{
-    {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr},
-    {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr},
-    {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr},
-    {kOptionTimeout, "--timeout", "S", &CliArguments::timeoutSeconds, nullptr, nullptr},
-    {kOptionForce, "--force", nullptr, nullptr, nullptr, &CliArguments::force},
+constexpr std::array<OptionRow, 15> kOptionTable = {{
+    {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr, false},
+    {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr, false},
+    {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr, true},
+    {kOptionTimeout, "--timeout", "S", &CliArguments::timeoutSeconds, nullptr, nullptr, false},
+    {kOptionChildren, "--children", "N", &CliArguments::children, nullptr, nullptr, true},
+    {kOptionAmount, "--amount", "P", &CliArguments::amount, nullptr, nullptr, true},
+    {kOptionSeed, "--seed", "S", &CliArguments::seed, nullptr, nullptr, true},
+    {kOptionLock, "--lock", "GROUPS", nullptr, &CliArguments::lockGroups, nullptr, false},
+    {kOptionOutDir, "--out-dir", "DIR", nullptr, &CliArguments::outputDir, nullptr, true},
+    {kOptionForce, "--force", nullptr, nullptr, nullptr, &CliArguments::force, false},
     {kOptionReplaceReverb, "--replace-reverb", nullptr, nullptr, nullptr,
-     &CliArguments::replaceReverb},
-    {kOptionKeepIntact, "--keep-intact", nullptr, nullptr, nullptr, &CliArguments::keepIntact},
-    {kOptionHandshake, "--handshake", nullptr, nullptr, nullptr, &CliArguments::handshake},
-    {kOptionApply, "--apply", nullptr, nullptr, nullptr, &CliArguments::apply},
+     &CliArguments::replaceReverb, false},
+    {kOptionKeepIntact, "--keep-intact", nullptr, nullptr, nullptr, &CliArguments::keepIntact,
+     false},
+    {kOptionHandshake, "--handshake", nullptr, nullptr, nullptr, &CliArguments::handshake, false},
+    {kOptionApply, "--apply", nullptr, nullptr, nullptr, &CliArguments::apply, false},
     {kOptionTestTransfers, "--test-transfers", nullptr, nullptr, nullptr,
-     &CliArguments::testTransfers},
+     &CliArguments::testTransfers, false},
 }};
 
 std::optional<int> NonNegative(const QString& text) {
@@ -55,7 +62,7 @@ std::string OptionsUsage(unsigned options) {
     for (const OptionRow& option : kOptionTable) {
         if ((options & option.flag) == 0)
             continue;
-        const bool required = option.text != nullptr;
+        const bool required = option.required;
         text += std::string(required ? " " : " [") + option.name;
         if (option.value != nullptr)
             text += std::string(" ") + option.value;
@@ -118,10 +125,13 @@ std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
     }
     if (!PositionalCountFits(command, parsed.positional.size()))
         return std::nullopt;
-    for (const OptionRow& option : kOptionTable)
-        if ((command.options & option.flag) != 0 && option.text != nullptr &&
-            (parsed.*option.text).isEmpty())
+    for (const OptionRow& option : kOptionTable) {
+        if ((command.options & option.flag) == 0 || !option.required)
+            continue;
+        if (option.text != nullptr ? (parsed.*option.text).isEmpty()
+                                   : !(parsed.*option.number).has_value())
             return std::nullopt;
+    }
     return parsed;
 }
 

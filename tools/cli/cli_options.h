@@ -24,6 +24,11 @@ enum CliOption : unsigned {
     kOptionHandshake = 1u << 8, // --handshake: transfer by the D50's handshake (midi_Handshake)
     kOptionApply = 1u << 9,     // --apply: store what the command found in the settings
     kOptionTestTransfers = 1u << 10, // --test-transfers: also check the found D50's cable
+    kOptionLock = 1u << 11,          // --lock GROUPS: parameter groups left alone
+    kOptionOutDir = 1u << 12,        // --out-dir DIR: the folder a command writes its files in
+    kOptionChildren = 1u << 13,      // --children N
+    kOptionAmount = 1u << 14,        // --amount P: a percentage
+    kOptionSeed = 1u << 15,          // --seed S
 };
 
 struct CliArguments {
@@ -32,6 +37,11 @@ struct CliArguments {
     std::optional<int> output;         // --out N
     std::optional<int> timeoutSeconds; // --timeout S
     QString outputFile;                // --out BANK
+    QString lockGroups;                // --lock GROUPS
+    QString outputDir;                 // --out-dir DIR
+    std::optional<int> children;       // --children N
+    std::optional<int> amount;         // --amount P
+    std::optional<int> seed;           // --seed S
     bool force = false;
     bool replaceReverb = false;
     bool keepIntact = false;

@@ -1,5 +1,6 @@
 #include "tools/cli/command_table.h"
 
+#include "tools/cli/blend_arguments.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_settings_watch.h"
 
@@ -13,10 +14,11 @@
 namespace {
 
 // The usage lists the commands in this order.
-constexpr std::array<const CliCommand*, 15> kCommands = {
-    &kListCommand,     &kCheckCommand,  &kFactoryCommand, &kNewCommand,   &kExtractCommand,
-    &kDiffCommand,     &kImportCommand, &kPortsCommand,   &kFindCommand,  &kUploadCommand,
-    &kDownloadCommand, &kSendCommand,   &kGetCommand,     &kSheetCommand, &kLibraryCommand,
+constexpr std::array<const CliCommand*, 17> kCommands = {
+    &kListCommand,  &kCheckCommand,   &kFactoryCommand,  &kNewCommand,    &kExtractCommand,
+    &kDiffCommand,  &kMorphCommand,   &kBreedCommand,    &kImportCommand, &kPortsCommand,
+    &kFindCommand,  &kUploadCommand,  &kDownloadCommand, &kSendCommand,   &kGetCommand,
+    &kSheetCommand, &kLibraryCommand,
 };
 
 constexpr const char* kProgram = "vexal-cli";
@@ -62,6 +64,7 @@ std::string CliUsage() {
          << "layout). It prints \"path: A -> B\" for each parameter that differs, in the\n"
          << "patch window's paths and wording, then \"only names differ\" when that is\n"
          << "so, or just \"identical\"; bytes the D50 does not use are not compared.\n\n"
+         << LockHelp()
          << "Exit status: 0 done, 1 check found faults or import left damaged or surplus\n"
          << "patches out (the bank is written), 2 bad usage, unexpected file\n"
          << "format or a refused output file or upload, 3 a file or the settings could not\n"

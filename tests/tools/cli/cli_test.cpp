@@ -54,6 +54,7 @@ std::vector<QStringList> CommandsWritingOut() {
         {"factory", "out"},
         {"new", "out"},
         {"extract", Golden("factory.d50"), "11", "out"},
+        {"morph", Golden("factory_35.p50"), Golden("factory.d50") + ":11", "50", "out"},
         {"sheet", Golden("factory.d50"), "out"},
     };
 }
@@ -141,6 +142,9 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {"new", "new OUT [--force]"},
         {"extract", "extract BANK SLOT OUT [--force]"},
         {"diff", "diff A B"},
+        {"morph", "morph A B AMOUNT OUT [--lock GROUPS] [--force]"},
+        {"breed", "breed PARENT... --children N --amount P --seed S [--lock GROUPS] --out-dir DIR "
+                  "[--force]"},
         {"import", "import FILE... --out BANK [--force]"},
         {"ports", "ports"},
         {"find", "find [--timeout S] [--apply] [--test-transfers]"},
@@ -461,6 +465,115 @@ TEST_F(CliTest, DiffRefusesWhatIsNotOnePatch) {
     EXPECT_THAT(missing.err.toStdString(), HasSubstr("vexal-cli: cannot read "));
 }
 
+TEST_F(CliTest, MorphBlendsTheUnlockedGroupsOfTwoPatches) {
+    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    QByteArray brighter = patch;
+    SetDataByte(brighter, 13, 70);      // upper partial 1's cutoff, 45 in the factory patch
+    SetDataByte(brighter, 128 + 10, 6); // the upper structure, locked unless unlocked
+    WriteAll(Path("brighter.p50"), brighter);
+    const QString a = Golden("factory_35.p50");
+    struct Case {
+        QStringList arguments;
+        QByteArray diffFromA;
+    };
+    const Case cases[] = {
+        {{"0"}, "identical\n"},
+        {{"50"}, "/P/U/Partial 1/TVF/Cutoff Frequency: 45 -> 58\n"},
+        {{"25%"}, "/P/U/Partial 1/TVF/Cutoff Frequency: 45 -> 51\n"},
+        {{"50", "--lock", "filter,structure"}, "identical\n"},
+        {{"49", "--lock", "none"}, "/P/U/Partial 1/TVF/Cutoff Frequency: 45 -> 57\n"},
+        {{"50", "--lock", "none"},
+         "/P/U/Partial 1/TVF/Cutoff Frequency: 45 -> 58\n/P/U/Common/Structure No.: 3 -> 7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QFile::remove(Path("out.p50"));
+        const QStringList amountAndOptions = c.arguments;
+        const Result r =
+            Run(QStringList{"morph", a, "brighter.p50", amountAndOptions.front(), "out.p50"} +
+                amountAndOptions.mid(1));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(Run({"diff", a, "out.p50"}).out, c.diffFromA);
+    }
+    // 0 % is A byte for byte, file and all.
+    ASSERT_EQ(Run({"morph", a, "brighter.p50", "0", "zero.p50"}).exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("zero.p50")), patch);
+    ASSERT_EQ(Run({"morph", a, "brighter.p50", "100", "full.p50", "--lock", "none"}).exitCode, 0);
+    EXPECT_EQ(Run({"diff", "brighter.p50", "full.p50"}).out, "identical\n");
+
+    const struct {
+        QStringList arguments;
+        const char* err;
+    } refused[] = {
+        {{"101"}, "vexal-cli: AMOUNT \"101\" is not a percentage 0..100\n"},
+        {{"half"}, "vexal-cli: AMOUNT \"half\" is not a percentage 0..100\n"},
+        {{"50", "--lock", "pitch,filtr"}, "vexal-cli: no parameter group \"filtr\"; --lock takes"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r =
+            Run(QStringList{"morph", a, "brighter.p50", c.arguments.front(), "bad.p50"} +
+                c.arguments.mid(1));
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path("bad.p50")));
+    }
+}
+
+TEST_F(CliTest, BreedWritesTheSameChildrenForTheSameSeed) {
+    const QString a = Golden("factory_35.p50");
+    const QString b = Golden("factory.d50") + ":12";
+    const QStringList options = {"--children", "3", "--amount", "40", "--seed", "99"};
+    ASSERT_EQ(Run(QStringList{"breed", a, b, "--out-dir", "one"} + options).exitCode, 0);
+    ASSERT_EQ(Run(QStringList{"breed", a, b, "--out-dir", "two"} + options).exitCode, 0);
+    EXPECT_EQ(QDir(Path("one")).entryList(QDir::Files),
+              (QStringList{"child-01.p50", "child-02.p50", "child-03.p50"}));
+    for (const char* name : {"child-01.p50", "child-02.p50", "child-03.p50"}) {
+        const QByteArray child = ReadAll(Path("one/") + QLatin1String(name));
+        EXPECT_EQ(child.size(), 468);
+        EXPECT_EQ(child, ReadAll(Path("two/") + QLatin1String(name)));
+        EXPECT_NE(child, ReadAll(a));
+    }
+    // No mutation and one parent: every child is the parent.
+    ASSERT_EQ(
+        Run({"breed", a, "--children", "2", "--amount", "0", "--seed", "5", "--out-dir", "same"})
+            .exitCode,
+        0);
+    EXPECT_EQ(ReadAll(Path("same/child-02.p50")), ReadAll(a));
+
+    // A child that exists stops the run before anything is written.
+    ASSERT_TRUE(QDir().mkpath(Path("kept")));
+    WriteAll(Path("kept/child-02.p50"), "keep");
+    const Result exists = Run(QStringList{"breed", a, "--out-dir", "kept"} + options);
+    EXPECT_EQ(exists.exitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(Path("kept/child-01.p50")));
+    EXPECT_EQ(ReadAll(Path("kept/child-02.p50")), "keep");
+    EXPECT_EQ(Run(QStringList{"breed", a, "--out-dir", "kept", "--force"} + options).exitCode, 0);
+    EXPECT_EQ(ReadAll(Path("kept/child-02.p50")).size(), 468);
+
+    const struct {
+        QStringList arguments;
+        const char* err;
+    } refused[] = {
+        {{a, a, a, a, a, "--children", "2", "--amount", "1", "--seed", "1"},
+         "vexal-cli: breed takes 1 to 4 parents\n"},
+        {{a, "--children", "0", "--amount", "1", "--seed", "1"},
+         "vexal-cli: --children 0 is not 1..99\n"},
+        {{a, "--children", "2", "--amount", "101", "--seed", "1"},
+         "vexal-cli: --amount 101 is not 0..100\n"},
+        {{a, "--children", "2", "--amount", "1", "--seed", "1", "--lock", "reverb,x"},
+         "vexal-cli: no parameter group \"x\""},
+        {{a, "--children", "2", "--amount", "1"}, "Usage: vexal-cli breed PARENT..."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result r = Run(QStringList{"breed"} + c.arguments + QStringList{"--out-dir", "no"});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path("no")));
+    }
+}
+
 TEST_F(CliTest, UnreadableAndUnwritableFilesAreFileErrors) {
     Result r = Run({"list", Path("missing.d50")});
     EXPECT_EQ(r.exitCode, 3);
@@ -731,6 +844,7 @@ TEST_F(CliTest, AnInputIsNeverWrittenOverEvenWithForce) {
         {{"extract", "link.d50", "11", "bank.d50"}, "bank.d50"},
         {{"extract", "bank.d50", "11", "link.d50"}, "link.d50"},
         {{"sheet", "bank.d50", "bank.d50"}, "bank.d50"},
+        {{"morph", "bank.d50:11", "bank.d50:12", "50", "bank.d50"}, "bank.d50"},
     };
     for (const Case& c : cases) {
         for (const bool force : {false, true}) {

@@ -1,0 +1,14 @@
+#pragma once
+// A patch named on the command line: a patch file, any file with one whole patch in it, or
+// FILE:SLOT for one slot of a file of any layout.
+
+#include "model/patch_record.h"
+
+#include <QString>
+
+// The patch operand names; throws CliError as ReadSlot and ReadInputFile do, and kExitRefused
+// for a bank file named without a slot or a file holding other than one patch.
+PatchRecord ReadPatchOperand(const QString& operand);
+
+// The file an operand reads: the operand without its ":SLOT".
+QString PatchOperandFile(const QString& operand);
