@@ -4,6 +4,7 @@
 #include "editor/edit_d50_view.h"
 #include "editor/envelope/envelope_panel.h"
 #include "editor/patch_services.h"
+#include "editor/structure/structure_panel.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -13,7 +14,9 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     : DocumentFrame(services.host, document, {res::kPatchResource, kGeometryStep}),
       m_patchView(new CEditD50View(services, document, this)),
       m_envelopes(new EnvelopePanel(document, m_patchView->Catalogue())),
-      m_envelopeDock(new QDockWidget(QStringLiteral("Envelopes"), this)) {
+      m_envelopeDock(new QDockWidget(QStringLiteral("Envelopes"), this)),
+      m_structures(new StructurePanel(document, services.editBuffer)),
+      m_structureDock(new QDockWidget(QStringLiteral("Structures"), this)) {
     SetView(m_patchView);
     OnCommand(cmd::kPatchClose, [this] { CloseFrame(); });
 
@@ -34,6 +37,21 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
 
     connect(m_patchView, &QTreeWidget::currentItemChanged, m_envelopes,
             [this](QTreeWidgetItem* current) { m_envelopes->FollowItem(current); });
+    m_structureDock->setObjectName(QStringLiteral("structureDock"));
+    m_structureDock->setFeatures(m_envelopeDock->features());
+    m_structureDock->setAllowedAreas(m_envelopeDock->allowedAreas());
+    m_structureDock->setWidget(m_structures);
+    addDockWidget(Qt::RightDockWidgetArea, m_structureDock);
+    m_structureDock->setVisible(Settings::dims_StructShown() != 0);
+    connect(m_structureDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (isVisible() && !visible) {
+            Settings::Set_dims_StructShown(0);
+        }
+    });
+    OnCommand(
+        cmd::kStructures, [this] { ShowStructurePanel(!IsStructurePanelShown()); }, {},
+        [this] { return IsStructurePanelShown(); });
+
     OnCommand(
         cmd::kEnvelopes, [this] { ShowEnvelopePanel(!IsEnvelopePanelShown()); }, {},
         [this] { return IsEnvelopePanelShown(); });
@@ -45,6 +63,7 @@ CEditD50Frame::~CEditD50Frame() {
     }
     // The graphs go while the document they read is still there.
     delete m_envelopeDock;
+    delete m_structureDock;
 }
 
 bool CEditD50Frame::IsEnvelopePanelShown() const {
@@ -54,5 +73,15 @@ bool CEditD50Frame::IsEnvelopePanelShown() const {
 void CEditD50Frame::ShowEnvelopePanel(bool shown) {
     m_envelopeDock->setVisible(shown);
     Settings::Set_dims_EnvShown(shown ? 1 : 0);
+    UpdateCommandUI();
+}
+
+bool CEditD50Frame::IsStructurePanelShown() const {
+    return m_structureDock->isVisibleTo(this);
+}
+
+void CEditD50Frame::ShowStructurePanel(bool shown) {
+    m_structureDock->setVisible(shown);
+    Settings::Set_dims_StructShown(shown ? 1 : 0);
     UpdateCommandUI();
 }

@@ -3,6 +3,7 @@
 // the selected parameter, placed 15 pixels from the stored place while other windows exist.
 // Beside the tree, the envelope graphs of the selected tone or partial in a panel that the View
 // menu shows and hides; whether it shows and its width are remembered with the window's place.
+// Below it, in the same way, the structure panel of both tones.
 
 #include "framework/document_frame.h"
 
@@ -11,6 +12,7 @@ class CEditD50Doc;
 class CEditD50View;
 class EnvelopePanel;
 class QDockWidget;
+class StructurePanel;
 
 class CEditD50Frame : public DocumentFrame {
     Q_OBJECT
@@ -27,8 +29,15 @@ public:
     bool IsEnvelopePanelShown() const;
     void ShowEnvelopePanel(bool shown);
 
+    StructurePanel* Structures() const { return m_structures; }
+    QDockWidget* StructureDock() const { return m_structureDock; }
+    bool IsStructurePanelShown() const;
+    void ShowStructurePanel(bool shown);
+
 private:
     CEditD50View* m_patchView;
     EnvelopePanel* m_envelopes;
     QDockWidget* m_envelopeDock;
+    StructurePanel* m_structures;
+    QDockWidget* m_structureDock;
 };
