@@ -14,6 +14,7 @@
 #include "app/connect_on_first_start.h"
 #endif
 #ifdef VEXAL_EDITOR_AVAILABLE
+#include "editor/controllers/controller_desk.h"
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
 #endif
@@ -24,7 +25,13 @@
 void CVexalApp::AddDocumentKinds() {
     // The patch kind first: a file whose extension matches no kind opens as a patch.
 #ifdef VEXAL_EDITOR_AVAILABLE
-    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers()}));
+    if (!m_controllers) {
+        auto desk = std::make_unique<ControllerDesk>(Engine(), Receivers());
+        m_controllers = desk.get();
+        m_controllerDesk = std::move(desk);
+    }
+    AddDocTemplate(
+        MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), m_controllers}));
 #endif
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
@@ -65,6 +72,7 @@ bool CVexalApp::InitInstance(const QStringList& files) {
     }
 #endif
     Engine().Open();
+    FollowControllerPort();
     UpdateAllCommandUI();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "framework/document_frame.h"
 #include "framework/document_template.h"
 #include "midi/backends/switching/switching_backend.h"
+#include "midi/controller_port.h"
 #include "settings/settings.h"
 
 #ifdef VEXAL_CONFIG_AVAILABLE
@@ -43,4 +44,8 @@ void CVexalApp::RefreshStatusNotes() {
                 frame->RefreshStatusNote();
         }
     }
+}
+
+void CVexalApp::FollowControllerPort() {
+    m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice());
 }

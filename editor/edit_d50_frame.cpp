@@ -13,7 +13,7 @@
 CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& document)
     : DocumentFrame(services.host, document, {res::kPatchResource, kGeometryStep}),
       m_patchView(new CEditD50View(services, document, this)),
-      m_envelopes(new EnvelopePanel(document, m_patchView->Catalogue())),
+      m_envelopes(new EnvelopePanel(document, m_patchView->Catalogue(), services.controllers)),
       m_envelopeDock(new QDockWidget(QStringLiteral("Envelopes"), this)),
       m_structures(new StructurePanel(document, services.editBuffer)),
       m_structureDock(new QDockWidget(QStringLiteral("Structures"), this)) {

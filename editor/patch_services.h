@@ -1,9 +1,11 @@
 #pragma once
 // What a patch window uses of the program around it: the framework's host, opening further
 // windows, the EditBuffer its document writes and, for the note editor, the engine's note
-// capture with the registry of its posted messages. The application hands out its own; tests
-// build a patch window with a plain host and recorders.
+// capture with the registry of its posted messages, and the controllers that learn and play
+// its parameters (none in tests that do not give them). The application hands out its own;
+// tests build a patch window with a plain host and recorders.
 
+class ControllerDesk;
 class DocumentOpener;
 class EditBufferWriter;
 class FrameworkHost;
@@ -16,4 +18,5 @@ struct PatchServices {
     EditBufferWriter& editBuffer;
     NoteCapture& capture;
     ReceiverRegistry& receivers;
+    ControllerDesk* controllers;
 };

@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 
+class ControllerDesk;
 class MidiEngine;
 class MidiSettingsFeed;
 class QtMessagePoster;
@@ -70,6 +71,7 @@ protected:
     FrameworkHost& Host() const;
     DocumentOpener& Opener() const;
     DocumentTemplate& PatchKind() const;
+    ControllerDesk& Controllers() const;
     // The application, with Services::Application only.
     CVexalApp* App() const { return m_app.get(); }
 
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<QtMessagePoster> m_poster;
     std::unique_ptr<MidiEngine> m_engine;
     std::unique_ptr<MidiSettingsFeed> m_settingsFeed;
+    std::unique_ptr<ControllerDesk> m_controllers;
     std::unique_ptr<FrameworkHost> m_host;
     std::unique_ptr<PatchOnlyOpener> m_opener;
     std::unique_ptr<DocumentTemplate> m_patchKind;
