@@ -54,7 +54,8 @@ void BM_BuildTreeAndLabels(benchmark::State& state) {
     CVexalApp& app = BenchApp();
     CEditD50Doc document(app.Engine());
     for (auto _ : state) {
-        CEditD50View view({app, app, app.Engine(), app.Engine(), app.Receivers()}, document);
+        CEditD50View view(
+            {app, app, app.Engine(), app.Engine(), app.Receivers(), app.Controllers()}, document);
         view.OnInitialUpdate();
         benchmark::DoNotOptimize(view.topLevelItem(0));
     }
