@@ -18,5 +18,5 @@ struct PatchServices {
     EditBufferWriter& editBuffer;
     NoteCapture& capture;
     ReceiverRegistry& receivers;
-    ControllerDesk* controllers;
+    ControllerDesk* controllers = nullptr;
 };
