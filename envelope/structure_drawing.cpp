@@ -87,7 +87,7 @@ void PaintStructure(QPainter& painter, const QRectF& area, const ToneStructure& 
         painter.setPen(sounds ? palette.color(QPalette::HighlightedText)
                               : palette.color(QPalette::Mid));
         painter.drawText(block, Qt::AlignCenter,
-                         QStringLiteral("%1\n").arg(partial + 1) + PartialBlockText(kind, sounds));
+                         QStringLiteral("%1 ").arg(partial + 1) + PartialBlockText(kind, sounds));
     }
     painter.restore();
 }

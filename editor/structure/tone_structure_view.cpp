@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 
 #include <cstdint>
@@ -21,7 +22,6 @@ ToneStructureView::ToneStructureView(CEditD50Doc& document, EditBufferWriter& ed
         m_choice->addItem(QStringLiteral("%1: ").arg(number) +
                           QString::fromStdString(tone_structure::Name(number)));
     }
-    m_choice->move(0, 0);
     ShowStructure();
     connect(m_choice, &QComboBox::activated, this, [this](int row) { OnStructureChosen(row); });
 }
@@ -61,7 +61,6 @@ int ToneStructureView::PartialAt(const QPointF& position) const {
 void ToneStructureView::ShowStructure() {
     const QSignalBlocker blocker(m_choice);
     m_choice->setCurrentIndex(tone_structure::NumberOfStored(StoredStructure()) - 1);
-    m_choice->resize(width(), m_choice->sizeHint().height());
     update();
 }
 
@@ -76,8 +75,12 @@ void ToneStructureView::OnPatchChanged(const PatchChange& change) {
     }
 }
 
+void ToneStructureView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_choice->setGeometry(0, 0, width(), m_choice->sizeHint().height());
+}
+
 void ToneStructureView::paintEvent(QPaintEvent*) {
-    m_choice->resize(width(), m_choice->sizeHint().height());
     QPainter painter(this);
     const int shownMute = m_soloed < 0 ? StoredMute() : tone_structure::Solo(m_soloed);
     PaintStructure(painter, DrawingArea(),
