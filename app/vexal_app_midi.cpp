@@ -2,6 +2,7 @@
 // did not answer, and working without an instrument.
 
 #include "app/vexal_app.h"
+#include "framework/app_messages.h"
 #include "framework/document.h"
 #include "framework/document_frame.h"
 #include "framework/document_template.h"
@@ -47,5 +48,7 @@ void CVexalApp::RefreshStatusNotes() {
 }
 
 void CVexalApp::FollowControllerPort() {
-    m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice());
+    // Said, not kept quiet: a controller that edits nothing would look broken otherwise.
+    if (!m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice()))
+        AppMessages::ReportProblem(QStringLiteral("Could not open the controllers' MIDI input"));
 }

@@ -39,11 +39,10 @@ void ControllerPort::Close() {
     m_device = -1;
 }
 
-void ControllerPort::Follow(int controllerDevice, int d50Device) {
+bool ControllerPort::Follow(int controllerDevice, int d50Device) {
     if (controllerDevice < 0 || controllerDevice == d50Device) {
         Close();
-        return;
+        return true;
     }
-    if (!m_open || m_device != controllerDevice)
-        Open(controllerDevice);
+    return (m_open && m_device == controllerDevice) || Open(controllerDevice);
 }

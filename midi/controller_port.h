@@ -30,8 +30,9 @@ public:
     int Device() const { return m_open ? m_device : -1; }
 
     // What the settings ask for: the port ctl_InDevice names, unless it is none or the D50's
-    // own input (midi_InDevice), which the engine listens to already. Called with the two.
-    void Follow(int controllerDevice, int d50Device);
+    // own input (midi_InDevice), which the engine listens to already. Called with the two;
+    // false when the port asked for would not open.
+    bool Follow(int controllerDevice, int d50Device);
 
 private:
     MidiEngine& m_engine;

@@ -4,6 +4,8 @@
 
 #include "tests/midi/engine_fixture.h"
 
+#include "midi/controller_port.h"
+
 namespace {
 
 constexpr ReceiverHandle kFollowingBank = 22;
@@ -81,6 +83,34 @@ TEST_F(ChannelDispatchTest, AControllersPortOfItsOwnPassesOnlyControlChanges) {
         {WM_CONTROL_CHANGE, PackControlChange({16, 1, 2})},
         {WM_CONTROL_CHANGE, PackControlChange({1, 127, 0})}};
     EXPECT_EQ(PostedTo(kControllerDesk), expected);
+}
+
+TEST_F(ChannelDispatchTest, AControllersPortOpensOnlyWhenItIsNotTheD50sInput) {
+    LoopbackBackend* knobs = nullptr;
+    ControllerPort port(*engine, [&knobs] {
+        auto backend = std::make_unique<LoopbackBackend>();
+        backend->SetInputDevices({"In A", "Knobs"});
+        knobs = backend.get();
+        return std::unique_ptr<MidiBackend>(std::move(backend));
+    });
+    EXPECT_TRUE(port.Follow(-1, 0));
+    EXPECT_TRUE(port.Follow(0, 0)); // the D50's input: the engine hears it already
+    EXPECT_FALSE(port.IsOpen());
+
+    ASSERT_TRUE(port.Follow(1, 0));
+    EXPECT_EQ(port.Device(), 1);
+    knobs->InjectInput(Bytes({0xB1, 7, 100}));
+    ASSERT_TRUE(knobs->WaitInputIdle());
+    const std::vector<std::pair<int, int>> expected{
+        {WM_CONTROL_CHANGE, PackControlChange({2, 7, 100})}};
+    EXPECT_EQ(PostedTo(kControllerDesk), expected);
+
+    port.Follow(-1, 0);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(knobs->IsInputOpen());
+    knobs->SetFailOpenInput(true);
+    EXPECT_FALSE(port.Follow(1, 0));
+    EXPECT_FALSE(port.IsOpen());
 }
 
 TEST(ControlChangePacking, RoundTripsEveryField) {
