@@ -67,7 +67,7 @@ inline constexpr int kAddToLibrary = 32822; // the bank window's patches into th
 inline constexpr int kFindD50 = 32840;      // Find D50, in both window kinds
 // Two patches side by side; a name of its own, as Compare in a patch window plays the saved state.
 inline constexpr int kComparePatches = 32850;
-inline constexpr int kStructures = 32890;      // the structure panel of a patch window, on and off
+inline constexpr int kStructures = 32890; // the structure panel of a patch window, on and off
 
 } // namespace cmd
 
