@@ -1,5 +1,6 @@
 #include "app/vexal_app.h"
 
+#include "app/midi_backend_factory.h"
 #include "app/single_instance.h"
 #include "bank/bank_import.h"
 #include "bank/vexal_doc.h"
@@ -11,6 +12,7 @@
 #include "framework/document_view.h"
 #include "library/library.h"
 #include "librarywin/library_window.h"
+#include "midi/controller_port.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
@@ -50,6 +52,7 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
       m_engine(std::make_unique<MidiEngine>(*m_backend, *m_poster)),
       m_offerConnection(!Settings::midi_PortsChosen() && !Settings::midi_Simulated()),
       m_settingsFeed(std::make_unique<MidiSettingsFeed>(*m_engine)),
+      m_controllerPort(std::make_unique<ControllerPort>(*m_engine, ProbeBackendFactory())),
       m_queue(std::make_unique<QObject>()) {
     // The program ends with its last window.
     SetQuitHandler(QuitEventLoop);
@@ -59,6 +62,8 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
     m_simulatedListener = Settings::AddChangeListener([this](const QString& name) {
         if (name == QStringLiteral("midi_Simulated"))
             FollowSimulatedSetting();
+        else if (name == QStringLiteral("ctl_InDevice") || name == QStringLiteral("midi_InDevice"))
+            FollowControllerPort();
     });
     // A settings store that cannot be written may be found by a worker thread; the box must
     // come up on the UI thread, and only once while it is shown. Queued also on the UI thread:
@@ -82,6 +87,8 @@ CVexalApp::~CVexalApp() {
         }
     }
     m_templates.clear();
+    m_controllerDesk.reset();
+    m_controllerPort.reset();
     m_engine.reset();
     Settings::SetErrorReporter([](const QString& message) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

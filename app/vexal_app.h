@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+class ControllerDesk;
+class ControllerPort;
 class Document;
 class DocumentTemplate;
 class LibraryWindow;
@@ -42,6 +44,10 @@ public:
     MidiBackend& Backend() const { return *m_backend; }
     // Where windows register for the engine's posted messages (ReceiverRegistration).
     ReceiverRegistry& Receivers() const { return *m_receivers; }
+    // What learns and plays the MIDI controllers; nullptr in a build without patch windows.
+    ControllerDesk* Controllers() const { return m_controllers; }
+    // The controllers' port when it is not the D50's input.
+    ControllerPort& ControllersPort() const { return *m_controllerPort; }
 
     // Document kinds. The first added is used for files whose extension matches no kind.
     void AddDocTemplate(std::unique_ptr<DocumentTemplate> kind);
@@ -105,6 +111,8 @@ private:
     // A change of midi_Simulated: the backend's next open, and every window's status note.
     void FollowSimulatedSetting();
     void RefreshStatusNotes();
+    // The controllers' port the settings ask for, opened or closed.
+    void FollowControllerPort();
 
     std::unique_ptr<ReceiverRegistry> m_receivers;
     std::unique_ptr<QtMessagePoster> m_poster;
@@ -114,6 +122,10 @@ private:
     bool m_offerConnection;
     std::unique_ptr<MidiSettingsFeed> m_settingsFeed; // after the engine it feeds
     int m_simulatedListener = 0;
+    std::unique_ptr<ControllerPort> m_controllerPort; // after the engine it hands events to
+    // Owns the ControllerDesk (a QObject, made with the patch kind).
+    std::unique_ptr<QObject> m_controllerDesk;
+    ControllerDesk* m_controllers = nullptr;
     // The context of calls queued onto the event loop that reach this object.
     std::unique_ptr<QObject> m_queue;
     // What patch windows choose a second patch from; typed only where the patch kind is made,

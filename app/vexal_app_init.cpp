@@ -15,6 +15,7 @@
 #endif
 #ifdef VEXAL_EDITOR_AVAILABLE
 #include "app/program_patch_partners.h"
+#include "editor/controllers/controller_desk.h"
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
 #endif
@@ -27,7 +28,13 @@ void CVexalApp::AddDocumentKinds() {
 #ifdef VEXAL_EDITOR_AVAILABLE
     auto partners = std::make_shared<ProgramPatchPartners>(*this);
     m_patchPartners = partners;
-    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), *partners}));
+    if (!m_controllers) {
+        auto desk = std::make_unique<ControllerDesk>(Engine(), Receivers());
+        m_controllers = desk.get();
+        m_controllerDesk = std::move(desk);
+    }
+    AddDocTemplate(MakePatchTemplate(
+        {*this, *this, Engine(), Engine(), Receivers(), *partners, m_controllers}));
 #endif
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
@@ -68,6 +75,7 @@ bool CVexalApp::InitInstance(const QStringList& files) {
     }
 #endif
     Engine().Open();
+    FollowControllerPort();
     UpdateAllCommandUI();
     return true;
 }

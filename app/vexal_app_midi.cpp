@@ -2,10 +2,12 @@
 // did not answer, and working without an instrument.
 
 #include "app/vexal_app.h"
+#include "framework/app_messages.h"
 #include "framework/document.h"
 #include "framework/document_frame.h"
 #include "framework/document_template.h"
 #include "midi/backends/switching/switching_backend.h"
+#include "midi/controller_port.h"
 #include "settings/settings.h"
 
 #ifdef VEXAL_CONFIG_AVAILABLE
@@ -43,4 +45,10 @@ void CVexalApp::RefreshStatusNotes() {
                 frame->RefreshStatusNote();
         }
     }
+}
+
+void CVexalApp::FollowControllerPort() {
+    // Said, not kept quiet: a controller that edits nothing would look broken otherwise.
+    if (!m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice()))
+        AppMessages::ReportProblem(QStringLiteral("Could not open the controllers' MIDI input"));
 }

@@ -175,6 +175,9 @@ void CVexalView::OnFocusChanged(int row) {
         return;
     }
     m_currentItem = row;
+    if (m_followingInstrument) {
+        return;
+    }
     MidiEngine& engine = m_services.engine;
     const PatchRecord& record = document.Bank().At(row);
     engine.WriteEditBuffer(record.data.data(), record.data.size(), 0);
@@ -262,7 +265,20 @@ void CVexalView::mouseDoubleClickEvent(QMouseEvent* event) {
 void CVexalView::OnMessage(int message, int wParam) {
     if (message == WM_REMOTE_COMMAND) {
         OnRemoteCommand(wParam);
+    } else if (message == WM_PROGRAM_CHANGE) {
+        OnProgramChange(wParam);
     }
+}
+
+void CVexalView::OnProgramChange(int program) {
+    QTreeWidgetItem* item = topLevelItem(program);
+    if (program < 0 || !item) {
+        return;
+    }
+    m_followingInstrument = true;
+    setCurrentItem(item);
+    scrollToItem(item);
+    m_followingInstrument = false;
 }
 
 void CVexalView::OnRemoteCommand(int code) {

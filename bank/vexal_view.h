@@ -2,7 +2,8 @@
 // The bank window's list: one row per slot with the patch number and name and the two tone
 // names. Focusing a row plays that patch on the D50 (with the bank's title and the slot
 // number shown where the D50 shows tone names); Enter or a double-click opens the slot in a
-// patch window; the remote control steps through the rows as the arrow keys do.
+// patch window; the remote control steps through the rows as the arrow keys do. A patch chosen
+// on the D50 itself (its program change) selects that row without sending the patch back.
 
 #include "bank/bank_services.h"
 #include "framework/document_view.h"
@@ -42,6 +43,8 @@ public:
 
     // Handles WM_REMOTE_COMMAND (normally posted by the engine; tests may call it).
     void OnRemoteCommand(int code);
+    // Handles WM_PROGRAM_CHANGE: program 0..63 selects slot 11..88, sending nothing.
+    void OnProgramChange(int program);
     // The remote control's list of bank files (titles without extension) and this bank's
     // position in it, rebuilt on every press of the toggle key.
     const QStringList& BankFileList() const { return m_bankFiles; }
@@ -75,6 +78,8 @@ private:
 
     BankServices m_services;
     int m_currentItem = 0;
+    // True while a row is selected to follow the D50, which already plays its patch.
+    bool m_followingInstrument = false;
     QStringList m_bankFiles;
     int m_bankFilePosition = 0;
     ReceiverRegistration m_receiver;

@@ -4,6 +4,7 @@
 #include "model/param_catalogue.h"
 #include "settings/settings.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,8 +37,12 @@ Config_Remote::Config_Remote(MidiEngine& engine, ReceiverRegistry& receivers, QW
         connect(capture, &QPushButton::clicked, this,
                 [this, key] { m_destination = static_cast<Key>(key); });
     }
+    m_followProgram = new QCheckBox(
+        QStringLiteral("Select the patch chosen on the D50 in the bank window"), this);
+    m_followProgram->setChecked(Settings::rctrl_FollowProgram());
+    layout->addWidget(m_followProgram, KeyCount, 0, 1, 4);
     layout->setColumnStretch(3, 1);
-    layout->setRowStretch(KeyCount, 1);
+    layout->setRowStretch(KeyCount + 1, 1);
 
     m_engine.SetCaptureTarget(m_registration.Handle());
 }
@@ -63,4 +68,5 @@ void Config_Remote::OnOk() {
     Settings::Set_rctrl_BankDown(m_notes[BankDown]);
     Settings::Set_rctrl_PatchDown(m_notes[PatchDown]);
     Settings::Set_rctrl_PatchUp(m_notes[PatchUp]);
+    Settings::Set_rctrl_FollowProgram(m_followProgram->isChecked());
 }

@@ -3,7 +3,8 @@
 // the page exists it is the engine's capture target: every key played on the MIDI input shows
 // its note name in the field last chosen with a Capture button ("Toggle:" at first). A device
 // change on the MIDI page reopens the engine, which then has no capture target, and the page
-// does not take it again.
+// does not take it again. Below the keys: whether a patch chosen on the D50 selects its slot
+// in the bank window the remote control steps through.
 
 #include "config/config_page.h"
 #include "midi/receiver_registration.h"
@@ -11,6 +12,7 @@
 #include <array>
 
 class MidiEngine;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
@@ -28,6 +30,7 @@ public:
     QLineEdit* Field(Key key) const { return m_fields[key]; }
     QPushButton* CaptureButton(Key key) const { return m_captureButtons[key]; }
     Key Destination() const { return m_destination; }
+    QCheckBox* FollowProgramBox() const { return m_followProgram; }
 
 private:
     void OnMessage(int message, int wParam);
@@ -40,5 +43,6 @@ private:
     // the lowest octave (C-1 .. B-1, notes 0..11) do not convert back to their notes.
     std::array<int, KeyCount> m_notes{};
     Key m_destination = Toggle;
+    QCheckBox* m_followProgram = nullptr;
     ReceiverRegistration m_registration;
 };

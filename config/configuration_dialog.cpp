@@ -1,5 +1,6 @@
 #include "config/configuration_dialog.h"
 
+#include "config/config_controllers.h"
 #include "config/config_midi.h"
 #include "config/config_misc.h"
 #include "config/config_printing.h"
@@ -34,8 +35,9 @@ ConfigurationDialog::ConfigurationDialog(MidiEngine& engine, MidiBackend& backen
     m_tabs->setUsesScrollButtons(false);
 
     // Empty holders first: a page comes into being only when its tab is shown.
-    for (const QString& caption : {QStringLiteral("MIDI"), QStringLiteral("File Preferences"),
-                                   QStringLiteral("Printing"), QStringLiteral("Remote Control")}) {
+    for (const QString& caption :
+         {QStringLiteral("MIDI"), QStringLiteral("File Preferences"), QStringLiteral("Printing"),
+          QStringLiteral("Remote Control"), QStringLiteral("Controllers")}) {
         auto* holder = new QWidget(m_tabs);
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -74,6 +76,10 @@ void ConfigurationDialog::CreatePage(int tab) {
         if (!m_remote)
             page = m_remote = new Config_Remote(m_engine, m_receivers, holder);
         break;
+    case ControllersTab:
+        if (!m_controllers)
+            page = m_controllers = new Config_Controllers(m_backend, holder);
+        break;
     default:
         break;
     }
@@ -85,7 +91,7 @@ void ConfigurationDialog::CreatePage(int tab) {
 
 void ConfigurationDialog::accept() {
     for (ConfigPage* page :
-         std::initializer_list<ConfigPage*>{m_midi, m_misc, m_printing, m_remote}) {
+         std::initializer_list<ConfigPage*>{m_midi, m_misc, m_printing, m_remote, m_controllers}) {
         if (page)
             page->OnOk();
     }

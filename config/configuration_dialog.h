@@ -1,14 +1,15 @@
 #pragma once
-// The "Configuration" dialog: four tabs, "MIDI", "File Preferences", "Printing" and "Remote
-// Control". A page is built when its tab is first shown and reads its settings then; OK lets
-// every page that was built store its values, Cancel stores nothing. The one exception is a
-// change of MIDI device, which the MIDI page stores and puts into effect at once; Cancel keeps
-// it.
+// The "Configuration" dialog: five tabs, "MIDI", "File Preferences", "Printing", "Remote
+// Control" and "Controllers". A page is built when its tab is first shown and reads its settings
+// then; OK lets every page that was built store its values, Cancel stores nothing. The one
+// exception is a change of MIDI device, which the MIDI page stores and puts into effect at once;
+// Cancel keeps it.
 
 #include "midi/finder/d50_finder.h"
 
 #include <QDialog>
 
+class Config_Controllers;
 class Config_Midi;
 class Config_Misc;
 class Config_Printing;
@@ -35,9 +36,10 @@ public:
     Config_Misc* MiscPage() const { return m_misc; }
     Config_Printing* PrintingPage() const { return m_printing; }
     Config_Remote* RemotePage() const { return m_remote; }
+    Config_Controllers* ControllersPage() const { return m_controllers; }
 
 private:
-    enum Tab { MidiTab, MiscTab, PrintingTab, RemoteTab };
+    enum Tab { MidiTab, MiscTab, PrintingTab, RemoteTab, ControllersTab };
     void CreatePage(int tab);
 
     MidiEngine& m_engine;
@@ -49,6 +51,7 @@ private:
     Config_Misc* m_misc = nullptr;
     Config_Printing* m_printing = nullptr;
     Config_Remote* m_remote = nullptr;
+    Config_Controllers* m_controllers = nullptr;
 };
 
 // The Configuration command: the dialog, modal over parent, on its first tab.

@@ -6,6 +6,7 @@
 #include "editor/morph/breed_window.h"
 #include "editor/morph/morph_panel.h"
 #include "editor/morph/partner_chooser.h"
+#include "editor/structure/structure_panel.h"
 #include "framework/framework_host.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -16,10 +17,12 @@
 CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& document)
     : DocumentFrame(services.host, document, {res::kPatchResource, kGeometryStep}),
       m_services(services), m_patchView(new CEditD50View(services, document, this)),
-      m_envelopes(new EnvelopePanel(document, m_patchView->Catalogue())),
+      m_envelopes(new EnvelopePanel(document, m_patchView->Catalogue(), services.controllers)),
       m_envelopeDock(new QDockWidget(QStringLiteral("Envelopes"), this)),
       m_morph(new MorphPanel(document)),
-      m_morphDock(new QDockWidget(QStringLiteral("Morph"), this)) {
+      m_morphDock(new QDockWidget(QStringLiteral("Morph"), this)),
+      m_structures(new StructurePanel(document, services.editBuffer)),
+      m_structureDock(new QDockWidget(QStringLiteral("Structures"), this)) {
     SetView(m_patchView);
     OnCommand(cmd::kPatchClose, [this] { CloseFrame(); });
 
@@ -40,6 +43,21 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
 
     connect(m_patchView, &QTreeWidget::currentItemChanged, m_envelopes,
             [this](QTreeWidgetItem* current) { m_envelopes->FollowItem(current); });
+    m_structureDock->setObjectName(QStringLiteral("structureDock"));
+    m_structureDock->setFeatures(m_envelopeDock->features());
+    m_structureDock->setAllowedAreas(m_envelopeDock->allowedAreas());
+    m_structureDock->setWidget(m_structures);
+    addDockWidget(Qt::RightDockWidgetArea, m_structureDock);
+    m_structureDock->setVisible(Settings::dims_StructShown() != 0);
+    connect(m_structureDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (isVisible() && !visible) {
+            Settings::Set_dims_StructShown(0);
+        }
+    });
+    OnCommand(
+        cmd::kStructures, [this] { ShowStructurePanel(!IsStructurePanelShown()); }, {},
+        [this] { return IsStructurePanelShown(); });
+
     OnCommand(
         cmd::kEnvelopes, [this] { ShowEnvelopePanel(!IsEnvelopePanelShown()); }, {},
         [this] { return IsEnvelopePanelShown(); });
@@ -116,6 +134,7 @@ CEditD50Frame::~CEditD50Frame() {
     delete m_breed;
     delete m_envelopeDock;
     delete m_morphDock;
+    delete m_structureDock;
 }
 
 bool CEditD50Frame::IsEnvelopePanelShown() const {
@@ -125,5 +144,15 @@ bool CEditD50Frame::IsEnvelopePanelShown() const {
 void CEditD50Frame::ShowEnvelopePanel(bool shown) {
     m_envelopeDock->setVisible(shown);
     Settings::Set_dims_EnvShown(shown ? 1 : 0);
+    UpdateCommandUI();
+}
+
+bool CEditD50Frame::IsStructurePanelShown() const {
+    return m_structureDock->isVisibleTo(this);
+}
+
+void CEditD50Frame::ShowStructurePanel(bool shown) {
+    m_structureDock->setVisible(shown);
+    Settings::Set_dims_StructShown(shown ? 1 : 0);
     UpdateCommandUI();
 }

@@ -6,6 +6,7 @@
 // Morph With... shows the Morph panel below the tree with the chosen second patch; Nudge Toward
 // and Nudge Away move the patch a step (morph_NudgePercent) toward or away from that patch, one
 // undo step each; Breed... opens a window of the patch's children.
+// Below it, in the same way, the structure panel of both tones.
 
 #include "editor/patch_services.h"
 #include "framework/document_frame.h"
@@ -22,6 +23,7 @@ class CEditD50Doc;
 class CEditD50View;
 class EnvelopePanel;
 class QDockWidget;
+class StructurePanel;
 
 class CEditD50Frame : public DocumentFrame {
     Q_OBJECT
@@ -48,6 +50,11 @@ public:
     // The Breed window of this patch, made at the first call and brought forward after.
     BreedWindow* ShowBreedWindow();
 
+    StructurePanel* Structures() const { return m_structures; }
+    QDockWidget* StructureDock() const { return m_structureDock; }
+    bool IsStructurePanelShown() const;
+    void ShowStructurePanel(bool shown);
+
 private:
     PatchServices m_services;
     CEditD50View* m_patchView;
@@ -56,4 +63,6 @@ private:
     MorphPanel* m_morph;
     QDockWidget* m_morphDock;
     QPointer<BreedWindow> m_breed;
+    StructurePanel* m_structures;
+    QDockWidget* m_structureDock;
 };

@@ -1,5 +1,7 @@
 #include "editor/edit_d50_view.h"
 
+#include "editor/controllers/controller_desk.h"
+#include "editor/controllers/controller_value.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/patch_folder.h"
 #include "editor/value_editor.h"
@@ -17,6 +19,8 @@
 #include "editor/edit_drag_controller.h"
 #endif
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <vector>
@@ -251,6 +255,9 @@ void CEditD50View::OnInitialUpdate() {
     // while it is half made; from now on every notice is a real one, and the first of them
     // (the new window coming to the front) plays the new patch.
     m_firstActivation = true;
+    if (m_services.controllers) {
+        m_services.controllers->SetPatchDocument(&GetDocument());
+    }
 }
 
 void CEditD50View::OnActivateView(bool activate) {
@@ -271,6 +278,9 @@ void CEditD50View::OnActivateView(bool activate) {
     }
     if (activate) {
         m_services.host.SetLastActivatedView(this);
+        if (m_services.controllers) {
+            m_services.controllers->SetPatchDocument(&GetDocument());
+        }
     }
     DocumentView::OnActivateView(activate);
 }
@@ -337,4 +347,32 @@ void CEditD50View::OnPatchOpen() {
     if (auto* opened = m_services.opener.OpenPatch(*chosen)) {
         opened->SendToEditBuffer();
     }
+}
+
+bool CEditD50View::LearnController(const QTreeWidgetItem* item) {
+    if (!m_services.controllers || !item || item->childCount() > 0) {
+        return false;
+    }
+    const int index = ItemByteIndex(item);
+    if (!IsControllable(m_catalogue[index])) {
+        return false;
+    }
+    m_services.controllers->Learn(index);
+    if (DocumentFrame* frame = GetParentFrame()) {
+        frame->SetMessageText(QStringLiteral("Move a controller to play ") + GetItemPath(item));
+    }
+    return true;
+}
+
+void CEditD50View::contextMenuEvent(QContextMenuEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->pos());
+    if (!m_services.controllers || !item || item->childCount() > 0 ||
+        !IsControllable(m_catalogue[ItemByteIndex(item)])) {
+        QTreeWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Learn Controller"), this,
+                   [this, item] { LearnController(item); });
+    menu.exec(event->globalPos());
 }

@@ -5,7 +5,8 @@
 // parameter path shows in the status bar; coming to the front after another bank or patch
 // window makes the D50 play this patch. Randomize, Open, Expand All and Collapse All arrive
 // here. The view follows its document's change notices: it relabels only the bytes a notice
-// names. While the window compares, the status bar says so and no editor opens.
+// names. While the window compares, the status bar says so and no editor opens. A leaf's
+// context menu offers Learn Controller: the next MIDI controller moved edits that parameter.
 //
 // Every item carries 32 bits of item data (role kItemDataRole): the byte index of a leaf in bits
 // 0-15 (0 for a group) and the node id in bits 16-31. Node ids count the items of a section in
@@ -72,9 +73,12 @@ public:
     void OnExpandAll();
     void OnCollapseAll();
     void OnRandomize();
+    // Learn Controller for the parameter of item; false for a group or a name.
+    bool LearnController(const QTreeWidgetItem* item);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void BuildTree();

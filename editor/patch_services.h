@@ -1,9 +1,11 @@
 #pragma once
 // What a patch window uses of the program around it: the framework's host, opening further
 // windows, the EditBuffer its document writes, for the note editor the engine's note capture
-// with the registry of its posted messages, and the other patches it can morph with. The
+// with the registry of its posted messages, the other patches it can morph with, and the
+// controllers that learn and play its parameters (none in tests that do not give them). The
 // application hands out its own; tests build a patch window with a plain host and recorders.
 
+class ControllerDesk;
 class DocumentOpener;
 class EditBufferWriter;
 class FrameworkHost;
@@ -18,4 +20,5 @@ struct PatchServices {
     NoteCapture& capture;
     ReceiverRegistry& receivers;
     PatchPartners& partners;
+    ControllerDesk* controllers = nullptr;
 };

@@ -16,6 +16,23 @@ inline constexpr int WM_MIDI_PROGRESS = 105;  // wParam: the packet's or the buf
 inline constexpr int WM_MIDI_DONE = 106;      // wParam: 0
 inline constexpr int WM_REMOTE_COMMAND = 109; // wParam: remote-control code 1..5
 inline constexpr int WM_NOTE_CAPTURED = 110;  // wParam: note number 0..127
+inline constexpr int WM_PROGRAM_CHANGE = 111; // wParam: program number 0..127
+inline constexpr int WM_CONTROL_CHANGE = 112; // wParam: see PackControlChange
+
+// A control change as WM_CONTROL_CHANGE carries it: channel 1..16, controller and value 0..127.
+struct ControlChange {
+    int channel = 1;
+    int controller = 0;
+    int value = 0;
+
+    bool operator==(const ControlChange&) const = default;
+};
+inline constexpr int PackControlChange(ControlChange change) {
+    return ((change.channel - 1) << 16) | (change.controller << 8) | change.value;
+}
+inline constexpr ControlChange UnpackControlChange(int wParam) {
+    return {((wParam >> 16) & 0x0F) + 1, (wParam >> 8) & 0x7F, wParam & 0x7F};
+}
 
 // Remote-control codes carried by WM_REMOTE_COMMAND.
 inline constexpr int kRemotePatchUp = 1;

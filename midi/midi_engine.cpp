@@ -1,9 +1,12 @@
 #include "midi/midi_engine.h"
 
 MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
-    : m_transport(backend, poster), m_streamer(m_transport), m_router(poster) {
+    : m_transport(backend, poster), m_streamer(m_transport), m_router(poster),
+      m_controllers(poster) {
     m_transport.SetNoteHandler(
         [this](int note, int velocity) { m_router.OnNoteOn(note, velocity); });
+    m_transport.SetChannelHandler(
+        [this](std::span<const std::uint8_t> message) { OnChannelMessage(message); });
     // The Upload dialog suspended the worker for its bank; the edits made in the meantime go
     // out when its chain ends, even when the dialog has gone.
     m_transport.SetChainEndHook([this] { m_streamer.ResumeStreaming(); });
@@ -25,6 +28,30 @@ void MidiEngine::ApplyOptions(const MidiOptions& options) {
     m_transport.ApplyOptions(options);
     m_streamer.ApplyOptions(options);
     m_router.ApplyOptions(options);
+    m_controllersOnD50Input = options.controllersOnD50Input;
+}
+
+void MidiEngine::OnChannelMessage(std::span<const std::uint8_t> message) {
+    constexpr std::uint8_t kProgramChange = 0xC0;
+    constexpr std::uint8_t kControlChange = 0xB0;
+    const int kind = message[0] & 0xF0;
+    const int channel = (message[0] & 0x0F) + 1;
+    if (kind == kProgramChange)
+        m_router.OnProgramChange(channel, message[1]);
+    else if (kind == kControlChange && m_controllersOnD50Input)
+        m_controllers.OnControlChange({channel, message[1], message[2]});
+}
+
+void MidiEngine::SetControllerTarget(ReceiverHandle target) {
+    m_controllers.SetTarget(target);
+}
+
+ReceiverHandle MidiEngine::ControllerTarget() const {
+    return m_controllers.Target();
+}
+
+void MidiEngine::TakeControllerEvent(const std::uint8_t* bytes, std::size_t length) {
+    m_controllers.TakeEvent(bytes, length);
 }
 
 MidiOptions MidiEngine::Options() const {

@@ -3,7 +3,8 @@
 // contract at the top of its header:
 // - MidiTransport: the devices, the paced send queue and the receive buffers;
 // - EditBufferStreamer: the EditBuffer and the worker that streams it to the D50;
-// - NoteRouter: note capture and the remote control.
+// - NoteRouter: note capture, the remote control and following the D50's program changes;
+// - ControllerRouter: the control changes of the controllers' port.
 // The engine opens and closes them in the right order and lends each caller the part it needs.
 //
 // Thread contract
@@ -16,6 +17,7 @@
 // a handle whose window has gone is dropped at delivery, so a closed window hears nothing.
 
 #include "midi/backends/midi_backend.h"
+#include "midi/controller_router.h"
 #include "midi/edit_buffer_streamer.h"
 #include "midi/edit_buffer_writer.h"
 #include "midi/message_poster.h"
@@ -25,6 +27,7 @@
 #include "midi/note_router.h"
 #include "model/patch_bank.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -105,6 +108,12 @@ public:
     void SetRemoteTarget(ReceiverHandle target);           // kNoReceiver clears
     ReceiverHandle CaptureTarget() const;
     ReceiverHandle RemoteTarget() const;
+    // Where control changes go: those of the D50's input when the options make it the
+    // controllers' port, and every event handed to TakeControllerEvent.
+    void SetControllerTarget(ReceiverHandle target); // kNoReceiver clears
+    ReceiverHandle ControllerTarget() const;
+    // One input event of a controllers' port of its own (any thread: that port's input thread).
+    void TakeControllerEvent(const std::uint8_t* bytes, std::size_t length);
 
     bool IsInputOpen() const;
     bool IsOutputOpen() const;
@@ -128,9 +137,14 @@ public:
     bool IsStreamingWorkerRunning() const;
 
 private:
+    // A channel message of the D50's input other than a note-on (input thread).
+    void OnChannelMessage(std::span<const std::uint8_t> message);
+
     mutable std::mutex m_optionsMutex;
     MidiOptions m_options;
     MidiTransport m_transport;
     EditBufferStreamer m_streamer;
     NoteRouter m_router;
+    ControllerRouter m_controllers;
+    std::atomic<bool> m_controllersOnD50Input{false};
 };

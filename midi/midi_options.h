@@ -24,6 +24,10 @@ struct MidiOptions {
     int packetDelayMs = 0;   // the pause after each paced packet, plus 1 ms
     int updateFrequency = 5; // streaming periods a second
     RemoteControlKeys remoteKeys;
+    // A program change from the D50 (on its channel) selects that slot in the remote target.
+    bool followProgramChange = true;
+    // The controllers' port is the D50's input: its control changes go to the controller target.
+    bool controllersOnD50Input = false;
 
     bool operator==(const MidiOptions&) const = default;
 };

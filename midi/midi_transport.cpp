@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint8_t kNoteOnStatus = 0x90;
 constexpr std::uint8_t kStatusMask = 0xF0;
+constexpr std::uint8_t kSystemStatus = 0xF0;
 
 } // namespace
 
@@ -36,6 +37,10 @@ void MidiTransport::SetErrorHook(ErrorHook hook) {
 
 void MidiTransport::SetNoteHandler(NoteHandler handler) {
     m_noteHandler = std::move(handler);
+}
+
+void MidiTransport::SetChannelHandler(ChannelHandler handler) {
+    m_channelHandler = std::move(handler);
 }
 
 void MidiTransport::SetChainEndHook(ChainEndHook hook) {
@@ -332,10 +337,13 @@ void MidiTransport::OnMessage(std::span<const std::uint8_t> message) {
         OnSystemExclusive(message.data(), message.size());
         return;
     }
-    // Note-on on any channel; everything else (note-off, controllers, ...) is ignored. The
-    // splitter hands over only whole messages, so a note-on has its two data bytes.
-    if ((message[0] & kStatusMask) == kNoteOnStatus && m_noteHandler)
-        m_noteHandler(message[1], message[2]);
+    // The splitter hands over only whole messages, so a note-on has its two data bytes.
+    if ((message[0] & kStatusMask) == kNoteOnStatus) {
+        if (m_noteHandler)
+            m_noteHandler(message[1], message[2]);
+    } else if (message[0] < kSystemStatus && m_channelHandler) {
+        m_channelHandler(message);
+    }
 }
 
 void MidiTransport::OnSystemExclusive(const std::uint8_t* bytes, std::size_t length) {

@@ -6,8 +6,8 @@
 // Thread contract
 // ---------------
 // UI thread: Open, StopSending, Close, ApplyOptions, StartReceive, AbandonReceive,
-//   ReceivedBuffer, SetErrorHook, SetNoteHandler, SetChainEndHook (the last three before
-//   Open). The error hook runs on the UI thread, inside Open.
+//   ReceivedBuffer, SetErrorHook, SetNoteHandler, SetChannelHandler, SetChainEndHook (the
+//   last four before Open). The error hook runs on the UI thread, inside Open.
 // Any thread: Send, SendBank, RequestData, SendHandshake (the streaming worker sends too), the
 //   state accessors, and ApplyOptions (on the thread that stores a setting).
 // Output thread (started by Open when the output opened, joined by Close): hands the packet
@@ -18,7 +18,8 @@
 //   MidiBackend::SendMessage, so exactly one packet is ever in the output.
 // Input callbacks (the backend's thread): split each event into its messages (a pure function,
 //   no state shared with other threads), copy System Exclusive bytes into the armed receive
-//   buffers and post; hand note-ons to the note handler. They never call window code.
+//   buffers and post; hand note-ons to the note handler and other channel messages to the
+//   channel handler. They never call window code.
 //
 // Locks: m_sendMutex guards the send ring, head, tail, busy flag, send target and the output
 // thread's stop flag; m_receiveMutex the receive ring, index, busy flag, countdown, size and
@@ -54,6 +55,8 @@ public:
 
     using ErrorHook = std::function<void(const std::string& message)>;
     using NoteHandler = std::function<void(int note, int velocity)>;
+    // A whole channel message other than a note-on (program change, control change, ...).
+    using ChannelHandler = std::function<void(std::span<const std::uint8_t> message)>;
     using ChainEndHook = std::function<void()>;
 
     // The backend and the poster must outlive the transport.
@@ -64,7 +67,8 @@ public:
 
     void SetErrorHook(ErrorHook hook);        // Open's failure texts; the default writes to stderr
     void SetNoteHandler(NoteHandler handler); // every note-on, velocity 0 included
-    void SetChainEndHook(ChainEndHook hook);  // the end of a chain that had a target
+    void SetChannelHandler(ChannelHandler handler);
+    void SetChainEndHook(ChainEndHook hook); // the end of a chain that had a target
 
     // Devices, device ID and packet delay; the devices take effect at the next Open.
     void ApplyOptions(const MidiOptions& options);
@@ -125,6 +129,7 @@ private:
     MessagePoster& m_poster;
     ErrorHook m_errorHook;
     NoteHandler m_noteHandler;
+    ChannelHandler m_channelHandler;
     ChainEndHook m_chainEndHook;
 
     // Options.

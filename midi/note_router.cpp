@@ -5,6 +5,15 @@ NoteRouter::NoteRouter(MessagePoster& poster) : m_poster(poster) {}
 void NoteRouter::ApplyOptions(const MidiOptions& options) {
     std::lock_guard lock(m_mutex);
     m_keys = options.remoteKeys;
+    m_d50Channel = options.d50Channel;
+    m_followProgramChange = options.followProgramChange;
+}
+
+void NoteRouter::OnProgramChange(int channel, int program) {
+    std::lock_guard lock(m_mutex);
+    const ReceiverHandle remote = m_remoteTarget;
+    if (m_followProgramChange && channel == m_d50Channel && remote != kNoReceiver)
+        m_poster.Post(remote, WM_PROGRAM_CHANGE, program);
 }
 
 void NoteRouter::OnNoteOn(int note, int velocity) {

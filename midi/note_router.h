@@ -1,10 +1,12 @@
 #pragma once
 // Where a note-on from the instrument goes: to the window capturing a note, and, while the
-// remote control's toggle key is held, to the remote-control target as a command.
+// remote control's toggle key is held, to the remote-control target as a command. A program
+// change from the instrument (the player chose a patch on its panel) goes to the remote-control
+// target too, when the options ask for it.
 //
 // Thread contract
 // ---------------
-// Input thread (the backend's): OnNoteOn, which only posts.
+// Input thread (the backend's): OnNoteOn and OnProgramChange, which only post.
 // UI thread: SetCaptureTarget, SetRemoteTarget, Reset.
 // Any thread: ApplyOptions (on the thread that stores a setting), the accessors.
 //
@@ -28,6 +30,8 @@ public:
 
     // A note-on as it arrived; velocity 0 is the release a keyboard sends.
     void OnNoteOn(int note, int velocity);
+    // A program change on channel 1..16; only the D50's channel counts.
+    void OnProgramChange(int channel, int program);
 
     // Forgets the held toggle and the capture target, as a reopened MIDI input must.
     void Reset();
@@ -42,6 +46,8 @@ private:
     MessagePoster& m_poster;
     mutable std::mutex m_mutex;
     RemoteControlKeys m_keys;
+    int m_d50Channel = 1;
+    bool m_followProgramChange = true;
     bool m_toggleHeld = false;
     std::atomic<ReceiverHandle> m_captureTarget{kNoReceiver};
     std::atomic<ReceiverHandle> m_remoteTarget{kNoReceiver};

@@ -138,6 +138,8 @@ constexpr std::array kPatchEdit{
 constexpr std::array kPatchView{
     MenuItem{cmd::kEnvelopes, "&Envelopes\tCtrl+E",
              "Shows or hides the envelope graphs beside the tree\nEnvelopes"},
+    MenuItem{cmd::kStructures, "&Structures",
+             "Shows or hides the tones' structures beside the tree\nStructures"},
 };
 constexpr std::array kPatchMenus{
     Menu{"&File", kPatchFile},

@@ -73,6 +73,7 @@ inline constexpr int kMorphWith = 32870;
 inline constexpr int kNudgeToward = 32871;
 inline constexpr int kNudgeAway = 32872;
 inline constexpr int kBreed = 32873;
+inline constexpr int kStructures = 32890; // the structure panel of a patch window, on and off
 
 } // namespace cmd
 

@@ -363,6 +363,13 @@ void Settings::Set_dims_EnvDX(int value) {
     SetInt(kSubkey10, QStringLiteral("dims_EnvDX"), value);
 }
 
+int Settings::dims_StructShown() {
+    return GetInt(kSubkey10, QStringLiteral("dims_StructShown"), 0);
+}
+void Settings::Set_dims_StructShown(int value) {
+    SetInt(kSubkey10, QStringLiteral("dims_StructShown"), value);
+}
+
 int Settings::library_DX() {
     return GetInt(kSubkey10, QStringLiteral("library_DX"), 1000);
 }
@@ -501,4 +508,32 @@ QString Settings::print_Font() {
 }
 void Settings::Set_print_Font(const QString& value) {
     SetString(kSubkey12, QStringLiteral("print_Font"), value);
+}
+
+bool Settings::rctrl_FollowProgram() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_FollowProgram"), 1) > 0;
+}
+void Settings::Set_rctrl_FollowProgram(bool value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_FollowProgram"), value ? 1 : 0);
+}
+
+int Settings::ctl_InDevice() {
+    return GetInt(kSubkey19, QStringLiteral("ctl_InDevice"), -1);
+}
+void Settings::Set_ctl_InDevice(int value) {
+    SetInt(kSubkey19, QStringLiteral("ctl_InDevice"), value);
+}
+
+int Settings::ctl_Count() {
+    return GetInt(kSubkey19, QStringLiteral("ctl_Count"), 0);
+}
+void Settings::Set_ctl_Count(int value) {
+    SetInt(kSubkey19, QStringLiteral("ctl_Count"), value);
+}
+
+QString Settings::ctl_Assignment(int number) {
+    return GetString(kSubkey19, QStringLiteral("ctl_Assignment%1").arg(number), QString());
+}
+void Settings::Set_ctl_Assignment(int number, const QString& value) {
+    SetString(kSubkey19, QStringLiteral("ctl_Assignment%1").arg(number), value);
 }

@@ -90,6 +90,9 @@ public:
     static void Set_dims_EnvShown(int value);
     static int dims_EnvDX();
     static void Set_dims_EnvDX(int value);
+    // Whether a patch window shows its structure panel; off until the user turns it on.
+    static int dims_StructShown();
+    static void Set_dims_StructShown(int value);
     // The Library window: its size, its details pane (shown, width) and its table's columns
     // ("visual:width" for each column in the model's order, as LibraryWindow writes them).
     static int library_DX();
@@ -132,6 +135,19 @@ public:
     // instrument is lost. On unless turned off. Stored as 0 or 1.
     static bool library_KeepSnapshots();
     static void Set_library_KeepSnapshots(bool value);
+    // A program change from the D50 selects that slot in the remote-control target. On unless
+    // turned off. Stored as 0 or 1.
+    static bool rctrl_FollowProgram();
+    static void Set_rctrl_FollowProgram(bool value);
+    // The controllers' input port: a number of the same list as midi_InDevice (equal to it: the
+    // D50's own input), or -1 for none.
+    static int ctl_InDevice();
+    static void Set_ctl_InDevice(int value);
+    // The controller assignments (see ControllerAssignments): their count, and each as text.
+    static int ctl_Count();
+    static void Set_ctl_Count(int value);
+    static QString ctl_Assignment(int number); // number 1..ctl_Count
+    static void Set_ctl_Assignment(int number, const QString& value);
 
     // The parameter groups that Morph, Breed and Nudge leave alone, one bit a group in the
     // model's order; the model's default locks until the musician changes them.

@@ -404,6 +404,13 @@ void SimulatedD50::NoteOn(int note, int velocity) {
           static_cast<std::uint8_t>(velocity & 0x7F)});
 }
 
+void SimulatedD50::SendProgramChange(int slot) {
+    constexpr std::uint8_t kProgramChange = 0xC0;
+    const auto channel = static_cast<std::uint8_t>(DeviceId() & 0x0F);
+    Send({static_cast<std::uint8_t>(kProgramChange | channel),
+          static_cast<std::uint8_t>(slot & 0x7F)});
+}
+
 void SimulatedD50::NoteOff(int note) {
     NoteOn(note, 0);
 }

@@ -133,6 +133,9 @@ public:
     // Choosing a patch on the panel: patch `slot` (0..63, 11..88 on the D50) of internal
     // memory becomes the temporary patch. False for a slot out of range.
     bool SelectPatch(int slot);
+    // What the D50 sends on choosing patch `slot` on its panel: a program change with the slot
+    // number (0..63) on its basic channel.
+    void SendProgramChange(int slot);
 
     std::array<std::uint8_t, kTemporaryPatchSize> TemporaryPatch() const;
     std::vector<std::uint8_t> Memory() const;

@@ -222,7 +222,9 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         const int number = slot ? *slot % 10 : 0;
         if (!slot || bank < 1 || bank > 8 || number < 1 || number > 8)
             return "error select takes a patch 11..88";
-        m_d50.SelectPatch((bank - 1) * 8 + number - 1);
+        const int chosen = (bank - 1) * 8 + number - 1;
+        m_d50.SelectPatch(chosen);
+        m_d50.SendProgramChange(chosen);
         return "ok select " + words[1];
     }
     if ((command == "exclusive" || command == "sensing") && arguments == 1 &&

@@ -1,12 +1,15 @@
 #include "editor/envelope/envelope_graph.h"
 
+#include "editor/controllers/controller_desk.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/param_step_text.h"
 #include "editor/patch_change.h"
 #include "model/param_catalogue.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -254,4 +257,32 @@ bool EnvelopeGraph::focusNextPrevChild(bool next) {
         }
     }
     return QWidget::focusNextPrevChild(next);
+}
+
+std::vector<int> EnvelopeGraph::LearnableBytes(int point) const {
+    std::vector<int> bytes;
+    if (point < 0 || point >= m_shape.PointCount()) {
+        return bytes;
+    }
+    for (const int index : {m_shape.Point(point).timeIndex, m_shape.Point(point).levelIndex}) {
+        if (index != EnvelopePoint::kNone) {
+            bytes.push_back(index);
+        }
+    }
+    return bytes;
+}
+
+void EnvelopeGraph::contextMenuEvent(QContextMenuEvent* event) {
+    const int point = PointAt(event->pos());
+    if (!m_controllers || point == kNoPoint) {
+        EnvelopePlot::contextMenuEvent(event);
+        return;
+    }
+    SelectPoint(point);
+    QMenu menu(this);
+    for (const int index : LearnableBytes(point)) {
+        menu.addAction(QStringLiteral("Learn Controller: ") + ParamStepText(index), this,
+                       [this, index] { m_controllers->Learn(index); });
+    }
+    menu.exec(event->globalPos());
 }

@@ -14,12 +14,16 @@
 // Every change goes through the patch document at once, so the D50 plays it while the point
 // moves. One drag is one undo step named by the parameters it changed; so is a run of keys on
 // one point, until another point is selected or the bytes are changed elsewhere. The graph
-// redraws when a change notice touches its bytes. UI thread only.
+// redraws when a change notice touches its bytes. A point's context menu offers Learn Controller
+// for its time and its level. UI thread only.
 
 #include "editor/edit_session.h"
 #include "envelope/envelope_plot.h"
 
+#include <vector>
+
 class CEditD50Doc;
+class ControllerDesk;
 class ParamCatalogue;
 struct PatchChange;
 
@@ -34,6 +38,10 @@ public:
     // The point whose time or level byte is index; kNoPoint when none.
     int PointOfByte(int index) const;
     bool IsDragging() const { return m_dragging; }
+    // Where Learn Controller goes; none leaves the context menu out.
+    void SetControllers(ControllerDesk* controllers) { m_controllers = controllers; }
+    // The byte indexes the context menu of point offers to learn (its time, its level).
+    std::vector<int> LearnableBytes(int point) const;
 
     // Redraws when the change touches this envelope's bytes.
     void OnPatchChanged(const PatchChange& change);
@@ -47,6 +55,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     int PointAt(const QPointF& position) const;
@@ -61,6 +70,7 @@ private:
     void BeginSession();
 
     CEditD50Doc& m_document;
+    ControllerDesk* m_controllers = nullptr;
     bool m_dragging = false;
     // Cursor to point, kept through a drag so that the point does not jump to the cursor.
     QPointF m_grabOffset;

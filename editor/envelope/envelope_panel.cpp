@@ -17,12 +17,15 @@ constexpr int kRows = 3; // pitch, TVF, TVA
 } // namespace
 
 EnvelopePanel::EnvelopePanel(CEditD50Doc& document, const ParamCatalogue& catalogue,
-                             QWidget* parent)
+                             ControllerDesk* controllers, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("envelopePanel"));
     const auto makeGraph = [&](EnvelopeKind kind, int tone, int partial) {
-        return new EnvelopeGraph(document, catalogue, kind, EnvelopeBlock(kind, tone, partial),
-                                 EnvelopeTitle(kind, tone, partial), this);
+        auto* graph =
+            new EnvelopeGraph(document, catalogue, kind, EnvelopeBlock(kind, tone, partial),
+                              EnvelopeTitle(kind, tone, partial), this);
+        graph->SetControllers(controllers);
+        return graph;
     };
     for (int tone = 0; tone < 2; ++tone) {
         m_pitch[static_cast<std::size_t>(tone)] = makeGraph(EnvelopeKind::Pitch, tone, 0);

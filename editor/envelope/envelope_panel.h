@@ -11,6 +11,7 @@
 #include <array>
 
 class CEditD50Doc;
+class ControllerDesk;
 class EnvelopeGraph;
 class ParamCatalogue;
 class QTreeWidgetItem;
@@ -23,8 +24,9 @@ public:
     // Below this width a column of graphs gets hard to read.
     static constexpr int kMinColumnWidth = 190;
 
+    // controllers: where the graphs' Learn Controller goes; none leaves it out.
     EnvelopePanel(CEditD50Doc& document, const ParamCatalogue& catalogue,
-                  QWidget* parent = nullptr);
+                  ControllerDesk* controllers = nullptr, QWidget* parent = nullptr);
 
     // tone 0 upper, 1 lower; partial 0 or 1.
     EnvelopeGraph* PitchGraph(int tone) const;

@@ -3,7 +3,9 @@
 // not crash, must not read or write outside its buffers, and must keep its memory bounded by
 // its rings. The splitter that cuts each event into messages must hand over only whole
 // messages: a short one with its status and data bytes only, System Exclusive from F0 to its
-// first F7 or to the end of the event.
+// first F7 or to the end of the event. The same events reach the controllers' path, from the
+// D50's input and as a port of their own: every control change posted must unpack to a channel
+// 1..16 and data bytes.
 //
 // Input: byte 0 selects the receive (bit 0: arm one; bits 1-2: buffer size), byte 1 the buffer
 // count; then messages, each a two-byte little-endian length and that many bytes.
@@ -24,12 +26,16 @@ namespace {
 constexpr ReceiverHandle kDialog = 1;
 constexpr ReceiverHandle kPage = 2;
 constexpr ReceiverHandle kBankView = 3;
+constexpr ReceiverHandle kControllerDesk = 4;
 
 // Keeps the reported receive slots of one run, so that the harness reads them back as the
 // Download dialog would; bounded because a run reports at most 256 buffers.
 class SlotPoster : public MessagePoster {
 public:
     void Post(ReceiverHandle target, int message, int wParam) override {
+        if (message == WM_CONTROL_CHANGE &&
+            PackControlChange(UnpackControlChange(wParam)) != wParam)
+            std::abort();
         std::lock_guard lock(m_mutex);
         if (target == kDialog && message == WM_MIDI_PROGRESS && m_slots.size() < 4096)
             m_slots.push_back(wParam);
@@ -57,6 +63,10 @@ struct Harness {
         engine.Open();
         engine.SetCaptureTarget(kPage);
         engine.SetRemoteTarget(kBankView);
+        engine.SetControllerTarget(kControllerDesk);
+        MidiOptions options = engine.Options();
+        options.controllersOnD50Input = true;
+        engine.ApplyOptions(options);
     }
 };
 
@@ -131,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         length = std::min(length, size - offset);
         CheckSplit(data + offset, length);
         harness.backend.DeliverInput(data + offset, length);
+        harness.engine.TakeControllerEvent(data + offset, length);
         offset += length;
 
         unsigned sum = 0;

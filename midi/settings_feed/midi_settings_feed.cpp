@@ -12,9 +12,16 @@ namespace {
 // Each setting the engine runs on, and how to read it into the options: a stored value is read
 // again alone, since a read of a missing value also stores its default.
 using Reader = void (*)(MidiOptions&);
-const std::array<std::pair<QLatin1String, Reader>, 10> kReaders{{
+const std::array<std::pair<QLatin1String, Reader>, 12> kReaders{{
     {QLatin1String("midi_InDevice"),
-     [](MidiOptions& o) { o.inputDevice = Settings::midi_InDevice(); }},
+     [](MidiOptions& o) {
+         o.inputDevice = Settings::midi_InDevice();
+         o.controllersOnD50Input = Settings::ctl_InDevice() == o.inputDevice;
+     }},
+    {QLatin1String("ctl_InDevice"),
+     [](MidiOptions& o) { o.controllersOnD50Input = Settings::ctl_InDevice() == o.inputDevice; }},
+    {QLatin1String("rctrl_FollowProgram"),
+     [](MidiOptions& o) { o.followProgramChange = Settings::rctrl_FollowProgram(); }},
     {QLatin1String("midi_OutDevice"),
      [](MidiOptions& o) { o.outputDevice = Settings::midi_OutDevice(); }},
     {QLatin1String("midi_D50Channel"),

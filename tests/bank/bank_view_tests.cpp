@@ -296,6 +296,29 @@ TEST_F(BankViewTest, RemoteNotesFromTheInstrumentStepThroughTheActiveBank) {
     EXPECT_EQ(view.CurrentItem(), before + 1);
 }
 
+TEST_F(BankViewTest, APatchChosenOnTheD50SelectsItsSlotWithoutSendingItBack) {
+    CVexalView& view = ViewOf(frame);
+    ASSERT_EQ(Engine().RemoteTarget(), view.ReceiverId());
+    NewPacketsWhenQuiet();
+    backend->D50().SendProgramChange(12);
+    EXPECT_TRUE(UiEventually([&] { return view.CurrentItem() == 12; }));
+    EXPECT_TRUE(view.topLevelItem(12)->isSelected());
+    EXPECT_EQ(NewPacketsWhenQuiet(), 0u);
+
+    // Only that selection kept quiet: the next row plays as ever.
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(view.CurrentItem(), 13);
+    EXPECT_GT(NewPacketsWhenQuiet(), 0u);
+
+    // Programs past the bank, and any program while the setting is off, change nothing.
+    backend->D50().SendProgramChange(100);
+    Settings::Set_rctrl_FollowProgram(false);
+    backend->D50().SendProgramChange(3);
+    backend->WaitInputIdle();
+    ProcessEvents();
+    EXPECT_EQ(view.CurrentItem(), 13);
+}
+
 TEST_F(BankViewAppTest, OpenBringsAnUnchangedFileForwardAndOpensAChangedOneAgain) {
     CVexalDoc saved(Services());
     saved.OnNewDocument();

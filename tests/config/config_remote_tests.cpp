@@ -2,6 +2,7 @@
 
 #include "config_fixture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -66,6 +67,19 @@ TEST_F(ConfigRemoteTest, CapturedNotesGoToTheChosenFieldAndOkStoresThem) {
     EXPECT_EQ(home.RawValue("1.9", "rctrl_BankDown"), QStringLiteral("69"));
     EXPECT_EQ(home.RawValue("1.9", "rctrl_PatchUp"), QStringLiteral("64"));
     EXPECT_EQ(home.RawValue("1.9", "rctrl_PatchDown"), QStringLiteral("65"));
+}
+
+TEST_F(ConfigRemoteTest, FollowingTheD50sPatchChoiceIsOnUntilTurnedOff) {
+    {
+        Config_Remote page(engine, receivers);
+        EXPECT_TRUE(page.FollowProgramBox()->isChecked());
+        page.FollowProgramBox()->setChecked(false);
+        page.OnOk();
+    }
+    EXPECT_EQ(home.RawValue("1.9", "rctrl_FollowProgram"), QStringLiteral("0"));
+    EXPECT_FALSE(engine.Options().followProgramChange);
+    Config_Remote again(engine, receivers);
+    EXPECT_FALSE(again.FollowProgramBox()->isChecked());
 }
 
 TEST_F(ConfigRemoteTest, KeysOfTheLowestOctaveAreStoredAsPlayed) {

@@ -22,8 +22,9 @@ protected:
 
 TEST_F(ConfigurationDialogTest, FourTabsInOrderAndOnlyTheFirstPageBuilt) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration"));
-    ASSERT_EQ(dialog.Tabs()->count(), 4);
-    const QStringList captions = {"MIDI", "File Preferences", "Printing", "Remote Control"};
+    ASSERT_EQ(dialog.Tabs()->count(), 5);
+    const QStringList captions = {"MIDI", "File Preferences", "Printing", "Remote Control",
+                                  "Controllers"};
     for (int tab = 0; tab < 4; ++tab)
         EXPECT_EQ(dialog.Tabs()->tabText(tab), captions[tab]);
     EXPECT_EQ(dialog.Tabs()->currentIndex(), 0);

@@ -1,5 +1,6 @@
 #include "tests/editor/editor_fixture.h"
 
+#include "editor/controllers/controller_desk.h"
 #include "editor/patch_template.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
@@ -39,10 +40,11 @@ EditorTest::EditorTest(Services services) {
         m_poster = std::make_unique<QtMessagePoster>(*m_receivers);
         m_engine = std::make_unique<MidiEngine>(*m_backend, *m_poster);
         m_settingsFeed = std::make_unique<MidiSettingsFeed>(*m_engine);
+        m_controllers = std::make_unique<ControllerDesk>(*m_engine, *m_receivers);
         m_host = std::make_unique<FrameworkHost>();
         m_opener = std::make_unique<PatchOnlyOpener>();
-        m_patchKind =
-            MakePatchTemplate({*m_host, *m_opener, *m_engine, *m_engine, *m_receivers, partners});
+        m_patchKind = MakePatchTemplate({*m_host, *m_opener, *m_engine, *m_engine, *m_receivers,
+                                         partners, m_controllers.get()});
         m_opener->patchKind = m_patchKind.get();
     }
 
@@ -70,6 +72,7 @@ EditorTest::~EditorTest() {
             delete document->Frame();
         }
         m_patchKind.reset();
+        m_controllers.reset();
         m_settingsFeed.reset();
         m_engine.reset();
     }
@@ -92,6 +95,10 @@ DocumentOpener& EditorTest::Opener() const {
 
 DocumentTemplate& EditorTest::PatchKind() const {
     return m_app ? *m_app->PatchTemplate() : *m_patchKind;
+}
+
+ControllerDesk& EditorTest::Controllers() const {
+    return m_app ? *m_app->Controllers() : *m_controllers;
 }
 
 CEditD50Frame* EditorTest::NewPatchWindow() {

@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 
+class ControllerDesk;
 class MidiEngine;
 class MidiSettingsFeed;
 class QtMessagePoster;
@@ -71,6 +72,7 @@ protected:
     FrameworkHost& Host() const;
     DocumentOpener& Opener() const;
     DocumentTemplate& PatchKind() const;
+    ControllerDesk& Controllers() const;
     // The application, with Services::Application only.
     CVexalApp* App() const { return m_app.get(); }
 
@@ -119,6 +121,7 @@ private:
     std::unique_ptr<QtMessagePoster> m_poster;
     std::unique_ptr<MidiEngine> m_engine;
     std::unique_ptr<MidiSettingsFeed> m_settingsFeed;
+    std::unique_ptr<ControllerDesk> m_controllers;
     std::unique_ptr<FrameworkHost> m_host;
     std::unique_ptr<PatchOnlyOpener> m_opener;
     std::unique_ptr<DocumentTemplate> m_patchKind;

@@ -7,6 +7,10 @@
 #include "tests/tools/midi_integration/jack_test.h"
 
 #include "app/vexal_app.h"
+#include "bank/vexal_doc.h"
+#include "bank/vexal_frame.h"
+#include "bank/vexal_view.h"
+#include "editor/controllers/controller_desk.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
 #include "editor/edit_d50_view.h"
@@ -16,6 +20,7 @@
 #include "framework/app_messages.h"
 #include "framework/document_frame.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "midi/controller_port.h"
 #include "midi/midi_engine.h"
 #include "settings/settings.h"
 
@@ -26,6 +31,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstdio>
 
 VEXAL_GUI_TEST_ENVIRONMENT();
 
@@ -165,6 +171,53 @@ TEST_F(EditorOverJack, AnEnvelopePointDraggedInThePanelReachesTheTemporaryPatch)
         },
         kPeriodAndMargin));
     EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
+}
+
+TEST_F(EditorOverJack, ALearnedControllerOnAPortOfItsOwnSweepsTheTemporaryPatch) {
+    constexpr int kCutoff = 13;
+    ASSERT_TRUE(EventuallyWithEvents([&] { return simulator->Patch().size() == 448; }, 5s));
+    const std::string knobsName = UniqueSimulatorName();
+    D50SimProcess knobs(D50SimPath(), {"--jack", "--name", knobsName});
+    ASSERT_TRUE(knobs.IsReady()) << knobs.StartError();
+    const int port = WaitForDevice([&] { return app->Backend().InputDevices(); }, knobsName);
+    ASSERT_GE(port, 0);
+    Settings::Set_ctl_InDevice(port);
+    ASSERT_TRUE(app->ControllersPort().IsOpen());
+
+    const auto turn = [&knobs](int status, int controller, int value) {
+        char line[32];
+        std::snprintf(line, sizeof line, "raw %02X %02X %02X", status, controller, value);
+        ASSERT_EQ(knobs.Command(line), "ok raw 3 bytes");
+    };
+    ASSERT_TRUE(View().LearnController(View().LeafItem(kCutoff)));
+    turn(0xB2, 74, 0);
+    ASSERT_TRUE(EventuallyWithEvents(
+        [&] { return app->Controllers()->LearningByte() == ControllerDesk::kNotLearning; }, 10s));
+
+    for (int value = 0; value < 127; ++value)
+        turn(0xB2, 74, value);
+    // Another channel and another controller, then the top: the top arrives after them.
+    turn(0xB3, 74, 0);
+    turn(0xB2, 75, 0);
+    turn(0xB2, 74, 127);
+    CEditD50Doc& document = View().GetDocument();
+    EXPECT_TRUE(EventuallyWithEvents([&] { return document.GetByte(kCutoff) == 100; }, 10s));
+    EXPECT_TRUE(
+        EventuallyWithEvents([&] { return simulator->Patch()[kCutoff] == 100; }, kPeriodAndMargin));
+    EXPECT_EQ(document.UndoStack().count(), 1);
+    EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
+}
+
+TEST_F(EditorOverJack, APatchChosenOnTheInstrumentSelectsItsSlotInTheBankWindow) {
+    Document* bank = app->OpenBank();
+    ASSERT_NE(bank, nullptr);
+    auto* bankFrame = static_cast<CVexalFrame*>(bank->Frame());
+    QApplication::setActiveWindow(bankFrame);
+    CVexalView& view = *bankFrame->BankView();
+    ASSERT_TRUE(EventuallyWithEvents(
+        [&] { return app->Engine().RemoteTarget() == view.ReceiverId(); }, 5s));
+    ASSERT_EQ(simulator->Command("select 23"), "ok select 23");
+    EXPECT_TRUE(EventuallyWithEvents([&] { return view.CurrentItem() == 10; }, 10s));
 }
 
 } // namespace

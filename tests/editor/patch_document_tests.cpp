@@ -412,7 +412,8 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
                          "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
                          "Morph &With...|Nudge &Toward|Nudge A&way|&Breed...|Co&mpare\tCtrl+M",
-                         "&View:|&Envelopes\tCtrl+E",
+                         "&View:|&Envelopes\tCtrl+E|"
+                         "&Structures",
                          "&Help:|&Index|-|&About Vexal...",
                      }));
     const struct {

@@ -88,7 +88,7 @@ Qt::DropAction ScriptedDrag::Deliver(const QMimeData& mime, Qt::DropActions acti
 
 void ExchangeTest::SetUp() {
     QGuiApplication::clipboard()->clear();
-    patchKind = MakePatchTemplate({host, opener, *engine, *engine, receivers, partners});
+    patchKind = MakePatchTemplate({host, opener, *engine, *engine, receivers, partners, nullptr});
     opener.patchKind = patchKind.get();
     ASSERT_TRUE(Start());
     bankFrame = BankFrames().front();

@@ -107,8 +107,10 @@ TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
         EXPECT_EQ(answer, row.answer) << "command \"" << row.command << "\"";
         EXPECT_EQ(answer.find('\n'), std::string::npos);
     }
+    // Choosing a patch sends its program change, as the D50's panel does.
     EXPECT_THAT(sent, ElementsAre(Bytes{0x95, 60, 64}, Bytes{0x95, 61, 127}, Bytes{0x95, 61, 0},
-                                  Bytes{0xF8}, Bytes{0xF0, 0x41, 0x05, 0xF7}));
+                                  Bytes{0xF8}, Bytes{0xF0, 0x41, 0x05, 0xF7}, Bytes{0xC5, 0},
+                                  Bytes{0xC5, 63}));
     EXPECT_FALSE(console.QuitRequested());
     EXPECT_EQ(console.Execute("quit"), "ok quit");
     EXPECT_TRUE(console.QuitRequested());

@@ -1,0 +1,36 @@
+#include "midi/controller_router.h"
+
+#include "midi/midi_event_splitter.h"
+
+#include <span>
+
+namespace {
+
+constexpr std::uint8_t kControlChangeKind = 0xB0;
+constexpr std::uint8_t kRouterStatusMask = 0xF0;
+constexpr std::uint8_t kRouterChannelMask = 0x0F;
+
+} // namespace
+
+ControllerRouter::ControllerRouter(MessagePoster& poster) : m_poster(poster) {}
+
+void ControllerRouter::OnControlChange(ControlChange change) {
+    const ReceiverHandle target = m_target;
+    if (target != kNoReceiver)
+        m_poster.Post(target, WM_CONTROL_CHANGE, PackControlChange(change));
+}
+
+void ControllerRouter::TakeEvent(const std::uint8_t* bytes, std::size_t length) {
+    SplitMidiEvent(std::span(bytes, length), [this](std::span<const std::uint8_t> message) {
+        if ((message[0] & kRouterStatusMask) == kControlChangeKind)
+            OnControlChange({(message[0] & kRouterChannelMask) + 1, message[1], message[2]});
+    });
+}
+
+void ControllerRouter::SetTarget(ReceiverHandle target) {
+    m_target = target;
+}
+
+ReceiverHandle ControllerRouter::Target() const {
+    return m_target;
+}
