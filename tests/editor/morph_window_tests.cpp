@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kTotalVolume = 384 + 32; // 0..100, levels: never locked by default
 constexpr std::size_t kReverbType = 384 + 30;  // a choice
-constexpr std::size_t kUpperStructure = 128 + 10;
+constexpr std::size_t kMorphUpperStructure = 128 + 10;
 
 class MorphWindowTest : public EditorTest {
 protected:
@@ -36,7 +36,7 @@ protected:
         b.label = QStringLiteral("Bright");
         b.bytes[kCutoff] = 90;
         b.bytes[kReverbType] = 5;
-        b.bytes[kUpperStructure] = 6;
+        b.bytes[kMorphUpperStructure] = 6;
         return b;
     }
 
@@ -67,7 +67,7 @@ TEST_F(MorphWindowTest, EachSliderStepIsHeardAndKeepIsOneUndoStep) {
     }
     // The reverb changes from the middle on; the structure is locked by default.
     EXPECT_EQ(doc.Bytes()[kReverbType], 5);
-    EXPECT_EQ(doc.Bytes()[kUpperStructure], 0);
+    EXPECT_EQ(doc.Bytes()[kMorphUpperStructure], 0);
     EXPECT_EQ(Leaf(frame, kCutoff), QStringLiteral("Cutoff Frequency [50]"));
     panel.KeepButton()->click();
     EXPECT_EQ(doc.UndoStack().count(), 1);
@@ -86,7 +86,7 @@ TEST_F(MorphWindowTest, CancelPlaysAByteForByteAndLeavesNoStep) {
     panel.SetLocked(ParamGroup::Structure, false);
     panel.Slider()->setValue(80);
     ASSERT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 74; }));
-    EXPECT_EQ(doc.Bytes()[kUpperStructure], 6);
+    EXPECT_EQ(doc.Bytes()[kMorphUpperStructure], 6);
     panel.CancelButton()->click();
     EXPECT_EQ(doc.Bytes(), PatchA());
     EXPECT_EQ(doc.UndoStack().count(), 0);
