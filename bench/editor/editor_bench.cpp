@@ -66,9 +66,9 @@ void BM_BuildTreeAndLabels(benchmark::State& state) {
     CEditD50Doc document(app.Engine());
     NoPartners partners;
     for (auto _ : state) {
-        CEditD50View view({app, app, app.Engine(), app.Engine(), app.Receivers(), partners,
-                           app.Controllers()},
-                          document);
+        CEditD50View view(
+            {app, app, app.Engine(), app.Engine(), app.Receivers(), partners, app.Controllers()},
+            document);
         view.OnInitialUpdate();
         benchmark::DoNotOptimize(view.topLevelItem(0));
     }
