@@ -2,8 +2,11 @@
 
 #include "editor/edit_d50_doc.h"
 #include "editor/morph/partner_chooser.h"
+#include "envelope/envelope_picture.h"
+#include "envelope/patch_envelopes.h"
 #include "midi/edit_buffer_writer.h"
 #include "model/patch_bank.h"
+#include "model/patch_diff.h"
 #include "opener/document_opener.h"
 #include "settings/settings.h"
 
@@ -26,7 +29,10 @@
 namespace {
 
 constexpr int kDefaultAmount = 25;
-constexpr int kGridCell = 96;
+// A child's cell: its upper tone's first amplifier envelope, the shape an ear tells apart
+// first, over its number and how many parameters differ from the first parent.
+constexpr QSize kThumbnail(180, 100);
+constexpr QSize kGridCell(200, 140);
 
 PatchRecord RecordOf(const BreedWindow::Patch& patch) {
     PatchRecord record;
@@ -51,7 +57,8 @@ BreedWindow::BreedWindow(const Services& services, const CEditD50Doc& document,
     setWindowTitle(QStringLiteral("Breed ") + document.Title());
     setAttribute(Qt::WA_DeleteOnClose);
     m_grid->setViewMode(QListView::IconMode);
-    m_grid->setGridSize(QSize(kGridCell, kGridCell / 2));
+    m_grid->setGridSize(kGridCell);
+    m_grid->setIconSize(kThumbnail);
     m_grid->setResizeMode(QListView::Adjust);
     m_grid->setMovement(QListView::Static);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -183,13 +190,26 @@ void BreedWindow::ShowGeneration() {
     const QSignalBlocker quiet(m_grid);
     m_grid->clear();
     for (std::size_t i = 0; i < shown.children.size(); ++i) {
-        auto* item = new QListWidgetItem(QString::number(i + 1), m_grid);
+        const std::size_t changes =
+            DiffPatches(shown.parents.front().data(), shown.children[i].data()).size();
+        auto* item =
+            new QListWidgetItem(Thumbnail(shown.children[i]),
+                                QStringLiteral("%1: %2 changed").arg(i + 1).arg(changes), m_grid);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setToolTip(QStringLiteral("Check the children you like, then Next Generation"));
     }
     m_generationLabel->setText(QStringLiteral("Generation %1").arg(m_generations.size()));
     UpdateButtons();
+}
+
+QIcon BreedWindow::Thumbnail(const Patch& child) const {
+    constexpr EnvelopeKind kind = EnvelopeKind::Amplifier;
+    EnvelopePicture picture(m_catalogue, kind, EnvelopeBlock(kind, 0, 0),
+                            EnvelopeTitle(kind, 0, 0));
+    picture.SetPatch(child);
+    picture.resize(kThumbnail);
+    return QIcon(picture.grab());
 }
 
 void BreedWindow::SelectChild(int index) {

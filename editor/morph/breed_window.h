@@ -8,8 +8,10 @@
 // generation shown stands in its box; Breed makes the generation again from the seed in the box.
 
 #include "editor/patch_partners.h"
+#include "model/param_catalogue.h"
 #include "model/patch_breed.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <optional>
@@ -82,9 +84,11 @@ private:
     void ShowGeneration();
     void UpdateButtons();
     std::optional<int> SelectedChild() const;
+    QIcon Thumbnail(const Patch& child) const;
 
     Services m_services;
     const CEditD50Doc& m_document;
+    ParamCatalogue m_catalogue;
     std::optional<PartnerPatch> m_second;
     std::vector<Generation> m_generations;
     QListWidget* m_grid;
