@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int kModeColumnWidth = 170;
+
 const ParamCatalogue& Catalogue() {
     static const ParamCatalogue catalogue;
     return catalogue;
@@ -44,7 +46,15 @@ Config_Controllers::Config_Controllers(MidiBackend& backend, QWidget* parent)
                              QStringLiteral("Range"), QStringLiteral("Mode")});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->header()->setStretchLastSection(true);
+    // The parameter's name takes what the short columns leave; the mode's choice box keeps a
+    // width of its own, as a column sized to its texts knows nothing of it.
+    QHeaderView* header = m_list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ControllerColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(ParameterColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(RangeColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(ModeColumn, QHeaderView::Fixed);
+    header->resizeSection(ModeColumn, kModeColumnWidth);
     for (const ControllerAssignment& assignment : ControllerAssignments::Read())
         AddRow(assignment);
     m_remove->setAutoDefault(false);
