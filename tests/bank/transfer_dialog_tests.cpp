@@ -314,7 +314,11 @@ TEST_F(TransferTest, ClosingTheUploadDialogMidTransferStillSendsTheBankToNobody)
     dialog.show();
     EXPECT_EQ(Engine().SuspensionCount(), 1);
     QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
-    ASSERT_TRUE(UiEventually([&] { return dialog.PacketCount() >= 10; }));
+    // Ten packets take about a second; a machine busy with other tests has been seen to need
+    // more than ten. What stood at the end tells a slow machine from an upload that never began.
+    ASSERT_TRUE(UiEventually([&] { return dialog.PacketCount() >= 10; }, std::chrono::seconds(60)))
+        << "packets " << dialog.PacketCount() << ", sending " << Engine().IsSendBusy()
+        << ", start enabled " << dialog.StartButton()->isEnabled();
 
     dialog.reject(); // the close box, in the middle of the transfer
     const int packetsAtClose = dialog.PacketCount();

@@ -5,6 +5,8 @@
 #include <RtMidi.h>
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -62,10 +64,8 @@ template <class Port> std::vector<std::string> DeviceNames(const std::string& cl
 // Opens device number `device` of the combined list on a new RtMidi object; none when there is
 // no such device or it would not open.
 template <class Port>
-std::unique_ptr<Port> OpenDevice(int device, const std::string& clientName,
-                                 const std::string& portName) {
-    if (device < 0)
-        return nullptr;
+std::unique_ptr<Port> OpenDeviceOnce(int device, const std::string& clientName,
+                                     const std::string& portName) {
     auto remaining = static_cast<std::size_t>(device);
     for (midi_systems::System system : midi_systems::AllSystems()) {
         auto port = MakePort<Port>(system, clientName);
@@ -80,6 +80,26 @@ std::unique_ptr<Port> OpenDevice(int device, const std::string& clientName,
         return port->isPortOpen() ? std::move(port) : nullptr;
     }
     return nullptr;
+}
+
+// A JACK server on a busy machine can turn a new client away for a moment, and its ports are
+// then missing from the list: a device that is not found or does not open is tried again
+// shortly before the open fails.
+constexpr int kOpenAttempts = 3;
+constexpr auto kOpenRetryDelay = std::chrono::milliseconds(100);
+
+template <class Port>
+std::unique_ptr<Port> OpenDevice(int device, const std::string& clientName,
+                                 const std::string& portName) {
+    if (device < 0)
+        return nullptr;
+    for (int attempt = 1;; ++attempt) {
+        if (auto port = OpenDeviceOnce<Port>(device, clientName, portName))
+            return port;
+        if (attempt == kOpenAttempts)
+            return nullptr;
+        std::this_thread::sleep_for(kOpenRetryDelay);
+    }
 }
 
 } // namespace
