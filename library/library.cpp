@@ -58,6 +58,13 @@ std::string Library::DefaultPath() {
         .toStdString();
 }
 
+void Library::ReadOnce() {
+    m_connection.Execute("PRAGMA mmap_size = 0");
+    // A page cache of the usual size is fresh memory too, a fault on every page: a few hundred
+    // kilobytes, used again and again, cost none.
+    m_connection.Execute("PRAGMA cache_size = 64");
+}
+
 std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     return SearchSounds(m_connection, query);
 }

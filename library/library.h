@@ -91,6 +91,13 @@ public:
     // that may not be written, memory run out.
     std::string ProblemText(const std::exception& error) const;
 
+    // For a process that reads what it needs once and ends, as vexal-cli does: pages are copied
+    // into a small cache instead of mapped. On a virtual machine the first touch of each mapped
+    // page cost 3 to 4 us, which made reading More Like This's hundred megabytes of vectors
+    // once take a third longer than copying them; a window that asks again and again keeps the
+    // mapping, whose pages are then touched already.
+    void ReadOnce();
+
     std::vector<SoundRow> Search(const SearchQuery& query);
     std::optional<SoundRow> Sound(std::int64_t id);
     std::optional<d50::PatchData> SoundBytes(std::int64_t id);

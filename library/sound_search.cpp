@@ -9,23 +9,20 @@
 
 namespace {
 
-// The D50's name code holds letters, digits, blanks and '-' only, so a text with LIKE's wild
-// cards in it can match no name. Refusing it here keeps LIKE free of an ESCAPE clause, which
-// would stop SQLite from handing the pattern to the trigram index.
+// The D50's name code holds letters, digits, blanks and '-' only, so a text with anything else
+// in it can match no name. Refusing it here keeps LIKE's wild cards and the full-text query's
+// quotes and operators out of every statement.
 bool CanMatchAName(const std::string& text) {
-    return text.find_first_of("%_") == std::string::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == ' ' || c == '-';
+    });
 }
 
 // The trigram tokenizer indexes runs of three characters; a shorter text is found through the
 // name grams.
 constexpr std::size_t kTrigramLength = 3;
 
-// A search sorted by a column collects and sorts up to this many matches (their ids and keys
-// alone, the page's rows read after); one with more walks the column's index and tests each
-// sound, which finds a page within a few thousand sounds when one in a hundred matches. Found
-// by a bounded look-up first. A common word whose sounds all sort late ("bell" by name, every
-// one a "GLASS BELL") walks far before its first page: the cost of having no statistics.
-constexpr int kSortedInMemory = 4000;
 // Whether a tone name filter is collected or tested sound by sound.
 constexpr int kCommonToneStart = 4000;
 
@@ -63,8 +60,8 @@ bool Contradicts(const std::vector<SearchFilter>& filters) {
 
 class SearchSql {
 public:
-    SearchSql(SqliteConnection& connection, const SearchQuery& query)
-        : m_connection(connection), m_query(query), m_filters(query.filters) {
+    SearchSql(SqliteConnection& connection, const SearchQuery& query, const SearchBounds& bounds)
+        : m_connection(connection), m_query(query), m_bounds(bounds), m_filters(query.filters) {
         if (!query.category.empty())
             m_filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category});
     }
@@ -81,23 +78,20 @@ public:
         if (m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
             !m_query.favouritesOnly) {
             Statement statement(*this);
-            BySortIndex(statement);
+            BySortIndex(statement, std::nullopt);
             return statement.Rows();
         }
         std::string ids;
         {
             Statement probe(*this);
-            ById(probe, "s.id", kSortedInMemory + 1, std::nullopt, false);
+            ById(probe, "s.id", m_bounds.collected + 1, std::nullopt, false);
             SqliteStatement& found = probe.Prepared();
             int count = 0;
             while (found.Step()) {
                 ids += (count++ == 0 ? "[" : ",") + std::to_string(found.Int(0));
             }
-            if (count > kSortedInMemory) {
-                Statement statement(*this);
-                BySortIndex(statement);
-                return statement.Rows();
-            }
+            if (count > m_bounds.collected)
+                return WalkedOrCollected();
             ids += count == 0 ? "[]" : "]";
         }
         if (ids == "[]")
@@ -105,13 +99,8 @@ public:
         Statement statement(*this);
         statement.sql = "SELECT s.id FROM sounds s WHERE s.id IN (SELECT value FROM json_each(" +
                         statement.Text(ids) + "))";
-        Sorted(statement);
-        const SortOrder sort = OrderOf(m_query.sort);
-        const char* direction = m_query.descending ? " DESC" : "";
-        statement.sql = std::string("SELECT ") + kSoundRowColumns +
-                        " FROM sounds s WHERE s.id IN (" + statement.sql + ") ORDER BY " +
-                        sort.column + sort.collation + direction + ", s.id" + direction;
-        return statement.Rows();
+        Sorted(statement, std::nullopt);
+        return PageOf(statement);
     }
 
 private:
@@ -145,6 +134,51 @@ private:
         std::unique_ptr<SqliteStatement> prepared;
     };
 
+    // The rows of the page whose ids statement selects, in the order asked.
+    std::vector<SoundRow> PageOf(Statement& statement) {
+        const SortOrder sort = OrderOf(m_query.sort);
+        const char* direction = m_query.descending ? " DESC" : "";
+        statement.sql = std::string("SELECT ") + kSoundRowColumns +
+                        " FROM sounds s WHERE s.id IN (" + statement.sql + ") ORDER BY " +
+                        sort.column + sort.collation + direction + ", s.id" + direction;
+        return statement.Rows();
+    }
+
+    // For a search with many matches: along the sort column's index, each sound tested, which
+    // finds a page within a few thousand sounds when one in a hundred matches. A common word
+    // whose sounds all sort late ("bell" by name, every one a "GLASS BELL") would walk most of
+    // the library first, so the walk stops after m_bounds.walked sounds, and a page it did not
+    // fill is found by sorting every match instead.
+    std::vector<SoundRow> WalkedOrCollected() {
+        const std::optional<SortKey> end = WalkEnd();
+        {
+            Statement statement(*this);
+            BySortIndex(statement, end);
+            std::vector<SoundRow> rows = statement.Rows();
+            if (!end || rows.size() == static_cast<std::size_t>(m_query.limit))
+                return rows;
+        }
+        Statement statement(*this);
+        Matching(statement, "s.id", std::nullopt, false);
+        Sorted(statement, std::nullopt);
+        return PageOf(statement);
+    }
+
+    // The sort key of the m_bounds.walked-th sound after the query's row, hidden or not, read
+    // from the column's index alone; none when fewer are left.
+    std::optional<SortKey> WalkEnd() {
+        const SortOrder sort = OrderOf(m_query.sort);
+        Statement statement(*this);
+        statement.sql = std::string("SELECT ") + sort.column + ", s.id FROM sounds s INDEXED BY " +
+                        sort.index + " WHERE 1";
+        Sorted(statement, std::nullopt, 1);
+        statement.sql += " OFFSET " + statement.Number(m_bounds.walked - 1);
+        SqliteStatement& found = statement.Prepared();
+        if (!found.Step())
+            return std::nullopt;
+        return SortKey{found.Text(0), found.Int(1)};
+    }
+
     // How many sounds a trait filter matches, counted up to a bound.
     std::int64_t TraitCount(const SearchFilter& filter) {
         SqliteStatement count(m_connection.Handle(),
@@ -152,7 +186,7 @@ private:
                               "AND value = ? LIMIT ?)");
         count.Bind(1, static_cast<std::int64_t>(filter.trait))
             .Bind(2, filter.number)
-            .Bind(3, std::int64_t{kSortedInMemory + 1});
+            .Bind(3, std::int64_t{m_bounds.collected + 1});
         return count.Step() ? count.Int(0) : 0;
     }
 
@@ -229,6 +263,16 @@ private:
     // already, so a query stops at its limit without sorting.
     void ById(Statement& statement, const char* columns, int limit,
               const std::optional<SortKey>& after, bool descending) {
+        const std::string order = Matching(statement, columns, after, descending);
+        // Naming s.id after a name index or a trait would make SQLite collect and sort every
+        // match before the first row.
+        statement.sql += " ORDER BY " + order + " LIMIT " + statement.Number(limit);
+    }
+
+    // Every match, from the index that finds them fastest; returns the order that index hands
+    // them out in, the order of the sounds' ids.
+    std::string Matching(Statement& statement, const char* columns,
+                         const std::optional<SortKey>& after, bool descending) {
         std::vector<SearchFilter> filters = m_filters;
         const std::string& text = m_query.text;
         const char* direction = descending ? " DESC" : "";
@@ -283,42 +327,52 @@ private:
                 sql += " AND g.block" + std::string(descending ? " <= " : " >= ") +
                        statement.Number(after->id >> kNameGramBlockShift);
         } else {
-            sql += "name_index JOIN sounds s ON s.id = name_index.rowid WHERE "
-                   "name_index.names LIKE " +
-                   statement.Text("%" + text + "%");
+            // The text as a phrase of its runs of three: the very matches of a LIKE of it, read
+            // from the index's own lists without each name's text, which took five times as
+            // long for a common word.
+            sql += "name_index CROSS JOIN sounds s ON s.id = name_index.rowid WHERE "
+                   "name_index MATCH " +
+                   statement.Text("\"" + text + "\"");
             id = "name_index.rowid";
             order = id + direction;
         }
         AddConditions(statement, filters, id, false);
         if (after)
             sql += " AND " + id + beyond + statement.Number(after->id);
-        // Naming s.id after a name index or a trait would make SQLite collect and sort every
-        // match before the first row.
-        sql += " ORDER BY " + order + " LIMIT " + statement.Number(limit);
+        return order;
     }
 
     // The key of the sort column then the id, in the direction asked, from the row after the
-    // query's.
-    void Sorted(Statement& statement) {
+    // query's, up to the row until and that row itself, and a page of them (or limit rows).
+    void Sorted(Statement& statement, const std::optional<SortKey>& until, int limit = 0) {
         const SortOrder sort = OrderOf(m_query.sort);
         const std::string key = std::string(sort.column) + sort.collation;
         const char* direction = m_query.descending ? " DESC" : "";
-        if (m_query.after) {
-            const std::string text = statement.Text(m_query.after->text);
-            const std::string id = statement.Number(m_query.after->id);
-            const char* from = m_query.descending ? " <= " : " >= ";
-            const char* beyond = m_query.descending ? " < " : " > ";
-            // The range alone reaches the index; the rest settles the ties.
-            statement.sql += " AND " + std::string(sort.column) + from + text + sort.collation +
-                             " AND (" + sort.column + beyond + text + sort.collation + " OR s.id" +
-                             beyond + id + ")";
-        }
+        if (m_query.after)
+            AddKeyBound(statement, *m_query.after, true);
+        if (until)
+            AddKeyBound(statement, *until, false);
         statement.sql += " ORDER BY " + key + direction + ", s.id" + direction + " LIMIT " +
-                         statement.Number(m_query.limit);
+                         statement.Number(limit > 0 ? limit : m_query.limit);
     }
 
-    // Along the sort column's index, each sound tested: for a search that matches many.
-    void BySortIndex(Statement& statement) {
+    // The rows past bound in the order asked (past), or those up to it and bound itself.
+    void AddKeyBound(Statement& statement, const SortKey& bound, bool past) {
+        const SortOrder sort = OrderOf(m_query.sort);
+        const std::string text = statement.Text(bound.text);
+        const std::string id = statement.Number(bound.id);
+        const bool above = past != m_query.descending;
+        const char* range = above ? " >= " : " <= ";
+        const char* strict = above ? " > " : " < ";
+        // The range alone reaches the index; the rest settles the ties.
+        statement.sql += " AND " + std::string(sort.column) + range + text + sort.collation +
+                         " AND (" + sort.column + strict + text + sort.collation + " OR s.id" +
+                         (past ? strict : range) + id + ")";
+    }
+
+    // Along the sort column's index up to the row until, each sound tested: for a search that
+    // matches many.
+    void BySortIndex(Statement& statement, const std::optional<SortKey>& until) {
         std::string& sql = statement.sql;
         sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s INDEXED BY " +
               OrderOf(m_query.sort).index + " WHERE 1";
@@ -328,16 +382,18 @@ private:
                    " OR s.lower_tone LIKE " + pattern + ")";
         }
         AddConditions(statement, m_filters, "s.id", true);
-        Sorted(statement);
+        Sorted(statement, until);
     }
 
     SqliteConnection& m_connection;
     const SearchQuery& m_query;
+    const SearchBounds m_bounds;
     std::vector<SearchFilter> m_filters;
 };
 
 } // namespace
 
-std::vector<SoundRow> SearchSounds(SqliteConnection& connection, const SearchQuery& query) {
-    return SearchSql(connection, query).Run();
+std::vector<SoundRow> SearchSounds(SqliteConnection& connection, const SearchQuery& query,
+                                   const SearchBounds& bounds) {
+    return SearchSql(connection, query, bounds).Run();
 }

@@ -4,4 +4,15 @@
 
 #include "library/library.h"
 
-std::vector<SoundRow> SearchSounds(SqliteConnection& connection, const SearchQuery& query);
+// How far a search sorted by a column goes one way before it takes another; tests lower them to
+// reach every way on a few sounds.
+struct SearchBounds {
+    // Up to this many matches are collected and sorted (their ids and keys alone, the page's
+    // rows read after), found by a look-up bounded to one more.
+    int collected = 4000;
+    // With more, up to this many sounds along the column's index are tested for a page.
+    int walked = 4000;
+};
+
+std::vector<SoundRow> SearchSounds(SqliteConnection& connection, const SearchQuery& query,
+                                   const SearchBounds& bounds = {});

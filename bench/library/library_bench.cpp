@@ -178,6 +178,13 @@ BENCHMARK_CAPTURE(SortedSearch, category, "", SortColumn::Category, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortedSearch, word_by_name, "bell", SortColumn::Name, false)
     ->Unit(benchmark::kMillisecond);
+// Every "bell" is a "GLASS BELL": by name the matches all sort late one way and early the other.
+BENCHMARK_CAPTURE(SortedSearch, word_by_name_descending, "bell", SortColumn::Name, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, word_by_upper_tone, "bell", SortColumn::UpperTone, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, word_by_category_descending, "bell", SortColumn::Category, true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortedSearch, one_letter_by_name, "a", SortColumn::Name, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortedSearch, rare_by_name, "pad 12345", SortColumn::Name, false)

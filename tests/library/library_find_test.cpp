@@ -59,6 +59,8 @@ TEST_F(FindTest, SearchFindsAnyPartOfAnyNameWhateverTheCase) {
         {"ss", {"Brass Section", "Fretless"}},
         {"%", {}}, // the name code has no wild card of LIKE's
         {"_", {}},
+        {"\"pad", {}}, // nor the quotes and operators of a full-text query
+        {"warm OR dark", {}},
         {"pad soft", {}}, // never across two names
         {"zzz", {}},
     };

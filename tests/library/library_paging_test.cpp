@@ -3,6 +3,7 @@
 
 #include "library/library_adder.h"
 #include "library/search_filter.h"
+#include "library/sound_search.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/synthetic_collection.h"
 
@@ -52,11 +53,11 @@ protected:
     }
 
     // Every page of query, page by page, as the window fetches them.
-    std::vector<std::int64_t> Paged(SearchQuery query, int pageSize) {
+    std::vector<std::int64_t> Paged(SearchQuery query, int pageSize, const SearchBounds& bounds) {
         query.limit = pageSize;
         std::vector<std::int64_t> ids;
         for (;;) {
-            const std::vector<SoundRow> page = Db().Search(query);
+            const std::vector<SoundRow> page = SearchSounds(Db().Connection(), query, bounds);
             for (const SoundRow& row : page)
                 ids.push_back(row.id);
             if (static_cast<int>(page.size()) < pageSize)
@@ -65,13 +66,14 @@ protected:
         }
     }
 
-    void ExpectPagesMakeTheWhole(const std::string& text, const char* where, int pageSize) {
+    void ExpectPagesMakeTheWhole(const std::string& text, const char* where, int pageSize,
+                                 const SearchBounds& bounds = {}) {
         for (const Order& order : kOrders) {
             for (const bool descending : {false, true}) {
                 const SearchQuery query{
                     .text = text, .sort = order.column, .descending = descending};
                 const std::vector<std::int64_t> whole = Whole(order, descending, where);
-                EXPECT_EQ(Paged(query, pageSize), whole)
+                EXPECT_EQ(Paged(query, pageSize, bounds), whole)
                     << "\"" << text << "\" by " << order.sql << (descending ? " desc" : "");
                 EXPECT_FALSE(whole.empty());
             }
@@ -94,6 +96,25 @@ TEST_F(PagingTest, PagesOfAFewSoundsWithTiesAreTheWholeOrderedResult) {
                             "(name LIKE '%e%' OR upper_tone LIKE '%e%' OR lower_tone "
                             "LIKE '%e%')",
                             4);
+}
+
+// A common word whose sounds all sort late by name: the walk along the index stops before them,
+// and the page comes from every match sorted; the other way round, the walk finds them first.
+TEST_F(PagingTest, PagesOfACommonWordThatSortsLateAreTheWholeOrderedResult) {
+    std::vector<d50::PatchData> bank;
+    for (int i = 0; i < 24; ++i)
+        bank.push_back(NamedPatch("ARCO " + std::to_string(i), "STRINGS", "PAD"));
+    for (int i = 0; i < 16; ++i)
+        bank.push_back(
+            NamedPatch("GLASS BELL " + std::to_string(i % 6), i % 2 ? "BELL" : "CHIME", "AIR"));
+    Write("late.d50", BankDumpBytes(bank));
+    AddToLibrary(Db(), {Files()});
+    Db().SetHidden(Db().Search({.text = "GLASS BELL 3"}).front().id, true);
+
+    ExpectPagesMakeTheWhole("bell",
+                            "(name LIKE '%bell%' OR upper_tone LIKE '%bell%' OR lower_tone "
+                            "LIKE '%bell%')",
+                            3, {.collected = 4, .walked = 6});
 }
 
 // More matches than a sorted search collects: the pages walk the column's index instead.

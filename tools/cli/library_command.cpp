@@ -166,6 +166,7 @@ int RunSimilar(Library& library, const LibraryArguments& arguments, CliStreams& 
     if (!library.Sound(id))
         throw CliError(kExitRefused,
                        "vexal-cli: the library holds no sound " + arguments.positional[0]);
+    library.ReadOnce();
     SimilarityIndex index;
     index.Load(library);
     const std::optional<d50::PatchData> bytes = library.SoundBytes(id);
