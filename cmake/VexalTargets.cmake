@@ -113,6 +113,22 @@ function(vexal_write_layer_includes)
     endforeach()
 endfunction()
 
+# vexal_build_tree_path(TARGET MACRO PATH): defines MACRO for TARGET as PATH relative to the
+# build folder's root, which InBuildTree() (tests/support/build_tree_path.h) resolves at run time.
+# An absolute path would differ in every clone and make the compiler cache miss the target.
+function(vexal_build_tree_path target macro path)
+    file(RELATIVE_PATH relative "${CMAKE_BINARY_DIR}" "${path}")
+    target_compile_definitions(${target} PRIVATE ${macro}="${relative}")
+endfunction()
+
+# vexal_program_path(TARGET MACRO PROGRAM): the same for the program that target PROGRAM builds.
+function(vexal_program_path target macro program)
+    get_target_property(folder ${program} BINARY_DIR)
+    file(RELATIVE_PATH relative "${CMAKE_BINARY_DIR}" "${folder}")
+    target_compile_definitions(${target} PRIVATE
+        ${macro}="${relative}/$<TARGET_FILE_NAME:${program}>")
+endfunction()
+
 # One GoogleTest program; its tests are discovered by CTest.
 function(vexal_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})

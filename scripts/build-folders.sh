@@ -15,6 +15,8 @@ vexal_sanitizer_flags="-O1 -g1 -DNDEBUG"
 # objects the package is made of.
 vexal_hardening_flags="-fstack-protector-strong"
 vexal_hardening_link_flags="-Wl,-z,relro,-z,now"
+# LLVM's linker: it linked the suite's 48 programs in half the time of the default one.
+vexal_linker_flags="-fuse-ld=lld"
 # Checked library calls stay out of the sanitizer and fuzz builds: glibc's checked copies abort
 # on an overflow before AddressSanitizer sees it, so its report (which access, which
 # allocation) would be lost, and the sanitizers do not intercept the checked variants.
@@ -29,7 +31,7 @@ vexal_configure() {
     shift 2
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags $vexal_hardening_flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$vexal_hardening_link_flags" -DCMAKE_UNITY_BUILD=ON \
+        -DCMAKE_EXE_LINKER_FLAGS="$vexal_hardening_link_flags $vexal_linker_flags" -DCMAKE_UNITY_BUILD=ON \
         -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@" >/dev/null
 }
 

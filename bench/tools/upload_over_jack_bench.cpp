@@ -19,6 +19,7 @@
 #include "settings/settings.h"
 #include "sim/d50sim_process.h"
 #include "tests/midi/recording_poster.h"
+#include "tests/support/build_tree_path.h"
 
 #include <benchmark/benchmark.h>
 
@@ -216,7 +217,7 @@ int main(int argc, char** argv) {
     }
     Rig rig;
     rig.simulator = std::make_unique<D50SimProcess>(
-        D50SIM_PATH, std::vector<std::string>{"--jack", "--name", kSimulatorName});
+        InBuildTree(D50SIM_PATH), std::vector<std::string>{"--jack", "--name", kSimulatorName});
     if (!rig.simulator->IsReady()) {
         std::cerr << "bench_upload_over_jack: " << rig.simulator->StartError() << "\n";
         return 1;

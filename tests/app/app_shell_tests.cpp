@@ -10,6 +10,7 @@
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
+#include "tests/support/build_tree_path.h"
 
 #include <QAction>
 #include <QApplication>
@@ -347,7 +348,7 @@ TEST_F(AppShellTest, SecondStartHandsItsFilesToTheRunningCopy) {
     const QString bank = WriteFile(QStringLiteral("handed.d50"), QByteArray(kDumpSize, '\0'));
     QProcess second;
     second.setWorkingDirectory(files.path());
-    second.start(QStringLiteral(VEXAL_PATH), {QStringLiteral("handed.d50")});
+    second.start(QString::fromStdString(InBuildTree(VEXAL_PATH)), {QStringLiteral("handed.d50")});
     ASSERT_TRUE(UiEventually([&] { return second.state() == QProcess::NotRunning; },
                              std::chrono::seconds(30)));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);

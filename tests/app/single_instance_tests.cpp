@@ -6,6 +6,7 @@
 #include "tests/bank/bank_fixture.h"
 
 #include "app/single_instance.h"
+#include "tests/support/build_tree_path.h"
 
 #include <QDir>
 #include <QLocalSocket>
@@ -75,7 +76,7 @@ TEST_F(SingleInstanceTest, AnUnusableLockStartsTheProgramAnywayAndSaysWhy) {
     environment.insert(QStringLiteral("VEXAL_MIDI_BACKEND"), QStringLiteral("loopback"));
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VEXAL_PATH), {});
+    program.start(QString::fromStdString(InBuildTree(VEXAL_PATH)), {});
     ASSERT_TRUE(program.waitForStarted());
     QByteArray errors;
     ASSERT_TRUE(UiEventually(
@@ -166,7 +167,8 @@ TEST_F(SingleInstanceTest, ALaterCopyEndsWithAFailureWhenTheRunningCopyRefusesIt
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess later;
     later.setProcessEnvironment(environment);
-    later.start(QStringLiteral(VEXAL_PATH), {FilePath(QStringLiteral("missing.d50"))});
+    later.start(QString::fromStdString(InBuildTree(VEXAL_PATH)),
+                {FilePath(QStringLiteral("missing.d50"))});
     ASSERT_TRUE(later.waitForStarted());
     ASSERT_TRUE(UiEventually([&] { return later.waitForFinished(20); }, std::chrono::seconds(30)));
     EXPECT_EQ(later.exitCode(), 1);

@@ -9,6 +9,7 @@
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
 #include "tests/library/library_fixture.h"
+#include "tests/support/build_tree_path.h"
 #include "tools/collection/collection_layouts.h"
 
 #include <QAction>
@@ -123,7 +124,7 @@ TEST_F(LibraryAddTest, SoundsTheCommandLineAddsWhileTheWindowIsOpenShowAfterARef
     const QString folder = PatchFolder(QStringLiteral("cli"), 3, "FROM CLI");
 
     QProcess cli;
-    cli.start(QStringLiteral(VEXAL_CLI_PATH),
+    cli.start(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)),
               {QStringLiteral("library"), QStringLiteral("--db"), QString::fromStdString(DbPath()),
                QStringLiteral("add"), folder});
     ASSERT_TRUE(cli.waitForFinished(60000));

@@ -1,5 +1,6 @@
 #include "model/name_code.h"
 #include "model/param_catalogue.h"
+#include "tests/support/build_tree_path.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ std::string RowText(const ParamCatalogue& catalogue, int index) {
 }
 
 std::vector<std::string> GoldenRows() {
-    std::ifstream file(VEXAL_MODEL_TEST_DATA "/catalogue.golden");
+    std::ifstream file(InBuildTree(VEXAL_MODEL_TEST_DATA "/catalogue.golden"));
     std::vector<std::string> rows;
     std::string line;
     while (std::getline(file, line)) {

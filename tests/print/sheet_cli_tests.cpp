@@ -4,6 +4,7 @@
 #include "codec/dt1_codec.h"
 
 #include "sheet_bank_fixture.h"
+#include "tests/support/build_tree_path.h"
 
 #include <QFile>
 #include <QProcess>
@@ -54,7 +55,8 @@ protected:
 TEST_F(SheetCliTest, WritesTheSheetOfABankFileTitledByTheFile) {
     const QString bank = WriteBankFile(QStringLiteral("My Bank.d50"));
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    const Result sheet = Run(QStringLiteral(VEXAL_CLI_PATH), {QStringLiteral("sheet"), bank, pdf});
+    const Result sheet = Run(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)),
+                             {QStringLiteral("sheet"), bank, pdf});
     ASSERT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
 
     const QString info = Run(QStringLiteral("pdfinfo"), {pdf}).out;
@@ -79,8 +81,8 @@ TEST_F(SheetCliTest, BankFileOfTheWrongLengthIsRefused) {
     file.write(QByteArray(100, '\0'));
     file.close();
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    const Result sheet =
-        Run(QStringLiteral(VEXAL_CLI_PATH), {QStringLiteral("sheet"), file.fileName(), pdf});
+    const Result sheet = Run(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)),
+                             {QStringLiteral("sheet"), file.fileName(), pdf});
     EXPECT_EQ(sheet.exitCode, 2);
     EXPECT_TRUE(sheet.err.contains(QStringLiteral("Unexpected file format.")));
     EXPECT_FALSE(QFile::exists(pdf));

@@ -6,6 +6,8 @@
 //   vexal-cli extract factory.d50 35 factory_35.p50
 //   vexal-cli list factory_35.p50 > factory_35_list.txt
 
+#include "tests/support/build_tree_path.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -45,7 +47,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 QString Golden(const char* name) {
-    return QStringLiteral(VEXAL_TEST_DATA "/") + QLatin1String(name);
+    return QString::fromStdString(InBuildTree(VEXAL_TEST_DATA "/")) + QLatin1String(name);
 }
 
 // Every command that writes a file, writing "out" in the working folder.
@@ -111,7 +113,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_home.path());
-        process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
+        process.start(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)), arguments);
         Result result;
         if (!process.waitForFinished(30000))
             return result;

@@ -2,6 +2,7 @@
 
 #include "library/library.h"
 #include "model/patch_record.h"
+#include "tests/support/build_tree_path.h"
 #include "tools/collection/collection_layouts.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_home.path());
-        process.start(QStringLiteral(VEXAL_CLI_PATH),
+        process.start(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)),
                       QStringList{"library", "--db", "db.sqlite"} + arguments);
         LibraryRun result;
         if (!process.waitForFinished(30000))

@@ -1,10 +1,12 @@
 #include "tests/tools/midi_integration/cli_run.h"
 
+#include "tests/support/build_tree_path.h"
+
 bool StartCli(QProcess& process, const QStringList& arguments,
               const QProcessEnvironment& environment) {
     constexpr int kStartTimeoutMs = 10000;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VEXAL_CLI_PATH), arguments);
+    process.start(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)), arguments);
     return process.waitForStarted(kStartTimeoutMs);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/tools/midi_integration/jack_test.h"
+#include "tests/support/build_tree_path.h"
 
 #include <unistd.h>
 
@@ -18,7 +19,7 @@ bool JackdInstalled() {
 }
 
 std::string D50SimPath() {
-    return D50SIM_PATH;
+    return InBuildTree(D50SIM_PATH);
 }
 
 std::string UniqueSimulatorName() {
