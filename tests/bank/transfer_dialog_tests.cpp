@@ -313,12 +313,17 @@ TEST_F(TransferTest, ClosingTheUploadDialogMidTransferStillSendsTheBankToNobody)
     UploadDialog dialog(Engine(), Receivers(), bank, frame);
     dialog.show();
     EXPECT_EQ(Engine().SuspensionCount(), 1);
+    // The window's activation, late on a loaded machine, may send its patch: a bank sent while
+    // that runs is refused, and the dialog closes at once.
+    ProcessEvents();
+    ASSERT_TRUE(UiEventually([&] { return !Engine().IsSendBusy(); }));
     QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
     // Ten packets take about a second; a machine busy with other tests has been seen to need
     // more than ten. What stood at the end tells a slow machine from an upload that never began.
     ASSERT_TRUE(UiEventually([&] { return dialog.PacketCount() >= 10; }, std::chrono::seconds(60)))
         << "packets " << dialog.PacketCount() << ", sending " << Engine().IsSendBusy()
-        << ", start enabled " << dialog.StartButton()->isEnabled();
+        << ", start enabled " << dialog.StartButton()->isEnabled() << ", dialog shown "
+        << dialog.isVisible();
 
     dialog.reject(); // the close box, in the middle of the transfer
     const int packetsAtClose = dialog.PacketCount();
