@@ -66,7 +66,7 @@ void Library::ReadOnce() {
 }
 
 std::vector<SoundRow> Library::Search(const SearchQuery& query) {
-    return SearchSounds(m_connection, query);
+    return SearchSounds(m_connection, m_sortRanks, query);
 }
 
 std::optional<SoundRow> Library::Sound(std::int64_t id) {

@@ -57,7 +57,8 @@ protected:
         query.limit = pageSize;
         std::vector<std::int64_t> ids;
         for (;;) {
-            const std::vector<SoundRow> page = SearchSounds(Db().Connection(), query, bounds);
+            const std::vector<SoundRow> page =
+                SearchSounds(Db().Connection(), m_ranks, query, bounds);
             for (const SoundRow& row : page)
                 ids.push_back(row.id);
             if (static_cast<int>(page.size()) < pageSize)
@@ -79,6 +80,8 @@ protected:
             }
         }
     }
+
+    SortRanks m_ranks;
 };
 
 // Few sounds, many of them alike in every column but the id, so that ties cross the pages.

@@ -41,8 +41,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 5",
-         "was written by a newer version of Vexal (schema 5; this version reads up to 4). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 6",
+         "was written by a newer version of Vexal (schema 6; this version reads up to 5). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };
@@ -156,6 +156,11 @@ DROP TABLE sound_bands;
 DROP TABLE name_grams;
 DROP INDEX sounds_by_name;
 DROP INDEX sounds_hidden;
+DROP TRIGGER sort_generation_add;
+DROP TRIGGER sort_generation_go;
+DROP TRIGGER sort_generation_change;
+DROP TABLE sort_ranks;
+DROP TABLE sort_generation;
 PRAGMA user_version = 1;
 )sql");
     {
