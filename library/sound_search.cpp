@@ -252,7 +252,7 @@ private:
         std::vector<std::int64_t> found; // rank, then id, in one number that sorts by both
         {
             Statement statement(*this);
-            Matching(statement, nullptr, std::nullopt, false, IdsAlone());
+            Matching(statement, "s.id", std::nullopt, false, IdsAlone());
             SqliteStatement& ids = statement.Prepared();
             while (ids.Step()) {
                 const std::int64_t rank = rankOf(ids.Int(0));
