@@ -48,6 +48,10 @@ bool Decode(std::span<const std::uint8_t> bytes, SortRanks::Order& order) {
             ranks[i] = static_cast<std::int32_t>(value);
         }
     }
+    const auto size = static_cast<std::int64_t>(ranks.size());
+    if (std::any_of(ranks.begin(), ranks.end(),
+                    [&](std::int32_t r) { return r < SortRanks::kAbsent || r >= size; }))
+        return false;
     order.sounds = static_cast<std::int32_t>(
         std::count_if(ranks.begin(), ranks.end(), [](std::int32_t r) { return r >= 0; }));
     return true;

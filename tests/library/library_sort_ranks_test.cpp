@@ -90,13 +90,17 @@ TEST_F(SortRanksTest, StoredBytesThatCannotBeRanksAreBuiltAgain) {
     SortRanks built;
     built.Of(Db().Connection(), SortColumn::Name);
     built.StoreBuilt(Db().Connection());
-    Db().Connection().Execute("UPDATE sort_ranks SET ranks = x'010203'");
+    // Not whole numbers; a rank past the sounds; one below "absent".
+    for (const char* bytes : {"x'010203'", "x'FFFFFFFF0100000000000000FF000000'",
+                              "x'FFFFFFFF01000000FEFFFFFF02000000'"}) {
+        Db().Connection().Execute(std::string("UPDATE sort_ranks SET ranks = ") + bytes);
 
-    SortRanks read;
-    EXPECT_EQ(read.AtHand(Db().Connection(), SortColumn::Name), nullptr);
-    const SortRanks::Order* order = read.Of(Db().Connection(), SortColumn::Name);
-    ASSERT_NE(order, nullptr);
-    EXPECT_EQ(order->ranks, (Ranks{kAbsent, 1, 0, 2}));
+        SortRanks read;
+        EXPECT_EQ(read.AtHand(Db().Connection(), SortColumn::Name), nullptr) << bytes;
+        const SortRanks::Order* order = read.Of(Db().Connection(), SortColumn::Name);
+        ASSERT_NE(order, nullptr);
+        EXPECT_EQ(order->ranks, (Ranks{kAbsent, 1, 0, 2}));
+    }
 }
 
 // Ids far apart would make an array by id mostly holes: the search sorts every match instead.
