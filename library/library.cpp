@@ -28,6 +28,10 @@ Library::Library(const std::string& path) try
     // Committed batches survive a killed program in WAL mode with NORMAL; only a power loss can
     // take the last ones, never the database's consistency.
     m_connection.Execute("PRAGMA synchronous = NORMAL");
+    // A statement that fires a trigger keeps the pages it changes in a statement journal; in a
+    // temporary file that made adding sounds, each of which moves the sort ranks' generation
+    // on, take half as long again. In memory it costs a copy of a few pages a sound.
+    m_connection.Execute("PRAGMA temp_store = MEMORY");
     // The hash and variant indexes take sounds in random order: at hundreds of thousands of
     // sounds the default 2 MB of cache would read most index pages from disk again.
     m_connection.Execute("PRAGMA cache_size = -65536");
@@ -66,7 +70,7 @@ void Library::ReadOnce() {
 }
 
 std::vector<SoundRow> Library::Search(const SearchQuery& query) {
-    return SearchSounds(m_connection, query);
+    return SearchSounds(m_connection, m_sortRanks, query);
 }
 
 std::optional<SoundRow> Library::Sound(std::int64_t id) {

@@ -8,6 +8,7 @@
 #include "codec/d50_reader.h"
 #include "library/category_rules.h"
 #include "library/search_filter.h"
+#include "library/sort_ranks.h"
 #include "library/sqlite_connection.h"
 
 #include <cstdint>
@@ -121,4 +122,5 @@ public:
 private:
     std::string m_path;
     SqliteConnection m_connection;
+    SortRanks m_sortRanks;
 };

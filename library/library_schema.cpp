@@ -114,6 +114,28 @@ CREATE TABLE name_grams(
 CREATE INDEX sounds_by_name ON sounds(name COLLATE NOCASE);
 CREATE INDEX sounds_hidden ON sounds(id) WHERE hidden;
 )sql",
+    // Every sound's place in the order of each sortable column (see SortRanks), kept for the
+    // generation of the sounds it was built from. Triggers move the generation on with every
+    // change that can move a sound in an order, so no path that writes the sounds can leave
+    // stale ranks looking current.
+    R"sql(
+CREATE TABLE sort_ranks(
+    sort_column INTEGER PRIMARY KEY,
+    generation INTEGER NOT NULL,
+    ranks BLOB NOT NULL);
+CREATE TABLE sort_generation(generation INTEGER NOT NULL);
+INSERT INTO sort_generation VALUES(0);
+CREATE TRIGGER sort_generation_add AFTER INSERT ON sounds BEGIN
+    UPDATE sort_generation SET generation = generation + 1;
+END;
+CREATE TRIGGER sort_generation_go AFTER DELETE ON sounds BEGIN
+    UPDATE sort_generation SET generation = generation + 1;
+END;
+CREATE TRIGGER sort_generation_change
+    AFTER UPDATE OF id, name, upper_tone, lower_tone, category ON sounds BEGIN
+    UPDATE sort_generation SET generation = generation + 1;
+END;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

@@ -26,26 +26,27 @@ constexpr std::size_t kTrigramLength = 3;
 // Whether a tone name filter is collected or tested sound by sound.
 constexpr int kCommonToneStart = 4000;
 
-struct SortOrder {
-    const char* column;
-    const char* collation;
-    const char* index;
-};
-
-SortOrder OrderOf(SortColumn column) {
-    switch (column) {
-    case SortColumn::Name:
-        return {"s.name", " COLLATE NOCASE", "sounds_by_name"};
-    case SortColumn::UpperTone:
-        return {"s.upper_tone", " COLLATE NOCASE", "sounds_by_upper_tone"};
-    case SortColumn::LowerTone:
-        return {"s.lower_tone", " COLLATE NOCASE", "sounds_by_lower_tone"};
-    case SortColumn::Category:
-    case SortColumn::Added:
-        break;
+// One snapshot of the library for the reads it holds, begun unless a transaction is open
+// already: a sound another program adds meanwhile is then in the ranks and the matches both or
+// in neither.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(SqliteConnection& connection)
+        : m_connection(connection), m_began(sqlite3_get_autocommit(connection.Handle()) != 0) {
+        if (m_began)
+            m_connection.Execute("BEGIN");
     }
-    return {"s.category", "", "sounds_by_category"};
-}
+    ~ReadSnapshot() {
+        if (m_began)
+            sqlite3_exec(m_connection.Handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    SqliteConnection& m_connection;
+    bool m_began;
+};
 
 // Key modes and reverb types are one a sound: two of them ask for nothing.
 bool Contradicts(const std::vector<SearchFilter>& filters) {
@@ -60,8 +61,10 @@ bool Contradicts(const std::vector<SearchFilter>& filters) {
 
 class SearchSql {
 public:
-    SearchSql(SqliteConnection& connection, const SearchQuery& query, const SearchBounds& bounds)
-        : m_connection(connection), m_query(query), m_bounds(bounds), m_filters(query.filters) {
+    SearchSql(SqliteConnection& connection, SortRanks& ranks, const SearchQuery& query,
+              const SearchBounds& bounds)
+        : m_connection(connection), m_ranks(ranks), m_query(query), m_bounds(bounds),
+          m_filters(query.filters) {
         if (!query.category.empty())
             m_filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category});
     }
@@ -84,14 +87,16 @@ public:
         std::string ids;
         {
             Statement probe(*this);
-            ById(probe, "s.id", m_bounds.collected + 1, std::nullopt, false);
+            ById(probe, "s.id", m_bounds.collected + 1, std::nullopt, false, IdsAlone());
             SqliteStatement& found = probe.Prepared();
-            int count = 0;
+            std::vector<std::int64_t> first;
             while (found.Step()) {
-                ids += (count++ == 0 ? "[" : ",") + std::to_string(found.Int(0));
+                first.push_back(found.Int(0));
+                ids += (first.size() == 1 ? "[" : ",") + std::to_string(first.back());
             }
+            const int count = static_cast<int>(first.size());
             if (count > m_bounds.collected)
-                return WalkedOrCollected();
+                return WalkedOrCollected(first);
             ids += count == 0 ? "[]" : "]";
         }
         if (ids == "[]")
@@ -136,7 +141,7 @@ private:
 
     // The rows of the page whose ids statement selects, in the order asked.
     std::vector<SoundRow> PageOf(Statement& statement) {
-        const SortOrder sort = OrderOf(m_query.sort);
+        const SortOrder sort = SortOrderOf(m_query.sort);
         const char* direction = m_query.descending ? " DESC" : "";
         statement.sql = std::string("SELECT ") + kSoundRowColumns +
                         " FROM sounds s WHERE s.id IN (" + statement.sql + ") ORDER BY " +
@@ -148,8 +153,15 @@ private:
     // finds a page within a few thousand sounds when one in a hundred matches. A common word
     // whose sounds all sort late ("bell" by name, every one a "GLASS BELL") would walk most of
     // the library first, so the walk stops after m_bounds.walked sounds, and a page it did not
-    // fill is found by sorting every match instead.
-    std::vector<SoundRow> WalkedOrCollected() {
+    // fill is picked from every match by the sort ranks instead; when the ranks are at hand and
+    // say the walk would not fill it, it is not walked at all. first: the first matches by id.
+    std::vector<SoundRow> WalkedOrCollected(const std::vector<std::int64_t>& first) {
+        std::optional<std::vector<SoundRow>> ranked;
+        const bool walk = WalkLikelyFills(first);
+        if (!walk)
+            ranked = RankedPage();
+        if (ranked)
+            return *std::move(ranked);
         const std::optional<SortKey> end = WalkEnd();
         {
             Statement statement(*this);
@@ -158,16 +170,126 @@ private:
             if (!end || rows.size() == static_cast<std::size_t>(m_query.limit))
                 return rows;
         }
+        if (walk)
+            ranked = RankedPage();
+        if (ranked)
+            return *std::move(ranked);
+        // Every match sorted by its key, read from its row.
         Statement statement(*this);
         Matching(statement, "s.id", std::nullopt, false);
         Sorted(statement, std::nullopt);
         return PageOf(statement);
     }
 
+    // Whether the walk along the column's index probably fills the page: judged by how many of
+    // the first matches by id lie within the walk's reach, scaled to all the sounds, when the
+    // ranks are at hand. Either way the page is the same; a wrong guess costs time alone.
+    bool WalkLikelyFills(const std::vector<std::int64_t>& first) {
+        const SortRanks::Order* order = m_ranks.AtHand(m_connection, m_query.sort);
+        if (order == nullptr || first.empty())
+            return true;
+        // Counted in the direction asked: the walk reaches past start up to start + walked.
+        const auto place = [&](std::int64_t id) -> std::int64_t {
+            const std::int32_t rank = order->RankOf(id);
+            if (rank == SortRanks::kAbsent)
+                return -1;
+            return m_query.descending ? order->sounds - 1 - rank : rank;
+        };
+        std::int64_t start = -1;
+        if (m_query.after)
+            start = place(m_query.after->id);
+        std::int64_t within = 0;
+        for (const std::int64_t id : first) {
+            const std::int64_t at = place(id);
+            within += at > start && at <= start + m_bounds.walked;
+        }
+        const std::int64_t reach = *std::max_element(first.begin(), first.end()) + 1;
+        const auto ids = static_cast<std::int64_t>(order->ranks.size());
+        return within * ids >= 2 * std::int64_t{m_query.limit} * reach;
+    }
+
+    // The page by the sort ranks (see Ranked), which are stored once the read is over.
+    std::optional<std::vector<SoundRow>> RankedPage() {
+        std::optional<std::vector<SoundRow>> ranked;
+        {
+            ReadSnapshot snapshot(m_connection);
+            ranked = Ranked();
+        }
+        m_ranks.StoreBuilt(m_connection);
+        return ranked;
+    }
+
+    // Whether the matches' ids come from the index that finds them without each sound's row:
+    // only the hidden sounds are read, by their own index.
+    bool IdsAlone() const {
+        const bool traitsOnly = std::all_of(m_filters.begin(), m_filters.end(), [](const auto& f) {
+            return f.key == FilterKey::Trait;
+        });
+        return traitsOnly && m_query.tag.empty() && !m_query.favouritesOnly &&
+               !(m_query.text.empty() && m_filters.empty());
+    }
+
+    // The page among every match, picked by the matches' ranks in the sort column's order; none
+    // when the ranks cannot say: the ids are too sparse to rank, or the row the page follows
+    // is gone or sorts elsewhere now.
+    std::optional<std::vector<SoundRow>> Ranked() {
+        const SortRanks::Order* order = m_ranks.Of(m_connection, m_query.sort);
+        if (order == nullptr)
+            return std::nullopt;
+        const auto rankOf = [&](std::int64_t id) { return order->RankOf(id); };
+        // Ascending, the ranks above bound; descending, those below.
+        std::int64_t bound = m_query.descending ? std::numeric_limits<std::int64_t>::max() : -1;
+        if (m_query.after) {
+            SqliteStatement key(m_connection.Handle(), std::string("SELECT ") +
+                                                           SortOrderOf(m_query.sort).column +
+                                                           " FROM sounds s WHERE s.id = ?");
+            key.Bind(1, m_query.after->id);
+            if (!key.Step() || key.Text(0) != m_query.after->text ||
+                rankOf(m_query.after->id) == SortRanks::kAbsent)
+                return std::nullopt;
+            bound = rankOf(m_query.after->id);
+        }
+        std::vector<std::int64_t> found; // rank, then id, in one number that sorts by both
+        {
+            Statement statement(*this);
+            Matching(statement, "s.id", std::nullopt, false, IdsAlone());
+            SqliteStatement& ids = statement.Prepared();
+            while (ids.Step()) {
+                const std::int64_t rank = rankOf(ids.Int(0));
+                if (rank != SortRanks::kAbsent &&
+                    (m_query.descending ? rank < bound : rank > bound))
+                    found.push_back(rank << 32 | ids.Int(0));
+            }
+        }
+        const std::size_t size =
+            std::min(found.size(), static_cast<std::size_t>(std::max(m_query.limit, 0)));
+        if (m_query.descending)
+            std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(size),
+                              found.end(), std::greater<>());
+        else
+            std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(size),
+                              found.end());
+        found.resize(size);
+        if (found.empty())
+            return std::vector<SoundRow>{};
+        std::string list;
+        for (const std::int64_t entry : found)
+            list += (list.empty() ? "[" : ",") + std::to_string(entry & 0xFFFFFFFF);
+        Statement page(*this);
+        page.sql = std::string("SELECT ") + kSoundRowColumns +
+                   " FROM sounds s WHERE s.id IN (SELECT value FROM json_each(" +
+                   page.Text(list + "]") + "))";
+        std::vector<SoundRow> rows = page.Rows();
+        std::sort(rows.begin(), rows.end(), [&](const SoundRow& a, const SoundRow& b) {
+            return m_query.descending ? rankOf(a.id) > rankOf(b.id) : rankOf(a.id) < rankOf(b.id);
+        });
+        return rows;
+    }
+
     // The sort key of the m_bounds.walked-th sound after the query's row, hidden or not, read
     // from the column's index alone; none when fewer are left.
     std::optional<SortKey> WalkEnd() {
-        const SortOrder sort = OrderOf(m_query.sort);
+        const SortOrder sort = SortOrderOf(m_query.sort);
         Statement statement(*this);
         statement.sql = std::string("SELECT ") + sort.column + ", s.id FROM sounds s INDEXED BY " +
                         sort.index + " WHERE 1";
@@ -206,8 +328,9 @@ private:
     // driving index has it, so a trait is looked up before the sound's row is read.
     // alongIndex: the sounds are walked in an index's order and each is tested, so nothing is
     // collected first.
+    // idsAlone: no sound's row is read (see IdsAlone).
     void AddConditions(Statement& statement, const std::vector<SearchFilter>& filters,
-                       const std::string& id, bool alongIndex) {
+                       const std::string& id, bool alongIndex, bool idsAlone = false) {
         std::string& sql = statement.sql;
         for (const SearchFilter& filter : filters) {
             switch (filter.key) {
@@ -256,29 +379,33 @@ private:
         if (m_query.favouritesOnly)
             sql += " AND s.favourite";
         if (!m_query.includeHidden)
-            sql += " AND NOT s.hidden";
+            sql += idsAlone ? " AND " + id + " NOT IN (SELECT id FROM sounds WHERE hidden)"
+                            : std::string(" AND NOT s.hidden");
     }
 
     // In the order the sounds were added, each index handing its rows out in that order
     // already, so a query stops at its limit without sorting.
     void ById(Statement& statement, const char* columns, int limit,
-              const std::optional<SortKey>& after, bool descending) {
-        const std::string order = Matching(statement, columns, after, descending);
+              const std::optional<SortKey>& after, bool descending, bool idsAlone = false) {
+        const std::string order = Matching(statement, columns, after, descending, idsAlone);
         // Naming s.id after a name index or a trait would make SQLite collect and sort every
         // match before the first row.
         statement.sql += " ORDER BY " + order + " LIMIT " + statement.Number(limit);
     }
 
     // Every match, from the index that finds them fastest; returns the order that index hands
-    // them out in, the order of the sounds' ids.
+    // them out in, the order of the sounds' ids. idsAlone (see IdsAlone): the matches' ids are
+    // selected, and no sound's row is read for them.
     std::string Matching(Statement& statement, const char* columns,
-                         const std::optional<SortKey>& after, bool descending) {
+                         const std::optional<SortKey>& after, bool descending,
+                         bool idsAlone = false) {
         std::vector<SearchFilter> filters = m_filters;
         const std::string& text = m_query.text;
         const char* direction = descending ? " DESC" : "";
         const char* beyond = descending ? " < " : " > ";
         std::string& sql = statement.sql;
-        sql = std::string("SELECT ") + columns + " FROM ";
+        sql.clear();
+        const auto joined = [&](const char* join) { return idsAlone ? "" : join; };
         std::string id;
         std::string order;
         // Without a text, the rarest trait filter drives: its index entries come in sound
@@ -303,8 +430,9 @@ private:
         }
         if (driver != filters.end()) {
             // CROSS JOIN keeps SQLite from scanning the sounds instead.
-            sql += "sound_traits t CROSS JOIN sounds s ON s.id = t.sound_id WHERE t.kind = " +
-                   statement.Number(static_cast<std::int64_t>(driver->trait)) +
+            sql += std::string("sound_traits t") +
+                   joined(" CROSS JOIN sounds s ON s.id = t.sound_id") +
+                   " WHERE t.kind = " + statement.Number(static_cast<std::int64_t>(driver->trait)) +
                    " AND t.value = " + statement.Number(driver->number);
             id = "t.sound_id";
             order = id + direction;
@@ -317,9 +445,8 @@ private:
             // The blocks of sounds whose names hold the text, and the names of those alone.
             sql += "name_grams g CROSS JOIN name_index_content c ON c.id >= g.block * " +
                    std::to_string(kNameGramBlock) + " AND c.id < (g.block + 1) * " +
-                   std::to_string(kNameGramBlock) +
-                   " CROSS JOIN sounds s ON s.id = c.id WHERE g.gram = " +
-                   statement.Number(NameGram(text)) + " AND c.c0 LIKE " +
+                   std::to_string(kNameGramBlock) + joined(" CROSS JOIN sounds s ON s.id = c.id") +
+                   " WHERE g.gram = " + statement.Number(NameGram(text)) + " AND c.c0 LIKE " +
                    statement.Text("%" + text + "%");
             id = "c.id";
             order = std::string("g.block") + direction + ", c.id" + direction;
@@ -330,22 +457,23 @@ private:
             // The text as a phrase of its runs of three: the very matches of a LIKE of it, read
             // from the index's own lists without each name's text, which took five times as
             // long for a common word.
-            sql += "name_index CROSS JOIN sounds s ON s.id = name_index.rowid WHERE "
-                   "name_index MATCH " +
-                   statement.Text("\"" + text + "\"");
+            sql += std::string("name_index") +
+                   joined(" CROSS JOIN sounds s ON s.id = name_index.rowid") +
+                   " WHERE name_index MATCH " + statement.Text("\"" + text + "\"");
             id = "name_index.rowid";
             order = id + direction;
         }
-        AddConditions(statement, filters, id, false);
+        AddConditions(statement, filters, id, false, idsAlone);
         if (after)
             sql += " AND " + id + beyond + statement.Number(after->id);
+        sql = "SELECT " + (idsAlone ? id : std::string(columns)) + " FROM " + sql;
         return order;
     }
 
     // The key of the sort column then the id, in the direction asked, from the row after the
     // query's, up to the row until and that row itself, and a page of them (or limit rows).
     void Sorted(Statement& statement, const std::optional<SortKey>& until, int limit = 0) {
-        const SortOrder sort = OrderOf(m_query.sort);
+        const SortOrder sort = SortOrderOf(m_query.sort);
         const std::string key = std::string(sort.column) + sort.collation;
         const char* direction = m_query.descending ? " DESC" : "";
         if (m_query.after)
@@ -358,7 +486,7 @@ private:
 
     // The rows past bound in the order asked (past), or those up to it and bound itself.
     void AddKeyBound(Statement& statement, const SortKey& bound, bool past) {
-        const SortOrder sort = OrderOf(m_query.sort);
+        const SortOrder sort = SortOrderOf(m_query.sort);
         const std::string text = statement.Text(bound.text);
         const std::string id = statement.Number(bound.id);
         const bool above = past != m_query.descending;
@@ -375,7 +503,7 @@ private:
     void BySortIndex(Statement& statement, const std::optional<SortKey>& until) {
         std::string& sql = statement.sql;
         sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s INDEXED BY " +
-              OrderOf(m_query.sort).index + " WHERE 1";
+              SortOrderOf(m_query.sort).index + " WHERE 1";
         if (!m_query.text.empty()) {
             const std::string pattern = statement.Text("%" + m_query.text + "%");
             sql += " AND (s.name LIKE " + pattern + " OR s.upper_tone LIKE " + pattern +
@@ -386,6 +514,7 @@ private:
     }
 
     SqliteConnection& m_connection;
+    SortRanks& m_ranks;
     const SearchQuery& m_query;
     const SearchBounds m_bounds;
     std::vector<SearchFilter> m_filters;
@@ -393,7 +522,7 @@ private:
 
 } // namespace
 
-std::vector<SoundRow> SearchSounds(SqliteConnection& connection, const SearchQuery& query,
-                                   const SearchBounds& bounds) {
-    return SearchSql(connection, query, bounds).Run();
+std::vector<SoundRow> SearchSounds(SqliteConnection& connection, SortRanks& ranks,
+                                   const SearchQuery& query, const SearchBounds& bounds) {
+    return SearchSql(connection, ranks, query, bounds).Run();
 }

@@ -14,5 +14,6 @@ struct SearchBounds {
     int walked = 4000;
 };
 
-std::vector<SoundRow> SearchSounds(SqliteConnection& connection, const SearchQuery& query,
-                                   const SearchBounds& bounds = {});
+// ranks: the sort orders kept from one search to the next on this connection.
+std::vector<SoundRow> SearchSounds(SqliteConnection& connection, SortRanks& ranks,
+                                   const SearchQuery& query, const SearchBounds& bounds = {});

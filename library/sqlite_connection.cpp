@@ -115,8 +115,7 @@ SqliteConnection::SqliteConnection(const std::string& path, int flags) {
         throw LibraryError("The library " + path + " could not be opened: " + message, code,
                            message);
     }
-    // Another program (the window and vexal-cli) may hold the write lock for one batch.
-    sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_busy_timeout(m_db, kSqliteBusyWaitMs);
 }
 
 SqliteConnection::~SqliteConnection() {

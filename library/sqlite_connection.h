@@ -12,6 +12,10 @@
 #include <string_view>
 #include <utility>
 
+// How long a connection waits for another program's write lock (the window and vexal-cli each
+// hold it for one batch of an add).
+inline constexpr int kSqliteBusyWaitMs = 10000;
+
 class LibraryError : public std::runtime_error {
 public:
     explicit LibraryError(const std::string& what, int code = SQLITE_ERROR,

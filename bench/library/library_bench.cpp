@@ -194,6 +194,32 @@ BENCHMARK_CAPTURE(SortedSearch, filter_by_category, "structure:5", SortColumn::C
 BENCHMARK_CAPTURE(SortedSearch, none_by_name, "zq", SortColumn::Name, false)
     ->Unit(benchmark::kMillisecond);
 
+// The first page of a common word sorted by a column after another program changed a sound:
+// the column's ranks are built again from its index and stored, once.
+void SortedSearchAfterChange(benchmark::State& state, SortColumn column) {
+    SearchQuery query;
+    query.text = "bell";
+    query.sort = column;
+    query.limit = 256;
+    SqliteConnection other((Folder() / "library.sqlite").string(), SQLITE_OPEN_READWRITE);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.Execute("UPDATE sounds SET name = name WHERE id = 1");
+        state.ResumeTiming();
+        found = TheLibrary().Search(query).size();
+    }
+    state.counters["rows"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(SortedSearchAfterChange, word_by_name, SortColumn::Name)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SortedSearchAfterChange, word_by_category, SortColumn::Category)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 std::unique_ptr<SimilarityIndex>& Index() {
     static std::unique_ptr<SimilarityIndex> index;
     return index;

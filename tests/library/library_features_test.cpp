@@ -79,6 +79,11 @@ DROP TABLE sound_bands;
 DROP TABLE name_grams;
 DROP INDEX sounds_by_name;
 DROP INDEX sounds_hidden;
+DROP TRIGGER sort_generation_add;
+DROP TRIGGER sort_generation_go;
+DROP TRIGGER sort_generation_change;
+DROP TABLE sort_ranks;
+DROP TABLE sort_generation;
 PRAGMA user_version = 3;
 )sql");
     }

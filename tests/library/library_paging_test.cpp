@@ -4,6 +4,7 @@
 #include "library/library_adder.h"
 #include "library/search_filter.h"
 #include "library/sound_search.h"
+#include "model/patch_record.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/synthetic_collection.h"
 
@@ -28,9 +29,11 @@ const Order kOrders[] = {
 class PagingTest : public LibraryTest {
 protected:
     // The ids of every sound whose condition holds, in order, from one plain query.
-    std::vector<std::int64_t> Whole(const Order& order, bool descending, const char* where) {
-        std::string sql = std::string("SELECT id FROM sounds WHERE NOT hidden AND ") + where +
-                          " ORDER BY " + order.sql;
+    std::vector<std::int64_t> Whole(const Order& order, bool descending, const char* where,
+                                    bool includeHidden = false) {
+        const std::string select = std::string("SELECT id FROM sounds WHERE ") +
+                                   (includeHidden ? "" : "NOT hidden AND ") + where;
+        std::string sql = select + " ORDER BY " + order.sql;
         if (descending) {
             // Every term of the order reversed, the id's too.
             std::string reversed;
@@ -42,8 +45,7 @@ protected:
                     (reversed.empty() ? "" : ",") + terms.substr(from, comma - from) + " DESC";
                 from = comma + 1;
             }
-            sql = std::string("SELECT id FROM sounds WHERE NOT hidden AND ") + where +
-                  " ORDER BY " + reversed;
+            sql = select + " ORDER BY " + reversed;
         }
         SqliteStatement statement(Db().Connection().Handle(), sql);
         std::vector<std::int64_t> ids;
@@ -57,7 +59,8 @@ protected:
         query.limit = pageSize;
         std::vector<std::int64_t> ids;
         for (;;) {
-            const std::vector<SoundRow> page = SearchSounds(Db().Connection(), query, bounds);
+            const std::vector<SoundRow> page =
+                SearchSounds(Db().Connection(), m_ranks, query, bounds);
             for (const SoundRow& row : page)
                 ids.push_back(row.id);
             if (static_cast<int>(page.size()) < pageSize)
@@ -79,6 +82,31 @@ protected:
             }
         }
     }
+
+    // Every page of query in every order equals its matches (as the order the sounds were added
+    // in finds them) sorted by a plain query.
+    void ExpectPagesInEveryOrder(const SearchQuery& base, int pageSize,
+                                 const SearchBounds& bounds) {
+        SearchQuery added = base;
+        added.limit = 1 << 20;
+        std::string ids;
+        for (const SoundRow& row : SearchSounds(Db().Connection(), m_ranks, added))
+            ids += (ids.empty() ? "" : ",") + std::to_string(row.id);
+        ASSERT_FALSE(ids.empty());
+        const std::string where = "id IN (" + ids + ")";
+        for (const Order& order : kOrders) {
+            for (const bool descending : {false, true}) {
+                SearchQuery query = base;
+                query.sort = order.column;
+                query.descending = descending;
+                EXPECT_EQ(Paged(query, pageSize, bounds),
+                          Whole(order, descending, where.c_str(), base.includeHidden))
+                    << "\"" << base.text << "\" by " << order.sql << (descending ? " desc" : "");
+            }
+        }
+    }
+
+    SortRanks m_ranks;
 };
 
 // Few sounds, many of them alike in every column but the id, so that ties cross the pages.
@@ -135,6 +163,118 @@ TEST_F(PagingTest, PagesOfALargeResultAreTheWholeOrderedResult) {
                             "(name LIKE '%a%' OR upper_tone LIKE '%a%' OR lower_tone "
                             "LIKE '%a%')",
                             LibraryPageSize);
+}
+
+// A common word among sounds that sort late in every column, so that the walk along each index
+// gives up and the page is picked by the sort ranks, through each way of finding the matches.
+class RankedPagingTest : public PagingTest {
+protected:
+    void SetUp() override {
+        PagingTest::SetUp();
+        std::vector<d50::PatchData> bank;
+        for (int i = 0; i < 24; ++i)
+            bank.push_back(NamedPatch("ARCO " + std::to_string(i), "STRINGS", "PAD"));
+        for (int i = 0; i < 24; ++i) {
+            d50::PatchData bell =
+                NamedPatch("GLASS BELL " + std::to_string(i % 7), i % 2 ? "BELL" : "CHIME", "AIR");
+            if (i % 3 == 0) {
+                bell[kUpperCommon + 10] = 4; // structure 5
+                bell[kLowerCommon + 10] = 4;
+            }
+            bank.push_back(bell);
+        }
+        Write("late.d50", BankDumpBytes(bank));
+        AddToLibrary(Db(), {Files()});
+        Db().SetHidden(FirstNamed("GLASS BELL 3"), true);
+        for (const char* name : {"GLASS BELL 1", "GLASS BELL 2", "ARCO 5"})
+            Db().SetFavourite(FirstNamed(name), true);
+    }
+
+    // Names repeat, for ties.
+    std::int64_t FirstNamed(const std::string& name) {
+        return Db().Connection().QueryInt("SELECT MIN(id) FROM sounds WHERE name = '" + name + "'");
+    }
+
+    static constexpr SearchBounds kRanked{.collected = 4, .walked = 6};
+};
+
+TEST_F(RankedPagingTest, PagesPickedByTheSortRanksAreTheWholeOrderedResult) {
+    const struct {
+        const char* search;
+        bool favouritesOnly = false;
+        bool includeHidden = false;
+    } cases[] = {
+        {"bell"},                       // the names' index
+        {"el"},                         // the blocks of names holding two letters
+        {"structure:5"},                // a trait's index
+        {"bell structure:5"},           // the names' index with a trait to test
+        {"bell", true},                 // a mark only the sound's row holds
+        {"bell", false, true},          // hidden sounds too
+        {"chime category:bell", false}, // a filter only the sound's row holds
+    };
+    for (const auto& c : cases) {
+        const ParsedSearch parsed = ParseSearch(c.search);
+        ExpectPagesInEveryOrder({.text = parsed.words,
+                                 .filters = parsed.filters,
+                                 .favouritesOnly = c.favouritesOnly,
+                                 .includeHidden = c.includeHidden},
+                                3, kRanked);
+    }
+    EXPECT_EQ(Db().Connection().QueryInt("SELECT COUNT(*) FROM sort_ranks"), 4);
+}
+
+// Whoever changes the sounds, through whichever connection, the ranks kept from before are not
+// used for the sounds as they are now.
+TEST_F(RankedPagingTest, PagesAfterTheSoundsChangedFollowTheChange) {
+    const SearchQuery bell{.text = "bell"};
+    ExpectPagesInEveryOrder(bell, 3, kRanked);
+    const std::string glass0 = std::to_string(FirstNamed("GLASS BELL 0"));
+    const std::string glass4 = std::to_string(FirstNamed("GLASS BELL 4"));
+    const struct {
+        const char* change;
+        std::string sql;
+    } changes[] = {
+        {"renamed", "UPDATE sounds SET name = 'AAA BELL', upper_tone = 'ZZ' WHERE id = " + glass0},
+        {"category", "UPDATE sounds SET category = 'Zither' WHERE id = " + glass4},
+        {"gone", "DELETE FROM sounds WHERE id = " + glass4},
+    };
+    for (const auto& c : changes) {
+        SqliteConnection other(DbPath(), SQLITE_OPEN_READWRITE);
+        other.Execute(c.sql);
+        SCOPED_TRACE(c.change);
+        ExpectPagesInEveryOrder(bell, 3, kRanked);
+    }
+    Write("more.p50", PatchDumpBytes(NamedPatch("A BELL", "A", "A")));
+    AddToLibrary(Db(), {Files()});
+    SCOPED_TRACE("added");
+    ExpectPagesInEveryOrder(bell, 3, kRanked);
+}
+
+// The row a page ended with sorts elsewhere now: the next page still starts after its old key.
+TEST_F(RankedPagingTest, APageAfterARowThatMovedStartsAfterWhereItWas) {
+    // A walk of one sound never fills a page.
+    constexpr SearchBounds kRanked{.collected = 4, .walked = 1};
+    SearchQuery query{.text = "bell", .sort = SortColumn::Name, .limit = 3};
+    const std::vector<SoundRow> first = SearchSounds(Db().Connection(), m_ranks, query, kRanked);
+    ASSERT_EQ(first.size(), 3u);
+    query.after = SortKeyOf(first.back(), SortColumn::Name);
+    Db().Connection().Execute("UPDATE sounds SET name = 'ZZ BELL' WHERE id = " +
+                              std::to_string(first.back().id));
+
+    std::vector<std::int64_t> next;
+    for (const SoundRow& row : SearchSounds(Db().Connection(), m_ranks, query, kRanked))
+        next.push_back(row.id);
+
+    SqliteStatement plain(Db().Connection().Handle(),
+                          "SELECT id FROM sounds WHERE NOT hidden AND name LIKE '%bell%' AND "
+                          "(name > ?1 COLLATE NOCASE OR (name = ?1 COLLATE NOCASE AND id > ?2)) "
+                          "ORDER BY name COLLATE NOCASE, id LIMIT 3");
+    plain.Bind(1, query.after->text).Bind(2, query.after->id);
+    std::vector<std::int64_t> expected;
+    while (plain.Step())
+        expected.push_back(plain.Int(0));
+    EXPECT_EQ(next, expected);
+    EXPECT_EQ(expected.size(), 3u);
 }
 
 } // namespace

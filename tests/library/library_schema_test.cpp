@@ -5,6 +5,7 @@
 #include "library/library_adder.h"
 #include "library/library_schema.h"
 #include "library/search_filter.h"
+#include "library/sound_search.h"
 #include "model/patch_record.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/synthetic_collection.h"
@@ -41,8 +42,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 5",
-         "was written by a newer version of Vexal (schema 5; this version reads up to 4). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 6",
+         "was written by a newer version of Vexal (schema 6; this version reads up to 5). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };
@@ -156,6 +157,11 @@ DROP TABLE sound_bands;
 DROP TABLE name_grams;
 DROP INDEX sounds_by_name;
 DROP INDEX sounds_hidden;
+DROP TRIGGER sort_generation_add;
+DROP TRIGGER sort_generation_go;
+DROP TRIGGER sort_generation_change;
+DROP TABLE sort_ranks;
+DROP TABLE sort_generation;
 PRAGMA user_version = 1;
 )sql");
     {
@@ -177,6 +183,34 @@ PRAGMA user_version = 1;
     EXPECT_EQ(sources[0].bytes, clean);
     EXPECT_EQ(sources[1].bytes, junk);
     EXPECT_EQ(Db().Stats().unique, 1);
+}
+
+// A library of the version before the sort ranks: its sorted pages come from ranks built at the
+// first search, which a change of the sounds makes stale.
+TEST_F(LibraryTest, ALibraryWithoutSortRanksGainsThemAndSortsByThem) {
+    Write("bank.d50", BankDumpBytes({NamedPatch("ZITHER BELL"), NamedPatch("ARCO BELL"),
+                                     NamedPatch("MARIMBA BELL"), NamedPatch("ORGAN")}));
+    AddToLibrary(Db(), {Files()});
+    CloseDb();
+    RawExecute(DbPath(), R"sql(
+DROP TRIGGER sort_generation_add;
+DROP TRIGGER sort_generation_go;
+DROP TRIGGER sort_generation_change;
+DROP TABLE sort_ranks;
+DROP TABLE sort_generation;
+PRAGMA user_version = 4;
+)sql");
+    const SearchQuery byName{.text = "bell", .sort = SortColumn::Name};
+    const SearchBounds ranked{.collected = 1, .walked = 1};
+
+    SortRanks ranks;
+    EXPECT_EQ(Names(SearchSounds(Db().Connection(), ranks, byName, ranked)),
+              (std::vector<std::string>{"ARCO BELL", "MARIMBA BELL", "ZITHER BELL"}));
+    EXPECT_EQ(Db().Connection().QueryInt("PRAGMA user_version"), kLibrarySchemaVersion);
+    EXPECT_EQ(Db().Connection().QueryInt("SELECT COUNT(*) FROM sort_ranks"), 1);
+    Db().Connection().Execute("UPDATE sounds SET name = 'BANJO BELL' WHERE name = 'ZITHER BELL'");
+    EXPECT_EQ(Names(SearchSounds(Db().Connection(), ranks, byName, ranked)),
+              (std::vector<std::string>{"ARCO BELL", "BANJO BELL", "MARIMBA BELL"}));
 }
 
 // The window opens the library while vexal-cli is in the middle of a batch.
