@@ -73,6 +73,10 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     return SearchSounds(m_connection, m_sortRanks, query);
 }
 
+void Library::RefreshSortOrders() {
+    m_sortRanks.RefreshStored(m_connection);
+}
+
 std::optional<SoundRow> Library::Sound(std::int64_t id) {
     SqliteStatement statement(m_connection.Handle(), std::string("SELECT ") + kSoundRowColumns +
                                                          " FROM sounds s WHERE id = ?");

@@ -100,6 +100,9 @@ public:
     void ReadOnce();
 
     std::vector<SoundRow> Search(const SearchQuery& query);
+    // After sounds were added: each column order a search stored before is built again, so that
+    // the first sorted search after an add (about 0.2 s at 320,000 sounds) is paid by the add.
+    void RefreshSortOrders();
     std::optional<SoundRow> Sound(std::int64_t id);
     std::optional<d50::PatchData> SoundBytes(std::int64_t id);
     std::vector<SoundSource> Sources(std::int64_t id);

@@ -346,6 +346,7 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
             hooks.progress({i + 1, files.size(), files[i]});
     }
     commit(report.files.size());
+    library.RefreshSortOrders();
     return report;
 }
 
@@ -379,6 +380,7 @@ FileResult AddBankPatches(Library& library, const std::string& filePath,
     FileResult result = StoreBankPatches(writer, filePath, writer.FileId(filePath), bySlot);
     writer.Flush();
     transaction.Commit();
+    library.RefreshSortOrders();
     return result;
 }
 
@@ -395,6 +397,7 @@ FileResult AddNewSourcePatches(Library& library, const std::string& name,
         alongside(*writer.FileId(sourceName));
     writer.Flush();
     transaction.Commit();
+    library.RefreshSortOrders();
     return result;
 }
 

@@ -18,6 +18,10 @@ std::size_t SlotOf(SortColumn column) {
     return static_cast<std::size_t>(column) - static_cast<std::size_t>(SortColumn::Name);
 }
 
+SortColumn ColumnOf(std::size_t slot) {
+    return static_cast<SortColumn>(slot + static_cast<std::size_t>(SortColumn::Name));
+}
+
 // Stored little-endian, so a library moved to a machine of the other byte order still reads.
 std::vector<std::uint8_t> Encoded(const std::vector<std::int32_t>& ranks) {
     std::vector<std::uint8_t> bytes(ranks.size() * sizeof(std::int32_t));
@@ -165,4 +169,19 @@ void SortRanks::StoreBuilt(SqliteConnection& connection) {
             return;
         }
     }
+}
+
+void SortRanks::RefreshStored(SqliteConnection& connection) {
+    std::vector<std::size_t> slots;
+    {
+        SqliteStatement stored(connection.Handle(), "SELECT sort_column FROM sort_ranks");
+        while (stored.Step()) {
+            const std::int64_t slot = stored.Int(0);
+            if (slot >= 0 && static_cast<std::size_t>(slot) < m_kept.size())
+                slots.push_back(static_cast<std::size_t>(slot));
+        }
+    }
+    for (const std::size_t slot : slots)
+        Of(connection, ColumnOf(slot));
+    StoreBuilt(connection);
 }

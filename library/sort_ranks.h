@@ -57,6 +57,10 @@ public:
     // never waits for a batch of another program's add): the next search tries again.
     void StoreBuilt(SqliteConnection& connection);
 
+    // After a change of the sounds: builds again and stores each order stored before, so that
+    // the searches after an add find their order at hand. Orders never asked for cost nothing.
+    void RefreshStored(SqliteConnection& connection);
+
 private:
     struct Kept {
         std::int64_t generation = -1;

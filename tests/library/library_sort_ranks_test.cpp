@@ -57,12 +57,33 @@ TEST_F(SortRanksTest, StoredRanksServeAnotherConnectionUntilTheSoundsChange) {
     EXPECT_EQ(order->ranks, (Ranks{kAbsent, 1, 0, 2}));
     EXPECT_EQ(read.AtHand(other.Connection(), SortColumn::Category), nullptr);
 
-    Write("more.p50", PatchDumpBytes(NamedPatch("AAA", "A", "A")));
-    AddToLibrary(Db(), {Files()});
+    Db().Connection().Execute("UPDATE sounds SET name = 'AAA' WHERE id = 3");
     EXPECT_EQ(read.AtHand(other.Connection(), SortColumn::Name), nullptr);
     order = read.Of(other.Connection(), SortColumn::Name);
     ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->ranks, (Ranks{kAbsent, 2, 1, 0}));
+}
+
+// The orders a search stored are built again by the add itself, in whichever way sounds come
+// in; one never asked for is left to the first search that needs it.
+TEST_F(SortRanksTest, AnAddStoresAgainTheOrdersStoredBefore) {
+    SortRanks built;
+    ASSERT_NE(built.Of(Db().Connection(), SortColumn::Name), nullptr);
+    built.StoreBuilt(Db().Connection());
+
+    Write("more.p50", PatchDumpBytes(NamedPatch("AAA", "A", "A")));
+    AddToLibrary(Db(), {Files()});
+    SortRanks read;
+    const SortRanks::Order* order = read.AtHand(Db().Connection(), SortColumn::Name);
+    ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->ranks, (Ranks{kAbsent, 2, 1, 3, 0}));
+    EXPECT_EQ(read.AtHand(Db().Connection(), SortColumn::UpperTone), nullptr);
+
+    AddNewSourcePatches(Db(), "D50 patch", {NamedPatch("ZZZ", "A", "A")}, PatchPlace::Slots);
+    order = read.AtHand(Db().Connection(), SortColumn::Name);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->ranks, (Ranks{kAbsent, 2, 1, 3, 0, 4}));
+    EXPECT_EQ(Stored(), 1);
 }
 
 // A search never waits for another program's batch to store what it built, and a connection
