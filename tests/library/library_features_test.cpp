@@ -70,23 +70,7 @@ TEST_F(LibraryTest, ALibraryOfTheVersionBeforeGainsVectorsAndShortSearches) {
                          NamedPatch("Mix 1", "X", "Y"), NamedPatch("Fretless", "BASS", "PICK")}));
     AddToLibrary(Db(), {Files()});
     CloseDb();
-    {
-        SqliteConnection old(DbPath(), SQLITE_OPEN_READWRITE);
-        old.Execute(R"sql(
-DROP TRIGGER sound_features_go;
-DROP TABLE sound_vector_packs;
-DROP TABLE sound_bands;
-DROP TABLE name_grams;
-DROP INDEX sounds_by_name;
-DROP INDEX sounds_hidden;
-DROP TRIGGER sort_generation_add;
-DROP TRIGGER sort_generation_go;
-DROP TRIGGER sort_generation_change;
-DROP TABLE sort_ranks;
-DROP TABLE sort_generation;
-PRAGMA user_version = 3;
-)sql");
-    }
+    SqliteConnection(DbPath(), SQLITE_OPEN_READWRITE).Execute(SchemaBackTo(3));
 
     EXPECT_EQ(Names(Db().Search({.text = "ss"})),
               (std::vector<std::string>{"Brass Section", "Fretless"}));

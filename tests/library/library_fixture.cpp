@@ -1,7 +1,10 @@
 #include "tests/library/library_fixture.h"
 
+#include "library/library_schema.h"
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 d50::PatchData NamedPatch(const std::string& name, const std::string& upper,
                           const std::string& lower) {
@@ -14,6 +17,24 @@ std::vector<std::string> Names(const std::vector<SoundRow>& rows) {
     for (const SoundRow& row : rows)
         names.push_back(row.name);
     return names;
+}
+
+std::string SchemaBackTo(int version) {
+    // What each version added, by the version it made.
+    static const std::map<int, std::string> kAdded = {
+        {2, "DROP TABLE sound_traits; DROP INDEX sounds_by_upper_tone; DROP INDEX "
+            "sounds_by_lower_tone; ALTER TABLE sources DROP COLUMN data;"},
+        {3, "DROP TABLE snapshots; DROP TABLE snapshot_blank_slots;"},
+        {4, "DROP TRIGGER sound_features_go; DROP TABLE sound_vector_packs; DROP TABLE "
+            "sound_bands; DROP TABLE name_grams; DROP INDEX sounds_by_name; DROP INDEX "
+            "sounds_hidden;"},
+        {5, "DROP TRIGGER sort_generation_add; DROP TRIGGER sort_generation_go; DROP TRIGGER "
+            "sort_generation_change; DROP TABLE sort_ranks; DROP TABLE sort_generation;"},
+    };
+    std::string sql;
+    for (int later = kLibrarySchemaVersion; later > version; --later)
+        sql += kAdded.at(later) + "\n";
+    return sql + "PRAGMA user_version = " + std::to_string(version) + ";";
 }
 
 void LibraryTest::SetUp() {

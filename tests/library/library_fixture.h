@@ -21,6 +21,10 @@ d50::PatchData NamedPatch(const std::string& name, const std::string& upper = "U
 // The names of the rows, in their order.
 std::vector<std::string> Names(const std::vector<SoundRow>& rows);
 
+// The statements that take a library of the current schema back to what version wrote: each
+// later version's tables, indexes and triggers dropped, newest first, and the version set.
+std::string SchemaBackTo(int version);
+
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override;

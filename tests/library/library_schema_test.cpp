@@ -145,25 +145,8 @@ INSERT INTO sounds(id, hash, variant_key, data, name, upper_tone, lower_tone, fa
 INSERT INTO name_index(rowid, names) SELECT id, name FROM sounds WHERE id = 1000;
 UPDATE sources SET sound_id = 1000 WHERE data IS NOT NULL;
 INSERT INTO tags(sound_id, tag) VALUES(1000, 'live');
-DROP TABLE sound_traits;
-DROP INDEX sounds_by_upper_tone;
-DROP INDEX sounds_by_lower_tone;
-ALTER TABLE sources DROP COLUMN data;
-DROP TABLE snapshots;
-DROP TABLE snapshot_blank_slots;
-DROP TRIGGER sound_features_go;
-DROP TABLE sound_vector_packs;
-DROP TABLE sound_bands;
-DROP TABLE name_grams;
-DROP INDEX sounds_by_name;
-DROP INDEX sounds_hidden;
-DROP TRIGGER sort_generation_add;
-DROP TRIGGER sort_generation_go;
-DROP TRIGGER sort_generation_change;
-DROP TABLE sort_ranks;
-DROP TABLE sort_generation;
-PRAGMA user_version = 1;
 )sql");
+    RawExecute(DbPath(), SchemaBackTo(1).c_str());
     {
         SqliteConnection old(DbPath(), SQLITE_OPEN_READONLY);
         ASSERT_EQ(old.QueryInt("SELECT COUNT(*) FROM sounds"), 2);
@@ -192,14 +175,7 @@ TEST_F(LibraryTest, ALibraryWithoutSortRanksGainsThemAndSortsByThem) {
                                      NamedPatch("MARIMBA BELL"), NamedPatch("ORGAN")}));
     AddToLibrary(Db(), {Files()});
     CloseDb();
-    RawExecute(DbPath(), R"sql(
-DROP TRIGGER sort_generation_add;
-DROP TRIGGER sort_generation_go;
-DROP TRIGGER sort_generation_change;
-DROP TABLE sort_ranks;
-DROP TABLE sort_generation;
-PRAGMA user_version = 4;
-)sql");
+    RawExecute(DbPath(), SchemaBackTo(4).c_str());
     const SearchQuery byName{.text = "bell", .sort = SortColumn::Name};
     const SearchBounds ranked{.collected = 1, .walked = 1};
 
