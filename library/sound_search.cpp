@@ -84,26 +84,20 @@ public:
             BySortIndex(statement, std::nullopt);
             return statement.Rows();
         }
-        std::string ids;
+        std::vector<std::int64_t> first;
         {
             Statement probe(*this);
             ById(probe, "s.id", m_bounds.collected + 1, std::nullopt, false, IdsAlone());
             SqliteStatement& found = probe.Prepared();
-            std::vector<std::int64_t> first;
-            while (found.Step()) {
+            while (found.Step())
                 first.push_back(found.Int(0));
-                ids += (first.size() == 1 ? "[" : ",") + std::to_string(first.back());
-            }
-            const int count = static_cast<int>(first.size());
-            if (count > m_bounds.collected)
-                return WalkedOrCollected(first);
-            ids += count == 0 ? "[]" : "]";
         }
-        if (ids == "[]")
+        if (first.size() > static_cast<std::size_t>(m_bounds.collected))
+            return WalkedOrCollected(first);
+        if (first.empty())
             return {};
         Statement statement(*this);
-        statement.sql = "SELECT s.id FROM sounds s WHERE s.id IN (SELECT value FROM json_each(" +
-                        statement.Text(ids) + "))";
+        statement.sql = "SELECT s.id FROM sounds s WHERE s.id IN " + IdList(statement, first);
         Sorted(statement, std::nullopt);
         return PageOf(statement);
     }
@@ -138,6 +132,14 @@ private:
         std::vector<std::int64_t> numbers;
         std::unique_ptr<SqliteStatement> prepared;
     };
+
+    // The ids as a statement's subquery, their list one text value of it.
+    static std::string IdList(Statement& statement, const std::vector<std::int64_t>& ids) {
+        std::string list;
+        for (const std::int64_t id : ids)
+            list += (list.empty() ? "[" : ",") + std::to_string(id);
+        return "(SELECT value FROM json_each(" + statement.Text(list + "]") + "))";
+    }
 
     // The rows of the page whose ids statement selects, in the order asked.
     std::vector<SoundRow> PageOf(Statement& statement) {
@@ -272,13 +274,11 @@ private:
         found.resize(size);
         if (found.empty())
             return std::vector<SoundRow>{};
-        std::string list;
-        for (const std::int64_t entry : found)
-            list += (list.empty() ? "[" : ",") + std::to_string(entry & 0xFFFFFFFF);
+        for (std::int64_t& entry : found)
+            entry &= 0xFFFFFFFF;
         Statement page(*this);
-        page.sql = std::string("SELECT ") + kSoundRowColumns +
-                   " FROM sounds s WHERE s.id IN (SELECT value FROM json_each(" +
-                   page.Text(list + "]") + "))";
+        page.sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s WHERE s.id IN " +
+                   IdList(page, found);
         std::vector<SoundRow> rows = page.Rows();
         std::sort(rows.begin(), rows.end(), [&](const SoundRow& a, const SoundRow& b) {
             return m_query.descending ? rankOf(a.id) > rankOf(b.id) : rankOf(a.id) < rankOf(b.id);
