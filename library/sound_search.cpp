@@ -103,34 +103,45 @@ public:
     }
 
 private:
-    // One statement's text and its values: texts take ?1.., numbers ?101..; no value is ever
-    // part of the statement's text.
+    // One statement's text and its values, numbered ?1.. in the order they are named; no value
+    // is ever part of the statement's text.
     struct Statement {
         explicit Statement(SearchSql& search) : connection(search.m_connection) {}
 
         std::string Text(std::string value) {
-            texts.push_back(std::move(value));
-            return "?" + std::to_string(texts.size());
+            values.push_back({true, std::move(value), 0});
+            return Placeholder();
         }
         std::string Number(std::int64_t value) {
-            numbers.push_back(value);
-            return "?" + std::to_string(100 + numbers.size());
+            values.push_back({false, {}, value});
+            return Placeholder();
         }
         SqliteStatement& Prepared() {
             prepared = std::make_unique<SqliteStatement>(connection.Handle(), sql);
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                prepared->Bind(static_cast<int>(i + 1), texts[i]);
-            for (std::size_t i = 0; i < numbers.size(); ++i)
-                prepared->Bind(static_cast<int>(101 + i), numbers[i]);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const int index = static_cast<int>(i + 1);
+                if (values[i].isText)
+                    prepared->Bind(index, values[i].text);
+                else
+                    prepared->Bind(index, values[i].number);
+            }
             return *prepared;
         }
         std::vector<SoundRow> Rows() { return ReadSoundRows(Prepared()); }
 
+        struct Value {
+            bool isText;
+            std::string text;
+            std::int64_t number;
+        };
+
         SqliteConnection& connection;
         std::string sql;
-        std::vector<std::string> texts;
-        std::vector<std::int64_t> numbers;
+        std::vector<Value> values;
         std::unique_ptr<SqliteStatement> prepared;
+
+    private:
+        std::string Placeholder() const { return "?" + std::to_string(values.size()); }
     };
 
     // The ids as a statement's subquery, their list one text value of it.

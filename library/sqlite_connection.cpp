@@ -18,9 +18,11 @@ std::string FailureText(int code) {
     }
 }
 
-LibraryError Failure(int result, std::string message) {
+// The sentence is built before SQLite's words go into the error: arguments are evaluated in no
+// fixed order, so moving them into the same call left the sentence without them.
+LibraryError Failure(int result, const std::string& message) {
     const int code = result & 0xff;
-    return LibraryError(FailureText(code) + ": " + message, code, std::move(message));
+    return LibraryError(FailureText(code) + ": " + message, code, message);
 }
 
 [[noreturn]] void Fail(sqlite3* db) {

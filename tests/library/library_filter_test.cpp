@@ -102,6 +102,25 @@ TEST_F(FilterTest, TheCategoryChoiceAndFavouritesOnlyStillNarrowAFilteredSearch)
     EXPECT_TRUE(Db().Search({.category = "pad", .filters = parsed.filters}).empty());
 }
 
+// A search text may name any number of filters: each value binds to its own place in the
+// statement, however many texts come before the numbers.
+TEST_F(FilterTest, ASearchOfMoreThanAHundredValuesBindsEachToItsOwnPlace) {
+    std::string sources;
+    for (int i = 0; i < 120; ++i)
+        sources += " source:.d50";
+    const struct {
+        std::string text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {sources + " structure:5", {"Alpha"}},
+        {sources + " source:second keymode:split", {"Delta Pad"}},
+        {sources + " upper:slow reverb:3", {"Charlie"}},
+        {sources + " " + sources + " structure:3 keymode:whole", {"Bravo"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Find(c.text), c.names) << ParseSearch(c.text).filters.size() << " filters";
+}
+
 TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
     const struct {
         const char* text;

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,40 @@ TEST_F(LibraryTest, ADamagedOrUnwritableLibraryIsCalledSoAndNotAForeignFile) {
             ADD_FAILURE() << c.path << " opened";
         } catch (const LibraryError& error) {
             EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
+// A failure of a call on an open library says what SQLite found, however the call failed:
+// preparing a statement, stepping it, or running a script.
+TEST_F(LibraryTest, AFailedCallKeepsSqlitesReasonInItsSentence) {
+    AddToLibrary(Db(), {Write("a.p50", PatchDumpBytes(NamedPatch("THERE")))});
+    sqlite3* db = Db().Connection().Handle();
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        std::string sentence;
+    } cases[] = {
+        {"prepare", [&] { SqliteStatement(db, "SELEC 1"); },
+         "the library could not be read or written: near \"SELEC\": syntax error"},
+        {"step", [&] { Db().Connection().Execute("INSERT INTO files SELECT * FROM files"); },
+         "the library could not be read or written: UNIQUE constraint failed: files.id"},
+        {"run",
+         [&] {
+             SqliteStatement(db, "INSERT INTO tags(sound_id, tag) VALUES(?, NULL)")
+                 .Bind(1, 1)
+                 .Run();
+         },
+         "the library could not be read or written: NOT NULL constraint failed: tags.tag"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " did not fail";
+        } catch (const LibraryError& error) {
+            EXPECT_EQ(error.what(), c.sentence) << c.what;
+            EXPECT_THAT(c.sentence, ::testing::EndsWith(error.SqliteMessage())) << c.what;
+            EXPECT_FALSE(error.SqliteMessage().empty()) << c.what;
         }
     }
 }
