@@ -96,8 +96,12 @@ public:
           m_oldSounds(m_db, "SELECT DISTINCT sound_id FROM sources WHERE file_id = ?"),
           m_dropSources(m_db, "DELETE FROM sources WHERE file_id = ?"),
           m_findSound(m_db, "SELECT id, data FROM sounds WHERE hash = ?"),
-          m_insertSound(m_db, "INSERT INTO sounds(hash, variant_key, data, name, upper_tone, "
-                              "lower_tone, category) VALUES(?, ?, ?, ?, ?, ?, ?)"),
+          // A new sound's id follows every id and zero: SQLite's own choice follows the
+          // largest, which in a library of negative ids would be negative too, and the
+          // features keep ids from zero on.
+          m_insertSound(m_db, "INSERT INTO sounds(id, hash, variant_key, data, name, upper_tone, "
+                              "lower_tone, category) VALUES(MAX(COALESCE((SELECT MAX(id) FROM "
+                              "sounds), 0), 0) + 1, ?, ?, ?, ?, ?, ?, ?)"),
           m_features(m_db),
           m_insertNames(m_db, "INSERT INTO name_index(rowid, names) VALUES(?, ?)"),
           m_insertTrait(m_db, kInsertTraitSql),

@@ -84,7 +84,8 @@ std::vector<std::uint8_t> SimilarityIndex::VectorOf(std::int64_t id) const {
             m_vectors.begin() + (added - m_ids.begin()) * static_cast<std::ptrdiff_t>(kVectorBytes);
         return {at, at + static_cast<std::ptrdiff_t>(kVectorBytes)};
     }
-    if (m_library == nullptr)
+    // A negative id (another program's) has no vector: its place would lie before its pack.
+    if (m_library == nullptr || id < 0)
         return {};
     SqliteStatement pack(m_library->Connection().Handle(),
                          "SELECT p.present, p.vectors FROM sound_vector_packs p, sounds s WHERE "

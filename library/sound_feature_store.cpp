@@ -15,6 +15,11 @@ SoundFeatureStore::SoundFeatureStore(sqlite3* db)
       m_insertGram(db, "INSERT OR IGNORE INTO name_grams(gram, block) VALUES(?, ?)") {}
 
 void SoundFeatureStore::Add(std::int64_t id, const d50::PatchData& patch, const SoundNames& names) {
+    // A pack's place is id % kVectorsPerPack, which for a negative id lies before the pack.
+    if (id < 0)
+        throw LibraryError("sound " + std::to_string(id) +
+                           " in the library has a negative id, which Vexal never gives: the "
+                           "library was written by another program");
     const std::int64_t pack = id / kVectorsPerPack;
     const std::size_t place = static_cast<std::size_t>(id % kVectorsPerPack);
     auto pending = m_pending.find(pack);
@@ -68,8 +73,10 @@ void SoundFeatureStore::AddAll(SqliteConnection& connection) {
     d50::PatchData patch{};
     while (read.Step()) {
         const std::span<const std::uint8_t> bytes = read.Blob(1);
-        if (bytes.size() != patch.size())
-            continue; // a damaged sound says so when it is read
+        // A damaged sound says so when it is read; one of a negative id, which another program
+        // wrote, has no features, so More Like This and Show Variants pass it over.
+        if (bytes.size() != patch.size() || read.Int(0) < 0)
+            continue;
         std::copy(bytes.begin(), bytes.end(), patch.begin());
         store.Add(read.Int(0), patch, NamesOf(patch));
     }

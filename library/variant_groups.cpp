@@ -1,11 +1,11 @@
 #include "library/variant_groups.h"
 
+#include "library/id_components.h"
 #include "library/sound_features.h"
 #include "library/sound_rows.h"
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <string>
 
 namespace {
@@ -13,28 +13,6 @@ namespace {
 // A band shared by very many sounds (a library of one init patch edited a little) would make
 // its pairs the whole cost: each of its sounds is compared with this many of the others.
 constexpr std::size_t kComparedInABand = 64;
-
-class Components {
-public:
-    std::int64_t Find(std::int64_t id) {
-        auto [it, added] = m_parent.try_emplace(id, id);
-        if (it->second == id)
-            return id;
-        const std::int64_t root = Find(it->second);
-        m_parent[id] = root;
-        return root;
-    }
-    void Join(std::int64_t a, std::int64_t b) {
-        const std::int64_t rootA = Find(a);
-        const std::int64_t rootB = Find(b);
-        if (rootA != rootB)
-            m_parent[std::max(rootA, rootB)] = std::min(rootA, rootB);
-    }
-    const std::map<std::int64_t, std::int64_t>& Members() const { return m_parent; }
-
-private:
-    std::map<std::int64_t, std::int64_t> m_parent;
-};
 
 // The ids of each band value that more than one sound shares, grouped by value.
 std::vector<std::vector<std::int64_t>> SharedBands(Library& library, int band) {
@@ -96,7 +74,7 @@ std::vector<SoundRow> RowsOf(Library& library, const std::vector<std::int64_t>& 
 
 std::vector<VariantGroup> FindVariantGroups(Library& library) {
     Patches patches(library);
-    Components components;
+    IdComponents components;
     for (int band = 0; band < kVariantBands; ++band) {
         for (const std::vector<std::int64_t>& bucket : SharedBands(library, band)) {
             for (std::size_t i = 0; i < bucket.size(); ++i) {

@@ -85,4 +85,30 @@ TEST_F(LibraryTest, ALibraryOfTheVersionBeforeGainsVectorsAndShortSearches) {
     ExpectSameNearest(stored, ComputedIndex(Db()), AllIds(Db()));
 }
 
+// Another program's library whose ids are all negative, from before the vectors were kept:
+// opening it passes those sounds over, and a sound added takes an id after zero with a vector of
+// its own.
+TEST_F(LibraryTest, ALibraryOfNegativeIdsOpensAndTakesNewSoundsAfterZero) {
+    Write("old.d50", BankDumpBytes({NamedPatch("OLD ONE"), NamedPatch("OLD TWO")}));
+    AddToLibrary(Db(), {Files()});
+    CloseDb();
+    SqliteConnection(DbPath(), SQLITE_OPEN_READWRITE).Execute(SchemaBackTo(3) + R"sql(
+UPDATE sounds SET id = id - 20;
+UPDATE sources SET sound_id = sound_id - 20;
+UPDATE sound_traits SET sound_id = sound_id - 20;
+DELETE FROM name_index;
+INSERT INTO name_index(rowid, names) SELECT id, name FROM sounds;
+)sql");
+
+    EXPECT_EQ(IdOf("OLD TWO"), -18);
+    Write("new.p50", PatchDumpBytes(NamedPatch("NEW ONE")));
+    AddToLibrary(Db(), {Files()});
+    EXPECT_EQ(IdOf("NEW ONE"), 1);
+    SimilarityIndex stored;
+    stored.Load(Db());
+    EXPECT_EQ(stored.Size(), 1u);
+    EXPECT_TRUE(stored.Contains(1));
+    EXPECT_TRUE(stored.Nearest(-18, 5).empty());
+}
+
 } // namespace
