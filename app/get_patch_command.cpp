@@ -43,7 +43,7 @@ void GetPatchFromD50(CVexalApp& app) {
         // Opened first: the patch is the user's whatever becomes of keeping it.
         CEditD50Doc* opened = app.OpenPatchFromRecord(record);
         ShowKeptNote(FrameOfPatch(opened),
-                     KeepFromInstrument(app, SnapshotKind::Patch, {answer.patch}));
+                     KeepFromInstrument(app, SnapshotKind::Patch, answer.patch));
         return;
     }
     case TemporaryPatchAnswer::Outcome::Damaged:

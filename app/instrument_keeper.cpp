@@ -20,7 +20,7 @@ std::vector<d50::PatchData> SlotBytes(const PatchBank& bank) {
 }
 
 KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind,
-                            const std::vector<d50::PatchData>& patches) {
+                            std::span<const std::uint8_t> bytes) {
     if (!Settings::library_KeepSnapshots()) {
         return {};
     }
@@ -29,7 +29,7 @@ KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind,
         Library library(Library::DefaultPath());
         try {
             const FileResult kept =
-                KeepSnapshot(library, kind, std::chrono::system_clock::now(), patches);
+                KeepSnapshot(library, kind, std::chrono::system_clock::now(), bytes);
             if (LibraryWindow* window = app.LibraryWindowIfOpen()) {
                 window->Refresh();
             }
@@ -59,7 +59,5 @@ void ShowKeptNote(DocumentFrame* frame, const KeptNote& note) {
 }
 
 void KeepDownloadedBank(CVexalApp& app, const PatchBank& bank, DocumentFrame* frame) {
-    std::vector<d50::PatchData> bySlot = SlotBytes(bank);
-    bySlot.resize(static_cast<std::size_t>(d50::kInternalSlots));
-    ShowKeptNote(frame, KeepFromInstrument(app, SnapshotKind::Memory, bySlot));
+    ShowKeptNote(frame, KeepFromInstrument(app, SnapshotKind::Memory, bank.MakeImage()));
 }

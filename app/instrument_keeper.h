@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <span>
 #include <vector>
 
 class CVexalApp;
@@ -25,11 +26,12 @@ std::vector<d50::PatchData> SlotBytes(const PatchBank& bank);
 
 // Never throws: the state is safe in its window by the time it is kept, so a library that
 // cannot be written is a note for the user, not a failure of the Download or Get Patch.
-KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind,
-                            const std::vector<d50::PatchData>& patches);
+// bytes as KeepSnapshot takes them: a memory's whole image or one patch.
+KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind, std::span<const std::uint8_t> bytes);
 
 // The note in frame: a success in its status bar, a failure as a warning over it.
 void ShowKeptNote(DocumentFrame* frame, const KeptNote& note);
 
-// A Download's memory (its first 64 slots), told in frame, the bank's new window.
+// A Download's memory (its first 64 slots and its reverb part), told in frame, the bank's new
+// window.
 void KeepDownloadedBank(CVexalApp& app, const PatchBank& bank, DocumentFrame* frame);

@@ -9,6 +9,7 @@
 #include "framework/document_frame.h"
 #include "framework/file_dialogs.h"
 #include "midi/midi_engine.h"
+#include "model/factory_dump.h"
 #include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -97,6 +98,15 @@ void CVexalDoc::LoadFactoryPresets() {
 void CVexalDoc::LoadKeptBank(const QString& title, const PatchBank& bank) {
     SetTitle(title);
     ReplaceBank(bank);
+    // A memory the library kept carries the D50's own reverb part; the placeholder stands in
+    // only for one kept before the library kept reverb parts, which the window says while open.
+    if (IsPlaceholderReverb(m_bank.reverb) && Frame()) {
+        const QString note = QStringLiteral(
+            "Kept without its reverb part: the built-in placeholder stands in its place, and "
+            "Upload asks before it overwrites the D50's reverb types 17-32.");
+        Frame()->SetIdleMessage(note);
+        Frame()->SetMessageText(note);
+    }
 }
 
 void CVexalDoc::OnDownload() {

@@ -42,7 +42,8 @@ public:
     // The factory bank, titled "Factory Presets", without a path and not modified.
     void LoadFactoryPresets();
     // A bank the library kept (a D50 memory), titled as it is kept there, without a path and
-    // not modified: it is safe in the library already.
+    // not modified: it is safe in the library already. One whose reverb part is the built-in
+    // placeholder says in its window that it was kept without its own.
     void LoadKeptBank(const QString& title, const PatchBank& bank);
 
     // The bank's Download and Upload commands; each runs only while its MIDI device is open.

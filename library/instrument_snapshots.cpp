@@ -1,11 +1,14 @@
 #include "library/instrument_snapshots.h"
 
+#include "codec/dt1_codec.h"
+#include "model/factory_dump.h"
 #include "model/patch_record.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -31,14 +34,27 @@ std::string SnapshotName(SnapshotKind kind, std::chrono::system_clock::time_poin
 
 FileResult KeepSnapshot(Library& library, SnapshotKind kind,
                         std::chrono::system_clock::time_point taken,
-                        const std::vector<d50::PatchData>& patches) {
+                        std::span<const std::uint8_t> bytes) {
+    const bool memory = kind == SnapshotKind::Memory;
+    const std::size_t size = memory ? dt1::kBankImageSize : dt1::kPatchDataSize;
+    if (bytes.size() != size)
+        throw std::invalid_argument("a D50 " + std::string(memory ? "memory" : "patch") + " is " +
+                                    std::to_string(size) + " bytes, not " +
+                                    std::to_string(bytes.size()));
+    std::vector<d50::PatchData> patches(memory ? kMemorySlots : 1);
+    for (std::size_t slot = 0; slot < patches.size(); ++slot)
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(slot * dt1::kPatchDataSize),
+                    dt1::kPatchDataSize, patches[slot].begin());
     sqlite3* db = library.Connection().Handle();
     const auto keepBeside = [&](std::int64_t sourceId) {
-        SqliteStatement(db, "INSERT INTO snapshots(file_id, kind, taken) VALUES(?, ?, ?)")
-            .Bind(1, sourceId)
+        SqliteStatement keep(
+            db, "INSERT INTO snapshots(file_id, kind, taken, image) VALUES(?, ?, ?, ?)");
+        keep.Bind(1, sourceId)
             .Bind(2, static_cast<std::int64_t>(kind))
-            .Bind(3, MillisecondsOf(taken))
-            .Run();
+            .Bind(3, MillisecondsOf(taken));
+        if (memory)
+            keep.Bind(4, bytes);
+        keep.Run();
         SqliteStatement blank(
             db, "INSERT INTO snapshot_blank_slots(file_id, slot, data) VALUES(?, ?, ?)");
         for (std::size_t slot = 0; slot < patches.size(); ++slot)
@@ -48,21 +64,22 @@ FileResult KeepSnapshot(Library& library, SnapshotKind kind,
                     .Bind(3, patches[slot])
                     .Run();
     };
-    const PatchPlace place =
-        kind == SnapshotKind::Memory ? PatchPlace::Slots : PatchPlace::TemporaryArea;
+    const PatchPlace place = memory ? PatchPlace::Slots : PatchPlace::TemporaryArea;
     return AddNewSourcePatches(library, SnapshotName(kind, taken), patches, place, keepBeside);
 }
 
 std::vector<SnapshotInfo> MemorySnapshots(Library& library) {
     SqliteStatement statement(library.Connection().Handle(),
-                              "SELECT f.id, f.path, n.taken FROM snapshots n JOIN files f ON f.id "
-                              "= n.file_id WHERE n.kind = ? ORDER BY n.taken DESC, f.id DESC");
+                              "SELECT f.id, f.path, n.taken, n.image IS NOT NULL FROM snapshots n "
+                              "JOIN files f ON f.id = n.file_id WHERE n.kind = ? ORDER BY "
+                              "n.taken DESC, f.id DESC");
     statement.Bind(1, static_cast<std::int64_t>(SnapshotKind::Memory));
     std::vector<SnapshotInfo> snapshots;
     while (statement.Step())
         snapshots.push_back(
             {statement.Int(0), statement.Text(1),
-             std::chrono::system_clock::time_point(std::chrono::milliseconds(statement.Int(2)))});
+             std::chrono::system_clock::time_point(std::chrono::milliseconds(statement.Int(2))),
+             statement.Int(3) != 0});
     return snapshots;
 }
 
@@ -88,4 +105,23 @@ std::vector<d50::PatchData> SnapshotSlots(Library& library, std::int64_t id) {
     if (std::find(filled.begin(), filled.end(), false) != filled.end())
         throw IncompleteSnapshot(id);
     return bySlot;
+}
+
+PatchBank SnapshotBank(Library& library, std::int64_t id) {
+    SqliteStatement image(library.Connection().Handle(),
+                          "SELECT image FROM snapshots WHERE file_id = ? AND kind = ?");
+    image.Bind(1, id).Bind(2, static_cast<std::int64_t>(SnapshotKind::Memory));
+    PatchBank bank;
+    if (image.Step() && !image.IsNull(0)) {
+        const std::span<const std::uint8_t> bytes = image.Blob(0);
+        if (bytes.size() != dt1::kBankImageSize)
+            throw IncompleteSnapshot(id);
+        bank.LoadImage(bytes);
+        return bank;
+    }
+    bank.LoadDump(BuiltInFactoryDump().data());
+    const std::vector<d50::PatchData> bySlot = SnapshotSlots(library, id);
+    for (std::size_t slot = 0; slot < bySlot.size(); ++slot)
+        bank.records.at(slot).Load(bySlot[slot].data());
+    return bank;
 }

@@ -73,6 +73,10 @@ std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     return SearchSounds(m_connection, m_sortRanks, query);
 }
 
+std::int64_t Library::Count(const SearchQuery& query) {
+    return CountSounds(m_connection, m_sortRanks, query);
+}
+
 void Library::RefreshSortOrders() {
     m_sortRanks.RefreshStored(m_connection);
 }

@@ -100,6 +100,8 @@ public:
     void ReadOnce();
 
     std::vector<SoundRow> Search(const SearchQuery& query);
+    // How many sounds the search finds in all, its pages together.
+    std::int64_t Count(const SearchQuery& query);
     // After sounds were added: each column order a search stored before is built again, so that
     // the first sorted search after an add (about 0.2 s at 320,000 sounds) is paid by the add.
     void RefreshSortOrders();

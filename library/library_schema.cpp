@@ -136,6 +136,12 @@ CREATE TRIGGER sort_generation_change
     UPDATE sort_generation SET generation = generation + 1;
 END;
 )sql",
+    // A memory's whole image as it arrived, the reverb part after its 64 slots included, so that
+    // it opens as the very bank the D50 held and an Upload gives the D50 its own reverb types
+    // 17-32 back. Memories kept before, and patches, have none.
+    R"sql(
+ALTER TABLE snapshots ADD COLUMN image BLOB;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

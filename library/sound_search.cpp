@@ -102,6 +102,16 @@ public:
         return PageOf(statement);
     }
 
+    std::int64_t Count() {
+        if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
+            return 0;
+        Statement statement(*this);
+        Matching(statement, "s.id", std::nullopt, false, IdsAlone());
+        statement.sql = "SELECT COUNT(*) FROM (" + statement.sql + ")";
+        SqliteStatement& count = statement.Prepared();
+        return count.Step() ? count.Int(0) : 0;
+    }
+
 private:
     // One statement's text and its values, numbered ?1.. in the order they are named; no value
     // is ever part of the statement's text.
@@ -536,4 +546,8 @@ private:
 std::vector<SoundRow> SearchSounds(SqliteConnection& connection, SortRanks& ranks,
                                    const SearchQuery& query, const SearchBounds& bounds) {
     return SearchSql(connection, ranks, query, bounds).Run();
+}
+
+std::int64_t CountSounds(SqliteConnection& connection, SortRanks& ranks, const SearchQuery& query) {
+    return SearchSql(connection, ranks, query, {}).Count();
 }

@@ -17,3 +17,6 @@ struct SearchBounds {
 // ranks: the sort orders kept from one search to the next on this connection.
 std::vector<SoundRow> SearchSounds(SqliteConnection& connection, SortRanks& ranks,
                                    const SearchQuery& query, const SearchBounds& bounds = {});
+
+// How many sounds match query, whatever its order, page and limit.
+std::int64_t CountSounds(SqliteConnection& connection, SortRanks& ranks, const SearchQuery& query);

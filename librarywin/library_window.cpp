@@ -258,9 +258,9 @@ void LibraryWindow::BuildControls() {
     connect(
         m_model, &LibraryTableModel::FetchFailed, this,
         [this](const QString& problem) { ShowProblem(problem); }, Qt::QueuedConnection);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateCount(); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { UpdateCount(false); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        UpdateCount();
+        UpdateCount(true);
         m_detailsTimer.start();
     });
 }
@@ -463,11 +463,21 @@ void LibraryWindow::Refresh() {
     }
 }
 
-void LibraryWindow::UpdateCount() {
-    const int rows = m_model->rowCount();
-    m_count->setText(m_model->canFetchMore(QModelIndex())
-                         ? QStringLiteral("%L1 sounds and more").arg(rows)
-                         : QStringLiteral("%L1 sounds").arg(rows));
+void LibraryWindow::UpdateCount(bool newRows) {
+    // A search whose every row is fetched counts its rows; one with pages to come is counted by
+    // the library, once: fetching a page changes nothing of it.
+    if (!m_model->canFetchMore(QModelIndex())) {
+        m_matches = m_model->rowCount();
+    } else if (newRows || !m_matches) {
+        m_matches.reset();
+        Guarded([this] { m_matches = m_library->Count(m_model->Query()); });
+    }
+    if (!m_matches) {
+        m_count->clear();
+        return;
+    }
+    m_count->setText(*m_matches == 1 ? QStringLiteral("1 sound")
+                                     : QStringLiteral("%L1 sounds").arg(*m_matches));
 }
 
 QString LibraryWindow::CountText() const {
@@ -543,13 +553,8 @@ void LibraryWindow::ChooseSnapshot() {
 
 void LibraryWindow::OpenSnapshot(const SnapshotInfo& snapshot) {
     Guarded([&] {
-        const std::vector<d50::PatchData> bySlot = SnapshotSlots(*m_library, snapshot.id);
-        PatchBank bank;
-        bank.InitEmpty();
-        for (std::size_t slot = 0; slot < bySlot.size(); ++slot) {
-            bank.records.at(slot).Load(bySlot[slot].data());
-        }
-        m_services.opener.OpenKeptBank(QString::fromStdString(snapshot.name), bank);
+        m_services.opener.OpenKeptBank(QString::fromStdString(snapshot.name),
+                                       SnapshotBank(*m_library, snapshot.id));
     });
 }
 

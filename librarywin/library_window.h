@@ -16,7 +16,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,7 +117,8 @@ private:
     void BuildMenus();
     void FillCategories();
     void RunSearch();
-    void UpdateCount();
+    // newRows: the rows were replaced (another search, a refresh) rather than a page added.
+    void UpdateCount(bool newRows);
     void PlayRow(int row);
     void OnAddProgress(std::size_t done, std::size_t total, const QString& path);
     void OnAddFinished(const AddReport& report, const QString& problem);
@@ -153,6 +156,7 @@ private:
     QPlainTextEdit* m_problems = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_count = nullptr;
+    std::optional<std::int64_t> m_matches; // the sounds the rows shown belong to
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
     QDockWidget* m_detailsDock = nullptr;

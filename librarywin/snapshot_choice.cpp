@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 SnapshotChoice::SnapshotChoice(std::vector<SnapshotInfo> snapshots, QWidget* parent)
@@ -13,18 +14,26 @@ SnapshotChoice::SnapshotChoice(std::vector<SnapshotInfo> snapshots, QWidget* par
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this)) {
     setWindowTitle(QStringLiteral("Open D50 Snapshot"));
     auto* layout = new QVBoxLayout(this);
-    const QString explanation =
+    const bool anyWithoutReverb =
+        std::any_of(m_snapshots.begin(), m_snapshots.end(),
+                    [](const SnapshotInfo& snapshot) { return !snapshot.reverbKept; });
+    QString explanation =
         m_snapshots.empty()
             ? QStringLiteral("No memory of the D50 is kept yet: each Download keeps one.")
             : QStringLiteral("The D50's memory as each Download found it. The one chosen opens "
                              "as a new bank.");
+    if (anyWithoutReverb) {
+        explanation += QLatin1Char(' ') + QString::fromLatin1(kNoReverbPartExplanation);
+    }
     auto* label = new QLabel(explanation, this);
     label->setWordWrap(true);
     layout->addWidget(label);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_buttons);
     for (const SnapshotInfo& snapshot : m_snapshots) {
-        m_list->addItem(QString::fromStdString(snapshot.name));
+        m_list->addItem(snapshot.reverbKept ? QString::fromStdString(snapshot.name)
+                                            : QString::fromStdString(snapshot.name) +
+                                                  QString::fromLatin1(kNoReverbPartMark));
     }
     QPushButton* open = m_buttons->button(QDialogButtonBox::Open);
     open->setEnabled(!m_snapshots.empty());

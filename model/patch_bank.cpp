@@ -14,7 +14,10 @@ void PatchBank::LoadDump(const std::uint8_t* dump) {
     // and the file reader has already checked the length.
     BankImage image(dt1::kBankImageSize);
     dt1::ParseDump(dump, dt1::kBankDumpSize, image.data());
+    LoadImage(image);
+}
 
+void PatchBank::LoadImage(std::span<const std::uint8_t> image) {
     records.resize(kBankSlots);
     for (std::size_t i = 0; i < kBankSlots; ++i)
         records[i].Load(image.data() + i * kPatchSize);

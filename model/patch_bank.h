@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The data that follow the 64 patches in the D50's bulk dump (its user reverb types 17-32).
@@ -21,7 +22,8 @@ public:
     std::vector<PatchRecord> records;
     std::array<std::uint8_t, kReverbSize> reverb{};
 
-    void LoadDump(const std::uint8_t* dump); // kBankDumpSize bytes, not verified
+    void LoadDump(const std::uint8_t* dump);             // kBankDumpSize bytes, not verified
+    void LoadImage(std::span<const std::uint8_t> image); // kBankImageSize bytes, not verified
     void LoadFactory();
     void InitEmpty();
     BankImage MakeImage() const; // slots 0..63 only

@@ -30,6 +30,7 @@ std::string SchemaBackTo(int version) {
             "sounds_hidden;"},
         {5, "DROP TRIGGER sort_generation_add; DROP TRIGGER sort_generation_go; DROP TRIGGER "
             "sort_generation_change; DROP TABLE sort_ranks; DROP TABLE sort_generation;"},
+        {6, "ALTER TABLE snapshots DROP COLUMN image;"},
     };
     std::string sql;
     for (int later = kLibrarySchemaVersion; later > version; --later)

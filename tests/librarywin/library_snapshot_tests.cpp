@@ -12,6 +12,7 @@
 #include "library/library.h"
 #include "librarywin/library_window.h"
 #include "librarywin/snapshot_choice.h"
+#include "model/factory_dump.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "tests/library/library_fixture.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -101,6 +103,42 @@ protected:
         return rows.size() == 1 ? library.Sources(rows.front().id) : std::vector<SoundSource>{};
     }
 
+    // Open D50 Snapshot from the Library window, its first memory chosen; what the choice
+    // listed and said, and the bank window it opened.
+    CVexalFrame* OpenNewestSnapshot(QStringList& listed, QString& said) {
+        app->ShowLibraryWindow();
+        LibraryWindow* window = app->LibraryWindowIfOpen();
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) {
+            return nullptr;
+        }
+        QAction* open = nullptr;
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("&Open D50 Snapshot...")) {
+                open = action;
+            }
+        }
+        EXPECT_NE(open, nullptr);
+        if (open == nullptr) {
+            return nullptr;
+        }
+        WhenModal([&](QWidget* dialog) {
+            auto* choice = qobject_cast<SnapshotChoice*>(dialog);
+            ASSERT_NE(choice, nullptr);
+            for (int row = 0; row < choice->List()->count(); ++row) {
+                listed.append(choice->List()->item(row)->text());
+            }
+            said = choice->findChild<QLabel*>()->text();
+            QTest::mouseClick(
+                choice->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open),
+                Qt::LeftButton);
+        });
+        const std::size_t before = BankFrames().size();
+        open->trigger();
+        ProcessEvents();
+        return BankFrames().size() == before + 1 ? BankFrames().back() : nullptr;
+    }
+
     const std::vector<std::uint8_t> memory = InstrumentMemory();
     CVexalFrame* frame = nullptr;
 };
@@ -117,39 +155,45 @@ TEST_F(SnapshotAppTest, ADownloadIsKeptAndOpensFromTheLibraryWindowByteForByte) 
         downloaded->MessageText(),
         QStringLiteral("Kept in the library as \"%1\"").arg(QString::fromStdString(kept[0].name)));
 
-    app->ShowLibraryWindow();
-    LibraryWindow* window = app->LibraryWindowIfOpen();
-    ASSERT_NE(window, nullptr);
-    QAction* open = nullptr;
-    for (QAction* action : window->findChildren<QAction*>()) {
-        if (action->text() == QStringLiteral("&Open D50 Snapshot...")) {
-            open = action;
-        }
-    }
-    ASSERT_NE(open, nullptr);
     QStringList listed;
-    WhenModal([&](QWidget* dialog) {
-        auto* choice = qobject_cast<SnapshotChoice*>(dialog);
-        ASSERT_NE(choice, nullptr);
-        for (int row = 0; row < choice->List()->count(); ++row) {
-            listed.append(choice->List()->item(row)->text());
-        }
-        QTest::mouseClick(choice->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open),
-                          Qt::LeftButton);
-    });
-    const std::size_t before = BankFrames().size();
-    open->trigger();
-    ProcessEvents();
+    QString said;
+    CVexalFrame* opened = OpenNewestSnapshot(listed, said);
 
     EXPECT_EQ(listed, QStringList{QString::fromStdString(kept[0].name)});
-    ASSERT_EQ(BankFrames().size(), before + 1);
-    CVexalFrame* opened = BankFrames().back();
+    EXPECT_FALSE(said.contains(QStringLiteral("no reverb part")));
+    ASSERT_NE(opened, nullptr);
     EXPECT_EQ(DocOf(opened).Title(), QString::fromStdString(kept[0].name));
     EXPECT_FALSE(DocOf(opened).IsModified());
-    const std::vector<std::uint8_t> patches(memory.begin(),
-                                            memory.begin() + 64 * kSnapshotPatchBytes);
-    EXPECT_EQ(PatchBytesOf(DocOf(opened).Bank()), patches);
-    EXPECT_EQ(PatchBytesOf(DocOf(downloaded).Bank()), patches);
+    // The whole memory, the reverb part after the patches too, as the D50 sent it.
+    EXPECT_EQ(DocOf(opened).Bank().MakeImage(), memory);
+    EXPECT_EQ(DocOf(downloaded).Bank().MakeImage(), memory);
+    EXPECT_EQ(opened->MessageText(), DocumentFrame::IdleText());
+}
+
+// A memory kept by the version before the whole images: its patches alone, which the choice
+// and the bank window say, with the placeholder in place of its reverb part so that its Upload
+// asks first.
+TEST_F(SnapshotAppTest, AMemoryKeptWithoutItsReverbPartSaysSoWhereItIsChosenAndOpened) {
+    ASSERT_NE(Download(), nullptr);
+    const std::vector<SnapshotInfo> kept = KeptMemories();
+    ASSERT_EQ(kept.size(), 1u);
+    SqliteConnection(Library::DefaultPath(), SQLITE_OPEN_READWRITE).Execute(SchemaBackTo(5));
+
+    QStringList listed;
+    QString said;
+    CVexalFrame* opened = OpenNewestSnapshot(listed, said);
+
+    EXPECT_EQ(listed, QStringList{QString::fromStdString(kept[0].name) + " (no reverb part kept)"});
+    EXPECT_THAT(said.toStdString(),
+                ::testing::HasSubstr("A memory marked \"no reverb part kept\" was kept by an "
+                                     "earlier version"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(PatchBytesOf(DocOf(opened).Bank()),
+              std::vector<std::uint8_t>(memory.begin(), memory.begin() + 64 * kSnapshotPatchBytes));
+    EXPECT_TRUE(IsPlaceholderReverb(DocOf(opened).Bank().reverb));
+    EXPECT_THAT(opened->MessageText().toStdString(),
+                ::testing::StartsWith("Kept without its reverb part:"));
+    EXPECT_EQ(opened->IdleMessage(), opened->MessageText());
 }
 
 TEST_F(SnapshotAppTest, GetPatchKeepsItsPatchAndTheSettingOffKeepsNothing) {

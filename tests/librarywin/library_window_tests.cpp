@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -112,28 +114,46 @@ TEST_F(LibraryWindowTest, FiltersInTheSearchFieldNarrowAndABadOneIsToldUnderIt) 
     EXPECT_TRUE(problem->isHidden());
 }
 
+// The count is of every sound the search finds, in the locale's digits, from the first page on.
 TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
     std::vector<SeedSound> sounds;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 1100; ++i) {
         sounds.push_back({"SOUND " + std::to_string(i)});
     }
     Seed(sounds);
     OpenWindow();
     LibraryTableModel* model = window->Model();
     EXPECT_EQ(model->rowCount(), LibraryTableModel::kPageSize);
-    EXPECT_EQ(window->CountText(), "256 sounds and more");
+    EXPECT_EQ(window->CountText(), "1,100 sounds");
 
     // Scrolling to the end of what is there makes the view ask for the next page, until the
     // search has no more.
     QScrollBar* scroll = window->Table()->verticalScrollBar();
-    for (int turn = 0; turn < 5 && model->canFetchMore(QModelIndex()); ++turn) {
+    for (int turn = 0; turn < 8 && model->canFetchMore(QModelIndex()); ++turn) {
         scroll->setValue(scroll->maximum());
         ProcessEvents();
+        EXPECT_EQ(window->CountText(), "1,100 sounds") << turn;
     }
-    EXPECT_EQ(model->rowCount(), 600);
+    EXPECT_EQ(model->rowCount(), 1100);
     EXPECT_FALSE(model->canFetchMore(QModelIndex()));
-    EXPECT_EQ(window->CountText(), "600 sounds");
-    EXPECT_EQ(Names().back(), "SOUND 599");
+    EXPECT_EQ(Names().back(), "SOUND 1099");
+
+    const struct {
+        const char* typed;
+        const char* count;
+    } cases[] = {
+        {"sound 1", "211 sounds"}, // 1, 10-19, 100-199, 1000-1099
+        {"sound 1099", "1 sound"}, {"sound 5", "111 sounds"}, {"zz", "0 sounds"},
+        {"sound", "1,100 sounds"}, {"so", "1,100 sounds"},
+    };
+    for (const auto& c : cases) {
+        window->SearchField()->clear();
+        Type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(window->CountText(), c.count) << c.typed;
+    }
 }
 
 // A click on a heading sorts by it, whatever the names' case; equal names stay in the order they
