@@ -105,8 +105,12 @@ public:
     std::int64_t Count() {
         if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
             return 0;
+        // Every sound is counted from an index alone too: reading each row to test its hidden
+        // mark would read the whole library's bytes.
+        const bool everySound = m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
+                                !m_query.favouritesOnly;
         Statement statement(*this);
-        Matching(statement, "s.id", std::nullopt, false, IdsAlone());
+        Matching(statement, "s.id", std::nullopt, false, IdsAlone() || everySound);
         statement.sql = "SELECT COUNT(*) FROM (" + statement.sql + ")";
         SqliteStatement& count = statement.Prepared();
         return count.Step() ? count.Int(0) : 0;

@@ -121,6 +121,35 @@ TEST_F(FilterTest, ASearchOfMoreThanAHundredValuesBindsEachToItsOwnPlace) {
         EXPECT_EQ(Find(c.text), c.names) << ParseSearch(c.text).filters.size() << " filters";
 }
 
+// The count of a search is of every sound it finds, whatever its page: hidden sounds only when
+// asked for, and each filter, tag and mark as the search has it.
+TEST_F(FilterTest, ASearchCountsEverySoundItFinds) {
+    Db().SetHidden(IdOf("Charlie"), true);
+    Db().SetFavourite(IdOf("Bravo"), true);
+    Db().AddTag(IdOf("Alpha"), "live");
+    const struct {
+        const char* text;
+        SearchQuery query;
+        std::int64_t count;
+    } cases[] = {
+        {"every sound", {}, 3},
+        {"hidden too", {.includeHidden = true}, 4},
+        {"one page", {.limit = 1}, 3},
+        {"a", {.text = "a"}, 3},
+        {"lph", {.text = "lph"}, 1},
+        {"structure:1", {.filters = ParseSearch("structure:1").filters}, 1},
+        {"structure:1 hidden too",
+         {.filters = ParseSearch("structure:1").filters, .includeHidden = true},
+         2},
+        {"tag", {.tag = "live"}, 1},
+        {"favourites", {.favouritesOnly = true}, 1},
+        {"category", {.category = "pad"}, 1},
+        {"no name has it", {.text = "a%"}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Db().Count(c.query), c.count) << c.text;
+}
+
 TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
     const struct {
         const char* text;
