@@ -93,14 +93,14 @@ TEST_F(LibraryTest, ALibraryOfNegativeIdsOpensAndTakesNewSoundsAfterZero) {
     AddToLibrary(Db(), {Files()});
     CloseDb();
     SqliteConnection(DbPath(), SQLITE_OPEN_READWRITE).Execute(SchemaBackTo(3) + R"sql(
-UPDATE sounds SET id = id - 20;
-UPDATE sources SET sound_id = sound_id - 20;
-UPDATE sound_traits SET sound_id = sound_id - 20;
+UPDATE sounds SET id = id - 10;
+UPDATE sources SET sound_id = sound_id - 10;
+UPDATE sound_traits SET sound_id = sound_id - 10;
 DELETE FROM name_index;
 INSERT INTO name_index(rowid, names) SELECT id, name FROM sounds;
 )sql");
 
-    EXPECT_EQ(IdOf("OLD TWO"), -18);
+    EXPECT_EQ(IdOf("OLD TWO"), -8);
     Write("new.p50", PatchDumpBytes(NamedPatch("NEW ONE")));
     AddToLibrary(Db(), {Files()});
     EXPECT_EQ(IdOf("NEW ONE"), 1);
@@ -108,7 +108,10 @@ INSERT INTO name_index(rowid, names) SELECT id, name FROM sounds;
     stored.Load(Db());
     EXPECT_EQ(stored.Size(), 1u);
     EXPECT_TRUE(stored.Contains(1));
-    EXPECT_TRUE(stored.Nearest(-18, 5).empty());
+    // Ids -11 to -1 would share the first pack with ids 0 to 11 when divided towards zero.
+    EXPECT_FALSE(stored.Contains(-8));
+    EXPECT_TRUE(stored.Nearest(-8, 5).empty());
+    EXPECT_EQ(stored.Nearest(1, 5).size(), 0u);
 }
 
 } // namespace
