@@ -58,12 +58,11 @@ KeptOriginalAnswer OfferKeptOriginal(QWidget* parent, const D50Finder::BackendFa
         target.output = PortByName(backend->OutputDevices(), target.outputName, target.output);
         target.input = PortByName(backend->InputDevices(), target.inputName, target.input);
     }
-    const QString where =
-        target.outputName.empty()
-            ? QStringLiteral("MIDI channel %1").arg(target.Channel())
-            : QStringLiteral("\"%1\", MIDI channel %2")
-                  .arg(QString::fromStdString(target.outputName))
-                  .arg(target.Channel());
+    const QString where = target.outputName.empty()
+                              ? QStringLiteral("MIDI channel %1").arg(target.Channel())
+                              : QStringLiteral("\"%1\", MIDI channel %2")
+                                    .arg(QString::fromStdString(target.outputName))
+                                    .arg(target.Channel());
 
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(),
                     QStringLiteral("Test Transfers ended before it could write the D50's patch "

@@ -123,8 +123,7 @@ std::chrono::milliseconds SimulatedD50::BusyTime() const {
     return m_busyTime;
 }
 
-void SimulatedD50::SetSlowPackets(std::chrono::milliseconds slow, int percent,
-                                  std::uint32_t seed) {
+void SimulatedD50::SetSlowPackets(std::chrono::milliseconds slow, int percent, std::uint32_t seed) {
     const std::lock_guard lock(m_mutex);
     m_slowTime = std::max(slow, std::chrono::milliseconds{0});
     m_slowPercent = std::clamp(percent, 0, 100);

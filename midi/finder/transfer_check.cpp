@@ -67,9 +67,8 @@ public:
             dt1::BuildPacket(patch.data() + first, count, m_deviceId,
                              dt1::kTemporaryPatchAddress + static_cast<std::uint32_t>(first),
                              packet.data());
-            m_sent.emplace_back(packet.begin(),
-                                packet.begin() +
-                                    static_cast<std::ptrdiff_t>(count + dt1::kPacketOverhead));
+            m_sent.emplace_back(packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(
+                                                                     count + dt1::kPacketOverhead));
             if (!Send(m_sent.back(), std::chrono::milliseconds(delayMs), interruptible))
                 return false;
         }
@@ -145,9 +144,8 @@ private:
     bool Send(const Message& bytes, std::chrono::milliseconds delay, bool interruptible) {
         const auto handOver = Clock::now();
         m_output->SendMessage(bytes.data(), bytes.size());
-        return m_check.WaitUntil(handOver + midi_wire::WireTime(bytes.size()) + delay +
-                                     kEnginePause,
-                                 interruptible);
+        return m_check.WaitUntil(
+            handOver + midi_wire::WireTime(bytes.size()) + delay + kEnginePause, interruptible);
     }
 
     TransferCheck& m_check;

@@ -16,9 +16,9 @@ struct TransferTrial {
 
 struct TransferReport {
     enum class Outcome {
-        Intact,             // smallestDelayMs passed every round
-        Lossy,              // even the longest delay spoiled packets, or the answers arrive damaged
-        NoAnswer,           // the D50 did not answer the first read: nothing was written
+        Intact,   // smallestDelayMs passed every round
+        Lossy,    // even the longest delay spoiled packets, or the answers arrive damaged
+        NoAnswer, // the D50 did not answer the first read: nothing was written
         Cancelled,
         SeveralInstruments, // one request got two answers: two D50s with one device ID
         KeepFailed,         // the original could not be kept: nothing was written

@@ -42,9 +42,9 @@ bool TestTransfers(const FoundD50& found, bool apply, CliStreams& streams, int& 
     streams.out << "Testing transfers with " << found.outputName << "...\n";
     streams.out.flush();
     TransferCheck check(ProbeBackend, found, Settings::midi_IpDelay());
-    KeptOriginal keeper(QFile::encodeName(
-                            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                            .toStdString());
+    KeptOriginal keeper(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .toStdString());
     check.SetKeeper(&keeper);
     std::unique_ptr<ProgressBar> bar;
     TransferReport report;
