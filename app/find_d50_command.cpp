@@ -3,6 +3,7 @@
 #include "app/midi_backend_factory.h"
 #include "app/vexal_app.h"
 #include "config/find_d50_dialog.h"
+#include "config/kept_original_offer.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 
@@ -17,6 +18,16 @@ void RunFindD50(CVexalApp& app) {
     // streamed packet or note of ours mixes with its requests.
     app.Engine().Close();
     RunFindD50Dialog(QApplication::activeWindow(), ProbeBackendFactory());
+    app.Engine().Open();
+    app.UpdateAllCommandUI();
+}
+
+void OfferKeptOriginalAtStart(CVexalApp& app) {
+    KeptOriginal kept = UserKeptOriginal();
+    if (!kept.Exists())
+        return;
+    app.Engine().Close();
+    OfferKeptOriginal(QApplication::activeWindow(), ProbeBackendFactory(), kept);
     app.Engine().Open();
     app.UpdateAllCommandUI();
 }

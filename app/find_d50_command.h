@@ -12,3 +12,7 @@ bool CanFindD50();
 // The Find D50 dialog over the active window; MIDI is reopened on what the settings name
 // afterwards, a D50 applied or not.
 void RunFindD50(CVexalApp& app);
+
+// At start-up, with a Test Transfers that never ended: offers to write the D50's patch from
+// before it back, with our own ports closed meanwhile.
+void OfferKeptOriginalAtStart(CVexalApp& app);

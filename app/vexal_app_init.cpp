@@ -12,6 +12,7 @@
 
 #ifdef VEXAL_CONFIG_AVAILABLE
 #include "app/connect_on_first_start.h"
+#include "app/find_d50_command.h"
 #endif
 #ifdef VEXAL_EDITOR_AVAILABLE
 #include "app/program_patch_partners.h"
@@ -77,5 +78,10 @@ bool CVexalApp::InitInstance(const QStringList& files) {
     Engine().Open();
     FollowControllerPort();
     UpdateAllCommandUI();
+#ifdef VEXAL_CONFIG_AVAILABLE
+    // Over the first window, once it shows.
+    QMetaObject::invokeMethod(
+        m_queue.get(), [this] { OfferKeptOriginalAtStart(*this); }, Qt::QueuedConnection);
+#endif
     return true;
 }

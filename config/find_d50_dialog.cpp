@@ -1,5 +1,6 @@
 #include "config/find_d50_dialog.h"
 
+#include "config/kept_original_offer.h"
 #include "settings/settings.h"
 
 #include <QDialogButtonBox>
@@ -33,7 +34,7 @@ QString Paragraphs(const std::vector<std::string>& lines) {
 
 FindD50Dialog::FindD50Dialog(D50Finder::BackendFactory factory, QWidget* parent)
     : QDialog(parent), m_factory(std::move(factory)),
-      m_finder(std::make_unique<D50Finder>(m_factory)),
+      m_finder(std::make_unique<D50Finder>(m_factory)), m_kept(UserKeptOriginal()),
       m_status(new QLabel(QStringLiteral("Searching every MIDI port for the D50..."), this)),
       m_progress(new QProgressBar(this)), m_foundList(new QListWidget(this)),
       m_diagnosis(new QLabel(this)), m_transferResult(new QLabel(this)) {
@@ -133,6 +134,7 @@ void FindD50Dialog::StartCheck() {
     m_checking = true;
     m_check = std::make_unique<TransferCheck>(
         m_factory, m_report.found[static_cast<std::size_t>(row)], Settings::midi_IpDelay());
+    m_check->SetKeeper(&m_kept);
     m_transferResult->setText(QStringLiteral("Testing transfers: reading the D50's patch and "
                                              "writing it back at several packet delays..."));
     m_transferResult->setVisible(true);

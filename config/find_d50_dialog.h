@@ -11,9 +11,11 @@
 // before the next starts, so m_finder and m_check are never replaced while it runs); progress
 // and reports reach the dialog as calls queued onto the UI thread with the dialog as context,
 // so nothing arrives once it is gone. The destructor cancels both and joins the worker; a
-// cancelled check still writes the D50's patch back first, which takes under a second.
+// cancelled check still writes the D50's patch back first, which takes a second or two.
+// The check keeps the D50's patch in the user's data folder until it is back.
 
 #include "midi/finder/d50_finder.h"
+#include "midi/finder/kept_original.h"
 #include "midi/finder/transfer_check.h"
 
 #include <QDialog>
@@ -73,6 +75,7 @@ private:
     D50Finder::BackendFactory m_factory;
     std::unique_ptr<D50Finder> m_finder;
     std::unique_ptr<TransferCheck> m_check;
+    KeptOriginal m_kept;
     std::thread m_worker;
     bool m_searching = false;
     bool m_checking = false;

@@ -123,6 +123,24 @@ std::chrono::milliseconds SimulatedD50::BusyTime() const {
     return m_busyTime;
 }
 
+void SimulatedD50::SetSlowPackets(std::chrono::milliseconds slow, int percent, std::uint32_t seed) {
+    const std::lock_guard lock(m_mutex);
+    m_slowTime = std::max(slow, std::chrono::milliseconds{0});
+    m_slowPercent = std::clamp(percent, 0, 100);
+    m_slowSequence = seed;
+    m_busyUntil = {};
+}
+
+// m_mutex held. How long the packet just taken keeps the D50 busy.
+std::chrono::milliseconds SimulatedD50::NextBusyTime() {
+    if (m_slowPercent == 0)
+        return m_busyTime;
+    // The classic LCG; its upper bits are the well mixed ones.
+    m_slowSequence = m_slowSequence * 1103515245u + 12345u;
+    const bool slow = static_cast<int>((m_slowSequence >> 16) % 100) < m_slowPercent;
+    return slow ? m_slowTime : m_busyTime;
+}
+
 // m_mutex held. An interface that overruns on long messages drops a byte somewhere inside;
 // the middle keeps the framing, so the damage shows as a short packet or a bad checksum.
 bool SimulatedD50::ThroughCable(std::vector<std::uint8_t>& message) {
@@ -162,13 +180,13 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
         ++m_counters.badChecksums;
         return {};
     }
-    if (m_busyTime.count() > 0) {
+    if (m_busyTime.count() > 0 || m_slowPercent > 0) {
         const auto now = std::chrono::steady_clock::now();
         if (now < m_busyUntil) {
             ++m_counters.busyLosses;
             return {};
         }
-        m_busyUntil = now + midi_wire::WireTime(length) + m_busyTime;
+        m_busyUntil = now + midi_wire::WireTime(length) + NextBusyTime();
     }
     ++m_counters.accepted;
     ApplyPacket(dt1::ThreeDigitsAt({bytes, length}, dt1::kAddressAt), bytes + dt1::kHeaderSize,

@@ -103,6 +103,10 @@ public:
     // Zero takes packets back to back.
     void SetBusyTime(std::chrono::milliseconds busy);
     std::chrono::milliseconds BusyTime() const;
+    // Now and then a D50 takes longer over a packet: after `percent` of the DT1 packets it
+    // takes it is busy for `slow` instead of the busy time. Which ones follows a sequence
+    // seeded by `seed`, so a run repeats. A percent of 0 ends it.
+    void SetSlowPackets(std::chrono::milliseconds slow, int percent, std::uint32_t seed = 1);
 
     // DATA TRANSFER + SPLIT POINT, ENTER on the front panel: the next packets addressed to
     // internal memory are stored. The mode ends by itself once the last byte of memory arrived.
@@ -154,6 +158,7 @@ private:
     void Send(std::vector<std::uint8_t> message);
     // m_mutex held. Applies the lossy cable to one message; true when it lost a byte.
     bool ThroughCable(std::vector<std::uint8_t>& message);
+    std::chrono::milliseconds NextBusyTime();
     // Sends a stream of DT1 packets (266 bytes each, the last possibly shorter) one by one;
     // packet losePacket (1-based) loses its first data byte. Returns the packet count.
     int SendStream(const std::vector<std::uint8_t>& stream, int losePacket = 0);
@@ -176,6 +181,9 @@ private:
     std::size_t m_cableLimit = 0;
     std::chrono::milliseconds m_busyTime{0};
     std::chrono::steady_clock::time_point m_busyUntil{};
+    std::chrono::milliseconds m_slowTime{0};
+    int m_slowPercent = 0;
+    std::uint32_t m_slowSequence = 1;
     Mode m_mode = Mode::Play;
     enum class Session { None, Loading, Offering, Dumping, Ending };
     Session m_session = Session::None;

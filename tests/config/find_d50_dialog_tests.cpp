@@ -2,6 +2,7 @@
 
 #include "codec/dt1_codec.h"
 #include "config/config_midi.h"
+#include "config/kept_original_offer.h"
 #include "config_fixture.h"
 #include "model/name_code.h"
 #include "settings/settings.h"
@@ -10,12 +11,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -38,7 +42,10 @@ protected:
             studio.Deliver(LoopbackStudio::kD50, LoopbackStudio::Bytes(bytes, bytes + length));
         });
         Settings::Set_midi_FindListenMs(50);
+        // Test Transfers keeps the D50's patch in the data folder: this test's own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     }
+    ~FindD50DialogTest() override { qunsetenv("XDG_DATA_HOME"); }
 
     void ConnectD50() {
         studio.route = [this](int output, const LoopbackStudio::Bytes& message) {
@@ -61,6 +68,7 @@ protected:
         return finished.wait(10000);
     }
 
+    QTemporaryDir dataHome;
     LoopbackStudio studio;
     SimulatedD50 d50;
 };
@@ -210,6 +218,86 @@ TEST_F(FindD50DialogTest, TheMidiPageShowsTheDelayTestTransfersStored) {
     EXPECT_EQ(page.PacketDelayField()->text(), QStringLiteral("20"));
     page.OnOk();
     EXPECT_EQ(Settings::midi_IpDelay(), 20);
+}
+
+// A packet delay of ten minutes once made closing the dialog during the check wait that long
+// for each packet.
+TEST_F(FindD50DialogTest, ClosingTheDialogDuringACheckWithAHugeDelayRestoresThePatchAtOnce) {
+    ConnectD50();
+    Settings::Set_midi_IpDelay(600000);
+    const auto before = d50.TemporaryPatch();
+    auto dialog = std::make_unique<FindD50Dialog>(Factory());
+    dialog->show();
+    dialog->Start();
+    ASSERT_TRUE(AwaitSearch(*dialog));
+    dialog->TestTransfersButton()->click();
+    QSignalSpy progress(dialog->ProgressBar(), &QProgressBar::valueChanged);
+    while (d50.GetCounters().accepted == 0 && progress.wait(20000)) {
+    }
+    ASSERT_GT(d50.GetCounters().accepted, 0);
+    dialog.reset();
+    EXPECT_EQ(d50.TemporaryPatch(), before);
+    EXPECT_FALSE(UserKeptOriginal().Exists());
+}
+
+// Whatever the offer's box is answered with, by the text of its button; the boxes after it
+// (what came of it) are closed with OK and their texts kept.
+class KeptOriginalOfferTest : public FindD50DialogTest {
+protected:
+    KeptOriginalAnswer Offer(const QString& button) {
+        QTimer answer;
+        answer.setInterval(20);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            for (QAbstractButton* candidate : box->buttons()) {
+                if (candidate->text() == button) {
+                    candidate->click();
+                    return;
+                }
+            }
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+        });
+        answer.start();
+        KeptOriginal kept = UserKeptOriginal();
+        return OfferKeptOriginal(nullptr, Factory(), kept);
+    }
+
+    QStringList texts;
+};
+
+TEST_F(KeptOriginalOfferTest, TheKeptPatchGoesBackOnlyWhenItReadsBackAndOtherwiseStays) {
+    ConnectD50();
+    const auto before = d50.TemporaryPatch();
+    FoundD50 kept{LoopbackStudio::kD50, "D50 in", LoopbackStudio::kD50, "D50 out", 5, ""};
+    ASSERT_TRUE(UserKeptOriginal().Keep(before, kept));
+    // What an interrupted check left on the D50: a trial letter in its tone name.
+    auto trial = before;
+    trial[128] ^= 1;
+    const auto packets = dt1::Packetize(trial.data(), trial.size(), 5, 0);
+    d50.Receive(packets.data(), 266);
+    d50.Receive(packets.data() + 266, packets.size() - 266);
+    ASSERT_NE(d50.TemporaryPatch(), before);
+
+    EXPECT_EQ(Offer(QStringLiteral("Later")), KeptOriginalAnswer::Later);
+    EXPECT_TRUE(UserKeptOriginal().Exists());
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_THAT(texts.front().toStdString(), HasSubstr("\"D50 in\", MIDI channel 6"));
+
+    d50.SetExclusiveReception(false);
+    EXPECT_EQ(Offer(QStringLiteral("Write Back")), KeptOriginalAnswer::NotWrittenBack);
+    EXPECT_TRUE(UserKeptOriginal().Exists());
+    EXPECT_THAT(texts.back().toStdString(), HasSubstr("It stays kept"));
+
+    d50.SetExclusiveReception(true);
+    EXPECT_EQ(Offer(QStringLiteral("Write Back")), KeptOriginalAnswer::WrittenBack);
+    EXPECT_EQ(d50.TemporaryPatch(), before);
+    EXPECT_FALSE(UserKeptOriginal().Exists());
+    EXPECT_THAT(texts.back().toStdString(), HasSubstr("is back as it was"));
+    EXPECT_EQ(Offer(QStringLiteral("Write Back")), KeptOriginalAnswer::NoneKept);
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/finder/d50_finder.h"
+#include "midi/finder/kept_original.h"
 #include "midi/finder/transfer_check.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/progress_bar.h"
+#include "tools/cli/signal_cancel.h"
+
+#include <QFile>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -31,17 +36,27 @@ std::unique_ptr<MidiBackend> ProbeBackend() {
 }
 
 // Test Transfers on the D50 found; false when its cable spoils full-size packets or it did not
-// answer. --apply stores the delay found.
-bool TestTransfers(const FoundD50& found, bool apply, CliStreams& streams) {
+// answer. --apply stores the delay found. Ctrl+C or a SIGTERM ends the trials as Cancel does
+// (the D50's patch goes back first); `interrupted` then says by which signal.
+bool TestTransfers(const FoundD50& found, bool apply, CliStreams& streams, int& interrupted) {
     streams.out << "Testing transfers with " << found.outputName << "...\n";
     streams.out.flush();
     TransferCheck check(ProbeBackend, found, Settings::midi_IpDelay());
+    KeptOriginal keeper(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+            .toStdString());
+    check.SetKeeper(&keeper);
     std::unique_ptr<ProgressBar> bar;
-    const TransferReport report = check.Run([&](int done, int total) {
-        if (!bar)
-            bar = std::make_unique<ProgressBar>(streams.err, total);
-        bar->Show(done);
-    });
+    TransferReport report;
+    {
+        const SignalCancel onSignal([&check] { check.Cancel(); });
+        report = check.Run([&](int done, int total) {
+            if (!bar)
+                bar = std::make_unique<ProgressBar>(streams.err, total);
+            bar->Show(done);
+        });
+        interrupted = onSignal.Caught();
+    }
     if (bar)
         bar->Finish();
     for (const std::string& line : DescribeTransfers(report))
@@ -84,9 +99,14 @@ int RunFind(const CliArguments& arguments, CliStreams& streams) {
                     << ", midi_InDevice = " << found.input
                     << ", midi_D50Channel = " << found.Channel() << '\n';
     }
-    if (arguments.testTransfers && !TestTransfers(report.found.front(), arguments.apply, streams))
-        return kExitFaults;
-    return kExitOk;
+    if (!arguments.testTransfers)
+        return kExitOk;
+    int interrupted = 0;
+    const bool intact = TestTransfers(report.found.front(), arguments.apply, streams, interrupted);
+    // As a shell reports a program that a signal ended.
+    if (interrupted != 0)
+        return 128 + interrupted;
+    return intact ? kExitOk : kExitFaults;
 }
 
 } // namespace

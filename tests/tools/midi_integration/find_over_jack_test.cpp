@@ -8,7 +8,13 @@
 
 #include <gmock/gmock.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <thread>
 
 #include <memory>
 #include <string>
@@ -120,9 +126,13 @@ protected:
         ASSERT_EQ(sim->Command("select 11"), "ok select 11");
         patchBefore = sim->Command("patch");
         Settings::Set_midi_IpDelay(0);
+        // The check keeps the D50's patch in the data folder: this test's own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     }
+    ~TransfersOverJack() override { qunsetenv("XDG_DATA_HOME"); }
 
     TempSettingsHome home;
+    QTemporaryDir dataHome;
     std::string name;
     std::unique_ptr<D50SimProcess> sim;
     std::string patchBefore;
@@ -162,4 +172,61 @@ TEST_F(TransfersOverJack, ACableThatSpoilsFullSizePacketsIsRecognised) {
     EXPECT_GT(sim->Counter("cable_losses"), 0);
     EXPECT_EQ(sim->Counter("accepted"), 0); // nothing was written
     EXPECT_EQ(sim->Command("patch"), patchBefore);
+}
+
+namespace {
+
+// The check over JACK as a child that a signal interrupts once its first trial reached the D50.
+class InterruptedTransfers : public TransfersOverJack {
+protected:
+    CliResult RunInterrupted(int signal) {
+        if (sim->Command("reset") != "ok reset")
+            return {};
+        QProcess cli;
+        const QStringList arguments = {QStringLiteral("find"), QStringLiteral("--test-transfers")};
+        if (!StartCli(cli, arguments))
+            return {};
+        for (int i = 0; i < 2000 && sim->Counter("accepted") == 0; ++i)
+            std::this_thread::sleep_for(10ms);
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        return FinishCli(cli, 30s);
+    }
+
+    bool Kept() const {
+        return QFile::exists(dataHome.path() +
+                             QStringLiteral("/Oakmere/Vexal/test-transfers-original.p50"));
+    }
+};
+
+} // namespace
+
+TEST_F(InterruptedTransfers, CtrlCOrATermEndTheCheckWithThePatchBack) {
+    Start({"--slow", "30"});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const CliResult r = RunInterrupted(signal);
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.out << r.err;
+        EXPECT_THAT(r.out, HasSubstr("The check was cancelled."));
+        EXPECT_THAT(r.out, Not(HasSubstr("could not read it back")));
+        EXPECT_EQ(sim->Command("patch"), patchBefore);
+        EXPECT_FALSE(Kept());
+    }
+}
+
+// A kill leaves the trial letter on the D50 and the patch as it was in the file; the next
+// check writes it back before it tries anything.
+TEST_F(InterruptedTransfers, AfterAKillTheNextCheckWritesTheKeptPatchBackFirst) {
+    Start({});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const CliResult killed = RunInterrupted(SIGKILL);
+    EXPECT_EQ(killed.exitCode, -1);
+    ASSERT_TRUE(Kept());
+    const CliResult r = RunCli({QStringLiteral("find"), QStringLiteral("--test-transfers")});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_THAT(r.out, HasSubstr("went back to the D50 first"));
+    EXPECT_EQ(sim->Command("patch"), patchBefore);
+    EXPECT_FALSE(Kept());
 }
