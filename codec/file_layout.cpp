@@ -1,5 +1,6 @@
 #include "codec/file_layout.h"
 
+#include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
 
 namespace dt1 {
@@ -10,6 +11,12 @@ FileLayout LayoutOf(std::span<const std::uint8_t> bytes) {
     if (bytes.size() == kPatchFileSize && CheckStream(bytes, kTemporaryPatchAddress).empty())
         return FileLayout::PatchFile;
     return FileLayout::Other;
+}
+
+bool ReadsAsBankFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != kBankDumpSize)
+        return false;
+    return LayoutOf(bytes) == FileLayout::BankFile || d50::Read(bytes).PatchCount() == 0;
 }
 
 } // namespace dt1

@@ -246,8 +246,8 @@ TEST(D50Reader, TwoDumpsOfTheMemoryKeepTheFirstAndTheSecondsWholePatches) {
     ASSERT_EQ(later.size(), 62u);
     EXPECT_EQ(later[0].slot, 0);
     EXPECT_EQ(later[1].slot, 3);
-    EXPECT_TRUE(std::equal(second.begin() + 3 * 448, second.begin() + 4 * 448,
-                           later[1].bytes.begin()));
+    EXPECT_TRUE(
+        std::equal(second.begin() + 3 * 448, second.begin() + 4 * 448, later[1].bytes.begin()));
     EXPECT_EQ(contents.laterIncomplete, 2u);
     EXPECT_EQ(contents.UnfinishedCount(), 2u);
     EXPECT_EQ(contents.PatchCount(), 64 + 62);
@@ -293,8 +293,8 @@ TEST(D50Reader, ReadsHexTextAsTheBytesItSpells) {
     const d50::Contents contents = d50::Read(Bytes(text.begin(), text.end()));
     EXPECT_TRUE(contents.hexText);
     ASSERT_EQ(contents.WholeTemporaryCount(), 1);
-    EXPECT_TRUE(std::equal(patch.begin(), patch.end(),
-                           contents.wholeTemporaryPatches[0].bytes.begin()));
+    EXPECT_TRUE(
+        std::equal(patch.begin(), patch.end(), contents.wholeTemporaryPatches[0].bytes.begin()));
 
     // Text that is not hex pairs throughout is bytes like any other, and holds no D50 data.
     for (const std::string other : {"F0 41 00 14 12 0", "F0 4 1", "F0 41 G0", "F0,41"}) {
