@@ -22,10 +22,11 @@ enum class FileLayout {
 FileLayout LayoutOf(std::span<const std::uint8_t> bytes);
 
 // Whether bytes of a bank dump's length are read as a bank file, at the fixed positions of the
-// layout: when they are one, and when the reader of any layout finds no whole D50 patch in them
-// (bytes of no known layout open as they are). A bank-length file whose D50 packets are not a
-// clean dump (a packet cut short, then the rest) would read shifted from its first fault on, so
-// it is left to the reader, which places each packet by its address.
+// layout: when every packet begins, ends and is addressed where the layout puts it (a wrong
+// checksum or device ID, or junk in a byte, moves no byte), and when the reader of any layout
+// finds no whole D50 patch in them (bytes of no known layout open as they are). A bank-length
+// file with a packet cut short and the rest after it would read shifted from there on, so it is
+// left to the reader, which places each packet by its address.
 bool ReadsAsBankFile(std::span<const std::uint8_t> bytes);
 
 } // namespace dt1

@@ -93,6 +93,14 @@ TEST(FileLayout, ABankLengthFileIsReadAsABankFileUnlessItsPacketsWouldReadShifte
     cutShort.push_back(0x00);
     Bytes badChecksum = Bank();
     badChecksum[266 * 40 + 264] ^= 0x01;
+    Bytes topBit = Bank();
+    topBit[266 * 3 + 8 + 60] = 0xD5;
+    Bytes reversed;
+    const Bytes bank = Bank();
+    for (std::size_t k = 136; k-- > 0;) {
+        const std::size_t size = k == 135 ? 138 : 266;
+        reversed.insert(reversed.end(), bank.begin() + 266 * k, bank.begin() + 266 * k + size);
+    }
     Bytes random(dt1::kBankDumpSize);
     for (std::size_t i = 0; i < random.size(); ++i)
         random[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
@@ -105,8 +113,10 @@ TEST(FileLayout, ABankLengthFileIsReadAsABankFileUnlessItsPacketsWouldReadShifte
         {"a bank dump of device ID 10", Bank(0x10), true},
         {"bytes of no D50 layout", random, true},
         {"36048 zero bytes", Bytes(dt1::kBankDumpSize), true},
+        {"a bank dump with one bad checksum", badChecksum, true},
+        {"a bank dump with junk that has the top bit", topBit, true},
         {"a packet cut short, then the rest", cutShort, false},
-        {"a bank dump with one bad checksum", badChecksum, false},
+        {"the packets in reverse order", reversed, false},
         {"a patch dump", Patch(), false},
     };
     for (const auto& c : cases) {

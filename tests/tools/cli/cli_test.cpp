@@ -522,6 +522,30 @@ TEST_F(CliTest, MorphBlendsTheUnlockedGroupsOfTwoPatches) {
     }
 }
 
+// Published banks carry junk in bytes the D50 never reads, some with the top bit set. The bank
+// keeps them, but a patch made from it is System Exclusive the D50 takes.
+TEST_F(CliTest, MorphAndBreedWriteValidPatchFilesFromABankWithTopBitJunk) {
+    QByteArray bank = ReadAll(Golden("factory.d50"));
+    SetDataByte(bank, 60, 0xD5);        // slot 11, a byte of no parameter of U partial 1
+    SetDataByte(bank, 448 + 384, 0x8A); // slot 12, the first letter of its name
+    WriteAll(Path("junk.d50"), bank);
+    const QString a = Path("junk.d50") + ":11";
+    const QString b = Path("junk.d50") + ":12";
+    ASSERT_EQ(Run({"morph", a, b, "0", Path("m0.p50")}).exitCode, 0);
+    ASSERT_EQ(Run({"morph", a, b, "100", Path("m100.p50")}).exitCode, 0);
+    ASSERT_EQ(Run({"breed", a, b, "--children", "3", "--amount", "20", "--seed", "7", "--out-dir",
+                   Path("kids")})
+                  .exitCode,
+              0);
+    for (const char* made : {"m0.p50", "m100.p50", "kids/child-01.p50", "kids/child-03.p50"}) {
+        SCOPED_TRACE(made);
+        const Result r = Run({"check", Path(made)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.endsWith("patch file, 2 packets, device ID 00: no faults\n"));
+    }
+    EXPECT_EQ(ReadAll(Path("junk.d50")), bank);
+}
+
 TEST_F(CliTest, BreedWritesTheSameChildrenForTheSameSeed) {
     const QString a = Golden("factory_35.p50");
     const QString b = Golden("factory.d50") + ":12";
