@@ -75,7 +75,7 @@ struct Contents {
     bool hexText = false; // offsets count the bytes the text spells
     // The internal memory as far as its first dump brought it; zero where nothing did.
     std::vector<std::uint8_t> internal = std::vector<std::uint8_t>(dt1::kBankImageSize);
-    std::array<bool, kInternalSlots> slotWhole{};
+    std::array<bool, kInternalSlots> slotWhole{}; // in the first dump, as the three below
     // Slots that a damaged packet touched.
     std::array<bool, kInternalSlots> slotDamaged{};
     // Slots that some packet reached but that are not whole.
@@ -97,6 +97,9 @@ struct Contents {
     // Dumps of the internal memory begun, the first one included.
     std::size_t internalDumps = 0;
     std::size_t secondDumpOffset = 0; // where the second began, when there is one
+    // The later dumps with a whole patch. Of a later dump neither its reverb part nor the
+    // patches it did not bring whole are kept: a dump begun by one packet of a few bytes then
+    // costs no more than they do.
     std::vector<LaterDump> laterDumps;
     std::size_t laterIncomplete = 0; // patches later dumps began but did not bring whole
     std::size_t laterUnfinished = 0; // of those, the ones no damaged packet touched
