@@ -77,6 +77,12 @@ Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QStri
         notes.append(QStringLiteral(
             "The file holds no complete reverb part; the bank has the factory one."));
     }
+    if (imported.memoryDumps > 1) {
+        notes.append(QStringLiteral("The file dumps the D50's memory %1 times; the first dump's "
+                                    "patches keep their slots, the later ones' fill the free "
+                                    "slots.")
+                         .arg(imported.memoryDumps));
+    }
     if (imported.leftOver > 0) {
         notes.append(QStringLiteral("%1 found no free slot and were left out.")
                          .arg(Plural(imported.leftOver, "patch", "patches")));

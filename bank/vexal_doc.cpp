@@ -6,6 +6,7 @@
 #include "bank/download_dialog.h"
 #include "bank/upload_dialog.h"
 #include "codec/dt1_codec.h"
+#include "codec/file_layout.h"
 #include "framework/document_frame.h"
 #include "framework/file_dialogs.h"
 #include "midi/midi_engine.h"
@@ -32,12 +33,17 @@ bool CVexalDoc::OnNewDocument() {
 }
 
 bool CVexalDoc::ReadFromBytes(const QByteArray& bytes) {
-    // Any file of exactly a bulk dump's length is a bank; nothing inside it is checked, so
-    // dumps recorded by other System Exclusive tools open as they are.
-    if (static_cast<std::size_t>(bytes.size()) != dt1::kBankDumpSize) {
+    // A file of exactly a bulk dump's length is a bank, read at the dump's fixed positions, so
+    // dumps recorded by other System Exclusive tools open as they are. One whose D50 packets
+    // would read shifted there (a packet cut short, then the rest) goes to the import question
+    // instead, which places every packet by its address and keeps the file as it is.
+    const std::span<const std::uint8_t> dump(
+        reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+        static_cast<std::size_t>(bytes.size()));
+    if (!dt1::ReadsAsBankFile(dump)) {
         return false;
     }
-    m_bank.LoadDump(reinterpret_cast<const std::uint8_t*>(bytes.constData()));
+    m_bank.LoadDump(dump.data());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "codec/d50_reader.h"
 
+#include "codec/hex_text.h"
 #include "codec/message_fields.h"
 #include "codec/sysex_messages.h"
 
@@ -32,10 +33,77 @@ Placement Place(std::uint32_t address, std::size_t count) {
 }
 
 bool IsD50DataMessage(std::span<const std::uint8_t> bytes) {
-    return bytes.size() > dt1::kCommandAt && bytes[1] == dt1::kRolandId && bytes[2] <= 0x0F &&
+    return bytes.size() > dt1::kCommandAt && bytes[1] == dt1::kRolandId && bytes[2] < 0x80 &&
            bytes[3] == dt1::kD50ModelId &&
            (bytes[dt1::kCommandAt] == dt1::kCommandDt1 || bytes[dt1::kCommandAt] == kCommandDat);
 }
+
+constexpr std::size_t kReverbSize = dt1::kBankImageSize - kReverbStart;
+
+// The dump of the internal memory in progress. No byte arrives twice in one dump (a packet that
+// would land on one begins the next), so counting what arrived tells whether a patch is whole,
+// and clearing only what was touched makes a new dump cost no more than the packets it follows.
+struct DumpState {
+    std::vector<bool> arrived = std::vector<bool>(dt1::kBankImageSize);
+    std::array<std::size_t, kInternalSlots> slotArrived{};
+    std::array<bool, kInternalSlots> slotDamaged{};
+    std::array<bool, kInternalSlots> slotTouched{};
+    std::vector<int> touchedSlots; // in the order reached
+    std::size_t reverbArrived = 0;
+    bool reverbTainted = false;
+    std::vector<std::pair<std::size_t, std::size_t>> placed; // offset and count of each packet
+
+    bool Overlaps(std::size_t offset, std::size_t count) const {
+        return std::any_of(arrived.begin() + static_cast<std::ptrdiff_t>(offset),
+                           arrived.begin() + static_cast<std::ptrdiff_t>(offset + count),
+                           [](bool b) { return b; });
+    }
+
+    bool SlotWhole(int slot) const {
+        const auto at = static_cast<std::size_t>(slot);
+        return slotArrived[at] == dt1::kPatchDataSize && !slotDamaged[at];
+    }
+
+    void Touch(int slot) {
+        if (!slotTouched[static_cast<std::size_t>(slot)]) {
+            slotTouched[static_cast<std::size_t>(slot)] = true;
+            touchedSlots.push_back(slot);
+        }
+    }
+
+    void Arrive(std::size_t offset, std::size_t count) {
+        std::fill_n(arrived.begin() + static_cast<std::ptrdiff_t>(offset), count, true);
+        placed.emplace_back(offset, count);
+        for (std::size_t at = offset; at < offset + count;) {
+            if (at >= kReverbStart) {
+                reverbArrived += offset + count - at;
+                break;
+            }
+            const int slot = static_cast<int>(at / dt1::kPatchDataSize);
+            const std::size_t slotEnd = (static_cast<std::size_t>(slot) + 1) * dt1::kPatchDataSize;
+            const std::size_t end = std::min(offset + count, slotEnd);
+            slotArrived[static_cast<std::size_t>(slot)] += end - at;
+            Touch(slot);
+            at = end;
+        }
+    }
+
+    void Reset() {
+        for (const auto& [offset, count] : placed) {
+            std::fill_n(arrived.begin() + static_cast<std::ptrdiff_t>(offset), count, false);
+        }
+        placed.clear();
+        for (int slot : touchedSlots) {
+            const auto at = static_cast<std::size_t>(slot);
+            slotArrived[at] = 0;
+            slotDamaged[at] = false;
+            slotTouched[at] = false;
+        }
+        touchedSlots.clear();
+        reverbArrived = 0;
+        reverbTainted = false;
+    }
+};
 
 // The temporary patch in progress.
 struct TemporaryState {
@@ -78,7 +146,7 @@ public:
             PlaceTemporary(placement.offset, data, count);
             break;
         case Area::Internal:
-            PlaceInternal(placement.offset, data, count);
+            PlaceInternal(message.offset, placement.offset, data, count);
             break;
         case Area::Outside:
             ++m_contents.outsideMap;
@@ -88,21 +156,7 @@ public:
     }
 
     void Finish() {
-        for (int slot = 0; slot < kInternalSlots; ++slot) {
-            const auto first = m_internalArrived.begin() + slot * dt1::kPatchDataSize;
-            const bool all =
-                std::all_of(first, first + dt1::kPatchDataSize, [](bool b) { return b; });
-            const bool any =
-                std::any_of(first, first + dt1::kPatchDataSize, [](bool b) { return b; });
-            const bool damaged = m_contents.slotDamaged[static_cast<std::size_t>(slot)];
-            m_contents.slotWhole[static_cast<std::size_t>(slot)] = all && !damaged;
-            if ((any || damaged) && !m_contents.slotWhole[static_cast<std::size_t>(slot)]) {
-                m_contents.incompleteSlots.push_back(slot);
-            }
-        }
-        m_contents.reverbComplete =
-            !m_reverbTainted && std::all_of(m_internalArrived.begin() + kReverbStart,
-                                            m_internalArrived.end(), [](bool b) { return b; });
+        FinishDump();
         FinishTemporary();
     }
 
@@ -148,10 +202,77 @@ private:
                     true);
     }
 
-    void PlaceInternal(std::size_t offset, const std::uint8_t* data, std::size_t count) {
-        std::copy(data, data + count,
-                  m_contents.internal.begin() + static_cast<std::ptrdiff_t>(offset));
-        std::fill_n(m_internalArrived.begin() + static_cast<std::ptrdiff_t>(offset), count, true);
+    // The dump a packet of count bytes at offset belongs to: the one in progress, unless the
+    // packet would land on bytes it already holds.
+    void InternalFor(std::size_t messageOffset, std::size_t offset, std::size_t count) {
+        if (m_contents.internalDumps > 0 && !m_dump.Overlaps(offset, count)) {
+            return;
+        }
+        FinishDump();
+        m_dump.Reset();
+        m_lastPlaced.reset();
+        m_laterOffset = messageOffset;
+        if (++m_contents.internalDumps == 2) {
+            m_contents.secondDumpOffset = messageOffset;
+            m_laterBytes.resize(dt1::kBankImageSize);
+        }
+    }
+
+    // The bytes of the dump in progress: the first one's are the contents' internal memory.
+    std::uint8_t* DumpBytes() {
+        return m_contents.internalDumps <= 1 ? m_contents.internal.data() : m_laterBytes.data();
+    }
+
+    void PlaceInternal(std::size_t messageOffset, std::size_t offset, const std::uint8_t* data,
+                       std::size_t count) {
+        // A packet that repeats the one before it (a MIDI echo, a resend) brings nothing new.
+        if (m_lastPlaced && m_lastPlaced->first == offset && m_lastPlaced->second == count &&
+            std::equal(data, data + count, DumpBytes() + offset)) {
+            return;
+        }
+        InternalFor(messageOffset, offset, count);
+        std::copy(data, data + count, DumpBytes() + offset);
+        m_dump.Arrive(offset, count);
+        m_lastPlaced.emplace(offset, count);
+    }
+
+    void FinishDump() {
+        if (m_contents.internalDumps == 0) {
+            return;
+        }
+        if (m_contents.internalDumps == 1) {
+            for (int slot = 0; slot < kInternalSlots; ++slot) {
+                const auto at = static_cast<std::size_t>(slot);
+                m_contents.slotWhole[at] = m_dump.SlotWhole(slot);
+                m_contents.slotDamaged[at] = m_dump.slotDamaged[at];
+                if (m_dump.slotTouched[at] && !m_contents.slotWhole[at]) {
+                    m_contents.incompleteSlots.push_back(slot);
+                }
+            }
+            m_contents.reverbComplete =
+                !m_dump.reverbTainted && m_dump.reverbArrived == kReverbSize;
+            return;
+        }
+        LaterDump later{m_laterOffset, {}};
+        std::vector<int> slots = m_dump.touchedSlots;
+        std::sort(slots.begin(), slots.end());
+        for (int slot : slots) {
+            if (m_dump.SlotWhole(slot)) {
+                SlotPatch patch{slot, {}};
+                std::copy_n(m_laterBytes.begin() +
+                                static_cast<std::ptrdiff_t>(slot) *
+                                    static_cast<std::ptrdiff_t>(dt1::kPatchDataSize),
+                            dt1::kPatchDataSize, patch.bytes.begin());
+                later.wholePatches.push_back(patch);
+            } else {
+                ++m_contents.laterIncomplete;
+                m_contents.laterUnfinished +=
+                    m_dump.slotDamaged[static_cast<std::size_t>(slot)] ? 0 : 1;
+            }
+        }
+        if (!later.wholePatches.empty()) {
+            m_contents.laterDumps.push_back(std::move(later));
+        }
     }
 
     // Every damaged packet spoils what it touches; only the first few are described.
@@ -170,18 +291,22 @@ private:
                     damaged.temporaryPatches.push_back(position);
                 }
             } else if (placement.area == Area::Internal) {
-                const std::size_t last = placement.offset + std::max<std::size_t>(count, 1) - 1;
+                const std::size_t touched = std::max<std::size_t>(count, 1);
+                InternalFor(offset, placement.offset, touched);
+                m_lastPlaced.reset();
+                const std::size_t last = placement.offset + touched - 1;
                 const std::size_t lastPatchByte = std::min(last, kReverbStart - 1);
                 for (std::size_t at = placement.offset; at <= lastPatchByte;
                      at += dt1::kPatchDataSize - at % dt1::kPatchDataSize) {
                     const int slot = static_cast<int>(at / dt1::kPatchDataSize);
-                    m_contents.slotDamaged[static_cast<std::size_t>(slot)] = true;
+                    m_dump.slotDamaged[static_cast<std::size_t>(slot)] = true;
+                    m_dump.Touch(slot);
                     if (listed) {
                         damaged.touchedSlots.push_back(slot);
                     }
                 }
                 if (last >= kReverbStart) {
-                    m_reverbTainted = true;
+                    m_dump.reverbTainted = true;
                     damaged.touchesReverb = true;
                 }
             }
@@ -193,8 +318,10 @@ private:
     }
 
     Contents& m_contents;
-    std::vector<bool> m_internalArrived = std::vector<bool>(dt1::kBankImageSize);
-    bool m_reverbTainted = false;
+    DumpState m_dump;
+    std::vector<std::uint8_t> m_laterBytes; // the dump in progress after the first
+    std::size_t m_laterOffset = 0;
+    std::optional<std::pair<std::size_t, std::size_t>> m_lastPlaced; // offset and count
     std::optional<TemporaryState> m_temporary;
 };
 
@@ -204,9 +331,17 @@ int Contents::WholeSlotCount() const {
     return static_cast<int>(std::count(slotWhole.begin(), slotWhole.end(), true));
 }
 
+int Contents::LaterWholeCount() const {
+    std::size_t count = 0;
+    for (const LaterDump& dump : laterDumps) {
+        count += dump.wholePatches.size();
+    }
+    return static_cast<int>(count);
+}
+
 std::size_t Contents::UnfinishedCount() const {
-    std::size_t unfinished =
-        temporaryPatchCount - wholeTemporaryPatches.size() - damagedTemporaryCount;
+    std::size_t unfinished = temporaryPatchCount - wholeTemporaryPatches.size() -
+                             damagedTemporaryCount + laterUnfinished;
     for (int slot : incompleteSlots) {
         unfinished += slotDamaged[static_cast<std::size_t>(slot)] ? 0 : 1;
     }
@@ -223,9 +358,15 @@ PatchData Contents::Slot(int slot) const {
 
 Contents Read(std::span<const std::uint8_t> bytes) {
     Contents contents;
+    const std::optional<std::vector<std::uint8_t>> spelt = sysex::HexTextBytes(bytes);
+    if (spelt) {
+        contents.hexText = true;
+        bytes = *spelt;
+    }
     Placer placer(contents);
     const sysex::Scan scan = sysex::SplitAny(bytes, [&contents, &placer](const sysex::Message& m) {
         if (IsD50DataMessage(m.bytes)) {
+            contents.deviceIds.set(m.bytes[dt1::kDeviceIdAt]);
             placer.Take(m);
         } else {
             ++contents.skippedMessages;

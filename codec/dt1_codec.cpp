@@ -30,8 +30,10 @@ void CheckPacket(std::span<const std::uint8_t> packet, std::size_t number,
         report("does not start with F0 (found " + ByteText(packet[0]) + ")");
     if (packet[1] != kRolandId)
         report("manufacturer is " + ByteText(packet[1]) + ", not Roland (41)");
-    if (number == 0 && deviceId > kMaxDeviceId)
-        report("device ID " + ByteText(deviceId) + " is not 00..0F");
+    // A device ID above 0F is no D50's, but other tools write them and the data stands as it
+    // is; only one with the top bit set is no System Exclusive at all.
+    if (number == 0 && deviceId > 0x7F)
+        report("device ID " + ByteText(deviceId) + " has the top bit set");
     else if (packet[2] != deviceId)
         report("device ID " + ByteText(packet[2]) + " differs from the first packet's " +
                ByteText(deviceId));

@@ -77,8 +77,9 @@ struct StreamFault {
     std::string message;
 };
 
-// Verifies framing, manufacturer, model, command, device ID, consecutive addresses from
-// startAddress and checksums of a stream laid out as ParseDump expects it.
+// Verifies framing, manufacturer, model, command, one device ID 00-7F for every packet,
+// consecutive addresses from startAddress and checksums of a stream laid out as ParseDump
+// expects it. An ID above 0F, which no D50 answers to, is for the caller to warn of.
 std::vector<StreamFault> CheckStream(std::span<const std::uint8_t> stream,
                                      std::uint32_t startAddress);
 

@@ -1,6 +1,9 @@
 #include "codec/file_layout.h"
 
+#include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
+
+#include <algorithm>
 
 namespace dt1 {
 
@@ -10,6 +13,33 @@ FileLayout LayoutOf(std::span<const std::uint8_t> bytes) {
     if (bytes.size() == kPatchFileSize && CheckStream(bytes, kTemporaryPatchAddress).empty())
         return FileLayout::PatchFile;
     return FileLayout::Other;
+}
+
+namespace {
+
+// Every packet of a bank dump begins, ends and is addressed where the layout puts it, so reading
+// at the fixed positions takes each byte from where its packet put it. What lies inside (device
+// IDs, checksums, junk with the top bit in bytes the D50 never reads) moves nothing.
+bool PacketsInPlace(std::span<const std::uint8_t> bytes) {
+    for (std::size_t k = 0; k < kBankPacketCount; ++k) {
+        const std::size_t start = k * kPacketSize;
+        const std::size_t end = std::min(start + kPacketSize, bytes.size());
+        const Address7 address =
+            SplitAddress(kInternalMemoryAddress + static_cast<std::uint32_t>(k * kDataPerPacket));
+        if (bytes[start] != kSysExStart || bytes[end - 1] != kSysExEnd ||
+            bytes[start + 5] != address.high || bytes[start + 6] != address.middle ||
+            bytes[start + 7] != address.low)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadsAsBankFile(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != kBankDumpSize)
+        return false;
+    return PacketsInPlace(bytes) || d50::Read(bytes).PatchCount() == 0;
 }
 
 } // namespace dt1

@@ -66,6 +66,13 @@ std::vector<FoundPatch> FoundPatches(const d50::Contents& contents) {
         if (!IsEmptyPatch(patch.data()))
             found.push_back({patch, slot, std::nullopt});
     }
+    // A file with the memory dumped twice holds two banks: each patch keeps its own slot.
+    for (const d50::LaterDump& dump : contents.laterDumps) {
+        for (const d50::SlotPatch& patch : dump.wholePatches) {
+            if (!IsEmptyPatch(patch.bytes.data()))
+                found.push_back({patch.bytes, patch.slot, std::nullopt});
+        }
+    }
     for (const d50::TemporaryPatch& patch : contents.wholeTemporaryPatches) {
         if (!IsEmptyPatch(patch.bytes.data()))
             found.push_back({patch.bytes, std::nullopt, static_cast<int>(patch.position)});
@@ -75,7 +82,8 @@ std::vector<FoundPatch> FoundPatches(const d50::Contents& contents) {
 
 std::string DamageText(const d50::Contents& contents) {
     // The slots a damaged packet touched are among the incomplete ones.
-    const std::size_t notWhole = contents.incompleteSlots.size() + contents.temporaryPatchCount -
+    const std::size_t notWhole = contents.incompleteSlots.size() + contents.laterIncomplete +
+                                 contents.temporaryPatchCount -
                                  contents.wholeTemporaryPatches.size();
     if (contents.damagedCount == 0 && notWhole == 0)
         return {};

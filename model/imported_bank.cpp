@@ -44,6 +44,21 @@ PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, Tak
         taken[at] = true;
         ++placed.patches;
     }
+    // Later dumps of the memory fill the slots the first left free, its incomplete ones
+    // included; their other patches move on like those of a later file.
+    std::vector<const d50::PatchData*> displacedLater;
+    for (const d50::LaterDump& dump : contents.laterDumps) {
+        for (const d50::SlotPatch& patch : dump.wholePatches) {
+            const auto at = static_cast<std::size_t>(patch.slot);
+            if (taken[at]) {
+                displacedLater.push_back(&patch.bytes);
+                continue;
+            }
+            bank.At(patch.slot).Load(patch.bytes.data());
+            taken[at] = true;
+            ++placed.patches;
+        }
+    }
     for (int slot : contents.incompleteSlots) {
         if (!taken[static_cast<std::size_t>(slot)]) {
             taken[static_cast<std::size_t>(slot)] = true;
@@ -61,6 +76,9 @@ PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, Tak
     };
     for (int slot : displaced) {
         place(contents.Slot(slot).data());
+    }
+    for (const d50::PatchData* patch : displacedLater) {
+        place(patch->data());
     }
     // A temporary-area patch that did not arrive whole keeps its slot empty, so the patches after
     // it keep their places in file order.
@@ -97,6 +115,7 @@ ImportedBank ImportBank(const d50::Contents& contents) {
     imported.patches = placed.patches;
     imported.damagedSlots = std::move(placed.damagedSlots);
     imported.leftOver = placed.leftOver;
+    imported.memoryDumps = static_cast<int>(contents.internalDumps);
     imported.factoryReverb = !PlaceReverb(contents, imported.bank);
     return imported;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A bank made of what the reader found in files of any layout: each file's internal-memory
-// patches in their own slots, and patches sent one by one (or whose slot an earlier file took) in
-// the free slots from slot 11 on, in file order. A patch that did not arrive whole leaves its slot
+// patches in their own slots, and patches sent one by one (or whose slot an earlier file or an
+// earlier dump of the memory in the same file took) in the free slots from slot 11 on, in file
+// order. A patch that did not arrive whole leaves its slot
 // empty, so the patches after it keep their places.
 
 #include "codec/d50_reader.h"
@@ -32,7 +33,8 @@ struct ImportedBank {
     int patches = 0;               // whole patches placed
     bool factoryReverb = false;    // the file's reverb part was missing or incomplete
     std::vector<int> damagedSlots; // slots left empty because their patch did not arrive whole
-    int leftOver = 0;              // temporary-area patches for which no slot was free
+    int leftOver = 0;              // patches for which no slot was free
+    int memoryDumps = 0;           // times the file dumped the internal memory
 };
 
 // One file's contents in an empty bank; the reverb part is the file's or the factory one.

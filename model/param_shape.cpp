@@ -29,6 +29,11 @@ bool IsCategoryNumber(std::size_t block, std::size_t position) {
 
 } // namespace
 
+void ClearTopBits(std::span<std::uint8_t> patch) {
+    for (std::uint8_t& byte : patch)
+        byte &= 0x7F;
+}
+
 const ParamCatalogue& ShapeCatalogue() {
     static const ParamCatalogue catalogue;
     return catalogue;

@@ -4,6 +4,9 @@
 
 #include "model/param_catalogue.h"
 
+#include <cstdint>
+#include <span>
+
 enum class ValueShape {
     None,      // a byte of no parameter, or a name's later bytes
     Scale,     // ordered values: a value between two others is meaningful
@@ -11,6 +14,12 @@ enum class ValueShape {
     BiasPoint, // a direction (below or above) and a note on a scale
     Name,      // the bytes of a name, taken whole
 };
+
+// A patch an operation makes goes to the D50 and into files as System Exclusive, whose data
+// bytes have seven bits. Bytes it takes over unchanged (names, bytes of no parameter, locked
+// groups) may carry a top bit from a file that held junk there; they keep their low seven. The
+// patches the operation read keep their bytes.
+void ClearTopBits(std::span<std::uint8_t> patch);
 
 // One catalogue for the operations on patches, made on first use.
 const ParamCatalogue& ShapeCatalogue();

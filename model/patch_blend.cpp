@@ -34,6 +34,7 @@ template <typename Apply> void ForEachUnlocked(ParamGroupSet locks, Apply apply)
 d50::PatchData BlendPatches(const d50::PatchData& a, const d50::PatchData& b, double amount,
                             ParamGroupSet locks) {
     d50::PatchData result = a;
+    ClearTopBits(result);
     if (amount <= 0.0)
         return result;
     amount = std::min(amount, 1.0);
@@ -56,9 +57,11 @@ d50::PatchData BlendPatches(const d50::PatchData& a, const d50::PatchData& b, do
             break;
         }
         case ValueShape::Name:
-            // Name codes are taken as they are: the tree shows any byte of a name.
+            // Name codes are taken as they are (the tree shows any byte of a name), but for
+            // the top bit no System Exclusive data byte has.
             std::memcpy(result.data() + at, (takeB ? b : a).data() + at,
                         static_cast<std::size_t>(row.high));
+            ClearTopBits(std::span(result).subspan(at, static_cast<std::size_t>(row.high)));
             break;
         case ValueShape::None:
             break;
@@ -84,6 +87,7 @@ int Nudged(int from, int to, double step, NudgeDirection direction) {
 d50::PatchData NudgePatch(const d50::PatchData& a, const d50::PatchData& other, double step,
                           NudgeDirection direction, ParamGroupSet locks) {
     d50::PatchData result = a;
+    ClearTopBits(result);
     if (step <= 0.0)
         return result;
     ForEachUnlocked(locks, [&](int index, const ParamDescriptor& row, ValueShape shape) {

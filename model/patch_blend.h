@@ -1,7 +1,8 @@
 #pragma once
 // Blending one patch toward another (Morph) and moving it a step toward or away from another
 // (Nudge). Only the parameters of unlocked groups move; every byte written lies in its
-// parameter's range; a byte of no parameter keeps the first patch's value.
+// parameter's range; a byte of no parameter keeps the first patch's value, and no byte of the
+// result has the top bit set (ClearTopBits).
 
 #include "codec/d50_reader.h"
 #include "model/param_group.h"
@@ -9,7 +10,7 @@
 // Patch a blended toward b by amount (0 to 1). Numbers on a scale are interpolated and rounded
 // to the nearest value (halves away from a); values with no "between" and the names are a's
 // below one half and b's from it on. A bias point's direction is such a value, its note a
-// number. Amount 0 (or less) gives a byte for byte.
+// number. Amount 0 (or less) gives a byte for byte, but for top bits.
 d50::PatchData BlendPatches(const d50::PatchData& a, const d50::PatchData& b, double amount,
                             ParamGroupSet locks);
 

@@ -105,6 +105,7 @@ std::vector<d50::PatchData> BreedChildren(std::span<const d50::PatchData> parent
     for (int i = 0; i < options.children; ++i) {
         children.push_back(Crossover(parents, options, generator));
         MutatePatch(children.back(), options.amount, options.locks, generator);
+        ClearTopBits(children.back());
     }
     return children;
 }

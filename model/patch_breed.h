@@ -25,7 +25,8 @@ inline constexpr int kMaxBreedParents = 4;
 inline constexpr int kMaxBreedAmount = 100;
 
 // The children of parents (1 to kMaxBreedParents; more are ignored, none gives none). Locked
-// groups and the bytes of no parameter are always the first parent's.
+// groups and the bytes of no parameter are always the first parent's, but for top bits
+// (ClearTopBits): a child is valid System Exclusive data whatever junk its parents held.
 std::vector<d50::PatchData> BreedChildren(std::span<const d50::PatchData> parents,
                                           const BreedOptions& options);
 

@@ -277,3 +277,78 @@ TEST_F(ImportTest, ASoleStartFileThatDoesNotOpenLeavesANewEmptyBank) {
     EXPECT_EQ(app->LiveViewCount(), 1);
     EXPECT_EQ(quitRequests, 0);
 }
+
+// A bank-length file with a packet cut short and the rest after it: read at the bank file's
+// fixed positions every later patch would be shifted, and Save would write that over the file.
+TEST_F(ImportTest, ABankLengthFileThatWouldReadShiftedIsOfferedForImportWithItsPatchesInPlace) {
+    QByteArray damaged = FactoryBankDump(0);
+    // Packet 6 (image bytes 1280..1535, patches 13 and 14) loses its checksum and F7; junk
+    // after the last packet keeps the length.
+    damaged.remove(266 * 5 + 256, 10);
+    damaged.append(10, '\0');
+    ASSERT_EQ(damaged.size(), 36048);
+    ASSERT_TRUE(Start());
+    const QString path = WriteFile(QStringLiteral("damaged.d50"), damaged);
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    EXPECT_EQ(offers, QStringList{QStringLiteral("damaged.d50 holds 62 D50 patches in another "
+                                                 "layout. Import them into a new bank?")});
+    ASSERT_EQ(BankFrames().size(), 2u);
+    const CVexalDoc& document = DocOf(BankFrames().back());
+    EXPECT_TRUE(document.PathName().isEmpty());
+    PatchBank factory;
+    factory.LoadFactory();
+    EXPECT_EQ(document.Bank().At(1).data, factory.At(1).data);
+    EXPECT_EQ(document.Bank().At(2).empty, 1);
+    EXPECT_EQ(document.Bank().At(3).empty, 1);
+    EXPECT_EQ(document.Bank().At(4).data, factory.At(4).data);
+    EXPECT_EQ(document.Bank().At(63).data, factory.At(63).data);
+    EXPECT_EQ(document.Bank().reverb, factory.reverb);
+    EXPECT_EQ(ReadFile(path), damaged);
+}
+
+// Files other tools write: a bank dump with a device ID no D50 has opens as a bank like any
+// other, a dump written out as hex text is read as the bytes it spells, and a recording of two
+// bulk dumps imports the first in its slots and says what became of the second.
+TEST_F(ImportTest, DumpsFromOtherToolsAreReadAsTheBytesTheyHold) {
+    ASSERT_TRUE(Start());
+    PatchBank factory;
+    factory.LoadFactory();
+
+    const QString high = WriteFile(QStringLiteral("unit17.d50"), FactoryBankDump(0x10));
+    ASSERT_NE(app->OpenDocumentFile(high), nullptr);
+    EXPECT_TRUE(offers.isEmpty());
+    ASSERT_EQ(BankFrames().size(), 2u);
+    EXPECT_EQ(DocOf(BankFrames().back()).PathName(), high);
+    EXPECT_EQ(DocOf(BankFrames().back()).Bank().At(30).data, factory.At(30).data);
+
+    QByteArray text;
+    for (const char byte : SinglePatchDumps({6})) {
+        text += QByteArray(1, byte).toHex(' ').toUpper() + (text.size() % 48 == 45 ? "\n" : " ");
+    }
+    const QString spelt = WriteFile(QStringLiteral("from the web.txt"), text);
+    ASSERT_NE(app->OpenDocumentFile(spelt), nullptr);
+    EXPECT_EQ(offers.size(), 1);
+    EXPECT_TRUE(offers.back().startsWith(QStringLiteral("from the web.txt holds 1 D50 patch ")));
+    ASSERT_EQ(BankFrames().size(), 3u);
+    EXPECT_EQ(DocOf(BankFrames().back()).Bank().At(0).data, factory.At(6).data);
+
+    PatchBank empty;
+    empty.InitEmpty();
+    const BankImage second = empty.MakeImage();
+    const QString twice =
+        WriteFile(QStringLiteral("twice.syx"),
+                  FactoryBankDump(0) + Bytes(dt1::Packetize(second.data(), second.size(), 0,
+                                                            dt1::kInternalMemoryAddress)));
+    warnings.clear();
+    ASSERT_NE(app->OpenDocumentFile(twice), nullptr);
+    EXPECT_EQ(offers.back(), QStringLiteral("twice.syx holds 128 D50 patches in another layout. "
+                                            "Import them into a new bank?"));
+    ASSERT_EQ(BankFrames().size(), 4u);
+    EXPECT_EQ(DocOf(BankFrames().back()).Bank().At(0).data, factory.At(0).data);
+    EXPECT_EQ(DocOf(BankFrames().back()).Bank().At(63).data, factory.At(63).data);
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral(
+                  "Imported 64 patches from twice.syx.\nThe file dumps the D50's memory 2 times; "
+                  "the first dump's patches keep their slots, the later ones' fill the free "
+                  "slots.\n64 patches found no free slot and were left out.")});
+}

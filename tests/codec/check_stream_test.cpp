@@ -84,12 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "checksum"},
         FaultCase{"mixed device IDs", [](Bytes& s) { s[532 + 2] = 0x03; }, 2,
                   "device ID 03 differs from the first packet's 02"},
-        FaultCase{"device ID out of range",
+        FaultCase{"device ID with the top bit",
                   [](Bytes& s) {
                       for (std::size_t at : {2u, 268u, 534u})
-                          s[at] = 0x10;
+                          s[at] = 0x80;
                   },
-                  0, "device ID 10 is not 00..0F"},
+                  0, "device ID 80 has the top bit set"},
         FaultCase{"data byte with the top bit",
                   // Bit 7 does not change the checksum, so only this report can catch it.
                   [](Bytes& s) { s[100] = static_cast<std::uint8_t>(s[100] + 0x80); }, 0,

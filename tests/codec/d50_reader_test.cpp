@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -220,4 +222,85 @@ TEST(D50Reader, AStreamWithoutD50DataHoldsNoPatches) {
     EXPECT_TRUE(contents.damaged.empty());
     EXPECT_EQ(contents.packets, 0u);
     EXPECT_EQ(d50::Read({}).PatchCount(), 0);
+}
+
+TEST(D50Reader, TwoDumpsOfTheMemoryKeepTheFirstAndTheSecondsWholePatches) {
+    const Bytes first = BankImage();
+    Bytes second = first;
+    for (std::size_t i = 0; i < second.size(); ++i) {
+        second[i] = static_cast<std::uint8_t>((second[i] + 1) & 0x7F);
+    }
+    std::vector<Bytes> secondPackets = Packets(second, dt1::kInternalMemoryAddress, 256);
+    secondPackets.erase(secondPackets.begin() + 3); // patches 1 and 2 of the second incomplete
+    const Bytes firstDump = Join(Packets(first, dt1::kInternalMemoryAddress, 256));
+    Bytes stream = firstDump;
+    const Bytes secondDump = Join(secondPackets);
+    stream.insert(stream.end(), secondDump.begin(), secondDump.end());
+
+    const d50::Contents contents = d50::Read(stream);
+    ExpectWholeBank(contents, first);
+    EXPECT_EQ(contents.internalDumps, 2u);
+    EXPECT_EQ(contents.secondDumpOffset, firstDump.size());
+    ASSERT_EQ(contents.laterDumps.size(), 1u);
+    const std::vector<d50::SlotPatch>& later = contents.laterDumps[0].wholePatches;
+    ASSERT_EQ(later.size(), 62u);
+    EXPECT_EQ(later[0].slot, 0);
+    EXPECT_EQ(later[1].slot, 3);
+    EXPECT_TRUE(
+        std::equal(second.begin() + 3 * 448, second.begin() + 4 * 448, later[1].bytes.begin()));
+    EXPECT_EQ(contents.laterIncomplete, 2u);
+    EXPECT_EQ(contents.UnfinishedCount(), 2u);
+    EXPECT_EQ(contents.PatchCount(), 64 + 62);
+}
+
+TEST(D50Reader, APacketThatRepeatsTheOneBeforeItBeginsNoFurtherDump) {
+    const Bytes image = BankImage();
+    std::vector<Bytes> echoed;
+    for (const Bytes& packet : Packets(image, dt1::kInternalMemoryAddress, 256)) {
+        echoed.push_back(packet); // as a MIDI loop doubles every message
+        echoed.push_back(packet);
+    }
+    const d50::Contents contents = d50::Read(Join(echoed));
+    ExpectWholeBank(contents, image);
+    EXPECT_EQ(contents.internalDumps, 1u);
+}
+
+TEST(D50Reader, ReadsPacketsOfAnyDeviceIdAndSaysWhichCame) {
+    const Bytes image = BankImage();
+    for (const std::uint8_t id : {0x00, 0x10, 0x7F}) {
+        SCOPED_TRACE(int{id});
+        const d50::Contents contents =
+            d50::Read(dt1::Packetize(image.data(), image.size(), id, dt1::kInternalMemoryAddress));
+        ExpectWholeBank(contents, image);
+        EXPECT_EQ(contents.deviceIds.count(), 1u);
+        EXPECT_TRUE(contents.deviceIds.test(id));
+    }
+}
+
+TEST(D50Reader, ReadsHexTextAsTheBytesItSpells) {
+    const Bytes image = BankImage();
+    const Bytes patch(image.begin(), image.begin() + 448);
+    const Bytes packets = dt1::Packetize(patch.data(), patch.size(), 0, 0);
+    std::string text = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        const bool lower = i % 3 == 0;
+        text += static_cast<char>(lower ? std::tolower(kDigits[packets[i] >> 4])
+                                        : kDigits[packets[i] >> 4]);
+        text += kDigits[packets[i] & 0x0F];
+        text += i % 16 == 15 ? "\r\n" : (i % 5 == 0 ? "\t" : " ");
+    }
+    const d50::Contents contents = d50::Read(Bytes(text.begin(), text.end()));
+    EXPECT_TRUE(contents.hexText);
+    ASSERT_EQ(contents.WholeTemporaryCount(), 1);
+    EXPECT_TRUE(
+        std::equal(patch.begin(), patch.end(), contents.wholeTemporaryPatches[0].bytes.begin()));
+
+    // Text that is not hex pairs throughout is bytes like any other, and holds no D50 data.
+    for (const std::string other : {"F0 41 00 14 12 0", "F0 4 1", "F0 41 G0", "F0,41"}) {
+        SCOPED_TRACE(other);
+        const d50::Contents read = d50::Read(Bytes(other.begin(), other.end()));
+        EXPECT_FALSE(read.hexText);
+        EXPECT_EQ(read.packets + read.damagedCount, 0u);
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -38,6 +39,21 @@ Bytes Repeated(std::size_t count, std::uint32_t address, bool damaged) {
     return file;
 }
 
+// One-byte packets at 02-00-00 whose byte alternates, so each lands on a byte the one before
+// it brought and begins another dump of the internal memory.
+Bytes AlternatingDumps() {
+    std::array<Bytes, 2> packets;
+    for (std::uint8_t value = 0; value < 2; ++value) {
+        packets[value].resize(1 + dt1::kPacketOverhead);
+        dt1::BuildPacket(&value, 1, 0, dt1::kInternalMemoryAddress, packets[value].data());
+    }
+    Bytes file;
+    file.reserve(kFileSize);
+    for (std::size_t k = 0; file.size() + packets[0].size() <= kFileSize; ++k)
+        file.insert(file.end(), packets[k % 2].begin(), packets[k % 2].end());
+    return file;
+}
+
 struct Case {
     const char* what;
     std::function<Bytes()> make;
@@ -65,6 +81,14 @@ TEST(ReaderMemory, StaysWithinASmallMultipleOfTheInputWhateverItHolds) {
         {"nothing but F0 bytes", [] { return Bytes(kFileSize, 0xF0); }, kBroken,
          [](const d50::Contents& c) {
              EXPECT_EQ(c.skippedMessages, kFileSize);
+             EXPECT_EQ(c.PatchCount(), 0);
+         }},
+        {"one-byte packets at 02-00-00, each beginning a dump of the memory", AlternatingDumps,
+         kBroken,
+         [](const d50::Contents& c) {
+             EXPECT_EQ(c.internalDumps, kOneBytePackets);
+             EXPECT_TRUE(c.laterDumps.empty());
+             EXPECT_EQ(c.laterIncomplete, kOneBytePackets - 1);
              EXPECT_EQ(c.PatchCount(), 0);
          }},
         // Whole single patches are the user's sounds: every one is kept.

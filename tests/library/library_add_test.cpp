@@ -188,6 +188,26 @@ TEST_F(LibraryTest, ASoundTheUserMarkedStaysWhenItsFileChanges) {
     EXPECT_EQ(Db().Tags(id), std::vector<std::string>{"live"});
 }
 
+// A recording of two bulk dumps one after the other holds two banks.
+TEST_F(LibraryTest, AFileWithTwoDumpsOfTheMemoryGivesBothBanksTheirSlots) {
+    const d50::PatchData both = NamedPatch("BOTH");
+    std::vector<std::uint8_t> twice = BankDumpBytes({NamedPatch("FIRST 11"), both});
+    const std::vector<std::uint8_t> second =
+        BankDumpBytes({NamedPatch("SECOND 11"), NamedPatch("OTHER"), both});
+    twice.insert(twice.end(), second.begin(), second.end());
+    Write("two.syx", twice);
+
+    const AddReport report = AddToLibrary(Db(), {Files()});
+
+    EXPECT_EQ(OutcomesOf(report), Outcomes{FileOutcome::Added});
+    EXPECT_EQ(report.files[0].patches, 5);
+    EXPECT_EQ(WhereFound(Db(), IdOf("FIRST 11")), std::vector<std::string>{"two.syx slot 0"});
+    EXPECT_EQ(WhereFound(Db(), IdOf("SECOND 11")), std::vector<std::string>{"two.syx slot 0"});
+    EXPECT_EQ(WhereFound(Db(), IdOf("OTHER")), std::vector<std::string>{"two.syx slot 1"});
+    EXPECT_EQ(WhereFound(Db(), IdOf("BOTH")),
+              (std::vector<std::string>{"two.syx slot 1", "two.syx slot 2"}));
+}
+
 TEST_F(LibraryTest, DamagedAndForeignFilesAreReportedAndTheRestIsAdded) {
     PatchList patches;
     for (int i = 0; i < 3; ++i)

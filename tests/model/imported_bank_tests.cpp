@@ -97,3 +97,35 @@ TEST(PlaceContents, ALaterFileKeepsItsFreeSlotsAndMovesTheRestToTheFreeOnes) {
     }
     EXPECT_EQ(std::count(taken.begin(), taken.end(), true), 9);
 }
+
+// A file that dumps the memory twice: the first dump's patches keep their slots, the second's
+// fill what the first left free and take the free slots after, and the rest are left over.
+TEST(ImportBank, ALaterDumpOfTheMemoryFillsTheFreeSlotsAndTheRestIsLeftOver) {
+    d50::Contents contents;
+    for (int slot = 0; slot < 10; ++slot)
+        PutSlot(contents, slot, static_cast<std::uint8_t>(0x10 + slot));
+    contents.incompleteSlots = {10};
+    contents.internalDumps = 2;
+    contents.laterDumps = {{36048, {{0, FilledPatch(0x40)}, {10, FilledPatch(0x4A)}}},
+                           {72096, {{20, FilledPatch(0x54)}}}};
+    const ImportedBank imported = ImportBank(contents);
+    EXPECT_EQ(imported.patches, 13);
+    EXPECT_EQ(imported.memoryDumps, 2);
+    EXPECT_EQ(imported.bank.At(0).data[0], 0x10);
+    EXPECT_EQ(imported.bank.At(10).data[0], 0x4A); // whole in the later dump
+    EXPECT_EQ(imported.bank.At(11).data[0], 0x40); // its slot was the first dump's
+    EXPECT_EQ(imported.bank.At(20).data[0], 0x54);
+    EXPECT_TRUE(imported.damagedSlots.empty());
+
+    d50::Contents full;
+    for (int slot = 0; slot < 64; ++slot)
+        PutSlot(full, slot, 0x11);
+    full.internalDumps = 2;
+    full.laterDumps = {{36048, {}}};
+    for (int slot = 0; slot < 64; ++slot)
+        full.laterDumps[0].wholePatches.push_back({slot, FilledPatch(0x22)});
+    const ImportedBank both = ImportBank(full);
+    EXPECT_EQ(both.patches, 64);
+    EXPECT_EQ(both.leftOver, 64);
+    EXPECT_EQ(both.bank.At(63).data[0], 0x11);
+}

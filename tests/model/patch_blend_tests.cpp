@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -211,3 +212,30 @@ TEST(NudgePatch, RepeatedTowardArrivesAndLocksHold) {
 }
 
 } // namespace
+
+// Junk with the top bit in a name and in a byte of no parameter, as a file can hold them: a
+// blend or nudge at any amount, locked or not, writes no byte a System Exclusive message cannot
+// carry, and keeps the low seven bits of what it takes over.
+TEST(BlendPatches, WritesNoByteWithTheTopBitWhateverTheParentsHold) {
+    PatchData a = PatchA();
+    PatchData b = PatchB();
+    a[kUnusedByte] = 0xD5;
+    a[kPatchNameOffset] = 0x81;
+    b[kPatchNameOffset] = 0x92;
+    b[kCutoff] = 0xF0;
+    const auto noTopBit = [](const PatchData& patch) {
+        return std::none_of(patch.begin(), patch.end(), [](std::uint8_t v) { return v > 0x7F; });
+    };
+    for (const ParamGroupSet locks :
+         {ParamGroupSet{}, Only({ParamGroup::Names, ParamGroup::Filter})}) {
+        for (const double amount : {0.0, 0.4, 1.0}) {
+            SCOPED_TRACE(amount);
+            const PatchData blended = BlendPatches(a, b, amount, locks);
+            EXPECT_TRUE(noTopBit(blended));
+            EXPECT_EQ(blended[kUnusedByte], 0x55);
+            const PatchData nudged = NudgePatch(a, b, amount, NudgeDirection::Toward, locks);
+            EXPECT_TRUE(noTopBit(nudged));
+        }
+    }
+    EXPECT_EQ(BlendPatches(a, b, 1.0, {})[kPatchNameOffset], 0x12);
+}

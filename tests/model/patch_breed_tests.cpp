@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -138,3 +139,26 @@ TEST(BreedChildren, AWilderAmountChangesMoreParameters) {
 }
 
 } // namespace
+
+// Junk with the top bit in every byte the D50 never reads and in the names: the children are
+// valid System Exclusive data, locks or not.
+TEST(BreedChildren, NoChildHasAByteWithTheTopBit) {
+    std::vector<PatchData> parents = OppositeParents();
+    for (PatchData& parent : parents) {
+        for (std::size_t at = 0; at < parent.size(); ++at) {
+            if (!IsUsedPatchByte(at) || at == kPatchNameOffset)
+                parent[at] = static_cast<std::uint8_t>(parent[at] | 0x80);
+        }
+    }
+    BreedOptions options;
+    options.children = 8;
+    options.amount = 50;
+    for (const bool locked : {false, true}) {
+        options.locks.Set(ParamGroup::Names, locked);
+        for (const PatchData& child : BreedChildren(parents, options)) {
+            EXPECT_TRUE(
+                std::none_of(child.begin(), child.end(), [](std::uint8_t v) { return v > 0x7F; }));
+            EXPECT_EQ(child[kUpperPartial1 + 60], 0x11);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "tools/cli/cli_files.h"
 
 #include "codec/d50_reader.h"
+#include "codec/file_layout.h"
 #include "files/bounded_file.h"
 #include "model/imported_bank.h"
 #include "model/slot_number.h"
@@ -38,7 +39,7 @@ PatchBank ReadBankFile(const QString& path) {
 }
 
 PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() == dt1::kBankDumpSize)
+    if (dt1::ReadsAsBankFile(bytes))
         return BankFromFile(bytes);
     const d50::Contents contents = d50::Read(bytes);
     if (contents.PatchCount() == 0)
@@ -51,7 +52,7 @@ PatchRecord ReadSlot(const QString& path, int slot) {
     const PatchBank bank = BankFromAnyLayout(bytes);
     const PatchRecord& patch = bank.At(slot);
     // In another layout an empty slot is one the file has no whole patch for.
-    if (bytes.size() != dt1::kBankDumpSize && patch.empty)
+    if (!dt1::ReadsAsBankFile(bytes) && patch.empty)
         throw CliError(kExitRefused, "vexal-cli: " + path.toStdString() +
                                          " holds no whole patch for slot " + SlotLabel(slot));
     return patch;

@@ -32,9 +32,10 @@ PatchBank BankFromFile(std::span<const std::uint8_t> bytes);
 // ReadInputFile and BankFromFile.
 PatchBank ReadBankFile(const QString& path);
 
-// A bank file's length: BankFromFile, so a bank file reads exactly as the editor opens it. Any
-// other layout: the whole patches the reader finds, in the slots the window's import gives
-// them (empty where nothing whole arrived). Throws CliError (kExitRefused, "Unexpected file
+// A bank file (dt1::ReadsAsBankFile): BankFromFile, so a bank file reads exactly as the editor
+// opens it. Any other layout, a bank-length file whose packets would read shifted included: the
+// whole patches the reader finds, in the slots the window's import gives them (empty where
+// nothing whole arrived). Throws CliError (kExitRefused, "Unexpected file
 // format.") when the bytes hold no whole D50 patch.
 PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes);
 

@@ -1,6 +1,8 @@
 #include "tools/cli/file_check.h"
 
+#include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
+#include "codec/file_layout.h"
 #include "tools/cli/cli_command.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/reader_report.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
 
 namespace {
@@ -79,7 +82,7 @@ FileCheckReport CheckAnyLayout(std::span<const std::uint8_t> bytes) {
     // The warnings go before the summary, which stays the last line.
     std::string summary = std::move(described.lines.back());
     described.lines.pop_back();
-    summary += WarningCount(AddValueWarnings(contents, described.lines));
+    summary += WarningCount(described.warnings + AddValueWarnings(contents, described.lines));
     described.lines.push_back(std::move(summary));
     return {std::move(described.lines), described.faults};
 }
@@ -109,8 +112,21 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
                                "): " + fault.message);
         ++report.faults;
     }
-    // Values outside their ranges are warnings, not faults: the file is still a sound one.
-    const std::size_t warnings = AddValueWarnings(bytes, report.lines);
+    // A device ID and values outside their ranges are warnings, not faults: the file is still a
+    // sound one.
+    std::size_t warnings = 0;
+    std::bitset<0x80> ids;
+    ids.set(MajorityDeviceId(bytes, packets) & 0x7F);
+    if (std::string warning = DeviceIdWarning(ids); !warning.empty()) {
+        report.lines.push_back(std::move(warning));
+        ++warnings;
+    }
+    // Values are read where the editor reads them: a bank whose packets would read shifted at the
+    // fixed positions is read by what its packets say.
+    if (bytes.size() == dt1::kBankDumpSize && !dt1::ReadsAsBankFile(bytes))
+        warnings += AddValueWarnings(d50::Read(bytes), report.lines);
+    else
+        warnings += AddValueWarnings(bytes, report.lines);
     std::string summary = std::string(kind) + ", " + std::to_string(packets) + " packets, ";
     if (report.faults == 0)
         summary += "device ID " + Hex(bytes[2]) + ": no faults";

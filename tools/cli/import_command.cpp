@@ -30,7 +30,8 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
         faults += report.faults;
         streams.out << path.toStdString() << ": " << contents.PatchCount() << " patches\n";
         for (const std::string& line : report.lines)
-            if (line.rfind("damaged", 0) == 0 || line.rfind("not whole", 0) == 0)
+            if (line.rfind("damaged", 0) == 0 || line.rfind("not whole", 0) == 0 ||
+                line.rfind("warning", 0) == 0)
                 streams.out << "  " << line << '\n';
         const PlacedContents placement = PlaceContents(contents, bank, taken);
         placed += placement.patches;

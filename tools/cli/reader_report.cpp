@@ -18,12 +18,45 @@ std::string DamageLine(const d50::DamagedPacket& damaged) {
     return line;
 }
 
+std::string Hex(std::size_t value) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(value >> 4) & 0x0F], kDigits[value & 0x0F]};
+}
+
+std::string FirstLine(const d50::Contents& contents) {
+    if (contents.midiFile)
+        return "MIDI file";
+    return contents.hexText ? "System Exclusive data written as hex text" : "System Exclusive data";
+}
+
+// A D50 bulk dump sends each address once; a file that sends some again loads into a D50 as
+// the last one, and is read here as the first.
+std::string RepeatWarning(const d50::Contents& contents) {
+    return "warning: the internal memory arrives " + std::to_string(contents.internalDumps) +
+           " times, again from offset " + std::to_string(contents.secondDumpOffset) + "; " +
+           std::to_string(contents.LaterWholeCount()) +
+           " whole patches after the first dump's, which an import puts in their slots";
+}
+
 } // namespace
+
+std::string DeviceIdWarning(const std::bitset<0x80>& ids) {
+    std::string listed;
+    for (std::size_t id = d50::kHighestD50DeviceId + 1; id < ids.size(); ++id) {
+        if (ids.test(id))
+            listed += (listed.empty() ? "" : ", ") + Hex(id);
+    }
+    if (listed.empty())
+        return {};
+    return "warning: device ID " + listed +
+           " is no D50's (a D50 takes 00..0F, its MIDI channel - 1); the data is read all the "
+           "same";
+}
 
 ReaderReport DescribeContents(const d50::Contents& contents) {
     ReaderReport report;
     auto& lines = report.lines;
-    lines.push_back(contents.midiFile ? "MIDI file" : "System Exclusive data");
+    lines.push_back(FirstLine(contents));
     if (contents.malformedMidiFile)
         lines.push_back("the MIDI file breaks off; what comes before was read");
     const bool internal = contents.WholeSlotCount() > 0 || !contents.incompleteSlots.empty();
@@ -34,6 +67,14 @@ ReaderReport DescribeContents(const d50::Contents& contents) {
             lines.push_back("not whole: patches " + SlotLabels(contents.incompleteSlots));
         lines.push_back(std::string("reverb part: ") +
                         (contents.reverbComplete ? "complete" : "incomplete"));
+    }
+    if (contents.internalDumps > 1) {
+        lines.push_back(RepeatWarning(contents));
+        ++report.warnings;
+    }
+    if (std::string warning = DeviceIdWarning(contents.deviceIds); !warning.empty()) {
+        lines.push_back(std::move(warning));
+        ++report.warnings;
     }
     if (contents.temporaryPatchCount > 0) {
         lines.push_back("single patches: " + std::to_string(contents.temporaryPatchCount) + " (" +

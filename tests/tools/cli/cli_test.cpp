@@ -522,6 +522,30 @@ TEST_F(CliTest, MorphBlendsTheUnlockedGroupsOfTwoPatches) {
     }
 }
 
+// Published banks carry junk in bytes the D50 never reads, some with the top bit set. The bank
+// keeps them, but a patch made from it is System Exclusive the D50 takes.
+TEST_F(CliTest, MorphAndBreedWriteValidPatchFilesFromABankWithTopBitJunk) {
+    QByteArray bank = ReadAll(Golden("factory.d50"));
+    SetDataByte(bank, 60, 0xD5);        // slot 11, a byte of no parameter of U partial 1
+    SetDataByte(bank, 448 + 384, 0x8A); // slot 12, the first letter of its name
+    WriteAll(Path("junk.d50"), bank);
+    const QString a = Path("junk.d50") + ":11";
+    const QString b = Path("junk.d50") + ":12";
+    ASSERT_EQ(Run({"morph", a, b, "0", Path("m0.p50")}).exitCode, 0);
+    ASSERT_EQ(Run({"morph", a, b, "100", Path("m100.p50")}).exitCode, 0);
+    ASSERT_EQ(Run({"breed", a, b, "--children", "3", "--amount", "20", "--seed", "7", "--out-dir",
+                   Path("kids")})
+                  .exitCode,
+              0);
+    for (const char* made : {"m0.p50", "m100.p50", "kids/child-01.p50", "kids/child-03.p50"}) {
+        SCOPED_TRACE(made);
+        const Result r = Run({"check", Path(made)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.endsWith("patch file, 2 packets, device ID 00: no faults\n"));
+    }
+    EXPECT_EQ(ReadAll(Path("junk.d50")), bank);
+}
+
 TEST_F(CliTest, BreedWritesTheSameChildrenForTheSameSeed) {
     const QString a = Golden("factory_35.p50");
     const QString b = Golden("factory.d50") + ":12";
@@ -695,6 +719,74 @@ TEST_F(CliTest, ImportKeepsABanksPatchesInTheirSlotsAroundADamagedOne) {
         }
     }
     EXPECT_NE(listed[12], original[12]);
+}
+
+// A bank-length file with a packet cut short and the rest after it is read by its packets, so
+// the patches after the fault keep their slots instead of moving by the bytes it lost.
+TEST_F(CliTest, ABankLengthFileThatWouldReadShiftedIsReadByItsPackets) {
+    QByteArray bank = ReadAll(Golden("factory.d50"));
+    bank.remove(266 * 5 + 256, 10); // packet 6 (patches 13 and 14) loses its checksum and F7
+    bank.append(10, '\0');
+    WriteAll(Path("cut.d50"), bank);
+    const QList<QByteArray> listed = Lines(Run({"list", Path("cut.d50")}).out);
+    const QList<QByteArray> original = Lines(ReadAll(Golden("factory_list.txt")));
+    ASSERT_EQ(listed.size(), 64);
+    EXPECT_EQ(listed[1], original[1]);
+    EXPECT_EQ(listed[4], original[4]);
+    EXPECT_EQ(listed[63], original[63]);
+    EXPECT_EQ(Run({"extract", Path("cut.d50"), "88", Path("88.p50")}).exitCode, 0);
+    EXPECT_EQ(Run({"diff", Path("88.p50"), Golden("factory.d50") + ":88"}).out, "identical\n");
+    const Result refused = Run({"extract", Path("cut.d50"), "13", Path("13.p50")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_THAT(refused.err.toStdString(), HasSubstr("holds no whole patch for slot 13"));
+}
+
+// A recording of two bulk dumps: check says the addresses came twice, import keeps the first
+// dump in its slots and counts the second's patches as left over.
+TEST_F(CliTest, TwoDumpsInOneFileAreSaidByCheckAndImportKeepsTheFirst) {
+    const QByteArray factory = ReadAll(Golden("factory.d50"));
+    ASSERT_EQ(Run({"new", Path("new.d50")}).exitCode, 0);
+    WriteAll(Path("twice.syx"), factory + ReadAll(Path("new.d50")));
+    Result r = Run({"check", Path("twice.syx")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "System Exclusive data\n"
+                     "internal memory: 64 of 64 patches whole\n"
+                     "reverb part: complete\n"
+                     "warning: the internal memory arrives 2 times, again from offset 36048; 64 "
+                     "whole patches after the first dump's, which an import puts in their slots\n"
+                     "128 patches, no faults, 1 warning\n");
+    r = Run({"import", Path("twice.syx"), "--out", Path("first.d50")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Lines(r.out).contains("left over: 64 patches (a bank holds 64)"));
+    EXPECT_EQ(ReadAll(Path("first.d50")), factory);
+}
+
+// Other tools write device IDs no D50 has, and web pages print dumps as hex text: both read as
+// the D50 data they hold, and check warns of the device ID.
+TEST_F(CliTest, DeviceIdsAbove0FAndHexTextReadAsTheDataTheyHold) {
+    QByteArray bank = ReadAll(Golden("factory.d50"));
+    for (int packet = 0; packet < 136; ++packet)
+        bank[packet * 266 + 2] = 0x10; // the checksum leaves the device ID out
+    WriteAll(Path("id10.d50"), bank);
+    Result r = Run({"check", Path("id10.d50")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "warning: device ID 10 is no D50's (a D50 takes 00..0F, its MIDI channel - "
+                     "1); the data is read all the same\n"
+                     "bank file, 136 packets, device ID 10: no faults, 1 warning\n");
+    EXPECT_EQ(Run({"list", Path("id10.d50")}).out, ReadAll(Golden("factory_list.txt")));
+
+    WriteAll(Path("id10.syx"), Reversed(bank));
+    r = Run({"check", Path("id10.syx")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_THAT(r.out.toStdString(), HasSubstr("\nwarning: device ID 10 is no D50's"));
+    EXPECT_THAT(r.out.toStdString(), HasSubstr("\n64 patches, no faults, 1 warning\n"));
+
+    const QByteArray patch = ReadAll(Golden("factory_35.p50"));
+    WriteAll(Path("pasted.txt"), patch.toHex(' ').toUpper().replace("F7 ", "F7\r\n"));
+    r = Run({"check", Path("pasted.txt")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith("System Exclusive data written as hex text\n"));
+    EXPECT_EQ(Run({"diff", Path("pasted.txt"), Golden("factory_35.p50")}).out, "identical\n");
 }
 
 TEST_F(CliTest, CheckBlamesThePacketWhoseDeviceIdDiffersFromTheRest) {
