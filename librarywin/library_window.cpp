@@ -1,5 +1,6 @@
 #include "librarywin/library_window.h"
 
+#include "codec/count_text.h"
 #include "exchange/exchange_mime.h"
 #include "exchange/patch_compare_dialog.h"
 #include "framework/framework_host.h"
@@ -465,9 +466,11 @@ void LibraryWindow::Refresh() {
 
 void LibraryWindow::UpdateCount() {
     const int rows = m_model->rowCount();
-    m_count->setText(m_model->canFetchMore(QModelIndex())
-                         ? QStringLiteral("%L1 sounds and more").arg(rows)
-                         : QStringLiteral("%L1 sounds").arg(rows));
+    const std::string_view noun = CountNoun(rows, "sound", "sounds");
+    m_count->setText((m_model->canFetchMore(QModelIndex()) ? QStringLiteral("%L1 %2 and more")
+                                                           : QStringLiteral("%L1 %2"))
+                         .arg(rows)
+                         .arg(QLatin1String(noun.data(), static_cast<qsizetype>(noun.size()))));
 }
 
 QString LibraryWindow::CountText() const {
@@ -757,8 +760,10 @@ void LibraryWindow::OnAddFinished(const AddReport& report, const QString& proble
     m_cancel->hide();
 
     const AddTally tally = TallyAdd(report);
-    m_addSummary = QStringLiteral("%L1 files added, %L2 skipped, %L3 damaged or unreadable")
+    const std::string_view files = CountNoun(tally.added, "file", "files");
+    m_addSummary = QStringLiteral("%L1 %2 added, %L3 skipped, %L4 damaged or unreadable")
                        .arg(tally.added)
+                       .arg(QLatin1String(files.data(), static_cast<qsizetype>(files.size())))
                        .arg(tally.skipped)
                        .arg(tally.damaged);
     if (report.cancelled) {

@@ -1,5 +1,6 @@
 #include "tools/cli/file_check.h"
 
+#include "codec/count_text.h"
 #include "codec/dt1_codec.h"
 #include "tools/cli/cli_command.h"
 #include "tools/cli/cli_files.h"
@@ -68,7 +69,7 @@ bool StartsAsAD50File(std::span<const std::uint8_t> bytes) {
 std::string WarningCount(std::size_t warnings) {
     if (warnings == 0)
         return {};
-    return ", " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    return ", " + CountText(static_cast<std::int64_t>(warnings), "warning", "warnings");
 }
 
 FileCheckReport CheckAnyLayout(std::span<const std::uint8_t> bytes) {
@@ -111,11 +112,12 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
     }
     // Values outside their ranges are warnings, not faults: the file is still a sound one.
     const std::size_t warnings = AddValueWarnings(bytes, report.lines);
-    std::string summary = std::string(kind) + ", " + std::to_string(packets) + " packets, ";
+    std::string summary = std::string(kind) + ", " +
+                          CountText(static_cast<std::int64_t>(packets), "packet", "packets") + ", ";
     if (report.faults == 0)
         summary += "device ID " + Hex(bytes[2]) + ": no faults";
     else
-        summary += std::to_string(report.faults) + (report.faults == 1 ? " fault" : " faults");
+        summary += CountText(static_cast<std::int64_t>(report.faults), "fault", "faults");
     report.lines.push_back(summary + WarningCount(warnings));
     return report;
 }

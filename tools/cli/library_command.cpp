@@ -1,3 +1,4 @@
+#include "codec/count_text.h"
 #include "library/add_tally.h"
 #include "library/library.h"
 #include "library/library_adder.h"
@@ -59,8 +60,9 @@ int RunAdd(Library& library, const CliArguments& arguments, CliStreams& streams)
     for (const FileResult& file : report.files) {
         switch (file.outcome) {
         case FileOutcome::Added:
-            streams.out << "added\t" << file.path << '\t' << file.patches << " patches, "
-                        << file.newSounds << " new\n";
+            streams.out << "added\t" << file.path << '\t'
+                        << CountText(file.patches, "patch", "patches") << ", " << file.newSounds
+                        << " new\n";
             break;
         case FileOutcome::Unchanged:
             streams.out << "skipped\t" << file.path << "\tunchanged\n";
@@ -69,8 +71,9 @@ int RunAdd(Library& library, const CliArguments& arguments, CliStreams& streams)
             streams.out << "skipped\t" << file.path << "\tno D50 data\n";
             break;
         case FileOutcome::Damaged:
-            streams.out << "damaged\t" << file.path << '\t' << file.problem << "; " << file.patches
-                        << " whole patches added, " << file.newSounds << " new\n";
+            streams.out << "damaged\t" << file.path << '\t' << file.problem << "; "
+                        << CountText(file.patches, "whole patch", "whole patches") << " added, "
+                        << file.newSounds << " new\n";
             break;
         case FileOutcome::Unreadable:
             streams.out << "unreadable\t" << file.path << '\t' << file.problem << '\n';
@@ -78,8 +81,8 @@ int RunAdd(Library& library, const CliArguments& arguments, CliStreams& streams)
         }
     }
     const AddTally tally = TallyAdd(report);
-    streams.out << tally.added << " files added, " << tally.skipped << " skipped, " << tally.damaged
-                << " damaged or unreadable\n";
+    streams.out << CountText(tally.added, "file", "files") << " added, " << tally.skipped
+                << " skipped, " << tally.damaged << " damaged or unreadable\n";
     return tally.damaged == 0 ? kExitOk : kExitFaults;
 }
 
@@ -158,8 +161,9 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
         bank.At(slot++).Load(bytes->data());
     }
     output.Write(BankFileBytes(bank));
-    streams.out << slot << " sounds in slots 11-" << SlotLabel(slot - 1) << " of "
-                << output.Path().toStdString() << '\n';
+    streams.out << CountText(slot, "sound", "sounds")
+                << (slot == 1 ? std::string(" in slot 11") : " in slots 11-" + SlotLabel(slot - 1))
+                << " of " << output.Path().toStdString() << '\n';
     return kExitOk;
 }
 

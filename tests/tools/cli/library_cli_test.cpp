@@ -98,8 +98,8 @@ TEST_F(FilledLibraryCliTest, AddReportsEachFileAndAddingAgainSkipsThemAll) {
     const LibraryRun first = Library({"add", QString::fromStdString(Path("files"))});
     EXPECT_EQ(first.exitCode, 1);
     EXPECT_EQ(first.out, "added\t" + bank + "\t3 patches, 3 new\n" + "added\t" + single +
-                             "\t1 patches, 0 new\n" + "damaged\t" + damaged +
-                             "\t1 damaged packets, 1 patches not whole; 1 whole patches added, "
+                             "\t1 patch, 0 new\n" + "damaged\t" + damaged +
+                             "\t1 damaged packet, 1 patch not whole; 1 whole patch added, "
                              "1 new\n" +
                              "skipped\t" + notes + "\tno D50 data\n" +
                              "2 files added, 1 skipped, 1 damaged or unreadable\n");
