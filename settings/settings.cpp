@@ -104,7 +104,9 @@ public:
     bool Write(const QString& name, const QVariant& value) { return Write({{name, value}}); }
 
     // Several values, synced once: each sync writes the whole file again.
-    bool Write(const QList<std::pair<QString, QVariant>>& values) {
+    QStringList Names() const { return m_settings.childKeys(); }
+
+    bool Write(const QList<std::pair<QString, QVariant>>& values, const QStringList& removed = {}) {
         // QSettings keeps a change that could not reach the disk pending in its per-process
         // copy of the file: every later call would then fail, even reads, and the change would
         // land as soon as the file became writable again. So refuse before QSettings sees it.
@@ -114,6 +116,8 @@ public:
             return false;
         for (const auto& [name, value] : values)
             m_settings.setValue(name, value);
+        for (const QString& name : removed)
+            m_settings.remove(name);
         m_settings.sync();
         return m_settings.status() != QSettings::AccessError;
     }
@@ -161,8 +165,20 @@ QString ExtName(int slot) {
     return QStringLiteral("file_Ext%1").arg(ClampExtSlot(slot));
 }
 
+const QString kAssignmentPrefix = QStringLiteral("ctl_Assignment");
+
 QString AssignmentName(int number) {
-    return QStringLiteral("ctl_Assignment%1").arg(number);
+    return kAssignmentPrefix + QString::number(number);
+}
+
+// An entry numbered above count: left over from a longer list, or one of the empty entries that
+// earlier versions created for a count raised by hand.
+bool IsAssignmentAbove(const QString& name, qsizetype count) {
+    if (!name.startsWith(kAssignmentPrefix))
+        return false;
+    bool ok = false;
+    const qlonglong number = name.mid(kAssignmentPrefix.size()).toLongLong(&ok);
+    return ok && number > count;
 }
 
 } // namespace
@@ -555,7 +571,12 @@ void Settings::Set_ctl_Assignments(const QStringList& texts) {
     bool stored = false;
     {
         Store store(kSubkey19);
-        stored = store.Opened() && store.Write(values);
+        QStringList stale;
+        if (store.Opened())
+            for (const QString& name : store.Names())
+                if (IsAssignmentAbove(name, texts.size()))
+                    stale.append(name);
+        stored = store.Opened() && store.Write(values, stale);
     }
     if (!stored) {
         ReportOpenError();

@@ -150,8 +150,8 @@ public:
     // Entries 1..count read from one look at the file. An absent entry reads as an empty text
     // and, unlike other settings, is not created: a count raised by hand must not fill the file.
     static QStringList ctl_Assignments(int count);
-    // The texts as entries 1..n and n as ctl_Count, written at once; one change notice for
-    // ctl_Count.
+    // The texts as entries 1..n and n as ctl_Count, written at once, and any entry numbered
+    // above n removed; one change notice for ctl_Count.
     static void Set_ctl_Assignments(const QStringList& texts);
 
     // The parameter groups that Morph, Breed and Nudge leave alone, one bit a group in the

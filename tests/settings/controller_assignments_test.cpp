@@ -43,8 +43,11 @@ TEST(ControllerAssignments, AHandEditedCountReadsTheEntriesThereAndStoresNothing
     }
 }
 
-TEST(ControllerAssignments, AssignReplacesTheSameControllerAndWritesTheCountOnce) {
+// The first write after such a file also clears the empty entries it was filled with.
+TEST(ControllerAssignments, AssignReplacesTheSameControllerAndWritesTheListAtOnce) {
     TempSettingsHome home;
+    home.WriteIni("[1.9]\nctl_Count=100\nctl_Assignment3=\nctl_Assignment99=\n"
+                  "ctl_Assignment3000=3 1 1 0\nctl_AssignmentX=kept\n");
     int notices = 0;
     const int listener = Settings::AddChangeListener([&notices](const QString&) { ++notices; });
     const ControllerAssignment cutoff{1, 74, 13, ControllerMode::Absolute};
@@ -55,7 +58,9 @@ TEST(ControllerAssignments, AssignReplacesTheSameControllerAndWritesTheCountOnce
     ControllerAssignments::Assign(moved);
     Settings::RemoveChangeListener(listener);
     EXPECT_EQ(ControllerAssignments::Read(), (std::vector{volume, moved}));
-    EXPECT_EQ(home.RawValue("1.9", "ctl_Count"), QStringLiteral("2"));
+    EXPECT_EQ(home.ReadSections().value("1.9"),
+              (QStringList{"ctl_Assignment1=1 7 50 0", "ctl_Assignment2=1 74 20 2",
+                           "ctl_AssignmentX=kept", "ctl_Count=2"}));
     EXPECT_EQ(notices, 3);
 }
 
