@@ -40,7 +40,9 @@ void InstallAppCommands(CVexalApp& app) {
     InstallFindD50Command(app);
 #endif
 #ifdef VEXAL_HELP_AVAILABLE
-    app.OnCommand(cmd::kHelpIndex, [] { ShowHelpIndex(QApplication::activeWindow()); });
+    app.OnCommand(cmd::kHelpIndex, [] {
+        ShowHelpIndex(QApplication::activeWindow(), QCoreApplication::applicationDirPath());
+    });
     app.OnCommand(cmd::kAppAbout, [] { ShowAboutBox(QApplication::activeWindow()); });
 #endif
 }

@@ -5,6 +5,7 @@
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "codec/count_text.h"
 #include "framework/app_messages.h"
 #include "library/library_adder.h"
 #include "librarywin/library_window.h"
@@ -42,9 +43,10 @@ void AddBankToLibrary(CVexalApp& app) {
                 ? AddUnsavedBankPatches(library, document.Title().toStdString(),
                                         std::chrono::system_clock::now(), bySlot)
                 : AddBankPatches(library, document.PathName().toStdString(), bySlot);
-        frame->SetMessageText(QStringLiteral("Added to the library: %1 patches, %2 new")
-                                  .arg(result.patches)
-                                  .arg(result.newSounds));
+        frame->SetMessageText(
+            QStringLiteral("Added to the library: %1, %2 new")
+                .arg(QString::fromStdString(CountText(result.patches, "patch", "patches")))
+                .arg(result.newSounds));
     } catch (const std::exception& error) {
         AppMessages::Warning(frame, QString::fromStdString(error.what()));
         return;

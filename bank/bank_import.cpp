@@ -1,6 +1,7 @@
 #include "bank/bank_import.h"
 
 #include "bank/vexal_doc.h"
+#include "codec/count_text.h"
 #include "files/bounded_file.h"
 #include "framework/app_messages.h"
 #include "model/imported_bank.h"
@@ -15,7 +16,7 @@
 namespace {
 
 QString Plural(int count, const char* one, const char* many) {
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+    return QString::fromStdString(CountText(count, one, many));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "bank/bank_loss_questions.h"
 
+#include "codec/count_text.h"
 #include "framework/app_messages.h"
 #include "model/factory_dump.h"
 
@@ -10,7 +11,7 @@
 namespace {
 
 QString PatchesText(int count) {
-    return count == 1 ? QStringLiteral("1 patch") : QStringLiteral("%1 patches").arg(count);
+    return QString::fromStdString(CountText(count, "patch", "patches"));
 }
 
 // "<n> patches after slot 88 <consequence>", when there are any.

@@ -1,5 +1,7 @@
 #include "codec/dt1_codec.h"
 
+#include "codec/count_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -170,8 +172,9 @@ std::vector<StreamFault> CheckStream(std::span<const std::uint8_t> stream,
                     startAddress + static_cast<std::uint32_t>(full * kDataPerPacket), deviceId,
                     faults);
     else if (rest > 0)
-        faults.push_back({full, "truncated: " + std::to_string(rest) +
-                                    " bytes left over, too few for a packet"});
+        faults.push_back(
+            {full, "truncated: " + CountText(static_cast<std::int64_t>(rest), "byte", "bytes") +
+                       " left over, too few for a packet"});
     return faults;
 }
 

@@ -1,5 +1,6 @@
 #include "codec/handshake_messages.h"
 
+#include "codec/count_text.h"
 #include "codec/dt1_codec.h"
 #include "codec/message_fields.h"
 
@@ -138,8 +139,7 @@ namespace handshake {
 std::string NoAnswerReason(std::chrono::milliseconds timeout) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
     if (seconds >= 1)
-        return "the D50 sent no answer within " + std::to_string(seconds) +
-               (seconds == 1 ? " second" : " seconds");
+        return "the D50 sent no answer within " + CountText(seconds, "second", "seconds");
     return "the D50 sent no answer within " + std::to_string(timeout.count()) + " ms";
 }
 

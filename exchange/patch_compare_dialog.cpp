@@ -1,5 +1,6 @@
 #include "exchange/patch_compare_dialog.h"
 
+#include "codec/count_text.h"
 #include "model/patch_diff.h"
 
 #include <QDialogButtonBox>
@@ -17,10 +18,8 @@ QString SummaryText(const std::vector<ParamDifference>& differences) {
     if (OnlyNamesDiffer(differences)) {
         return QStringLiteral("Only names differ.");
     }
-    if (differences.size() == 1) {
-        return QStringLiteral("1 parameter differs.");
-    }
-    return QStringLiteral("%1 parameters differ.").arg(differences.size());
+    const auto count = static_cast<std::int64_t>(differences.size());
+    return QString::fromStdString(CountText(count, "parameter differs.", "parameters differ."));
 }
 
 } // namespace

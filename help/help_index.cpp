@@ -1,6 +1,7 @@
 #include "help/help_index.h"
 
 #include "framework/app_messages.h"
+#include "settings/installed_help_folder.h"
 #include "settings/settings.h"
 
 #include <QDesktopServices>
@@ -26,8 +27,12 @@ void SetHelpOpener(HelpOpener opener) {
     CurrentOpener() = std::move(opener);
 }
 
-void ShowHelpIndex(QWidget* parent) {
-    const QString folder = Settings::help_FilePath();
+void ShowHelpIndex(QWidget* parent, const QString& programFolder) {
+    // The manual's place is looked up at every use rather than stored: a stored folder would
+    // outlive the copy of the program it was found for.
+    QString folder = Settings::help_FilePath();
+    if (folder.isEmpty())
+        folder = InstalledHelpFolder(programFolder);
     if (folder.isEmpty()) {
         AppMessages::Warning(parent, QStringLiteral("Could not locate Help file!"));
         return;

@@ -1,5 +1,6 @@
 #include "library/library_adder.h"
 
+#include "codec/count_text.h"
 #include "files/bounded_file.h"
 #include "library/sound_feature_store.h"
 #include "library/sound_key.h"
@@ -87,8 +88,9 @@ std::string DamageText(const d50::Contents& contents) {
                                  contents.wholeTemporaryPatches.size();
     if (contents.damagedCount == 0 && notWhole == 0)
         return {};
-    return std::to_string(contents.damagedCount) + " damaged packets, " + std::to_string(notWhole) +
-           " patches not whole";
+    return CountText(static_cast<std::int64_t>(contents.damagedCount), "damaged packet",
+                     "damaged packets") +
+           ", " + CountText(static_cast<std::int64_t>(notWhole), "patch", "patches") + " not whole";
 }
 
 // The statements of one add, prepared once.

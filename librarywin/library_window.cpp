@@ -1,5 +1,6 @@
 #include "librarywin/library_window.h"
 
+#include "codec/count_text.h"
 #include "exchange/exchange_mime.h"
 #include "exchange/patch_compare_dialog.h"
 #include "framework/framework_host.h"
@@ -476,8 +477,9 @@ void LibraryWindow::UpdateCount(bool newRows) {
         m_count->clear();
         return;
     }
-    m_count->setText(*m_matches == 1 ? QStringLiteral("1 sound")
-                                     : QStringLiteral("%L1 sounds").arg(*m_matches));
+    const std::string_view noun = CountNoun(*m_matches, "sound", "sounds");
+    m_count->setText(QStringLiteral("%L1 %2").arg(*m_matches).arg(
+        QLatin1String(noun.data(), static_cast<qsizetype>(noun.size()))));
 }
 
 QString LibraryWindow::CountText() const {
@@ -762,8 +764,10 @@ void LibraryWindow::OnAddFinished(const AddReport& report, const QString& proble
     m_cancel->hide();
 
     const AddTally tally = TallyAdd(report);
-    m_addSummary = QStringLiteral("%L1 files added, %L2 skipped, %L3 damaged or unreadable")
+    const std::string_view files = CountNoun(tally.added, "file", "files");
+    m_addSummary = QStringLiteral("%L1 %2 added, %L3 skipped, %L4 damaged or unreadable")
                        .arg(tally.added)
+                       .arg(QLatin1String(files.data(), static_cast<qsizetype>(files.size())))
                        .arg(tally.skipped)
                        .arg(tally.damaged);
     if (report.cancelled) {

@@ -1,5 +1,7 @@
 #include "librarywin/variants_dialog.h"
 
+#include "codec/count_text.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,13 +47,16 @@ QString DifferenceText(const ParamDifference& difference) {
 VariantsDialog::VariantsDialog(std::vector<VariantGroup> groups, QWidget* parent)
     : QDialog(parent), m_groups(std::move(groups)) {
     setWindowTitle(QStringLiteral("Variants"));
+    const std::string_view groupNoun =
+        CountNoun(static_cast<std::int64_t>(m_groups.size()), "group", "groups");
     m_summary = new QLabel(
         m_groups.empty()
             ? QStringLiteral("No sounds differ from another in %1 parameters or fewer.")
                   .arg(kVariantParameters)
-            : QStringLiteral("%L1 groups of sounds that differ in %2 parameters or fewer, names "
+            : QStringLiteral("%L1 %2 of sounds that differ in %3 parameters or fewer, names "
                              "aside; each under the one with the most sources.")
                   .arg(m_groups.size())
+                  .arg(QLatin1String(groupNoun.data(), static_cast<qsizetype>(groupNoun.size())))
                   .arg(kVariantParameters),
         this);
     m_summary->setWordWrap(true);
@@ -67,10 +72,11 @@ VariantsDialog::VariantsDialog(std::vector<VariantGroup> groups, QWidget* parent
     for (std::size_t group = 0; group < m_groups.size(); ++group) {
         const VariantGroup& variants = m_groups[group];
         const std::size_t count = variants.members.size();
-        QTreeWidgetItem* head = SoundItem(variants.head,
-                                          count == 1 ? QStringLiteral("1 variant")
-                                                     : QStringLiteral("%1 variants").arg(count),
-                                          static_cast<int>(group));
+        QTreeWidgetItem* head =
+            SoundItem(variants.head,
+                      QString::fromStdString(
+                          CountText(static_cast<std::int64_t>(count), "variant", "variants")),
+                      static_cast<int>(group));
         for (const VariantMember& member : variants.members) {
             head->addChild(SoundItem(member.sound, DifferencesText(member.differences),
                                      static_cast<int>(group)));

@@ -59,19 +59,19 @@ namespace ControllerAssignments {
 
 std::vector<ControllerAssignment> Read() {
     std::vector<ControllerAssignment> assignments;
-    const int count = Settings::ctl_Count();
-    for (int number = 1; number <= count; ++number) {
-        if (auto assignment = ControllerAssignment::FromText(Settings::ctl_Assignment(number)))
+    const int count = std::clamp(Settings::ctl_Count(), 0, kMostAssignments);
+    for (const QString& text : Settings::ctl_Assignments(count)) {
+        if (auto assignment = ControllerAssignment::FromText(text))
             assignments.push_back(*assignment);
     }
     return assignments;
 }
 
 void Write(const std::vector<ControllerAssignment>& assignments) {
-    int number = 0;
+    QStringList texts;
     for (const ControllerAssignment& assignment : assignments)
-        Settings::Set_ctl_Assignment(++number, assignment.ToText());
-    Settings::Set_ctl_Count(number);
+        texts.append(assignment.ToText());
+    Settings::Set_ctl_Assignments(texts);
 }
 
 void Assign(const ControllerAssignment& assignment) {

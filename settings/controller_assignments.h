@@ -35,7 +35,11 @@ struct ControllerAssignment {
 
 namespace ControllerAssignments {
 
-// The stored assignments; an entry that cannot be read is left out.
+// One controller edits one parameter, so no more than one assignment for each controller of each
+// channel is ever stored; a larger ctl_Count (edited by hand) reads as this many.
+inline constexpr int kMostAssignments = 16 * 128;
+
+// The stored assignments; an entry that cannot be read is left out. Reading stores nothing.
 std::vector<ControllerAssignment> Read();
 void Write(const std::vector<ControllerAssignment>& assignments);
 // Replaces any assignment of the same channel and controller, so one controller edits one

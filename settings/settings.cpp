@@ -1,7 +1,5 @@
 #include "settings/settings.h"
 
-#include "settings/installed_help_folder.h"
-
 #include "model/param_group.h"
 
 #include <QFileInfo>
@@ -103,7 +101,12 @@ public:
 
     // Writes through to disk at once, so another process sees the value and a failure is known
     // now rather than when the object goes away.
-    bool Write(const QString& name, const QVariant& value) {
+    bool Write(const QString& name, const QVariant& value) { return Write({{name, value}}); }
+
+    // Several values, synced once: each sync writes the whole file again.
+    QStringList Names() const { return m_settings.childKeys(); }
+
+    bool Write(const QList<std::pair<QString, QVariant>>& values, const QStringList& removed = {}) {
         // QSettings keeps a change that could not reach the disk pending in its per-process
         // copy of the file: every later call would then fail, even reads, and the change would
         // land as soon as the file became writable again. So refuse before QSettings sees it.
@@ -111,7 +114,10 @@ public:
         if (!m_settings.isWritable() ||
             !QFileInfo(QFileInfo(m_settings.fileName()).absolutePath()).isWritable())
             return false;
-        m_settings.setValue(name, value);
+        for (const auto& [name, value] : values)
+            m_settings.setValue(name, value);
+        for (const QString& name : removed)
+            m_settings.remove(name);
         m_settings.sync();
         return m_settings.status() != QSettings::AccessError;
     }
@@ -157,6 +163,22 @@ int ClampExtSlot(int slot) {
 
 QString ExtName(int slot) {
     return QStringLiteral("file_Ext%1").arg(ClampExtSlot(slot));
+}
+
+const QString kAssignmentPrefix = QStringLiteral("ctl_Assignment");
+
+QString AssignmentName(int number) {
+    return kAssignmentPrefix + QString::number(number);
+}
+
+// An entry numbered above count: left over from a longer list, or one of the empty entries that
+// earlier versions created for a count raised by hand.
+bool IsAssignmentAbove(const QString& name, qsizetype count) {
+    if (!name.startsWith(kAssignmentPrefix))
+        return false;
+    bool ok = false;
+    const qlonglong number = name.mid(kAssignmentPrefix.size()).toLongLong(&ok);
+    return ok && number > count;
 }
 
 } // namespace
@@ -498,9 +520,7 @@ void Settings::Set_morph_NudgePercent(int value) {
 }
 
 QString Settings::help_FilePath() {
-    // A stored folder wins; the first read stores the installed manual's folder, as an
-    // installer would have set it.
-    return GetString(kSubkey10, QStringLiteral("help_FilePath"), RunningProgramHelpFolder());
+    return GetString(kSubkey10, QStringLiteral("help_FilePath"), QString());
 }
 
 QString Settings::print_Font() {
@@ -527,13 +547,40 @@ void Settings::Set_ctl_InDevice(int value) {
 int Settings::ctl_Count() {
     return GetInt(kSubkey19, QStringLiteral("ctl_Count"), 0);
 }
-void Settings::Set_ctl_Count(int value) {
-    SetInt(kSubkey19, QStringLiteral("ctl_Count"), value);
+
+QStringList Settings::ctl_Assignments(int count) {
+    const Store store(kSubkey19);
+    if (!store.Opened()) {
+        ReportOpenError();
+        return {};
+    }
+    QStringList texts;
+    for (int number = 1; number <= count; ++number) {
+        QString text;
+        ToText(store.Read(AssignmentName(number)), text);
+        texts.append(text);
+    }
+    return texts;
 }
 
-QString Settings::ctl_Assignment(int number) {
-    return GetString(kSubkey19, QStringLiteral("ctl_Assignment%1").arg(number), QString());
-}
-void Settings::Set_ctl_Assignment(int number, const QString& value) {
-    SetString(kSubkey19, QStringLiteral("ctl_Assignment%1").arg(number), value);
+void Settings::Set_ctl_Assignments(const QStringList& texts) {
+    QList<std::pair<QString, QVariant>> values;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        values.append({AssignmentName(static_cast<int>(i) + 1), texts[i]});
+    values.append({QStringLiteral("ctl_Count"), static_cast<int>(texts.size())});
+    bool stored = false;
+    {
+        Store store(kSubkey19);
+        QStringList stale;
+        if (store.Opened())
+            for (const QString& name : store.Names())
+                if (IsAssignmentAbove(name, texts.size()))
+                    stale.append(name);
+        stored = store.Opened() && store.Write(values, stale);
+    }
+    if (!stored) {
+        ReportOpenError();
+        return;
+    }
+    NotifyChange(QStringLiteral("ctl_Count"));
 }

@@ -9,6 +9,7 @@
 // change made by another program by the file's size and millisecond time stamp.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -127,7 +128,8 @@ public:
     // as 0, so that a broken store falls back to the one-way transfer.
     static bool midi_Handshake();
     static void Set_midi_Handshake(bool value);
-    // Read only: set from outside the program; a package build's default is its manual's folder.
+    // Read only: set from outside the program. Empty (the default) means the manual that came with
+    // the running program (InstalledHelpFolder).
     static QString help_FilePath();
     static QString print_Font();
     static void Set_print_Font(const QString& value);
@@ -145,9 +147,12 @@ public:
     static void Set_ctl_InDevice(int value);
     // The controller assignments (see ControllerAssignments): their count, and each as text.
     static int ctl_Count();
-    static void Set_ctl_Count(int value);
-    static QString ctl_Assignment(int number); // number 1..ctl_Count
-    static void Set_ctl_Assignment(int number, const QString& value);
+    // Entries 1..count read from one look at the file. An absent entry reads as an empty text
+    // and, unlike other settings, is not created: a count raised by hand must not fill the file.
+    static QStringList ctl_Assignments(int count);
+    // The texts as entries 1..n and n as ctl_Count, written at once, and any entry numbered
+    // above n removed; one change notice for ctl_Count.
+    static void Set_ctl_Assignments(const QStringList& texts);
 
     // The parameter groups that Morph, Breed and Nudge leave alone, one bit a group in the
     // model's order; the model's default locks until the musician changes them.

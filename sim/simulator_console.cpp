@@ -1,5 +1,6 @@
 #include "sim/simulator_console.h"
 
+#include "codec/count_text.h"
 #include "codec/dt1_codec.h"
 
 #include <charconv>
@@ -11,6 +12,10 @@
 #include <vector>
 
 namespace {
+
+std::string Bytes(std::size_t count) {
+    return CountText(static_cast<std::int64_t>(count), "byte", "bytes");
+}
 
 constexpr int kMaxDataByte = 127;
 constexpr int kDefaultVelocity = 64;
@@ -102,7 +107,7 @@ std::string Save(const SimulatedD50& d50, const std::string& path) {
     file.close();
     if (!file)
         return "error cannot write " + path;
-    return "ok saved " + std::to_string(dump.size()) + " bytes";
+    return "ok saved " + Bytes(dump.size());
 }
 
 std::string Read(SimulatedD50& d50, const std::string& path) {
@@ -112,9 +117,9 @@ std::string Read(SimulatedD50& d50, const std::string& path) {
     const std::vector<std::uint8_t> dump{std::istreambuf_iterator<char>(file),
                                          std::istreambuf_iterator<char>()};
     if (!d50.LoadMemoryDump(dump))
-        return "error " + path + " is " + std::to_string(dump.size()) + " bytes, not a " +
+        return "error " + path + " is " + Bytes(dump.size()) + ", not a " +
                std::to_string(dt1::kBankDumpSize) + "-byte bank dump";
-    return "ok read " + std::to_string(dump.size()) + " bytes";
+    return "ok read " + Bytes(dump.size());
 }
 
 } // namespace
@@ -204,7 +209,7 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         if (!bytes)
             return "error raw takes pairs of hex digits";
         m_d50.SendRaw(*bytes);
-        return "ok raw " + std::to_string(bytes->size()) + " bytes";
+        return "ok raw " + Bytes(bytes->size());
     }
     if (command == "device" && arguments <= 1) {
         if (arguments == 1) {

@@ -1,5 +1,7 @@
 #include "midi/finder/find_report.h"
 
+#include "codec/count_text.h"
+
 #include <string>
 
 namespace {
@@ -69,12 +71,15 @@ std::vector<std::string> Diagnose(const FindReport& report, int configuredChanne
         return lines;
 
     if (report.cancelled)
-        lines.emplace_back("The search was cancelled after " +
-                           std::to_string(report.outputsProbed) + " of " +
-                           std::to_string(report.outputNames.size()) + " outputs.");
+        lines.emplace_back(
+            "The search was cancelled after " + std::to_string(report.outputsProbed) + " of " +
+            CountText(static_cast<std::int64_t>(report.outputNames.size()), "output", "outputs") +
+            ".");
     else
-        lines.emplace_back("No D50 answered on any of the " +
-                           std::to_string(report.outputNames.size()) + " MIDI outputs.");
+        lines.emplace_back(report.outputNames.size() == 1
+                               ? std::string("No D50 answered on the one MIDI output.")
+                               : "No D50 answered on any of the " +
+                                     std::to_string(report.outputNames.size()) + " MIDI outputs.");
     for (const InputTraffic& traffic : report.traffic)
         lines.push_back(
             "MIDI arrives on input " + Quoted(traffic.inputName) + " (" + WhatArrived(traffic) +
@@ -82,9 +87,9 @@ std::vector<std::string> Diagnose(const FindReport& report, int configuredChanne
             "IN is on none of the outputs, or its exclusive reception is off (on the D50: the "
             "MIDI function, Exclusive set to ON).");
     if (report.damagedAnswers > 0)
-        lines.push_back(std::to_string(report.damagedAnswers) +
-                        " answers arrived damaged: this MIDI interface loses bytes of System "
-                        "Exclusive messages.");
+        lines.push_back(CountText(report.damagedAnswers, "answer", "answers") +
+                        " arrived damaged: this MIDI interface loses bytes of System Exclusive "
+                        "messages.");
     if (report.traffic.empty() && report.damagedAnswers == 0 && !report.cancelled) {
         if (report.inputNames.empty())
             lines.emplace_back("There is no MIDI input port, so no answer could arrive. Connect "

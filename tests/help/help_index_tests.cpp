@@ -2,7 +2,9 @@
 
 #include "framework/app_messages.h"
 #include "gui_test_environment.h"
+#include "settings/installed_help_folder.h"
 #include "temp_settings_home.h"
+#include "tests/support/build_tree_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,17 @@ protected:
         SetHelpOpener(nullptr);
     }
 
+    // The running program's folder: <prefix>/bin, with no manual beside it until one is put there.
+    void ShowHelp() { ShowHelpIndex(nullptr, prefix.path() + QStringLiteral("/bin")); }
+    QString InstallManual() {
+        const QString folder = prefix.path() + QStringLiteral("/share/doc/vexal");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/Help.html"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("manual\n");
+        return file.fileName();
+    }
+
     void SetHelpFolder(const QString& folder) {
         Settings::SetString(Settings::kSubkey10, QStringLiteral("help_FilePath"), folder);
     }
@@ -41,16 +54,45 @@ protected:
 
     TempSettingsHome home;
     QTemporaryDir dir;
+    QTemporaryDir prefix;
     QStringList warnings;
     QStringList opened;
     bool openerSucceeds = true;
 };
 
 TEST_F(HelpIndexTest, FreshProfileHasNoHelpAndKeepsAnEmptySetting) {
-    ShowHelpIndex(nullptr);
+    ShowHelp();
     EXPECT_EQ(warnings, QStringList{"Could not locate Help file!"});
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(home.RawValue("1.0", "help_FilePath"), QString(""));
+}
+
+// A first Help > Index from a build, where no manual lies beside the program, leaves the setting
+// empty; a copy installed later finds its own manual, and a folder set from outside wins over it.
+TEST_F(HelpIndexTest, AnEmptySettingMeansTheManualBesideTheRunningProgram) {
+    ShowHelp();
+    ASSERT_EQ(warnings, QStringList{"Could not locate Help file!"});
+    warnings.clear();
+    const QString manual = InstallManual();
+    ShowHelp();
+    EXPECT_EQ(opened, QStringList{manual});
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(home.RawValue("1.0", "help_FilePath"), QString(""));
+
+    MakeFile(QStringLiteral("Help.txt"));
+    SetHelpFolder(dir.path());
+    opened.clear();
+    ShowHelp();
+    EXPECT_EQ(opened, QStringList{dir.filePath("Help.txt")});
+}
+
+TEST(BuiltManual, LiesWhereTheBuiltProgramLooksForIt) {
+    const QString folder =
+        InstalledHelpFolder(QString::fromStdString(InBuildTree(VEXAL_APP_FOLDER)));
+    ASSERT_FALSE(folder.isEmpty());
+    QFile manual(folder + QStringLiteral("/Help.html"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(manual.readAll().contains("<html"));
 }
 
 TEST_F(HelpIndexTest, FindsTheFileToOpen) {
@@ -79,7 +121,7 @@ TEST_F(HelpIndexTest, FindsTheFileToOpen) {
         warnings.clear();
         opened.clear();
 
-        ShowHelpIndex(nullptr);
+        ShowHelp();
         if (c.opens)
             EXPECT_EQ(opened, QStringList{dir.path() + QString::fromLatin1(c.opens)});
         else
@@ -94,14 +136,14 @@ TEST_F(HelpIndexTest, ViewerThatFailsToStartIsReportedWithoutFallingBack) {
     MakeFile(QStringLiteral("Help.txt"));
     SetHelpFolder(dir.path());
     openerSucceeds = false;
-    ShowHelpIndex(nullptr);
+    ShowHelp();
     EXPECT_EQ(opened, QStringList{dir.filePath("Help.html")});
     EXPECT_EQ(warnings, QStringList{"Could not start web browser."});
 
     QFile::remove(dir.filePath("Help.html"));
     opened.clear();
     warnings.clear();
-    ShowHelpIndex(nullptr);
+    ShowHelp();
     EXPECT_EQ(opened, QStringList{dir.filePath("Help.txt")});
     EXPECT_EQ(warnings, QStringList{"Could not start text viewer."});
 }
@@ -111,7 +153,7 @@ TEST_F(HelpIndexTest, HtmlFileThatCannotBeReadGivesWayToTheTextFile) {
     ASSERT_TRUE(QFile::link(dir.filePath("gone.html"), dir.filePath("Help.html")));
     MakeFile(QStringLiteral("Help.txt"));
     SetHelpFolder(dir.path());
-    ShowHelpIndex(nullptr);
+    ShowHelp();
     EXPECT_EQ(opened, QStringList{dir.filePath("Help.txt")});
     EXPECT_TRUE(warnings.isEmpty());
 }
@@ -123,14 +165,14 @@ TEST_F(HelpIndexTest, HtmlFileWithoutReadPermissionGivesWayToTheTextFile) {
     ASSERT_TRUE(html.setPermissions(QFileDevice::WriteOwner));
     MakeFile(QStringLiteral("Help.txt"));
     SetHelpFolder(dir.path());
-    ShowHelpIndex(nullptr);
+    ShowHelp();
     EXPECT_EQ(opened, QStringList{dir.filePath("Help.txt")});
 }
 
 TEST_F(HelpIndexTest, TrailingSeparatorOfTheSettingIsKept) {
     MakeFile(QStringLiteral("Help.html"));
     SetHelpFolder(dir.path() + QStringLiteral("/"));
-    ShowHelpIndex(nullptr);
+    ShowHelp();
     EXPECT_EQ(opened, QStringList{dir.path() + QStringLiteral("//Help.html")});
 }
 

@@ -224,7 +224,7 @@ TEST_F(LibraryTest, DamagedAndForeignFilesAreReportedAndTheRestIsAdded) {
 
     EXPECT_EQ(OutcomesOf(report), (Outcomes{FileOutcome::Damaged, FileOutcome::NoD50Data,
                                             FileOutcome::Added, FileOutcome::Unreadable}));
-    EXPECT_EQ(report.files[0].problem, "1 damaged packets, 1 patches not whole");
+    EXPECT_EQ(report.files[0].problem, "1 damaged packet, 1 patch not whole");
     EXPECT_EQ(report.files[0].patches, 2);
     EXPECT_FALSE(report.files[3].problem.empty());
     const LibraryStats stats = Db().Stats();

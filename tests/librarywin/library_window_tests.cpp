@@ -65,6 +65,9 @@ TEST_F(LibraryWindowTest, TypingASearchNarrowsTheTableToNamesThatHoldIt) {
         EXPECT_EQ(Names(), c.names);
     }
     EXPECT_EQ(window->CountText(), "4 sounds");
+    window->SearchField()->clear();
+    Type(QStringLiteral("PAD T"));
+    EXPECT_EQ(window->CountText(), "1 sound");
 }
 
 TEST_F(LibraryWindowTest, CategoryAndFavouriteFiltersNarrowTheSearch) {

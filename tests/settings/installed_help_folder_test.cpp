@@ -57,8 +57,4 @@ TEST(InstalledHelpFolder, UnknownProgramFolderIsNotTakenForTheRoot) {
     EXPECT_EQ(InstalledHelpFolder(QString()), QString());
 }
 
-TEST(InstalledHelpFolder, NoApplicationObjectMeansNoProgramFolder) {
-    EXPECT_EQ(RunningProgramHelpFolder(), QString());
-}
-
 } // namespace

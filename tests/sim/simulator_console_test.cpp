@@ -78,7 +78,7 @@ TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
         {"note 128 1", "error note and velocity must be 0..127"},
         {"note x", "error note and velocity must be 0..127"},
         {"noteoff 61", "ok noteoff 61"},
-        {"raw F8", "ok raw 1 bytes"},
+        {"raw F8", "ok raw 1 byte"},
         {"raw F0 41 05 F7", "ok raw 4 bytes"},
         {"raw F", "error raw takes pairs of hex digits"},
         {"raw GG", "error raw takes pairs of hex digits"},

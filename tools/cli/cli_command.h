@@ -1,11 +1,13 @@
 #pragma once
 // One sub-command of vexal-cli. Each command lives in its own <name>_command.cpp, is declared in
 // cli_commands.h and listed once in command_table.cpp; RunCli finds it by name, parses its
-// arguments against what it takes and runs it.
+// arguments against what it takes and runs it. A group of actions (library) lists its actions,
+// each a command of its own; the first argument that is not an option names the action.
 
 #include "tools/cli/cli_options.h"
 
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -40,8 +42,8 @@ struct CliCommand {
     const char* positional; // the arguments it needs, all of them, for the usage: "BANK SLOT OUT"
     unsigned options;       // the CliOption flags it takes
     const char* summary;    // one line for the usage text
-    int (*run)(const CliArguments& arguments, CliStreams& streams);
+    int (*run)(const CliArguments& arguments, CliStreams& streams); // null for a group
+    // The actions of a group, in the order the usage shows them; its own options (options) may
+    // stand before the action and go with every action.
+    std::span<const CliCommand* const> actions{};
 };
-
-// "extract BANK SLOT OUT [--force]": the command's usage line after the program name.
-std::string CommandUsage(const CliCommand& command);

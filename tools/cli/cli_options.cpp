@@ -7,9 +7,10 @@
 
 namespace {
 
-// An option takes a number (value names its placeholder, number where it goes) or a text (text
-// where it goes), or is a flag (set is where it goes). A required option (such as the file a
-// command writes) must be given. The usage shows the options in the table's order.
+// An option takes a number of at least minimum (value names its placeholder, number where it
+// goes) or a text (text where it goes), or is a flag (set is where it goes). A required option
+// (such as the file a command writes) must be given. The usage shows the options in the table's
+// order.
 struct OptionRow {
     CliOption flag;
     const char* name;
@@ -18,9 +19,11 @@ struct OptionRow {
     QString CliArguments::*text;
     bool CliArguments::*set;
     bool required;
+    int minimum = 0;
 };
 
-constexpr std::array<OptionRow, 15> kOptionTable = {{
+constexpr std::array<OptionRow, 18> kOptionTable = {{
+    {kOptionDb, "--db", "FILE", nullptr, &CliArguments::database, nullptr, false},
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr, false},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr, false},
     {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr, true},
@@ -28,6 +31,8 @@ constexpr std::array<OptionRow, 15> kOptionTable = {{
     {kOptionChildren, "--children", "N", &CliArguments::children, nullptr, nullptr, true},
     {kOptionAmount, "--amount", "P", &CliArguments::amount, nullptr, nullptr, true},
     {kOptionSeed, "--seed", "S", &CliArguments::seed, nullptr, nullptr, true},
+    {kOptionCategory, "--category", "NAME", nullptr, &CliArguments::category, nullptr, false},
+    {kOptionLimit, "--limit", "N", &CliArguments::limit, nullptr, nullptr, false, 1},
     {kOptionLock, "--lock", "GROUPS", nullptr, &CliArguments::lockGroups, nullptr, false},
     {kOptionOutDir, "--out-dir", "DIR", nullptr, &CliArguments::outputDir, nullptr, true},
     {kOptionForce, "--force", nullptr, nullptr, nullptr, &CliArguments::force, false},
@@ -41,11 +46,15 @@ constexpr std::array<OptionRow, 15> kOptionTable = {{
      &CliArguments::testTransfers, false},
 }};
 
-std::optional<int> NonNegative(const QString& text) {
+bool IsOption(const QString& argument) {
+    return argument.startsWith(QLatin1String("--"));
+}
+
+std::optional<int> NumberAtLeast(const QString& text, int minimum) {
     const std::string digits = text.toStdString();
     int value = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < 0)
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < minimum)
         return std::nullopt;
     return value;
 }
@@ -81,21 +90,49 @@ bool PositionalCountFits(const CliCommand& command, qsizetype count) {
     return count == names.size();
 }
 
+std::string Quoted(const QString& text) {
+    return '"' + text.toStdString() + '"';
+}
+
+// Why the argument after option (at index i) is not its value; empty when it is.
+std::string ValueProblem(const OptionRow& option, const QStringList& arguments, qsizetype i) {
+    const std::string name = option.name;
+    const std::string wanted = option.number != nullptr && option.minimum > 0
+                                   ? "a number " + std::string(option.value) + " of at least " +
+                                         std::to_string(option.minimum)
+                               : option.number != nullptr ? "a number " + std::string(option.value)
+                                                          : std::string(option.value);
+    if (i + 1 >= arguments.size())
+        return name + " needs " + wanted;
+    const QString& value = arguments[i + 1];
+    // A value that looks like an option is taken for the option the user forgot a value before
+    // ("--out --force" would otherwise write a file named --force).
+    if (IsOption(value))
+        return name + " takes " + wanted + ", not the option " + value.toStdString();
+    if (option.number != nullptr && !NumberAtLeast(value, option.minimum))
+        return name + " takes " + wanted + ", not " + Quoted(value);
+    return {};
+}
+
+unsigned ActionOptions(const CliCommand& group) {
+    unsigned options = group.options;
+    for (const CliCommand* action : group.actions)
+        options |= action->options;
+    return options;
+}
+
 } // namespace
 
-std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
-                                                  const QStringList& arguments) {
+ParsedArguments ParseCommandArguments(const CliCommand& command, const QStringList& arguments,
+                                      const CliCommand* group) {
+    const unsigned options = command.options | (group != nullptr ? group->options : 0u);
+    const std::string commandName =
+        group != nullptr ? std::string(group->name) + ' ' + command.name : command.name;
     CliArguments parsed;
-    if ((command.options & kOptionOwnParsing) != 0) {
-        parsed.positional = arguments;
-        if (!PositionalCountFits(command, parsed.positional.size()))
-            return std::nullopt;
-        return parsed;
-    }
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (optionsEnded || !argument.startsWith(QLatin1String("--"))) {
+        if (optionsEnded || !IsOption(argument)) {
             parsed.positional.append(argument);
             continue;
         }
@@ -103,40 +140,58 @@ std::optional<CliArguments> ParseCommandArguments(const CliCommand& command,
             optionsEnded = true;
             continue;
         }
-        const OptionRow* option = FindOption(argument, command.options);
+        const OptionRow* option = FindOption(argument, options);
         if (option == nullptr)
-            return std::nullopt;
+            return {std::nullopt, commandName + " takes no option " + argument.toStdString()};
         if (option->set != nullptr) {
             parsed.*option->set = true;
             continue;
         }
-        if (option->text != nullptr) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--")))
-                return std::nullopt;
-            parsed.*option->text = arguments[++i];
-            continue;
-        }
-        const std::optional<int> value =
-            i + 1 < arguments.size() ? NonNegative(arguments[i + 1]) : std::nullopt;
-        if (!value)
-            return std::nullopt;
-        parsed.*option->number = value;
+        if (std::string problem = ValueProblem(*option, arguments, i); !problem.empty())
+            return {std::nullopt, problem};
         ++i;
+        if (option->text != nullptr)
+            parsed.*option->text = arguments[i];
+        else
+            parsed.*option->number = NumberAtLeast(arguments[i], option->minimum);
     }
-    if (!PositionalCountFits(command, parsed.positional.size()))
-        return std::nullopt;
     for (const OptionRow& option : kOptionTable) {
-        if ((command.options & option.flag) == 0 || !option.required)
+        if ((options & option.flag) == 0 || !option.required)
             continue;
         if (option.text != nullptr ? (parsed.*option.text).isEmpty()
                                    : !(parsed.*option.number).has_value())
-            return std::nullopt;
+            return {std::nullopt, commandName + " needs " + option.name + ' ' + option.value};
     }
-    return parsed;
+    if (!PositionalCountFits(command, parsed.positional.size()))
+        return {};
+    return {std::move(parsed), {}};
 }
 
-std::string CommandUsage(const CliCommand& command) {
-    std::string text = command.name;
+std::optional<qsizetype> FindActionArgument(const CliCommand& group, const QStringList& arguments,
+                                            std::string& problem) {
+    const unsigned options = ActionOptions(group);
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == kEndOfOptions)
+            return i + 1 < arguments.size() ? std::optional(i + 1) : std::nullopt;
+        if (!IsOption(argument))
+            return i;
+        const OptionRow* option = FindOption(argument, options);
+        if (option == nullptr) {
+            problem = std::string(group.name) + " takes no option " + argument.toStdString();
+            return std::nullopt;
+        }
+        if (option->set == nullptr)
+            ++i;
+    }
+    return std::nullopt;
+}
+
+std::string CommandUsage(const CliCommand& command, const CliCommand* group) {
+    std::string text;
+    if (group != nullptr)
+        text = group->name + OptionsUsage(group->options) + ' ';
+    text += command.name;
     if (*command.positional != '\0')
         text += std::string(" ") + command.positional;
     return text + OptionsUsage(command.options);

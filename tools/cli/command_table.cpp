@@ -41,13 +41,24 @@ const CliCommand* FindCliCommand(std::string_view name) {
     return nullptr;
 }
 
+const CliCommand* FindAction(const CliCommand& group, std::string_view name) {
+    for (const CliCommand* action : group.actions)
+        if (name == action->name)
+            return action;
+    return nullptr;
+}
+
 std::string CliUsage() {
     std::ostringstream text;
     text << "Usage: " << kProgram << " COMMAND ARGUMENTS...\n"
          << "Reads and writes D50 bank files (36048 bytes) and patch files (468 bytes).\n\n"
          << "Commands:\n";
-    for (const CliCommand* command : kCommands)
-        text << "  " << CommandUsage(*command) << "\n      " << command->summary << '\n';
+    for (const CliCommand* command : kCommands) {
+        if (command->actions.empty())
+            text << "  " << CommandUsage(*command) << "\n      " << command->summary << '\n';
+        for (const CliCommand* action : command->actions)
+            text << "  " << CommandUsage(*action, command) << "\n      " << action->summary << '\n';
+    }
     text << "  --help\n      show this text\n"
          << "  --version\n      show the program's version\n\n"
          << "Files are written with the device ID of the configured D50 channel\n"
@@ -97,20 +108,36 @@ std::string CliUsage() {
          << "mode first.\n\n"
          << "library keeps every sound found in the files added once, with every place it\n"
          << "was found, in $XDG_DATA_HOME/Oakmere/Vexal/library.sqlite unless --db names\n"
-         << "another database:\n"
-         << "  library [--db FILE] add PATH...   files and folders (with their sub-folders)\n"
-         << "  library [--db FILE] search TEXT [--category NAME] [--limit N]\n"
-         << "  library [--db FILE] similar ID [--limit N]   the nearest sounds first\n"
-         << "  library [--db FILE] stats\n"
-         << "  library [--db FILE] export ID... --out BANK [--force]   at most 64 sounds\n"
-         << "TEXT of search is words of the names and filters key:value, all of which must\n"
+         << "another database. TEXT of search is words of the names and filters key:value, all of "
+            "which must\n"
          << "hold: structure:1-7, wave:NUMBER|NAME (a PCM wave), keymode:split,\n"
          << "reverb:NUMBER|NAME, category:pad, source:PART-OF-PATH, upper:NAME, lower:NAME\n"
          << "(the start of a tone name); quote a value with blanks: upper:\"SLOW ROTOR\".\n"
-         << "search and similar print ID, name, upper tone, lower tone, category and the\n"
-         << "number of sources, separated by tabs.\n";
+         << "search, similar and variants print ID, name, upper tone, lower tone,\n"
+         << "category, the number of sources and where the sound lives, separated by tabs:\n"
+         << "FILE:SLOT for a slot of a bank (as list and diff take it), FILE#N for the N-th\n"
+         << "patch a file sends to the D50's temporary patch (a patch file is FILE#1).\n";
     return text.str();
 }
+
+namespace {
+
+void PrintUsage(std::ostream& err, const std::string& problem, const std::string& usage) {
+    if (!problem.empty())
+        err << kProgram << ": " << problem << '\n';
+    err << "Usage: " << kProgram << ' ' << usage << '\n';
+}
+
+// Every action's usage line, for a group whose action is missing or unknown.
+std::string GroupUsage(const CliCommand& group) {
+    std::string text;
+    for (const CliCommand* action : group.actions)
+        text += (text.empty() ? "" : std::string("\n   or: ") + kProgram + ' ') +
+                CommandUsage(*action, &group);
+    return text;
+}
+
+} // namespace
 
 int RunCli(const QStringList& arguments, CliStreams& streams) {
     if (arguments.isEmpty()) {
@@ -131,15 +158,31 @@ int RunCli(const QStringList& arguments, CliStreams& streams) {
         streams.err << kProgram << ": unknown command \"" << name << "\" (try --help)\n";
         return kExitRefused;
     }
-    const std::optional<CliArguments> parsed = ParseCommandArguments(*command, arguments.mid(1));
-    if (!parsed) {
-        streams.err << "Usage: " << kProgram << ' ' << CommandUsage(*command) << '\n';
+    QStringList rest = arguments.mid(1);
+    const CliCommand* group = nullptr;
+    if (!command->actions.empty()) {
+        group = command;
+        std::string problem;
+        const std::optional<qsizetype> at = FindActionArgument(*group, rest, problem);
+        command = at ? FindAction(*group, rest[*at].toStdString()) : nullptr;
+        if (command == nullptr) {
+            if (at)
+                problem =
+                    std::string(group->name) + " has no action \"" + rest[*at].toStdString() + '"';
+            PrintUsage(streams.err, problem, GroupUsage(*group));
+            return kExitRefused;
+        }
+        rest.removeAt(*at);
+    }
+    const ParsedArguments parsed = ParseCommandArguments(*command, rest, group);
+    if (!parsed.arguments) {
+        PrintUsage(streams.err, parsed.problem, CommandUsage(*command, group));
         return kExitRefused;
     }
     const CliSettingsWatch settingsWatch(streams.err);
     int status = kExitFileError;
     try {
-        status = command->run(*parsed, streams);
+        status = command->run(*parsed.arguments, streams);
     } catch (const CliError& error) {
         streams.err << error.what() << '\n';
         return error.ExitCode();

@@ -11,6 +11,9 @@ std::span<const CliCommand* const> CliCommands();
 // The command of that name, or nullptr.
 const CliCommand* FindCliCommand(std::string_view name);
 
+// The action of that name of a group (library add), or nullptr.
+const CliCommand* FindAction(const CliCommand& group, std::string_view name);
+
 // The text --help prints.
 std::string CliUsage();
 

@@ -1,4 +1,5 @@
 #include "codec/bank_dump_receiver.h"
+#include "codec/count_text.h"
 #include "codec/dt1_codec.h"
 #include "codec/handshake_download.h"
 #include "model/dump_failure.h"
@@ -45,7 +46,7 @@ std::string ReceiveOneWay(const CliArguments& options, CliMidiSession& session,
         if (!message) {
             if (options.timeoutSeconds && Clock::now() >= deadline)
                 return "vexal-cli: no complete bulk dump within " +
-                       std::to_string(*options.timeoutSeconds) + " seconds (" +
+                       CountText(*options.timeoutSeconds, "second", "seconds") + " (" +
                        std::to_string(receiver.Packets()) + " of 136 packets)";
             continue;
         }
@@ -106,8 +107,10 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
                                                                         : "; nothing written"));
         output.Write(IntactBank(receiver));
         streams.err << problem << '\n';
-        streams.out << "Kept " << receiver.IntactSlots().size() << " whole patches in "
-                    << output.Path().toStdString() << "\n";
+        streams.out << "Kept "
+                    << CountText(static_cast<std::int64_t>(receiver.IntactSlots().size()),
+                                 "whole patch", "whole patches")
+                    << " in " << output.Path().toStdString() << "\n";
         return kExitFaults;
     }
     output.Write(receiver.Dump());

@@ -1,5 +1,6 @@
 #include "tools/cli/file_check.h"
 
+#include "codec/count_text.h"
 #include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
 #include "codec/file_layout.h"
@@ -71,7 +72,7 @@ bool StartsAsAD50File(std::span<const std::uint8_t> bytes) {
 std::string WarningCount(std::size_t warnings) {
     if (warnings == 0)
         return {};
-    return ", " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    return ", " + CountText(static_cast<std::int64_t>(warnings), "warning", "warnings");
 }
 
 FileCheckReport CheckAnyLayout(std::span<const std::uint8_t> bytes) {
@@ -127,11 +128,12 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
         warnings += AddValueWarnings(d50::Read(bytes), report.lines);
     else
         warnings += AddValueWarnings(bytes, report.lines);
-    std::string summary = std::string(kind) + ", " + std::to_string(packets) + " packets, ";
+    std::string summary = std::string(kind) + ", " +
+                          CountText(static_cast<std::int64_t>(packets), "packet", "packets") + ", ";
     if (report.faults == 0)
         summary += "device ID " + Hex(bytes[2]) + ": no faults";
     else
-        summary += std::to_string(report.faults) + (report.faults == 1 ? " fault" : " faults");
+        summary += CountText(static_cast<std::int64_t>(report.faults), "fault", "faults");
     report.lines.push_back(summary + WarningCount(warnings));
     return report;
 }

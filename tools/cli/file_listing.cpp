@@ -20,13 +20,9 @@ std::vector<std::string> ListBank(const PatchBank& bank) {
     return lines;
 }
 
-std::vector<std::string> ListPatch(std::span<const std::uint8_t> bytes) {
-    PatchRecord record; // all zero, as a 0-byte file opens
-    if (!bytes.empty()) {
-        std::array<std::uint8_t, kPatchSize> patch{};
-        dt1::ParseDump(bytes.data(), bytes.size(), patch.data());
-        record.Load(patch.data());
-    }
+} // namespace
+
+std::vector<std::string> ListPatch(const PatchRecord& record) {
     std::vector<std::string> lines{record.PatchName() + '\t' + record.UpperToneName() + '\t' +
                                    record.LowerToneName()};
     const ParamCatalogue catalogue;
@@ -42,10 +38,15 @@ std::vector<std::string> ListPatch(std::span<const std::uint8_t> bytes) {
     return lines;
 }
 
-} // namespace
-
 std::vector<std::string> ListFile(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() == dt1::kPatchFileSize || bytes.empty())
-        return ListPatch(bytes);
+    if (bytes.size() == dt1::kPatchFileSize || bytes.empty()) {
+        PatchRecord record; // all zero, as a 0-byte file opens
+        if (!bytes.empty()) {
+            std::array<std::uint8_t, kPatchSize> patch{};
+            dt1::ParseDump(bytes.data(), bytes.size(), patch.data());
+            record.Load(patch.data());
+        }
+        return ListPatch(record);
+    }
     return ListBank(BankFromAnyLayout(bytes));
 }

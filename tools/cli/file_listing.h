@@ -2,6 +2,8 @@
 // What `vexal-cli list` prints for a file's bytes, apart from any file access so that a fuzzer
 // can drive it.
 
+#include "model/patch_record.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,3 +16,6 @@
 // as the bank an import would make of it (BankFromAnyLayout); throws CliError ("Unexpected file
 // format.") when it holds no whole D50 patch.
 std::vector<std::string> ListFile(std::span<const std::uint8_t> bytes);
+
+// A patch as ListFile lists a patch file: its names, then each parameter's path and label.
+std::vector<std::string> ListPatch(const PatchRecord& record);

@@ -1,3 +1,4 @@
+#include "codec/count_text.h"
 #include "model/imported_bank.h"
 #include "model/slot_number.h"
 #include "tools/cli/cli_commands.h"
@@ -28,7 +29,10 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
         const d50::Contents contents = d50::Read(ReadInputFile(path, kLargestAnyLayoutFile));
         const ReaderReport report = DescribeContents(contents);
         faults += report.faults;
-        streams.out << path.toStdString() << ": " << contents.PatchCount() << " patches\n";
+        streams.out << path.toStdString() << ": "
+                    << CountText(static_cast<std::int64_t>(contents.PatchCount()), "patch",
+                                 "patches")
+                    << '\n';
         for (const std::string& line : report.lines)
             if (line.rfind("damaged", 0) == 0 || line.rfind("not whole", 0) == 0 ||
                 line.rfind("warning", 0) == 0)
@@ -44,7 +48,7 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
     if (placed == 0)
         throw CliError(kExitRefused, "vexal-cli: the files hold no whole D50 patch");
     output.Write(BankFileBytes(bank));
-    streams.out << placed << (placed == 1 ? " patch" : " patches") << " placed in "
+    streams.out << CountText(placed, "patch", "patches") << " placed in "
                 << output.Path().toStdString() << '\n';
     std::vector<int> empty;
     for (int slot = 0; slot < kBankSlots; ++slot)
@@ -53,7 +57,8 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
     if (!empty.empty())
         streams.out << "empty slots: " << SlotRunLabels(empty) << '\n';
     if (leftOver > 0)
-        streams.out << "left over: " << leftOver << " patches (a bank holds 64)\n";
+        streams.out << "left over: " << CountText(leftOver, "patch", "patches")
+                    << " (a bank holds 64)\n";
     streams.out << "reverb part: "
                 << (reverbSource.isEmpty() ? std::string("the factory one (no file holds a "
                                                          "complete one)")

@@ -1,3 +1,4 @@
+#include "codec/count_text.h"
 #include "library/add_tally.h"
 #include "library/library.h"
 #include "library/library_adder.h"
@@ -9,31 +10,16 @@
 #include "tools/cli/cli_options.h"
 #include "tools/cli/cli_output_file.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <map>
 #include <optional>
 
 namespace {
 
-constexpr const char* kLibraryUsage =
-    "Usage: vexal-cli library [--db FILE] add PATH... | search TEXT [--category NAME] "
-    "[--limit N] | similar ID [--limit N] | variants | stats | export ID... --out BANK [--force] "
-    "(after -- every argument is a PATH, TEXT or ID)";
 constexpr int kDefaultLimit = 100;
-
-struct LibraryArguments {
-    std::string db;
-    std::string action;
-    std::vector<std::string> positional;
-    std::string category;
-    std::optional<int> limit;
-    QString out;
-    bool force = false;
-};
-
-[[noreturn]] void UsageError() {
-    throw CliError(kExitRefused, kLibraryUsage);
-}
+// A larger --limit asks for every row; SQLite's LIMIT must still fit its own arithmetic.
+constexpr int kLargestLimit = 1 << 30;
 
 std::optional<std::int64_t> Number(const std::string& text) {
     std::int64_t value = 0;
@@ -43,88 +29,40 @@ std::optional<std::int64_t> Number(const std::string& text) {
     return value;
 }
 
-// Each option with the actions that take it; --db goes with every one.
-LibraryArguments ParseLibraryArguments(const QStringList& arguments) {
-    static const std::map<std::string, std::string> kOptionActions = {
-        {"--category", "search"},
-        {"--limit", "search similar"},
-        {"--out", "export"},
-        {"--force", "export"},
-        {"--db", "*"},
-    };
-    LibraryArguments parsed;
-    std::vector<std::pair<std::string, std::string>> options;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const std::string argument = arguments[i].toStdString();
-        if (!optionsEnded && arguments[i] == kEndOfOptions) {
-            optionsEnded = true;
-            continue;
-        }
-        if (optionsEnded || !argument.starts_with("--")) {
-            if (parsed.action.empty())
-                parsed.action = argument;
-            else
-                parsed.positional.push_back(argument);
-            continue;
-        }
-        if (!kOptionActions.contains(argument))
-            UsageError();
-        if (argument == "--force") {
-            options.emplace_back(argument, "");
-            continue;
-        }
-        if (i + 1 >= arguments.size())
-            UsageError();
-        options.emplace_back(argument, arguments[++i].toStdString());
-    }
-    for (const auto& [name, value] : options) {
-        const std::string& actions = kOptionActions.at(name);
-        if (actions != "*" && actions.find(parsed.action) == std::string::npos)
-            UsageError();
-        if (name == "--db")
-            parsed.db = value;
-        else if (name == "--category")
-            parsed.category = value;
-        else if (name == "--out")
-            parsed.out = QString::fromStdString(value);
-        else if (name == "--force")
-            parsed.force = true;
-        else if (const std::optional<std::int64_t> limit = Number(value); limit && *limit > 0)
-            parsed.limit = static_cast<int>(std::min<std::int64_t>(*limit, 1 << 30));
-        else
-            UsageError();
-    }
-    const std::size_t count = parsed.positional.size();
-    const bool fits =
-        (parsed.action == "add" && count >= 1) || (parsed.action == "search" && count == 1) ||
-        (parsed.action == "similar" && count == 1) || (parsed.action == "stats" && count == 0) ||
-        (parsed.action == "variants" && count == 0) ||
-        (parsed.action == "export" && count >= 1 && !parsed.out.isEmpty());
-    if (!fits)
-        UsageError();
-    return parsed;
-}
-
-std::int64_t SoundId(const std::string& text) {
+std::int64_t SoundId(const QString& argument) {
+    const std::string text = argument.toStdString();
     const std::optional<std::int64_t> id = Number(text);
     if (!id)
         throw CliError(kExitRefused, "vexal-cli: \"" + text + "\" is not a sound ID");
     return *id;
 }
 
-void PrintRow(std::ostream& out, const SoundRow& row) {
-    out << row.id << '\t' << row.name << '\t' << row.upperTone << '\t' << row.lowerTone << '\t'
-        << row.category << '\t' << row.sources << '\n';
+// Where the sound lives first: FILE:SLOT for a slot of a bank (as list and diff take it), FILE#N
+// for the N-th patch a file sends to the temporary patch (a patch file's is #1).
+std::string PlaceText(const SoundRow& row) {
+    if (row.firstSlot)
+        return row.firstPath + ':' + SlotLabel(*row.firstSlot);
+    if (row.firstPosition)
+        return row.firstPath + '#' + std::to_string(*row.firstPosition + 1);
+    return row.firstPath;
 }
 
-int RunAdd(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
-    const AddReport report = AddToLibrary(library, arguments.positional);
+void PrintRow(std::ostream& out, const SoundRow& row) {
+    out << row.id << '\t' << row.name << '\t' << row.upperTone << '\t' << row.lowerTone << '\t'
+        << row.category << '\t' << row.sources << '\t' << PlaceText(row) << '\n';
+}
+
+int RunAdd(Library& library, const CliArguments& arguments, CliStreams& streams) {
+    std::vector<std::string> paths;
+    for (const QString& path : arguments.positional)
+        paths.push_back(path.toStdString());
+    const AddReport report = AddToLibrary(library, paths);
     for (const FileResult& file : report.files) {
         switch (file.outcome) {
         case FileOutcome::Added:
-            streams.out << "added\t" << file.path << '\t' << file.patches << " patches, "
-                        << file.newSounds << " new\n";
+            streams.out << "added\t" << file.path << '\t'
+                        << CountText(file.patches, "patch", "patches") << ", " << file.newSounds
+                        << " new\n";
             break;
         case FileOutcome::Unchanged:
             streams.out << "skipped\t" << file.path << "\tunchanged\n";
@@ -133,8 +71,9 @@ int RunAdd(Library& library, const LibraryArguments& arguments, CliStreams& stre
             streams.out << "skipped\t" << file.path << "\tno D50 data\n";
             break;
         case FileOutcome::Damaged:
-            streams.out << "damaged\t" << file.path << '\t' << file.problem << "; " << file.patches
-                        << " whole patches added, " << file.newSounds << " new\n";
+            streams.out << "damaged\t" << file.path << '\t' << file.problem << "; "
+                        << CountText(file.patches, "whole patch", "whole patches") << " added, "
+                        << file.newSounds << " new\n";
             break;
         case FileOutcome::Unreadable:
             streams.out << "unreadable\t" << file.path << '\t' << file.problem << '\n';
@@ -142,30 +81,30 @@ int RunAdd(Library& library, const LibraryArguments& arguments, CliStreams& stre
         }
     }
     const AddTally tally = TallyAdd(report);
-    streams.out << tally.added << " files added, " << tally.skipped << " skipped, " << tally.damaged
-                << " damaged or unreadable\n";
+    streams.out << CountText(tally.added, "file", "files") << " added, " << tally.skipped
+                << " skipped, " << tally.damaged << " damaged or unreadable\n";
     return tally.damaged == 0 ? kExitOk : kExitFaults;
 }
 
-int RunSearch(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
-    ParsedSearch parsed = ParseSearch(arguments.positional[0]);
+int RunSearch(Library& library, const CliArguments& arguments, CliStreams& streams) {
+    ParsedSearch parsed = ParseSearch(arguments.positional[0].toStdString());
     if (!parsed.problem.empty())
         throw CliError(kExitRefused, "vexal-cli: " + parsed.problem);
     SearchQuery query;
     query.text = std::move(parsed.words);
     query.filters = std::move(parsed.filters);
-    query.category = arguments.category;
-    query.limit = arguments.limit.value_or(kDefaultLimit);
+    query.category = arguments.category.toStdString();
+    query.limit = std::min(arguments.limit.value_or(kDefaultLimit), kLargestLimit);
     for (const SoundRow& row : library.Search(query))
         PrintRow(streams.out, row);
     return kExitOk;
 }
 
-int RunSimilar(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
+int RunSimilar(Library& library, const CliArguments& arguments, CliStreams& streams) {
     const std::int64_t id = SoundId(arguments.positional[0]);
     if (!library.Sound(id))
-        throw CliError(kExitRefused,
-                       "vexal-cli: the library holds no sound " + arguments.positional[0]);
+        throw CliError(kExitRefused, "vexal-cli: the library holds no sound " +
+                                         arguments.positional[0].toStdString());
     library.ReadOnce();
     SimilarityIndex index;
     index.Load(library);
@@ -173,7 +112,7 @@ int RunSimilar(Library& library, const LibraryArguments& arguments, CliStreams& 
     // A hidden sound is left out of the index but may still be asked about.
     if (bytes && !index.Contains(id))
         index.Add(id, *bytes);
-    const std::size_t limit = static_cast<std::size_t>(arguments.limit.value_or(kDefaultLimit));
+    const auto limit = static_cast<std::size_t>(arguments.limit.value_or(kDefaultLimit));
     for (const SimilarSound& near : index.Nearest(id, limit))
         if (const std::optional<SoundRow> row = library.Sound(near.id))
             PrintRow(streams.out, *row);
@@ -181,7 +120,7 @@ int RunSimilar(Library& library, const LibraryArguments& arguments, CliStreams& 
 }
 
 // Each group's head, then each other member indented with what differs from the head below it.
-int RunVariants(Library& library, CliStreams& streams) {
+int RunVariants(Library& library, const CliArguments&, CliStreams& streams) {
     for (const VariantGroup& group : FindVariantGroups(library)) {
         PrintRow(streams.out, group.head);
         for (const VariantMember& member : group.members) {
@@ -195,7 +134,7 @@ int RunVariants(Library& library, CliStreams& streams) {
     return kExitOk;
 }
 
-int RunStats(Library& library, CliStreams& streams) {
+int RunStats(Library& library, const CliArguments&, CliStreams& streams) {
     const LibraryStats stats = library.Stats();
     streams.out << "files\t" << stats.files << "\npatches\t" << stats.patches << "\nunique\t"
                 << stats.unique << "\nvariants\t" << stats.variants << "\ndamaged\t"
@@ -203,56 +142,68 @@ int RunStats(Library& library, CliStreams& streams) {
     return kExitOk;
 }
 
-int RunExport(Library& library, const LibraryArguments& arguments, CliStreams& streams) {
-    if (arguments.positional.size() > static_cast<std::size_t>(kBankSlots))
+int RunExport(Library& library, const CliArguments& arguments, CliStreams& streams) {
+    if (arguments.positional.size() > kBankSlots)
         throw CliError(kExitRefused, "vexal-cli: a bank holds at most 64 sounds");
     // The library (and the files SQLite keeps beside it) is never written over, even with
     // --force: the bank would take the place of every sound in it.
     const QString db = QString::fromStdString(library.Path());
-    const CliOutputFile output(arguments.out, arguments.force,
+    const CliOutputFile output(arguments.outputFile, arguments.force,
                                {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")});
     PatchBank bank;
     bank.InitEmpty();
     int slot = 0;
-    for (const std::string& text : arguments.positional) {
+    for (const QString& text : arguments.positional) {
         const std::optional<d50::PatchData> bytes = library.SoundBytes(SoundId(text));
         if (!bytes)
-            throw CliError(kExitRefused, "vexal-cli: the library holds no sound " + text);
+            throw CliError(kExitRefused,
+                           "vexal-cli: the library holds no sound " + text.toStdString());
         bank.At(slot++).Load(bytes->data());
     }
     output.Write(BankFileBytes(bank));
-    streams.out << slot << " sounds in slots 11-" << SlotLabel(slot - 1) << " of "
-                << output.Path().toStdString() << '\n';
+    streams.out << CountText(slot, "sound", "sounds")
+                << (slot == 1 ? std::string(" in slot 11") : " in slots 11-" + SlotLabel(slot - 1))
+                << " of " << output.Path().toStdString() << '\n';
     return kExitOk;
 }
 
-int RunLibrary(const CliArguments& cliArguments, CliStreams& streams) {
-    const LibraryArguments arguments = ParseLibraryArguments(cliArguments.positional);
+// Opens the library --db names (the user's own unless given) for one action.
+template <int (*Action)(Library&, const CliArguments&, CliStreams&)>
+int WithLibrary(const CliArguments& arguments, CliStreams& streams) {
     try {
-        Library library(arguments.db.empty() ? Library::DefaultPath() : arguments.db);
-        if (arguments.action == "add")
-            return RunAdd(library, arguments, streams);
-        if (arguments.action == "search")
-            return RunSearch(library, arguments, streams);
-        if (arguments.action == "similar")
-            return RunSimilar(library, arguments, streams);
-        if (arguments.action == "stats")
-            return RunStats(library, streams);
-        if (arguments.action == "variants")
-            return RunVariants(library, streams);
-        return RunExport(library, arguments, streams);
+        Library library(arguments.database.isEmpty() ? Library::DefaultPath()
+                                                     : arguments.database.toStdString());
+        return Action(library, arguments, streams);
     } catch (const LibraryError& error) {
         throw CliError(kExitFileError, std::string("vexal-cli: ") + error.what());
     }
 }
 
+const CliCommand kAdd = {"add", "PATH...", 0,
+                         "add files and folders (with their sub-folders) to the library",
+                         WithLibrary<RunAdd>};
+const CliCommand kSearch = {"search", "TEXT", kOptionCategory | kOptionLimit,
+                            "the sounds whose names and filters TEXT finds (see below)",
+                            WithLibrary<RunSearch>};
+const CliCommand kSimilar = {"similar", "ID", kOptionLimit,
+                             "the sounds nearest to sound ID, the nearest first",
+                             WithLibrary<RunSimilar>};
+const CliCommand kVariants = {
+    "variants", "", 0,
+    "each group of sounds that differ in a few parameters, with what differs from the first",
+    WithLibrary<RunVariants>};
+const CliCommand kStats = {"stats", "", 0,
+                           "the counts of files, patches, sounds, variants and damaged files",
+                           WithLibrary<RunStats>};
+const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
+                            "write sounds (at most 64) into the slots of a new bank file",
+                            WithLibrary<RunExport>};
+
+constexpr std::array<const CliCommand*, 6> kActions = {&kAdd,      &kSearch, &kSimilar,
+                                                       &kVariants, &kStats,  &kExport};
+
 } // namespace
 
 extern const CliCommand kLibraryCommand = {
-    "library",
-    "ACTION...",
-    kOptionOwnParsing,
-    "the library of every sound added: add, search, similar, variants, stats, export (see "
-    "below)",
-    RunLibrary,
+    "library", "ACTION", kOptionDb, "the library of every sound added", nullptr, kActions,
 };

@@ -8,10 +8,7 @@
 
 #include <optional>
 
-namespace {
-
-// "FILE:SLOT" names a slot of FILE; a file whose own name ends so is that file.
-std::optional<int> SplitSlot(const QString& operand, QString& path) {
+std::optional<int> SplitPatchOperand(const QString& operand, QString& path) {
     const qsizetype colon = operand.lastIndexOf(QLatin1Char(':'));
     path = operand;
     if (colon <= 0 || QFileInfo::exists(operand))
@@ -22,17 +19,15 @@ std::optional<int> SplitSlot(const QString& operand, QString& path) {
     return slot;
 }
 
-} // namespace
-
 QString PatchOperandFile(const QString& operand) {
     QString path;
-    SplitSlot(operand, path);
+    SplitPatchOperand(operand, path);
     return path;
 }
 
 PatchRecord ReadPatchOperand(const QString& operand) {
     QString path;
-    if (const std::optional<int> slot = SplitSlot(operand, path))
+    if (const std::optional<int> slot = SplitPatchOperand(operand, path))
         return ReadSlot(path, *slot);
     const std::vector<std::uint8_t> bytes = ReadInputFile(path, kLargestAnyLayoutFile);
     const std::string name = path.toStdString();

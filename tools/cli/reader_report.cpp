@@ -1,5 +1,6 @@
 #include "tools/cli/reader_report.h"
 
+#include "codec/count_text.h"
 #include "model/slot_number.h"
 
 namespace {
@@ -91,10 +92,10 @@ ReaderReport DescribeContents(const d50::Contents& contents) {
     if (contents.skippedMessages > 0)
         lines.push_back("other messages passed over: " + std::to_string(contents.skippedMessages));
     report.faults = contents.damagedCount + contents.UnfinishedCount();
-    lines.push_back(report.faults == 0
-                        ? std::to_string(contents.PatchCount()) + " patches, no faults"
-                        : std::to_string(contents.PatchCount()) + " whole patches, " +
-                              std::to_string(report.faults) +
-                              (report.faults == 1 ? " fault" : " faults"));
+    const auto patches = static_cast<std::int64_t>(contents.PatchCount());
+    lines.push_back(report.faults == 0 ? CountText(patches, "patch", "patches") + ", no faults"
+                                       : CountText(patches, "whole patch", "whole patches") + ", " +
+                                             CountText(static_cast<std::int64_t>(report.faults),
+                                                       "fault", "faults"));
     return report;
 }

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -133,37 +134,61 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.err.isEmpty());
     EXPECT_TRUE(help.out.startsWith("Usage: vexal-cli COMMAND"));
+    const QString completion =
+        QString::fromUtf8(ReadAll(QString::fromStdString(InBuildTree(VEXAL_COMPLETION))));
+    const QString completionCommands =
+        QRegularExpression(QStringLiteral("local commands=\"([^\"]*)\""))
+            .match(completion)
+            .captured(1);
+    const QString completionLibraryActions =
+        QRegularExpression(QStringLiteral("compgen -W \"--db ([^\"]*)\""))
+            .match(completion)
+            .captured(1);
     struct Case {
-        const char* command;
+        QStringList command;
         const char* usage;
     };
     const Case cases[] = {
-        {"list", "list FILE"},
-        {"check", "check FILE"},
-        {"factory", "factory OUT [--force]"},
-        {"new", "new OUT [--force]"},
-        {"extract", "extract BANK SLOT OUT [--force]"},
-        {"diff", "diff A B"},
-        {"morph", "morph A B AMOUNT OUT [--lock GROUPS] [--force]"},
-        {"breed", "breed PARENT... --children N --amount P --seed S [--lock GROUPS] --out-dir DIR "
-                  "[--force]"},
-        {"import", "import FILE... --out BANK [--force]"},
-        {"ports", "ports"},
-        {"find", "find [--timeout S] [--apply] [--test-transfers]"},
-        {"upload", "upload BANKFILE [--in N] [--out N] [--replace-reverb] [--handshake]"},
-        {"download", "download OUTFILE [--in N] [--out N] [--timeout S] [--force] [--keep-intact] "
-                     "[--handshake]"},
-        {"send", "send PATCHFILE [--out N]"},
-        {"get", "get OUT.p50 [--in N] [--out N] [--timeout S] [--force]"},
-        {"sheet", "sheet BANK OUT.pdf [--force]"},
+        {{"list"}, "list FILE"},
+        {{"check"}, "check FILE"},
+        {{"factory"}, "factory OUT [--force]"},
+        {{"new"}, "new OUT [--force]"},
+        {{"extract"}, "extract BANK SLOT OUT [--force]"},
+        {{"diff"}, "diff A B"},
+        {{"morph"}, "morph A B AMOUNT OUT [--lock GROUPS] [--force]"},
+        {{"breed"},
+         "breed PARENT... --children N --amount P --seed S [--lock GROUPS] --out-dir DIR "
+         "[--force]"},
+        {{"import"}, "import FILE... --out BANK [--force]"},
+        {{"ports"}, "ports"},
+        {{"find"}, "find [--timeout S] [--apply] [--test-transfers]"},
+        {{"upload"}, "upload BANKFILE [--in N] [--out N] [--replace-reverb] [--handshake]"},
+        {{"download"},
+         "download OUTFILE [--in N] [--out N] [--timeout S] [--force] [--keep-intact] "
+         "[--handshake]"},
+        {{"send"}, "send PATCHFILE [--out N]"},
+        {{"get"}, "get OUT.p50 [--in N] [--out N] [--timeout S] [--force]"},
+        {{"sheet"}, "sheet BANK OUT.pdf [--force]"},
+        {{"library", "add"}, "library [--db FILE] add PATH..."},
+        {{"library", "search"}, "library [--db FILE] search TEXT [--category NAME] [--limit N]"},
+        {{"library", "similar"}, "library [--db FILE] similar ID [--limit N]"},
+        {{"library", "variants"}, "library [--db FILE] variants"},
+        {{"library", "stats"}, "library [--db FILE] stats"},
+        {{"library", "export"}, "library [--db FILE] export ID... --out BANK [--force]"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        const Result r = Run({c.command, "--bogus"});
+        const QByteArray command = c.command.join(' ').toUtf8();
+        SCOPED_TRACE(command.toStdString());
+        const Result r = Run(c.command + QStringList{"--bogus"});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_EQ(r.err, "Usage: vexal-cli " + QByteArray(c.usage) + '\n');
+        EXPECT_EQ(r.err, "vexal-cli: " + command + " takes no option --bogus\nUsage: vexal-cli " +
+                             QByteArray(c.usage) + '\n');
         EXPECT_THAT(help.out.toStdString(), HasSubstr("\n  " + std::string(c.usage) + "\n"));
+        // The bash completion offers the command and the action.
+        const QString offered =
+            c.command.size() == 1 ? completionCommands : completionLibraryActions;
+        EXPECT_TRUE(offered.split(' ').contains(c.command.back())) << offered.toStdString();
     }
 }
 
@@ -180,17 +205,55 @@ TEST_F(CliTest, BadUsageIsRefusedOnStderr) {
         {{"extract", "a", "11"}, "Usage: vexal-cli extract BANK SLOT OUT [--force]\n"},
         {{"extract", "a", "11", "b", "c", "--force"},
          "Usage: vexal-cli extract BANK SLOT OUT [--force]\n"},
-        {{"list", "a", "--force"}, "Usage: vexal-cli list FILE\n"},
-        {{"send", "a.p50", "--in", "1"}, "Usage: vexal-cli send PATCHFILE [--out N]\n"},
-        {{"upload", "a.d50", "--out"}, "Usage: vexal-cli upload BANKFILE [--in N] [--out N]"},
-        {{"download", "a.d50", "--timeout", "-1"}, "Usage: vexal-cli download OUTFILE"},
+        {{"list", "a", "--force"},
+         "vexal-cli: list takes no option --force\nUsage: vexal-cli list FILE\n"},
+        {{"send", "a.p50", "--in", "1"},
+         "vexal-cli: send takes no option --in\nUsage: vexal-cli send PATCHFILE [--out N]\n"},
+        {{"upload", "a.d50", "--out"},
+         "vexal-cli: --out needs a number N\nUsage: vexal-cli upload BANKFILE [--in N] [--out N]"},
+        {{"download", "a.d50", "--timeout", "-1"},
+         "vexal-cli: --timeout takes a number S, not \"-1\"\nUsage: vexal-cli download OUTFILE"},
+        {{"get", "a.p50", "--in", "--force"},
+         "vexal-cli: --in takes a number N, not the option --force\nUsage: vexal-cli get"},
+        {{"import", "a.d50"}, "vexal-cli: import needs --out BANK\nUsage: vexal-cli import"},
+        {{"library"},
+         "Usage: vexal-cli library [--db FILE] add PATH...\n"
+         "   or: vexal-cli library [--db FILE] search TEXT"},
+        {{"library", "--db", "x", "frobnicate"},
+         "vexal-cli: library has no action \"frobnicate\"\nUsage: vexal-cli library [--db FILE] "
+         "add PATH...\n"},
+        {{"library", "--bogus", "stats"},
+         "vexal-cli: library takes no option --bogus\nUsage: vexal-cli library [--db FILE] add"},
+        {{"library", "--db", "--force", "stats"},
+         "vexal-cli: --db takes FILE, not the option --force\n"
+         "Usage: vexal-cli library [--db FILE] stats\n"},
+        {{"library", "similar", "1", "--limit", "0"},
+         "vexal-cli: --limit takes a number N of at least 1, not \"0\"\n"},
     };
     for (const Case& c : cases) {
         const Result r = Run(c.arguments);
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith(c.err));
+        EXPECT_TRUE(r.err.startsWith(c.err)) << r.err.toStdString();
+    }
+}
+
+// An option that needs a value never takes the next option for it: "--out --force" used to write
+// a file named --force.
+TEST_F(CliTest, AnOptionIsNeverTakenForTheValueOfAnother) {
+    const QStringList cases[] = {
+        {"library", "export", "1", "2", "--out", "--force"},
+        {"import", Golden("factory.d50"), "--out", "--force"},
+        {"breed", Golden("factory_35.p50"), "--children", "2", "--amount", "10", "--seed", "1",
+         "--out-dir", "--force"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result r = Run(arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_THAT(r.err.toStdString(), HasSubstr(", not the option --force\nUsage: "));
+        EXPECT_FALSE(QFileInfo::exists(Path("--force")));
     }
 }
 
@@ -269,6 +332,21 @@ TEST_F(CliTest, ListShowsAPatchWithEveryParameterPath) {
     ASSERT_EQ(lines.size(), 1 + 317);
     EXPECT_EQ(lines[0], "Wooden Flute      \tFlute     \tFlute 2   ");
     EXPECT_EQ(lines[1], "/P/Common/Name\tName [Wooden Flute]");
+}
+
+// FILE:SLOT names one patch of a bank, as diff takes it; a file named so is still that file.
+TEST_F(CliTest, ListShowsOneSlotOfABankAsItsPatch) {
+    const Result slot = Run({"list", Golden("factory.d50") + ":35"});
+    EXPECT_EQ(slot.exitCode, 0) << slot.err.toStdString();
+    EXPECT_EQ(slot.out, ReadAll(Golden("factory_35_list.txt")));
+
+    WriteAll(Path("bank.d50:35"), ReadAll(Golden("factory.d50")));
+    EXPECT_EQ(Run({"list", Path("bank.d50:35")}).out, ReadAll(Golden("factory_list.txt")));
+
+    WriteAll(Path("one.syx"), ReadAll(Golden("factory_35.p50")));
+    const Result missing = Run({"list", Path("one.syx") + ":88"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_THAT(missing.err.toStdString(), HasSubstr("holds no whole patch for slot 88"));
 }
 
 TEST_F(CliTest, AnEmptyFileListsAsTheAllZeroPatch) {
@@ -589,7 +667,8 @@ TEST_F(CliTest, BreedWritesTheSameChildrenForTheSameSeed) {
          "vexal-cli: --amount 101 is not 0..100\n"},
         {{a, "--children", "2", "--amount", "1", "--seed", "1", "--lock", "reverb,x"},
          "vexal-cli: no parameter group \"x\""},
-        {{a, "--children", "2", "--amount", "1"}, "Usage: vexal-cli breed PARENT..."},
+        {{a, "--children", "2", "--amount", "1"},
+         "vexal-cli: breed needs --seed S\nUsage: vexal-cli breed PARENT..."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -98,8 +98,8 @@ TEST_F(FilledLibraryCliTest, AddReportsEachFileAndAddingAgainSkipsThemAll) {
     const LibraryRun first = Library({"add", QString::fromStdString(Path("files"))});
     EXPECT_EQ(first.exitCode, 1);
     EXPECT_EQ(first.out, "added\t" + bank + "\t3 patches, 3 new\n" + "added\t" + single +
-                             "\t1 patches, 0 new\n" + "damaged\t" + damaged +
-                             "\t1 damaged packets, 1 patches not whole; 1 whole patches added, "
+                             "\t1 patch, 0 new\n" + "damaged\t" + damaged +
+                             "\t1 damaged packet, 1 patch not whole; 1 whole patch added, "
                              "1 new\n" +
                              "skipped\t" + notes + "\tno D50 data\n" +
                              "2 files added, 1 skipped, 1 damaged or unreadable\n");
@@ -116,20 +116,22 @@ TEST_F(FilledLibraryCliTest, AddReportsEachFileAndAddingAgainSkipsThemAll) {
 
 TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
     ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    // Each row ends with where the sound lives first, in the words list and diff take.
+    const std::string warm = "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\t" + bank + ":11\n";
+    const std::string dark = "2\tDARK PAD\tUPPER\tLOWER\tpad\t1\t" + bank + ":12\n";
+    const std::string brass = "3\tBRASS\tUPPER\tLOWER\tbrass\t1\t" + bank + ":13\n";
     struct Case {
         QStringList arguments;
         std::string out;
     };
     const Case cases[] = {
-        {{"search", "pad"},
-         "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n2\tDARK PAD\tUPPER\tLOWER\tpad\t1\n"},
-        {{"search", "PAD", "--limit", "1"}, "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n"},
-        {{"search", "", "--category", "brass"}, "3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
+        {{"search", "pad"}, warm + dark},
+        {{"search", "PAD", "--limit", "1"}, warm},
+        {{"search", "", "--category", "brass"}, brass},
         {{"search", "nothing"}, ""},
-        {{"search", "category:brass"}, "3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
-        {{"search", "pad source:b.p50"}, "1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n"},
-        {{"similar", "1", "--limit", "2"},
-         "2\tDARK PAD\tUPPER\tLOWER\tpad\t1\n3\tBRASS\tUPPER\tLOWER\tbrass\t1\n"},
+        {{"search", "category:brass"}, brass},
+        {{"search", "pad source:b.p50"}, warm},
+        {{"similar", "1", "--limit", "2"}, dark + brass},
     };
     for (const Case& c : cases) {
         const LibraryRun r = Library(c.arguments);
@@ -140,8 +142,7 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
     // The one parameter between the pads, then their names.
     const LibraryRun variants = Library({"variants"});
     EXPECT_EQ(variants.exitCode, 0);
-    EXPECT_THAT(variants.out, StartsWith("1\tWARM PAD\tUPPER\tLOWER\tpad\t2\n  2\tDARK "
-                                         "PAD\tUPPER\tLOWER\tpad\t1\n    /P/U/Partial 1/"));
+    EXPECT_THAT(variants.out, StartsWith(warm + "  " + dark + "    /P/U/Partial 1/"));
     EXPECT_THAT(variants.out, EndsWith("\n    /P/Common/Name: WARM PAD -> DARK PAD\n"));
     EXPECT_EQ(std::count(variants.out.begin(), variants.out.end(), '\n'), 4);
     const LibraryRun bad = Library({"search", "pad structure:9"});
@@ -187,7 +188,7 @@ TEST_F(LibraryCliTest, ATextAfterADoubleDashIsNeverTakenForAnOption) {
     ASSERT_EQ(Library({"add", "--", QString::fromStdString(Path("files"))}).exitCode, 0);
     const LibraryRun r = Library({"search", "--limit", "5", "--", "--HIT"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "1\t--HIT\tUPPER\tLOWER\t\t1\n");
+    EXPECT_EQ(r.out, "1\t--HIT\tUPPER\tLOWER\t\t1\t" + Path("files/hit.p50") + "#1\n");
 }
 
 TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {

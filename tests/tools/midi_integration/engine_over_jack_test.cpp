@@ -211,7 +211,7 @@ TEST_F(EngineOverJack, NotesFromTheInstrumentReachCaptureAndRemoteTargets) {
     engine->SetCaptureTarget(kCapture);
     engine->SetRemoteTarget(kRemote);
     // Default keys: toggle 96 (C7), next patch 95 (B6).
-    ASSERT_EQ(simulator->Command("raw F8"), "ok raw 1 bytes"); // clock: ignored
+    ASSERT_EQ(simulator->Command("raw F8"), "ok raw 1 byte"); // clock: ignored
     ASSERT_EQ(simulator->Command("note 96 100"), "ok note 96 100");
     ASSERT_EQ(simulator->Command("note 95 100"), "ok note 95 100");
     ASSERT_TRUE(poster.WaitFor(kRemote, WM_REMOTE_COMMAND, 2, 10s));

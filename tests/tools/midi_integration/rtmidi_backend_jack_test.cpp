@@ -79,8 +79,8 @@ TEST_F(RtMidiBackendOverJack, DeliversWholeMessagesWithoutClockOrActiveSensing) 
         100ms); // JACK hands it over within a period or two: before the start
     ASSERT_TRUE(backend.StartInput());
 
-    ASSERT_EQ(simulator->Command("raw F8"), "ok raw 1 bytes");
-    ASSERT_EQ(simulator->Command("raw FE"), "ok raw 1 bytes");
+    ASSERT_EQ(simulator->Command("raw F8"), "ok raw 1 byte");
+    ASSERT_EQ(simulator->Command("raw FE"), "ok raw 1 byte");
     ASSERT_EQ(simulator->Command("note 60 100"), "ok note 60 100");
     // A 266-byte packet arrives as one message, F0 to F7.
     Bytes packet(266);
