@@ -24,6 +24,16 @@ template <typename T> std::vector<T> Distinct(std::vector<T> values) {
     return values;
 }
 
+bool SeveralTypes(const std::vector<ReverbMove>& moves) {
+    return std::any_of(moves.begin(), moves.end(),
+                       [&](const ReverbMove& move) { return move.stored != moves.front().stored; });
+}
+
+bool SeveralSlots(const std::vector<ReverbMove>& moves) {
+    return std::any_of(moves.begin(), moves.end(),
+                       [&](const ReverbMove& move) { return move.slot != moves.front().slot; });
+}
+
 } // namespace
 
 std::array<std::uint8_t, kReverbSize> FactoryReverbPart() {
@@ -42,6 +52,14 @@ ReverbNames ReverbNamesOutsideAnyBank() {
 
 int StoredReverbType(const PatchRecord& record) {
     return StoredValue(record.data[kReverbTypeByte]);
+}
+
+std::vector<std::pair<int, PatchRecord>> PatchesAt(const PatchBank& bank, std::span<const int> at) {
+    std::vector<std::pair<int, PatchRecord>> patches;
+    for (const int slot : at)
+        if (slot >= 0 && slot < kBankSlots && slot < bank.Count())
+            patches.emplace_back(slot, bank.At(slot));
+    return patches;
 }
 
 std::vector<ReverbMove> ReverbChangesOnMove(ReverbPart from, ReverbPart to,
@@ -78,14 +96,34 @@ std::string ReverbUseText(const std::vector<ReverbMove>& moves) {
 std::string ReverbMoveWarning(const std::vector<ReverbMove>& moves, const std::string& where) {
     if (moves.empty())
         return {};
-    const bool severalTypes = std::any_of(moves.begin(), moves.end(), [&](const ReverbMove& move) {
-        return move.stored != moves.front().stored;
-    });
-    const bool severalSlots = std::any_of(moves.begin(), moves.end(), [&](const ReverbMove& move) {
-        return move.slot != moves.front().slot;
-    });
     return ReverbUseText(moves) +
-           (severalTypes ? ", whose programs are not the same in both banks: "
-                         : ", whose program is not the same in both banks: ") +
-           (severalSlots ? "they" : "it") + " will sound different " + where + ".";
+           (SeveralTypes(moves) ? ", whose programs are not the same in both banks: "
+                                : ", whose program is not the same in both banks: ") +
+           (SeveralSlots(moves) ? "they" : "it") + " will sound different " + where + ".";
+}
+
+std::vector<ReverbMove> BankReverbUses(const std::vector<std::pair<int, PatchRecord>>& moved) {
+    std::vector<ReverbMove> uses;
+    for (const auto& [slot, record] : moved) {
+        const int stored = StoredReverbType(record);
+        if (!record.empty && IsBankReverb(stored))
+            uses.push_back({slot, stored});
+    }
+    return uses;
+}
+
+std::string ReverbWarningOnMove(const ReverbSource& source, ReverbPart to,
+                                const std::vector<std::pair<int, PatchRecord>>& moved,
+                                const std::string& where) {
+    if (source.part)
+        return ReverbMoveWarning(ReverbChangesOnMove(*source.part, to, moved), where);
+    const std::vector<ReverbMove> uses = BankReverbUses(moved);
+    if (uses.empty())
+        return {};
+    const bool severalTypes = SeveralTypes(uses);
+    return ReverbUseText(uses) + (severalTypes ? ", whose programs " : ", whose program ") +
+           source.lacking + ": " + (SeveralSlots(uses) ? "they" : "it") +
+           (severalTypes ? " will play the programs of those types "
+                         : " will play the program of that type ") +
+           where + ".";
 }
