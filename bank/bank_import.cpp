@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -76,6 +77,12 @@ Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QStri
     if (imported.factoryReverb) {
         notes.append(QStringLiteral(
             "The file holds no complete reverb part; the bank has the factory one."));
+    }
+    const std::string reverbWarning = ReverbWarningOnMove(
+        ReverbSourceOf(contents, QFileInfo(path).fileName().toStdString()), imported.bank.reverb,
+        PatchesAt(imported.bank, imported.placedSlots), "here");
+    if (!reverbWarning.empty()) {
+        notes.append(QString::fromStdString(reverbWarning));
     }
     if (imported.leftOver > 0) {
         notes.append(QStringLiteral("%1 found no free slot and were left out.")
