@@ -109,6 +109,13 @@ TEST(BankReverbTest, OnlyPatchesOfAProgramThatDiffersAreWarnedAbout) {
               "Patch 12 uses reverb type 17, whose program is not the same in both banks: it "
               "will sound different in OUT.d50.");
     EXPECT_EQ(ReverbMoveWarning(ReverbChangesOnMove(from, from, moved), "here"), "");
+
+    // From where no reverb part is kept, every patch of a type 17-32 plays the receiving bank's.
+    EXPECT_EQ(ReverbWarningOnMove({std::nullopt, "the library does not keep"}, to, moved, "here"),
+              "Patches 12 13 16 use reverb types 17 18 20, whose programs the library does not "
+              "keep: they will play the programs of those types here.");
+    EXPECT_EQ(ReverbWarningOnMove({from, {}}, to, moved, "here"),
+              ReverbMoveWarning(changes, "here"));
 }
 
 } // namespace
