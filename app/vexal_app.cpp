@@ -176,13 +176,16 @@ CVexalDoc* CVexalApp::OpenKeptBank(const QString& title, const PatchBank& bank) 
     return document;
 }
 
-CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record) {
+CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record, const PatchBank* bank) {
 #ifdef VEXAL_EDITOR_AVAILABLE
     CEditD50Doc* document = OpenPatch();
     if (!document) {
         return nullptr;
     }
     document->SetPatch(record.data.data());
+    if (bank) {
+        document->SetBankReverb(bank->reverb);
+    }
     if (record.empty) {
         return document;
     }
@@ -193,6 +196,7 @@ CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record) {
     return document;
 #else
     static_cast<void>(record);
+    static_cast<void>(bank);
     return nullptr;
 #endif
 }

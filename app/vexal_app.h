@@ -62,7 +62,8 @@ public:
     CVexalDoc* OpenBank(const QString& path = QString()) override;
     CEditD50Doc* OpenPatch(const QString& path = QString()) override;
     // nullptr while no patch kind is registered.
-    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) override;
+    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record,
+                                     const PatchBank* bank = nullptr) override;
     CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) override;
     // The framework's open step (command line and the open command of a second start): the
     // kind by extension, else the first kind; a document already open from that path, modified

@@ -5,8 +5,10 @@
 #include "exchange/command_refresh.h"
 #include "exchange/drag_runner.h"
 #include "exchange/exchange_mime.h"
+#include "framework/app_messages.h"
 #include "framework/document.h"
 #include "framework/document_view.h"
+#include "model/exchange_reverb.h"
 #include "model/patch_bank.h"
 #include "model/patch_exchange.h"
 #include "resources/resource_ids.h"
@@ -19,11 +21,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -220,7 +224,8 @@ void BankDragController::PasteBankData(const QMimeData* data) {
 
 void BankDragController::PasteAt(int row, const QMimeData* data, const QString& stepText,
                                  BankEditCommand::Side before) {
-    const std::vector<PatchRecord> patches = exchange::BankPatches(exchange::FromMimeData(data));
+    const exchange::Blocks blocks = exchange::FromMimeData(data);
+    const std::vector<PatchRecord> patches = exchange::BankPatches(blocks);
     if (patches.empty()) {
         return;
     }
@@ -231,7 +236,14 @@ void BankDragController::PasteAt(int row, const QMimeData* data, const QString& 
     for (std::size_t j = 0; j < patches.size(); ++j) {
         landed.push_back(row + static_cast<int>(j));
     }
+    const std::string warning = exchange::LandingReverbWarning(blocks, edited, landed);
     Record(stepText, std::move(before), {std::move(edited.records), std::move(landed)}, {});
+    if (!warning.empty()) {
+        // Once the drop has returned: a box inside a drop event would hold up the drag's source.
+        QTimer::singleShot(0, this, [this, text = QString::fromStdString(warning)] {
+            AppMessages::Warning(m_list.window(), text);
+        });
+    }
 }
 
 std::vector<int> BankDragController::RowsAfterRemoval(int first, int count) {

@@ -24,6 +24,9 @@
 // the insertion in the target, the removal in the source). Rows taken out for a move and put
 // back because the drag ended otherwise leave no step. Undo and redo select the rows of their
 // side, the first one focused, so the D50 plays it.
+//
+// A paste or drop whose patches use a reverb type 17-32 that plays another program here than in
+// the bank they came from (the data carries that bank's reverb part) says so, once, naming them.
 
 #include "bank/bank_edit_command.h"
 

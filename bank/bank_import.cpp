@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -83,6 +84,12 @@ Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QStri
                                     "patches keep their slots, the later ones' fill the free "
                                     "slots.")
                          .arg(imported.memoryDumps));
+    }
+    const std::string reverbWarning = ReverbWarningOnMove(
+        ReverbSourceOf(contents, QFileInfo(path).fileName().toStdString()), imported.bank.reverb,
+        PatchesAt(imported.bank, imported.placedSlots), "here");
+    if (!reverbWarning.empty()) {
+        notes.append(QString::fromStdString(reverbWarning));
     }
     if (imported.leftOver > 0) {
         notes.append(QStringLiteral("%1 found no free slot and were left out.")

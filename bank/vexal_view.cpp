@@ -216,7 +216,7 @@ void CVexalView::OnActivateView(bool activate) {
 
 void CVexalView::OpenRow(int row) {
     if (row >= 0 && row < GetDocument().Bank().Count()) {
-        m_services.opener.OpenPatchFromRecord(GetDocument().Bank().At(row));
+        m_services.opener.OpenPatchFromRecord(GetDocument().Bank().At(row), &GetDocument().Bank());
     }
 }
 

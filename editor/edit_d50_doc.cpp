@@ -1,5 +1,7 @@
 #include "editor/edit_d50_doc.h"
 
+#include "model/bank_reverb.h"
+
 #include "codec/dt1_codec.h"
 #include "editor/param_step_text.h"
 #include "editor/patch_edit_command.h"
@@ -21,7 +23,8 @@ const QString kPatchExtension = QStringLiteral("p50");
 
 } // namespace
 
-CEditD50Doc::CEditD50Doc(EditBufferWriter& editBuffer) : m_editBuffer(editBuffer) {
+CEditD50Doc::CEditD50Doc(EditBufferWriter& editBuffer)
+    : m_editBuffer(editBuffer), m_reverbNames(ReverbNamesOutsideAnyBank()) {
     OnCommand(cmd::kPatchSave, [this] { DoFileSave(); });
     OnCommand(cmd::kPatchSaveAs, [this] { DoSave(QString()); });
     // While comparing the window plays the saved patch: nothing may change the edited one.
@@ -122,6 +125,11 @@ void CEditD50Doc::SetPatch(const std::uint8_t* bytes) {
     std::copy(bytes, bytes + m_bytes.size(), m_bytes.begin());
     m_savedBytes = m_bytes;
     emit PatchChanged(PatchChange::WholePatch());
+}
+
+void CEditD50Doc::SetBankReverb(ReverbPart reverb) {
+    m_reverbNames = ReverbNamesOf(reverb);
+    emit PatchChanged(PatchChange::Bytes(static_cast<int>(kPatchCommon) + 30, 1));
 }
 
 void CEditD50Doc::SendToEditBuffer() const {

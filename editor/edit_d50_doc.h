@@ -15,6 +15,7 @@
 #include "editor/patch_change.h"
 #include "framework/document.h"
 #include "model/patch_record.h"
+#include "model/reverb_names.h"
 
 #include <QObject>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     // The patch the document starts from (a bank slot opened in a window): no step, the
     // modified flag and the EditBuffer left alone; Compare compares with it.
     void SetPatch(const std::uint8_t* bytes);
+    // The reverb part of the bank the patch was opened from: the tree names the reverb types
+    // 17-32 as that bank plays them. Until then, as a new bank would (ReverbNamesOutsideAnyBank).
+    void SetBankReverb(ReverbPart reverb);
+    const ReverbNames& Reverbs() const { return m_reverbNames; }
 
     // text in the D50's name code, one byte per character, cut or padded to length.
     static void EncodeText(const QString& text, int length, std::uint8_t* out);
@@ -91,4 +96,5 @@ private:
     PatchBytes m_bytes{};
     PatchBytes m_savedBytes{};
     bool m_comparing = false;
+    ReverbNames m_reverbNames;
 };

@@ -172,6 +172,7 @@ bool CEditD50View::RefreshLeaf(int index) {
         return false;
     }
     const CEditD50Doc& document = GetDocument();
+    m_catalogue.SetReverbNames(document.Reverbs());
     leaf->setText(0,
                   QString::fromStdString(m_catalogue.FormatLabel(index, document.Bytes().data())));
     return true;

@@ -39,6 +39,7 @@ std::unique_ptr<QMimeData> ToMimeData(const Blocks& blocks) {
     Offer(*data, kBankPatchDataFormat, blocks.bankPatchData);
     Offer(*data, kEditClassFormat, blocks.editClass);
     Offer(*data, kEditDataFormat, blocks.editData);
+    Offer(*data, kBankReverbFormat, blocks.bankReverb);
     return data;
 }
 
@@ -51,6 +52,7 @@ Blocks FromMimeData(const QMimeData* data) {
     blocks.bankPatchData = Offered(*data, kBankPatchDataFormat);
     blocks.editClass = Offered(*data, kEditClassFormat);
     blocks.editData = Offered(*data, kEditDataFormat);
+    blocks.bankReverb = Offered(*data, kBankReverbFormat);
     return blocks;
 }
 

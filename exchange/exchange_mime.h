@@ -1,7 +1,7 @@
 #pragma once
-// The exchange blocks in and out of a QMimeData, under the four format names exactly as they
-// stand, for the clipboard and for drags alike; two copies of Vexal, or Vexal and any program
-// that offers the same formats, see the same bytes.
+// The exchange blocks in and out of a QMimeData, under the format names exactly as they stand,
+// for the clipboard and for drags alike; two copies of Vexal, or Vexal and any program that
+// offers the same formats, see the same bytes.
 
 #include "model/patch_exchange.h"
 

@@ -40,24 +40,33 @@ std::optional<int> Number(std::string_view text) {
     return value;
 }
 
-// The stored index of the choice named text in row, or none.
-std::optional<int> ChoiceNamed(int row, std::string_view text) {
+// The stored indexes of the choices named text in row, today or by a text this program showed
+// before; none when no choice has that name. Several choices may share one ("Slap Back").
+std::vector<int> ChoicesNamed(int row, std::string_view text) {
     const ParamDescriptor& descriptor = Catalogue()[row];
     const std::string wanted = Folded(text);
-    for (int i = 0; i < descriptor.ChoiceCount(); ++i)
-        if (Folded(descriptor.choices[i]) == wanted)
-            return i;
-    return std::nullopt;
+    std::vector<int> found;
+    for (int i = 0; i < descriptor.ChoiceCount(); ++i) {
+        const char* former = descriptor.FormerChoiceText(i);
+        if (Folded(descriptor.choices[i]) == wanted ||
+            (former != nullptr && Folded(former) == wanted))
+            found.push_back(i);
+    }
+    return found;
 }
 
-// A number 1..count or a choice's name, as 1..count.
-std::optional<int> NumberOrName(int row, std::string_view text) {
+// A number 1..count or a choice's name, as 1..count: every choice of that name.
+std::vector<int> NumbersOrName(int row, std::string_view text) {
     const int count = Catalogue()[row].ChoiceCount();
-    if (const std::optional<int> number = Number(text))
-        return *number >= 1 && *number <= count ? number : std::nullopt;
-    if (const std::optional<int> index = ChoiceNamed(row, text))
-        return *index + 1;
-    return std::nullopt;
+    if (const std::optional<int> number = Number(text)) {
+        if (*number >= 1 && *number <= count)
+            return {*number};
+        return {};
+    }
+    std::vector<int> numbers = ChoicesNamed(row, text);
+    for (int& number : numbers)
+        ++number;
+    return numbers;
 }
 
 std::string KeyModeList() {
@@ -80,29 +89,32 @@ std::string RangeText(const char* key, int row, const char* example) {
 // The filter for key:value, or the sentence that says what is wrong.
 std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch& parsed) {
     const std::string name = Folded(key);
-    const auto trait = [&](TraitKind kind, std::optional<int> number, std::string problem) {
-        if (!number)
+    const auto trait = [&](TraitKind kind, const std::vector<int>& numbers, std::string problem) {
+        if (numbers.empty())
             return problem;
-        parsed.filters.push_back({FilterKey::Trait, kind, *number, {}});
+        SearchFilter filter{FilterKey::Trait, kind, numbers.front(), {}, {}};
+        filter.alsoNumbers.assign(numbers.begin() + 1, numbers.end());
+        parsed.filters.push_back(std::move(filter));
         return std::string();
     };
     if (name == "structure") {
         const ParamDescriptor& row = Catalogue()[kStructureRow];
-        std::optional<int> number = Number(value);
-        if (number && (*number < row.low || *number > row.high))
-            number.reset();
-        return trait(TraitKind::Structure, number,
+        std::vector<int> numbers;
+        if (const std::optional<int> number = Number(value);
+            number && *number >= row.low && *number <= row.high)
+            numbers.push_back(*number);
+        return trait(TraitKind::Structure, numbers,
                      "structure takes " + std::to_string(row.low) + " to " +
                          std::to_string(row.high));
     }
     if (name == "wave")
-        return trait(TraitKind::Wave, NumberOrName(kWaveRow, value),
+        return trait(TraitKind::Wave, NumbersOrName(kWaveRow, value),
                      RangeText("wave", kWaveRow, Catalogue()[kWaveRow].choices[15]));
     if (name == "reverb")
-        return trait(TraitKind::Reverb, NumberOrName(kReverbRow, value),
+        return trait(TraitKind::Reverb, NumbersOrName(kReverbRow, value),
                      RangeText("reverb", kReverbRow, Catalogue()[kReverbRow].choices[0]));
     if (name == "keymode")
-        return trait(TraitKind::KeyMode, ChoiceNamed(kKeyModeRow, value),
+        return trait(TraitKind::KeyMode, ChoicesNamed(kKeyModeRow, value),
                      "keymode takes " + KeyModeList());
     const struct {
         const char* name;
@@ -117,7 +129,7 @@ std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch
         if (value.empty())
             return std::string(text.name) + " needs a value, as in " + text.name + ":" +
                    (text.key == FilterKey::Category ? "pad" : "SLOW");
-        parsed.filters.push_back({text.key, TraitKind::Structure, 0, std::string(value)});
+        parsed.filters.push_back({text.key, TraitKind::Structure, 0, std::string(value), {}});
         return {};
     }
     return "Unknown filter \"" + std::string(key) + "\": use " + kKeyList;

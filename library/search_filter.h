@@ -26,6 +26,9 @@ struct SearchFilter {
     TraitKind trait = TraitKind::Structure;
     std::int64_t number = 0;
     std::string text{};
+    // Further trait numbers any of which matches as number does: a name that several choices
+    // share finds all of them (the D50's three "Slap Back" reverbs).
+    std::vector<std::int64_t> alsoNumbers{};
 
     bool operator==(const SearchFilter&) const = default;
 };

@@ -48,14 +48,27 @@ private:
     bool m_began;
 };
 
-// Key modes and reverb types are one a sound: two of them ask for nothing.
+// The trait numbers a filter takes, any one of which matches.
+std::vector<std::int64_t> TraitNumbers(const SearchFilter& filter) {
+    std::vector<std::int64_t> numbers{filter.number};
+    numbers.insert(numbers.end(), filter.alsoNumbers.begin(), filter.alsoNumbers.end());
+    return numbers;
+}
+
+// Key modes and reverb types are one a sound: two of them that share no number ask for nothing.
 bool Contradicts(const std::vector<SearchFilter>& filters) {
     for (const SearchFilter& a : filters)
-        for (const SearchFilter& b : filters)
-            if (a.key == FilterKey::Trait && b.key == FilterKey::Trait && a.trait == b.trait &&
-                (a.trait == TraitKind::KeyMode || a.trait == TraitKind::Reverb) &&
-                a.number != b.number)
+        for (const SearchFilter& b : filters) {
+            if (a.key != FilterKey::Trait || b.key != FilterKey::Trait || a.trait != b.trait ||
+                (a.trait != TraitKind::KeyMode && a.trait != TraitKind::Reverb))
+                continue;
+            const std::vector<std::int64_t> numbersA = TraitNumbers(a);
+            const std::vector<std::int64_t> numbersB = TraitNumbers(b);
+            if (std::none_of(numbersA.begin(), numbersA.end(), [&](std::int64_t number) {
+                    return std::find(numbersB.begin(), numbersB.end(), number) != numbersB.end();
+                }))
                 return true;
+        }
     return false;
 }
 
@@ -66,7 +79,7 @@ public:
         : m_connection(connection), m_ranks(ranks), m_query(query), m_bounds(bounds),
           m_filters(query.filters) {
         if (!query.category.empty())
-            m_filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category});
+            m_filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category, {}});
     }
 
     std::vector<SoundRow> Run() {
@@ -359,12 +372,15 @@ private:
         std::string& sql = statement.sql;
         for (const SearchFilter& filter : filters) {
             switch (filter.key) {
-            case FilterKey::Trait:
+            case FilterKey::Trait: {
+                std::string values;
+                for (const std::int64_t number : TraitNumbers(filter))
+                    values += (values.empty() ? "" : ", ") + statement.Number(number);
                 sql += " AND EXISTS (SELECT 1 FROM sound_traits WHERE kind = " +
                        statement.Number(static_cast<std::int64_t>(filter.trait)) +
-                       " AND value = " + statement.Number(filter.number) + " AND sound_id = " + id +
-                       ")";
+                       " AND value IN (" + values + ") AND sound_id = " + id + ")";
                 break;
+            }
             case FilterKey::Category:
                 sql += " AND s.category = " + statement.Text(filter.text) + " COLLATE NOCASE";
                 break;
@@ -436,15 +452,17 @@ private:
         // Without a text, the rarest trait filter drives: its index entries come in sound
         // order, so the first page is read without collecting every match. The other traits
         // are looked up for each row found; a subquery of a common trait would collect tens of
-        // thousands of ids before the first row.
+        // thousands of ids before the first row. A filter of several numbers cannot drive: the
+        // entries of each number come in sound order, but not all of them together.
+        const auto canDrive = [](const SearchFilter& f) {
+            return f.key == FilterKey::Trait && f.alsoNumbers.empty();
+        };
         auto driver = filters.end();
         if (text.empty()) {
             std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
-            const bool several = std::count_if(filters.begin(), filters.end(), [](const auto& f) {
-                                     return f.key == FilterKey::Trait;
-                                 }) > 1;
+            const bool several = std::count_if(filters.begin(), filters.end(), canDrive) > 1;
             for (auto it = filters.begin(); it != filters.end(); ++it) {
-                if (it->key != FilterKey::Trait)
+                if (!canDrive(*it))
                     continue;
                 const std::int64_t count = several ? TraitCount(*it) : 0;
                 if (count < fewest) {

@@ -18,5 +18,11 @@ exchange::Blocks SoundBlocks(Library& library, std::span<const std::int64_t> ids
     }
     std::vector<int> rows(carried.records.size());
     std::iota(rows.begin(), rows.end(), 0);
-    return exchange::MakeBankBlocks(carried, rows);
+    exchange::Blocks blocks = exchange::MakeBankBlocks(carried, rows);
+    // The library keeps no reverb parts: where the sounds land, a type 17-32 plays whatever
+    // program that bank carries.
+    if (blocks.bankReverb) {
+        blocks.bankReverb->clear();
+    }
+    return blocks;
 }

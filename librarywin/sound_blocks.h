@@ -1,6 +1,7 @@
 #pragma once
 // Library sounds in the bank exchange formats, so a paste or a drop into a bank window takes
-// them exactly as it takes patches copied from another bank.
+// them exactly as it takes patches copied from another bank, but for the reverb part, which they
+// carry none of.
 
 #include "model/patch_exchange.h"
 

@@ -26,6 +26,10 @@ private:
     std::size_t m_next = 0;
 };
 
+void CopyReverb(const d50::Contents& contents, std::array<std::uint8_t, kReverbSize>& to) {
+    std::copy_n(contents.internal.begin() + d50::kReverbStart, kReverbSize, to.begin());
+}
+
 } // namespace
 
 PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, TakenSlots& taken) {
@@ -42,6 +46,7 @@ PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, Tak
         }
         bank.At(slot).Load(contents.Slot(slot).data());
         taken[at] = true;
+        placed.placedSlots.push_back(slot);
         ++placed.patches;
     }
     // Later dumps of the memory fill the slots the first left free, its incomplete ones
@@ -69,6 +74,7 @@ PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, Tak
     const auto place = [&](const std::uint8_t* bytes) {
         if (const std::optional<int> slot = free.Next()) {
             bank.At(*slot).Load(bytes);
+            placed.placedSlots.push_back(*slot);
             ++placed.patches;
         } else {
             ++placed.leftOver;
@@ -103,8 +109,17 @@ bool PlaceReverb(const d50::Contents& contents, PatchBank& bank) {
     if (!contents.reverbComplete) {
         return false;
     }
-    std::copy_n(contents.internal.begin() + d50::kReverbStart, kReverbSize, bank.reverb.begin());
+    CopyReverb(contents, bank.reverb);
     return true;
+}
+
+ReverbSource ReverbSourceOf(const d50::Contents& contents, const std::string& file) {
+    ReverbSource source{std::nullopt, file + " does not hold"};
+    if (contents.reverbComplete) {
+        source.part.emplace();
+        CopyReverb(contents, *source.part);
+    }
+    return source;
 }
 
 ImportedBank ImportBank(const d50::Contents& contents) {
@@ -113,6 +128,7 @@ ImportedBank ImportBank(const d50::Contents& contents) {
     TakenSlots taken{};
     PlacedContents placed = PlaceContents(contents, imported.bank, taken);
     imported.patches = placed.patches;
+    imported.placedSlots = std::move(placed.placedSlots);
     imported.damagedSlots = std::move(placed.damagedSlots);
     imported.leftOver = placed.leftOver;
     imported.memoryDumps = static_cast<int>(contents.internalDumps);

@@ -6,9 +6,11 @@
 // empty, so the patches after it keep their places.
 
 #include "codec/d50_reader.h"
+#include "model/bank_reverb.h"
 #include "model/patch_bank.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 // Slots an import has filled or keeps empty for a patch that did not arrive whole.
@@ -17,6 +19,7 @@ using TakenSlots = std::array<bool, kBankSlots>;
 // What placing one file's contents did.
 struct PlacedContents {
     int patches = 0;               // whole patches placed
+    std::vector<int> placedSlots;  // where they were placed
     std::vector<int> damagedSlots; // slots left empty because their patch did not arrive whole
     int leftOver = 0;              // whole patches for which no slot was free
 };
@@ -28,9 +31,14 @@ PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, Tak
 // Puts the reverb part of contents into bank when it arrived whole; says whether it did.
 bool PlaceReverb(const d50::Contents& contents, PatchBank& bank);
 
+// The file as the source of the patches placed from it (ReverbWarningOnMove): its reverb part
+// when it arrived whole, else none, "FILE does not hold".
+ReverbSource ReverbSourceOf(const d50::Contents& contents, const std::string& file);
+
 struct ImportedBank {
     PatchBank bank;
     int patches = 0;               // whole patches placed
+    std::vector<int> placedSlots;  // where they were placed
     bool factoryReverb = false;    // the file's reverb part was missing or incomplete
     std::vector<int> damagedSlots; // slots left empty because their patch did not arrive whole
     int leftOver = 0;              // patches for which no slot was free

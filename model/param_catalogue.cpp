@@ -30,7 +30,7 @@ const char* const kWaves[] = {
     "Chink",
     "Agogo",
     "Triangle",
-    "Bell's",
+    "Bells",
     "Nail File",
     "Pick",
     "Low Piano",
@@ -78,7 +78,7 @@ const char* const kWaves[] = {
     "Electric Bass (Loop 3)",
     "Electric Guitar (Loop)",
     "Cello (Loop)",
-    "Violine (Loop)",
+    "Violin (Loop)",
     "Reed (Loop)",
     "Sax (Loop 1)",
     "Sax (Loop 2)",
@@ -123,8 +123,7 @@ const char* const kWaves[] = {
 const char* const kLfoSelect[] = {"+1", "-1", "+2", "-2", "+3", "-3", "#"};
 const char* const kEndLevel[] = {"0", "100", "#"};
 
-// "Triange" (sic) is the label text as users know it; the wave number list spells "Triangle".
-const char* const kLfoWaveForm[] = {"Triange", "Sawtooth", "Square", "Random", "#"};
+const char* const kLfoWaveForm[] = {"Triangle", "Sawtooth", "Square", "Random", "#"};
 const char* const kSyncWithKey[] = {"Off", "On", "Key", "#"};
 const char* const kSync[] = {"Off", "On", "#"};
 const char* const kLowEqFrequency[] = {"63",  "75",  "88",  "105", "125", "150",
@@ -141,7 +140,8 @@ const char* const kPartialMute[] = {"All", "Partial 2", "Partial 1", "None", "#"
 const char* const kKeyMode[] = {"Whole",  "Dual",     "Split",    "Separate",   "Whole-S",
                                 "Dual-S", "Split-US", "Split-LS", "Separate-S", "#"};
 const char* const kToneAssign[] = {"U", "L", "UL", "#"};
-// The D50 has three "Slap Back" reverbs (27, 28 and 29), each a type of its own.
+// The D50 has three "Slap Back" reverbs (stored 27, 28 and 29), each a type of its own. Types
+// 17-32 (stored 16-31) are named as the factory bank's programs (see ReverbNames).
 const char* const kReverbType[] = {"Small Hall",
                                    "Medium Hall",
                                    "Large Hall",
@@ -152,23 +152,23 @@ const char* const kReverbType[] = {"Small Hall",
                                    "Medium Room",
                                    "Medium Large Room",
                                    "Large Room",
-                                   "Single Delay (100ms)",
-                                   "Cross Delay (160ms)",
-                                   "Cross Delay (200ms)",
-                                   "Cross Delay (132-264ms)",
-                                   "Short Gate",
-                                   "Long Gate",
+                                   "Single Delay (102ms)",
+                                   "Cross Delay (180ms)",
+                                   "Cross Delay (224ms)",
+                                   "Cross Delay (148-296ms)",
+                                   "Short Gate (200ms)",
+                                   "Long Gate (480ms)",
                                    "Bright Hall",
                                    "Large Cave",
                                    "Steel Pan",
-                                   "Delay (210ms)",
-                                   "Delay (300ms)",
-                                   "Cross Delay (140ms)",
-                                   "Cross Delay (225ms)",
-                                   "Cross Delay (224-122ms)",
+                                   "Delay (248ms)",
+                                   "Delay (338ms)",
+                                   "Cross Delay (157ms)",
+                                   "Cross Delay (252ms)",
+                                   "Cross Delay (274-137ms)",
                                    "Gate Reverb",
-                                   "Reverse Gate (Short)",
-                                   "Reverse Gate (Long)",
+                                   "Reverse Gate (360ms)",
+                                   "Reverse Gate (480ms)",
                                    "Slap Back",
                                    "Slap Back",
                                    "Slap Back",
@@ -197,6 +197,32 @@ const char* const kTransmitChannel[] = {"Basic Channel",
 const char* const kSeparateReceiveChannel[] = {"Off", "1",  "2",  "3",  "4",  "5",
                                                "6",   "7",  "8",  "9",  "10", "11",
                                                "12",  "13", "14", "15", "16", "#"};
+
+// Texts this program showed for some choices before they were put right, so that a search a
+// user saved with one still finds what it found.
+struct FormerText {
+    const char* const* choices;
+    int stored;
+    const char* text;
+};
+const FormerText kFormerTexts[] = {
+    {kWaves, 12, "Bell's"},
+    {kWaves, 60, "Violine (Loop)"},
+    {kLfoWaveForm, 0, "Triange"},
+    {kReverbType, 10, "Single Delay (100ms)"},
+    {kReverbType, 11, "Cross Delay (160ms)"},
+    {kReverbType, 12, "Cross Delay (200ms)"},
+    {kReverbType, 13, "Cross Delay (132-264ms)"},
+    {kReverbType, 14, "Short Gate"},
+    {kReverbType, 15, "Long Gate"},
+    {kReverbType, 19, "Delay (210ms)"},
+    {kReverbType, 20, "Delay (300ms)"},
+    {kReverbType, 21, "Cross Delay (140ms)"},
+    {kReverbType, 22, "Cross Delay (225ms)"},
+    {kReverbType, 23, "Cross Delay (224-122ms)"},
+    {kReverbType, 25, "Reverse Gate (Short)"},
+    {kReverbType, 26, "Reverse Gate (Long)"},
+};
 
 struct TemplateRow {
     int position; // within the 64-byte block
@@ -387,6 +413,15 @@ int ParamDescriptor::ChoiceCount() const {
     return count;
 }
 
+const char* ParamDescriptor::FormerChoiceText(int stored) const {
+    if (kind != ParamKind::Choice)
+        return nullptr;
+    for (const FormerText& former : kFormerTexts)
+        if (former.choices == choices && former.stored == stored)
+            return former.text;
+    return nullptr;
+}
+
 ParamCatalogue::ParamCatalogue() {
     // m_rows start out as None rows: kind 0, range 0..0, no name, no choices, no item.
     Apply(m_rows, kUpperPartial1, kPartialTemplate);
@@ -443,6 +478,8 @@ std::string ParamCatalogue::FormatValue(int index, const std::uint8_t* patch) co
     case ParamKind::Note:
         return NoteName::FromNumber(stored + row.low);
     case ParamKind::Choice:
+        if (row.choices == kReverbType && m_reverbNames && !m_reverbNames->FactoryNameHolds(stored))
+            return BankOwnReverbText(stored);
         return row.choices[stored];
     case ParamKind::BiasPoint: {
         // Stored 0..63 biases below the point, 64..127 above it; both halves start at A1 (33).

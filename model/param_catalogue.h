@@ -2,9 +2,11 @@
 // What each of the 448 patch bytes means to the user: label, kind, range and choice texts.
 
 #include "model/patch_record.h"
+#include "model/reverb_names.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,9 @@ struct ParamDescriptor {
 
     // Number of real choices (without the end mark); 0 for other kinds.
     int ChoiceCount() const;
+    // The text an older version of this program showed for a choice it now names otherwise
+    // ("Triange" for "Triangle"); none for every other choice and kind.
+    const char* FormerChoiceText(int stored) const;
 
     // Whether a stored value (the byte read as signed) lies in the row's stored range: 0 to
     // high - low, or 0 to the last choice. Name and None rows hold any byte.
@@ -70,8 +75,14 @@ public:
     // Whether byte index of patch lies in its row's stored range (see ParamDescriptor::Holds).
     bool Holds(int index, const std::uint8_t* patch) const;
 
+    // The reverb type row then names types 17-32 as the bank they play in makes them sound:
+    // the catalogue's name where it holds, else "17: this bank's own reverb". Without it the
+    // row shows the catalogue's names alone.
+    void SetReverbNames(std::optional<ReverbNames> names) { m_reverbNames = names; }
+
 private:
     std::array<ParamDescriptor, kPatchSize> m_rows;
+    std::optional<ReverbNames> m_reverbNames;
 };
 
 // Note numbers and note names, 60 = "C4". FromNumber of a negative number gives the number and a

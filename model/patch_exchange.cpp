@@ -144,6 +144,7 @@ Blocks MakeBankBlocks(const PatchBank& bank, std::span<const int> rows) {
     }
     blocks.bankPatchCount = EncodeNumber(static_cast<std::uint32_t>(data.size() / kPatchSize));
     blocks.bankPatchData = std::move(data);
+    blocks.bankReverb = Block(bank.reverb.begin(), bank.reverb.end());
     return blocks;
 }
 

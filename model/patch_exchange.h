@@ -1,5 +1,5 @@
 #pragma once
-// The four exchange formats that carry patches between bank windows, patch windows and other
+// The exchange formats that carry patches between bank windows, patch windows and other
 // programs, over the clipboard and in drags, and the bank and tree operations built on them.
 // Standard C++ only: the Qt side (exchange/) only moves these blocks in and out of a
 // QMimeData under the format names.
@@ -10,6 +10,12 @@
 //   "Vexal_edit_data"         448 bytes      the leaves below that node in tree order: one byte
 //                                            per leaf, a name leaf as its plain text padded with
 //                                            zero bytes to its field length; zero after the last
+//   "Vexal_bank_reverb"       6016 or 0 bytes the reverb part of the bank the patches come from,
+//                                            so the bank they land in can tell which of them play
+//                                            another program of a type 17-32 there; no bytes
+//                                            where their source keeps no reverb part (the
+//                                            library). Older copies and other programs offer
+//                                            only the four formats before it.
 //
 // Reading is strict about what is missing or short and lenient about what is long: a block
 // shorter than its format, a count of 0 or a count the data does not hold is refused as a whole
@@ -34,6 +40,7 @@ inline constexpr std::string_view kBankPatchCountFormat = "Vexal_bank_patch_coun
 inline constexpr std::string_view kBankPatchDataFormat = "Vexal_bank_patch_data";
 inline constexpr std::string_view kEditClassFormat = "Vexal_edit_cls";
 inline constexpr std::string_view kEditDataFormat = "Vexal_edit_data";
+inline constexpr std::string_view kBankReverbFormat = "Vexal_bank_reverb";
 
 inline constexpr std::size_t kNumberSize = 4;
 inline constexpr std::size_t kEditDataSize = kPatchSize;
@@ -41,12 +48,13 @@ inline constexpr int kRootNodeId = 0;
 
 using Block = std::vector<std::uint8_t>;
 
-// What one data object offers in the four formats; a format it does not offer is empty.
+// What one data object offers in the formats; a format it does not offer is empty.
 struct Blocks {
     std::optional<Block> bankPatchCount;
     std::optional<Block> bankPatchData;
     std::optional<Block> editClass;
     std::optional<Block> editData;
+    std::optional<Block> bankReverb;
 };
 
 Block EncodeNumber(std::uint32_t value);
@@ -69,7 +77,7 @@ std::optional<int> EditNodeId(const Blocks& blocks);
 // Bank side. Rows are slot indexes in any order; patches travel in ascending slot order.
 
 // The bank formats for the rows, with their bytes as they stand (an empty slot travels as its
-// zero bytes); no blocks for no rows.
+// zero bytes), and the bank's reverb part; no blocks for no rows.
 Blocks MakeBankBlocks(const PatchBank& bank, std::span<const int> rows);
 // Inserts the patches at row, row + 1, ...; each uses up the first empty slot at or after its
 // own row or grows the bank.

@@ -23,8 +23,10 @@ public:
     // when the program has no patch windows.
     virtual CVexalDoc* OpenBank(const QString& path = QString()) = 0;
     virtual CEditD50Doc* OpenPatch(const QString& path = QString()) = 0;
-    // A bank slot in a new patch window, titled by its name; the D50 plays it.
-    virtual CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) = 0;
+    // A bank slot in a new patch window, titled by its name; the D50 plays it. bank: the bank it
+    // is in, whose reverb part names the reverb types 17-32 it uses; none for a patch of no bank.
+    virtual CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record,
+                                             const PatchBank* bank = nullptr) = 0;
     // A bank the library kept in a new bank window titled title; nullptr on failure (already
     // reported).
     virtual CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) = 0;

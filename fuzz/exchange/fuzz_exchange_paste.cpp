@@ -1,9 +1,11 @@
-// The four exchange blocks as another program might offer them, pasted into a bank and into a
-// patch the way the bank and patch windows do.
+// The exchange blocks as another program might offer them, pasted into a bank and into a patch
+// the way the bank and patch windows do.
 //
-// Input: a flags byte (which of the four formats are offered), the lengths of the count, node
+// Input: a flags byte (which of the five formats are offered; the reverb block is a copy of the
+// bank patch data, so it comes in every length), the lengths of the count, node
 // id and edit data blocks, an insertion row, a tree node (a byte of its section and an id),
 // then the blocks back to back; whatever is left is the bank patch data.
+#include "model/exchange_reverb.h"
 #include "model/name_code.h"
 #include "model/param_catalogue.h"
 #include "model/patch_bank.h"
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exchange::Block nodeClass = Take(at, end, classLength);
     exchange::Block edit = Take(at, end, editLength);
     exchange::Block bankData(at, end);
+    if (flags & 16)
+        blocks.bankReverb = bankData;
     if (flags & 1)
         blocks.bankPatchCount = std::move(count);
     if (flags & 2)
@@ -76,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> pasted;
     for (int j = 0; j < static_cast<int>(patches.size()); ++j)
         pasted.push_back(std::max(row, 0) + j);
+    // Data that says nothing of its reverb part warns of nothing.
+    const std::string warning = exchange::LandingReverbWarning(blocks, bank, pasted);
+    Check(exchange::ReverbSourceOf(blocks).has_value() || warning.empty());
     exchange::RemoveRows(bank, pasted);
     Check(bank.Count() >= kBankSlots);
 

@@ -94,6 +94,22 @@ TEST_F(ImportTest, OpeningSinglePatchDumpsOffersANewBankTitledAfterTheFile) {
     EXPECT_EQ(ViewOf(frame).topLevelItem(1)->text(0).left(4), QStringLiteral("12  "));
 }
 
+TEST_F(ImportTest, ASingleOfAType17To32IsSaidToPlayTheBanksProgram) {
+    PatchBank factory;
+    factory.LoadFactory();
+    PatchRecord own = factory.At(2);
+    own.data[kPatchCommon + 30] = 17; // type 18
+    const QString path =
+        WriteFile(QStringLiteral("own.syx"),
+                  SinglePatchDumps({4}) + Bytes(dt1::Packetize(own.data.data(), 448, 0, 0)));
+    ASSERT_TRUE(Start({path}));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                            "Imported 2 patches from own.syx.\nThe file holds no complete reverb "
+                            "part; the bank has the factory one.\nPatch 12 uses reverb type 18, "
+                            "whose program own.syx does not hold: it will play the program of "
+                            "that type here.")});
+}
+
 TEST_F(ImportTest, ADamagedPacketLeavesItsPatchesEmptyAndIsSaid) {
     ASSERT_TRUE(Start());
     const QString path = WriteFile(QStringLiteral("other.syx"), BankIn128BytePackets());

@@ -171,7 +171,7 @@ CVexalDoc* TestOpener::OpenKeptBank(const QString& title, const PatchBank& bank)
     return document;
 }
 
-CEditD50Doc* TestOpener::OpenPatchFromRecord(const PatchRecord& record) {
+CEditD50Doc* TestOpener::OpenPatchFromRecord(const PatchRecord& record, const PatchBank* /*bank*/) {
     patchesFromSlots.push_back(record);
     return nullptr;
 }

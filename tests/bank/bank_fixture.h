@@ -116,7 +116,8 @@ class TestOpener : public DocumentOpener {
 public:
     CVexalDoc* OpenBank(const QString& path = QString()) override;
     CEditD50Doc* OpenPatch(const QString& path = QString()) override;
-    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record) override;
+    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record,
+                                     const PatchBank* bank = nullptr) override;
     CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) override;
 
     DocumentTemplate* bankKind = nullptr;

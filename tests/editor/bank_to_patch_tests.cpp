@@ -65,6 +65,28 @@ TEST_F(BankToPatchTest, ARecordOpensAsATitledCopyThatTheD50Plays) {
     EXPECT_EQ(empty->Title(), QStringLiteral("Patch4"));
 }
 
+// Reverb types 17-32 are the bank's programs: with the built-in bank's placeholder in place of the
+// factory's, no name is known for them, and the tree says whose they are.
+TEST_F(BankToPatchTest, TheTreeNamesABanksReverbTypesAsTheBanksOwn) {
+    auto* bank = static_cast<CVexalDoc*>(App()->OpenBank());
+    ASSERT_NE(bank, nullptr);
+    const struct {
+        int stored;
+        const char* label;
+    } cases[] = {
+        {16, "Reverb Type [17: this bank's own reverb]"},
+        {29, "Reverb Type [30: this bank's own reverb]"},
+        {11, "Reverb Type [Cross Delay (180ms)]"},
+    };
+    for (const auto& c : cases) {
+        PatchRecord record = Record("Echo", 10);
+        record.data[kPatchCommon + 30] = static_cast<std::uint8_t>(c.stored);
+        auto* doc = static_cast<CEditD50Doc*>(App()->OpenPatchFromRecord(record, &bank->Bank()));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(Leaf(static_cast<CEditD50Frame*>(doc->Frame()), kPatchCommon + 30), c.label);
+    }
+}
+
 TEST_F(BankToPatchTest, EnterAndDoubleClickInTheBankListOpenTheSlot) {
     auto* bank = static_cast<CVexalDoc*>(App()->OpenBank());
     ASSERT_NE(bank, nullptr);

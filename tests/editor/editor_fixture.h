@@ -50,7 +50,10 @@ public:
     CEditD50Doc* OpenPatch(const QString& path) override {
         return patchKind ? static_cast<CEditD50Doc*>(patchKind->OpenDocumentFile(path)) : nullptr;
     }
-    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& /*record*/) override { return nullptr; }
+    CEditD50Doc* OpenPatchFromRecord(const PatchRecord& /*record*/,
+                                     const PatchBank* /*bank*/ = nullptr) override {
+        return nullptr;
+    }
     CVexalDoc* OpenKeptBank(const QString& /*title*/, const PatchBank& /*bank*/) override {
         return nullptr;
     }

@@ -94,6 +94,39 @@ TEST_F(FilterTest, FiltersFindWhatASoundIsAndCombineWithWordsOfTheNames) {
         EXPECT_EQ(Find(c.text), c.names) << c.text;
 }
 
+// A name several reverbs share finds all of them, and the names this program showed before they
+// were put right still find what they found, so a saved search keeps working.
+TEST_F(LibraryTest, SharedAndFormerChoiceNamesFindEveryChoiceOfThatName) {
+    Write("echoes.d50", BankDumpBytes({Shaped({"Alpha", "BELLS", 6, 6, {13, 1, 1, 1}, 0, 28}),
+                                       Shaped({"Bravo", "SLAP", 6, 6, {1, 1, 1, 1}, 0, 29}),
+                                       Shaped({"Charlie", "STRINGS", 6, 6, {61, 1, 1, 1}, 0, 30}),
+                                       Shaped({"Delta", "GATE", 6, 6, {1, 1, 1, 1}, 0, 15})}));
+    AddToLibrary(Db(), {Files()});
+    const auto find = [&](const std::string& text) {
+        const ParsedSearch parsed = ParseSearch(text);
+        EXPECT_EQ(parsed.problem, "") << text;
+        return Names(Db().Search({.text = parsed.words, .filters = parsed.filters}));
+    };
+    const struct {
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"reverb:\"Slap Back\"", {"Alpha", "Bravo", "Charlie"}},
+        {"reverb:slapback bra", {"Bravo"}},
+        {"reverb:slapback reverb:29", {"Bravo"}},
+        {"reverb:slapback reverb:15", {}},
+        {"reverb:slapback upper:str", {"Charlie"}},
+        {"reverb:\"Short Gate (200ms)\"", {"Delta"}},
+        {"reverb:shortgate", {"Delta"}}, // as it was named before
+        {"wave:bells", {"Alpha"}},
+        {"wave:\"Bell's\"", {"Alpha"}},
+        {"wave:\"Violin (Loop)\"", {"Charlie"}},
+        {"wave:\"Violine (Loop)\"", {"Charlie"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(find(c.text), c.names) << c.text;
+}
+
 TEST_F(FilterTest, TheCategoryChoiceAndFavouritesOnlyStillNarrowAFilteredSearch) {
     Db().SetFavourite(IdOf("Bravo"), true);
     const ParsedSearch parsed = ParseSearch("reverb:3");
@@ -180,7 +213,7 @@ TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
 TEST(SearchText, WordsKeepOneBlankBetweenThemAndFiltersComeOut) {
     const ParsedSearch parsed = ParseSearch("  slow   structure:5 rotor \"a  b\" ");
     EXPECT_EQ(parsed.words, "slow rotor a  b");
-    const std::vector<SearchFilter> structure5{{FilterKey::Trait, TraitKind::Structure, 5, {}}};
+    const std::vector<SearchFilter> structure5{{FilterKey::Trait, TraitKind::Structure, 5, {}, {}}};
     EXPECT_EQ(parsed.filters, structure5);
     EXPECT_EQ(parsed.problem, "");
 }

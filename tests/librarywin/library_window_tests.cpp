@@ -307,6 +307,27 @@ TEST_F(LibraryWindowTest, CopiedRowsPasteIntoABankWindowAsItsOwnPatchesWould) {
     EXPECT_TRUE(bank.At(7).empty);
 }
 
+// The library keeps no reverb parts: in the bank, a type 17-32 plays whatever program it has.
+TEST_F(LibraryWindowTest, ASoundOfAType17To32PastedIntoABankIsSaidToPlayTheBanksProgram) {
+    d50::PatchData own = NamedPatch("OWN HALL");
+    own[kPatchCommon + 30] = 16; // type 17
+    {
+        Library library(DbPath());
+        AddBankPatches(library, "seed", {own});
+    }
+    OpenWindow();
+    SelectTableRows({0});
+    QTest::keyClick(window->Table(), Qt::Key_C, Qt::ControlModifier);
+
+    Activate(bankFrame);
+    SelectRows(bankFrame, {3});
+    ASSERT_TRUE(bankFrame->RunCommand(cmd::kEditPaste));
+    ProcessEvents();
+    EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                            "Patch 14 uses reverb type 17, whose program the copy does not carry: "
+                            "it will play the program of that type here.")});
+}
+
 TEST_F(LibraryWindowTest, ARowDraggedIntoABankWindowPutsItsSoundIntoTheSlot) {
     const std::vector<d50::PatchData> patches = Seed({{"FIRST"}, {"SECOND"}});
     OpenWindow();

@@ -186,7 +186,7 @@ TEST(ParamCatalogueTest, FormatLabelShowsEachKind) {
         {414, 28, "Reverb Type [Slap Back]"},
         {414, 29, "Reverb Type [Slap Back]"},
         {414, 31, "Reverb Type [Space]"},
-        {153, 0, "Wave Form [Triange]"},
+        {153, 0, "Wave Form [Triangle]"},
         {421, 0, "Transmit Channel [Basic Channel]"},
         {2, 16, "Keyfollow [s2]"},
     };

@@ -1,6 +1,7 @@
 #include "tools/cli/file_listing.h"
 
 #include "codec/dt1_codec.h"
+#include "model/bank_reverb.h"
 #include "model/bank_row_text.h"
 #include "model/param_catalogue.h"
 #include "model/param_outline.h"
@@ -25,7 +26,9 @@ std::vector<std::string> ListBank(const PatchBank& bank) {
 std::vector<std::string> ListPatch(const PatchRecord& record) {
     std::vector<std::string> lines{record.PatchName() + '\t' + record.UpperToneName() + '\t' +
                                    record.LowerToneName()};
-    const ParamCatalogue catalogue;
+    // A patch file belongs to no bank: its reverb types 17-32 are named as a new bank plays them.
+    ParamCatalogue catalogue;
+    catalogue.SetReverbNames(ReverbNamesOutsideAnyBank());
     for (const PlacedSection& placed : PatchTreeLayout()) {
         for (const OutlineEntry& entry : SectionOutline(placed.section)) {
             if (entry.position == kNoPosition)

@@ -7,6 +7,7 @@
 #include "tools/cli/reader_report.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,6 +26,9 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
     int leftOver = 0;
     std::size_t faults = 0;
     QString reverbSource;
+    // Each file's reverb part and where its patches went, to tell at the end which of them play
+    // another program of a type 17-32 in the new bank than in their file.
+    std::vector<std::pair<ReverbSource, std::vector<int>>> placedFrom;
     for (const QString& path : arguments.positional) {
         const d50::Contents contents = d50::Read(ReadInputFile(path, kLargestAnyLayoutFile));
         const ReaderReport report = DescribeContents(contents);
@@ -38,6 +42,8 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
                 line.rfind("warning", 0) == 0)
                 streams.out << "  " << line << '\n';
         const PlacedContents placement = PlaceContents(contents, bank, taken);
+        placedFrom.emplace_back(ReverbSourceOf(contents, path.toStdString()),
+                                placement.placedSlots);
         placed += placement.patches;
         leftOver += placement.leftOver;
         for (int slot : placement.damagedSlots)
@@ -64,6 +70,12 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
                                                          "complete one)")
                                            : "from " + reverbSource.toStdString())
                 << '\n';
+    for (const auto& [source, filled] : placedFrom) {
+        const std::string warning = ReverbWarningOnMove(
+            source, bank.reverb, PatchesAt(bank, filled), "in " + output.Path().toStdString());
+        if (!warning.empty())
+            streams.err << "vexal-cli: " << warning << '\n';
+    }
     return faults == 0 && leftOver == 0 ? kExitOk : kExitFaults;
 }
 

@@ -4,6 +4,7 @@
 #include "library/library_adder.h"
 #include "library/similarity_index.h"
 #include "library/variant_groups.h"
+#include "model/bank_reverb.h"
 #include "model/slot_number.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
@@ -13,7 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <map>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -164,6 +168,13 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
     streams.out << CountText(slot, "sound", "sounds")
                 << (slot == 1 ? std::string(" in slot 11") : " in slots 11-" + SlotLabel(slot - 1))
                 << " of " << output.Path().toStdString() << '\n';
+    std::vector<int> filled(static_cast<std::size_t>(slot));
+    std::iota(filled.begin(), filled.end(), 0);
+    const std::string warning =
+        ReverbWarningOnMove({std::nullopt, "the library does not keep"}, bank.reverb,
+                            PatchesAt(bank, filled), "in " + output.Path().toStdString());
+    if (!warning.empty())
+        streams.err << "vexal-cli: " << warning << '\n';
     return kExitOk;
 }
 

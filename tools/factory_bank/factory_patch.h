@@ -12,7 +12,7 @@ inline constexpr std::size_t kShapeCount = 12;
 
 struct FactoryPartial {
     // A synth partial takes "Saw", "Square" or "Pulse" (a narrower square whose width LFO-2
-    // moves); a PCM partial takes a name from the catalogue's wave list ("Bell's", "Violins").
+    // moves); a PCM partial takes a name from the catalogue's wave list ("Bells", "Violins").
     const char* wave;
     int pitch; // semitones from the played key, -36..36
     int fine;  // -50..50

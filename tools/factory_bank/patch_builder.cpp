@@ -188,15 +188,15 @@ void WriteToneCommon(PatchWriter& w, std::size_t base, const FactoryTone& tone) 
     w.Number(base + kPModAftertouch, 15);
 
     // LFO-1 vibrato, LFO-2 pulse width sweep, LFO-3 filter sweep.
-    w.Choice(base + kLfo1, "Triange");
+    w.Choice(base + kLfo1, "Triangle");
     w.Number(base + kLfo1 + 1, 55);
     w.Number(base + kLfo1 + 2, shape.vibratoDelay);
     w.Choice(base + kLfo1 + 3, "Off");
-    w.Choice(base + kLfo2, "Triange");
+    w.Choice(base + kLfo2, "Triangle");
     w.Number(base + kLfo2 + 1, 30);
     w.Number(base + kLfo2 + 2, 0);
     w.Choice(base + kLfo2 + 3, "Off");
-    w.Choice(base + kLfo3, "Triange");
+    w.Choice(base + kLfo3, "Triangle");
     w.Number(base + kLfo3 + 1, 18);
     w.Number(base + kLfo3 + 2, 0);
     w.Choice(base + kLfo3 + 3, "Off");

@@ -868,6 +868,31 @@ TEST_F(CliTest, DeviceIdsAbove0FAndHexTextReadAsTheDataTheyHold) {
     EXPECT_EQ(Run({"diff", Path("pasted.txt"), Golden("factory_35.p50")}).out, "identical\n");
 }
 
+// Patches that use a reverb type 17-32 and come from a file with another program of it, or with
+// no reverb part at all, are named: in the new bank they sound different.
+TEST_F(CliTest, ImportNamesThePatchesThatPlayAnotherProgramOfAType17To32) {
+    constexpr int kReverbType = 384 + 30, kReverbPart = 64 * 448;
+    // Slot 11 whole and 12 cut off, with a reverb part of its own: the new bank's.
+    QByteArray own = ReadAll(Golden("factory.d50"));
+    SetDataByte(own, kReverbType, 16);                             // slot 11: type 17
+    SetDataByte(own, kReverbPart + 5, own[112 * 266 + 8 + 5] ^ 1); // type 17's program
+    WriteAll(Path("own.syx"), own.left(2 * 266) + own.mid(112 * 266));
+    QByteArray single = ReadAll(Golden("factory_35.p50"));
+    SetDataByte(single, kReverbType, 19); // type 20
+    WriteAll(Path("single.p50"), single);
+    QByteArray factory = ReadAll(Golden("factory.d50"));
+    SetDataByte(factory, 3 * 448 + kReverbType, 16); // slot 14: type 17 with the factory program
+    SetDataByte(factory, 4 * 448 + kReverbType, 4);  // slot 15: type 5, the instrument's own
+    WriteAll(Path("factory.syx"), factory);
+
+    const Result r = Run({"import", "own.syx", "single.p50", "factory.syx", "--out", "out.d50"});
+    EXPECT_EQ(r.exitCode, 1); // the factory's slots 11-13 were taken: left over
+    EXPECT_EQ(r.err, "vexal-cli: Patch 13 uses reverb type 20, whose program single.p50 does not "
+                     "hold: it will play the program of that type in out.d50.\n"
+                     "vexal-cli: Patch 14 uses reverb type 17, whose program is not the same in "
+                     "both banks: it will sound different in out.d50.\n");
+}
+
 TEST_F(CliTest, CheckBlamesThePacketWhoseDeviceIdDiffersFromTheRest) {
     struct Case {
         const char* file;

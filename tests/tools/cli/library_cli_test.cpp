@@ -171,6 +171,24 @@ TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("many.d50"))));
 }
 
+// The library keeps no reverb parts: a sound that uses a type 17-32 plays the new bank's.
+TEST_F(LibraryCliTest, ExportSaysWhichSoundsPlayTheNewBanksProgramOfAType17To32) {
+    d50::PatchData hall = Patch("HALL");
+    hall[kPatchCommon + 30] = 2; // type 3, the instrument's own
+    d50::PatchData room = Patch("OWN ROOM");
+    room[kPatchCommon + 30] = 20; // type 21
+    Write("a.d50", BankDumpBytes({hall, room}));
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 0);
+
+    const LibraryRun both = Library({"export", "1", "2", "--out", "both.d50"});
+    EXPECT_EQ(both.exitCode, 0);
+    EXPECT_EQ(both.err, "vexal-cli: Patch 12 uses reverb type 21, whose program the library does "
+                        "not keep: it will play the program of that type in both.d50.\n");
+    const LibraryRun own = Library({"export", "1", "--out", "own.d50"});
+    EXPECT_EQ(own.exitCode, 0);
+    EXPECT_EQ(own.err, "");
+}
+
 TEST_F(FilledLibraryCliTest, ExportNeverWritesOverTheLibraryEvenWithForce) {
     ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
     ASSERT_TRUE(QFile::link(QStringLiteral("db.sqlite"), QString::fromStdString(Path("link"))));
