@@ -91,6 +91,8 @@ TEST_F(FindD50DialogTest, ListsTheD50AndApplyStoresItsPortsAndChannel) {
     EXPECT_EQ(Settings::midi_OutDevice(), LoopbackStudio::kD50);
     EXPECT_EQ(Settings::midi_InDevice(), LoopbackStudio::kD50);
     EXPECT_EQ(Settings::midi_D50Channel(), 6);
+    EXPECT_EQ(Settings::midi_OutDeviceName(), QStringLiteral("D50 in"));
+    EXPECT_EQ(Settings::midi_InDeviceName(), QStringLiteral("D50 out"));
 }
 
 TEST_F(FindD50DialogTest, NoAnswerSaysWhyAndOffersNothingToApply) {
