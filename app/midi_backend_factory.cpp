@@ -13,16 +13,17 @@
 
 std::unique_ptr<MidiBackend> CreateMidiBackend() {
     const QString choice = qEnvironmentVariable(kMidiBackendVariable);
+    auto simulated = std::make_unique<SimulatedLoopbackBackend>();
+    simulated->LoadFactoryMemory();
 #ifdef VEXAL_MIDI_RTMIDI_AVAILABLE
     if (choice != QStringLiteral("loopback")) {
         // "Work without an instrument" puts the simulated D50 in the instrument's place, and
         // may be switched on and off while the program runs.
         return std::make_unique<SwitchingBackend>(std::make_unique<RtMidiBackend>(),
-                                                  std::make_unique<SimulatedLoopbackBackend>(),
-                                                  Settings::midi_Simulated());
+                                                  std::move(simulated), Settings::midi_Simulated());
     }
 #endif
-    return std::make_unique<SimulatedLoopbackBackend>();
+    return simulated;
 }
 
 std::function<std::unique_ptr<MidiBackend>()> ProbeBackendFactory() {

@@ -1,9 +1,17 @@
 #include "app/simulated_loopback_backend.h"
 
+#include "model/factory_dump.h"
 #include "sim/loopback_attachment.h"
 
 SimulatedLoopbackBackend::SimulatedLoopbackBackend() {
     AttachToLoopback(m_d50, *this);
+}
+
+void SimulatedLoopbackBackend::LoadFactoryMemory() {
+    // The built-in bank, not an installed factory.d50: the backend is made before start-up
+    // installs one, and the simulator's own memory is no user's instrument.
+    m_d50.LoadMemoryDump(BuiltInFactoryDump());
+    m_d50.SelectPatch(0);
 }
 
 SimulatedLoopbackBackend::~SimulatedLoopbackBackend() {

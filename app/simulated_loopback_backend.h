@@ -12,6 +12,10 @@ public:
     ~SimulatedLoopbackBackend() override;
 
     SimulatedD50& D50() { return m_d50; }
+    // The state of a D50 switched on with its factory memory: the built-in factory bank in its
+    // memory, the first patch of it playing in the temporary area, so that Get Patch and
+    // Download bring a real patch and bank. Until called, both are all zero.
+    void LoadFactoryMemory();
 
 private:
     SimulatedD50 m_d50;

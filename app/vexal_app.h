@@ -9,6 +9,7 @@
 // It is part of the vexal_app library, above the document kinds, which know it only through
 // the services it hands them (FrameworkHost, DocumentOpener, the engine's interfaces).
 
+#include "bank/stand_in_panel.h"
 #include "framework/app_messages.h"
 #include "framework/framework_host.h"
 #include "opener/document_opener.h"
@@ -32,6 +33,7 @@ class PatchRecord;
 class QObject;
 class QtMessagePoster;
 class ReceiverRegistry;
+class SimulatedD50;
 
 class CVexalApp : public FrameworkHost, public DocumentOpener {
 public:
@@ -97,6 +99,9 @@ public:
     AppMessages::WayOut FindD50Offer();
     // "Working without an instrument" while the simulated D50 stands in for it.
     QString StatusNote() const override;
+    // The panel of the simulated D50 for the transfer dialogs: active while it answers in the
+    // instrument's place (the loopback run, or "Work without an instrument").
+    StandInPanel SimulatedPanel();
 
     // The patch kind (when built) and the bank kind, in that order; part of start-up.
     void AddDocumentKinds();
@@ -108,6 +113,8 @@ public:
     bool InitInstance(const QStringList& files);
 
 private:
+    // The simulated D50 that the engine's open devices reach now; none while the instrument's do.
+    SimulatedD50* StandingInD50() const;
     void BringToFront(Document& document);
     // A change of midi_Simulated: the backend's next open, and every window's status note.
     void FollowSimulatedSetting();

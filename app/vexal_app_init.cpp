@@ -40,7 +40,8 @@ void CVexalApp::AddDocumentKinds() {
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(*this, bank, frame);
-                                     }}));
+                                     },
+                                     SimulatedPanel()}));
 }
 
 bool CVexalApp::InitInstance(const QStringList& files) {

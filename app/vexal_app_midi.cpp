@@ -1,6 +1,7 @@
 // CVexalApp's part in how the program reaches the instrument: Find D50 offered where the D50
 // did not answer, and working without an instrument.
 
+#include "app/simulated_loopback_backend.h"
 #include "app/vexal_app.h"
 #include "framework/app_messages.h"
 #include "framework/document.h"
@@ -27,6 +28,33 @@ AppMessages::WayOut CVexalApp::FindD50Offer() {
 
 QString CVexalApp::StatusNote() const {
     return Settings::midi_Simulated() ? QStringLiteral("Working without an instrument") : QString();
+}
+
+SimulatedD50* CVexalApp::StandingInD50() const {
+    MidiBackend* backend = m_backend.get();
+    if (auto* switching = dynamic_cast<SwitchingBackend*>(backend))
+        backend = switching->UsesStandIn() ? &switching->StandIn() : nullptr;
+    auto* simulated = dynamic_cast<SimulatedLoopbackBackend*>(backend);
+    return simulated ? &simulated->D50() : nullptr;
+}
+
+StandInPanel CVexalApp::SimulatedPanel() {
+    return {[this] { return StandingInD50() != nullptr; },
+            [this](bool handshake) {
+                SimulatedD50* d50 = StandingInD50();
+                if (!d50)
+                    return;
+                if (!handshake) {
+                    d50->BulkDump();
+                    return;
+                }
+                d50->EnterBulkDump();
+                d50->OfferDump();
+            },
+            [this] {
+                if (SimulatedD50* d50 = StandingInD50())
+                    d50->EnterBulkLoad();
+            }};
 }
 
 void CVexalApp::FollowSimulatedSetting() {

@@ -5,6 +5,7 @@
 // application hands out its own; tests build a bank window with a plain host, an opener of their
 // own and an engine on the loopback.
 
+#include "bank/stand_in_panel.h"
 #include "framework/app_messages.h"
 
 #include <functional>
@@ -28,4 +29,6 @@ struct BankServices {
     // program's library, telling the user in frame, the bank's new window; none in tests that
     // do not give one. It never throws: the bank is safe in its window by then.
     std::function<void(const PatchBank& bank, DocumentFrame* frame)> keepDownload = {};
+    // The simulated D50's panel, for the transfer dialogs while it stands in for the instrument.
+    StandInPanel standInPanel = {};
 };

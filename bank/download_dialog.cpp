@@ -25,8 +25,12 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
     : QDialog(parent), m_engine(engine), m_buffer(buffer), m_progress(new QProgressBar(this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)),
       m_cancel(new QPushButton(QStringLiteral("CANCEL"), this)),
-      m_request(new QPushButton(QStringLiteral("Request"), this)), m_tick(new QTimer(this)),
-      m_packets(new QLabel(QStringLiteral("Packets:      "), this)),
+      m_request(new QPushButton(QStringLiteral("Request"), this)),
+      m_standInDump(new QPushButton(QStringLiteral("Send Memory"), this)),
+      m_standInNote(new QLabel(QStringLiteral("Working without an instrument: Send Memory makes "
+                                              "the simulated D50 send its memory."),
+                               this)),
+      m_tick(new QTimer(this)), m_packets(new QLabel(QStringLiteral("Packets:      "), this)),
       m_bytes(new QLabel(QStringLiteral("Bytes received:      "), this)),
       m_receiver(receivers, [this](int message, int wParam) { OnMessage(message, wParam); }) {
     m_handshake = Settings::midi_Handshake();
@@ -65,8 +69,12 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_request);
+    buttons->addWidget(m_standInDump);
     buttons->addStretch(1);
     m_request->setVisible(m_handshake);
+    m_standInDump->hide();
+    m_standInNote->setWordWrap(true);
+    m_standInNote->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(steps, 1);
@@ -75,6 +83,7 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_progress);
     layout->addLayout(top);
+    layout->addWidget(m_standInNote);
     layout->addWidget(m_packets);
     layout->addWidget(m_bytes);
     setMinimumWidth(420);
@@ -85,11 +94,25 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
         if (m_transfer)
             OnHandshakeStep(m_transfer->Request(d50::HandshakeDownload::Clock::now()));
     });
+    connect(m_standInDump, &QPushButton::clicked, this, [this] {
+        if (!m_receiving || !m_standInPanel.bulkDump)
+            return;
+        // Once: a second dump on top of the first would only be refused as out of place.
+        m_standInDump->setEnabled(false);
+        m_standInPanel.bulkDump(m_handshake);
+    });
     m_tick->setInterval(handshake::kOverdueCheckInterval);
     connect(m_tick, &QTimer::timeout, this, [this] {
         if (m_transfer)
             OnHandshakeStep(m_transfer->Tick(d50::HandshakeDownload::Clock::now()));
     });
+}
+
+void DownloadDialog::SetStandInPanel(StandInPanel panel) {
+    m_standInPanel = std::move(panel);
+    const bool active = m_standInPanel.Active();
+    m_standInDump->setVisible(active);
+    m_standInNote->setVisible(active);
 }
 
 DownloadDialog::~DownloadDialog() {
@@ -117,6 +140,7 @@ bool DownloadDialog::ArmReceive() {
         m_tick->start();
     }
     m_request->setEnabled(true);
+    m_standInDump->setEnabled(true);
     m_packetCount = 0;
     m_byteCount = 0;
     if (m_engine.StartReceive(m_receiver.Handle(), dt1::kPacketSize,
@@ -210,6 +234,7 @@ void DownloadDialog::OnComplete(const std::vector<std::uint8_t>& dump) {
     m_receiving = false;
     std::memcpy(m_buffer.data(), dump.data(), std::min(m_buffer.size(), dump.size()));
     m_request->setEnabled(false);
+    m_standInDump->setEnabled(false);
     m_ok->setEnabled(true);
     m_ok->setDefault(true);
     m_ok->setFocus();

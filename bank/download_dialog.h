@@ -14,7 +14,11 @@
 // damaged packet) is reported with the packet and the patches it concerns, nothing is kept,
 // and the dialog waits for the next attempt. Cancel sends RJC to a dump under way, so that the
 // D50 is ready for the next one.
+//
+// While a simulated D50 stands in for the instrument, Send Memory presses its panel's buttons
+// for a bulk dump (in the handshake's way when that is the transfer).
 
+#include "bank/stand_in_panel.h"
 #include "codec/bank_dump_receiver.h"
 #include "codec/handshake_download.h"
 #include "framework/app_messages.h"
@@ -57,6 +61,10 @@ public:
     QPushButton* RequestButton() const { return m_request; }
     // Offered beside OK when the D50 did not answer a handshake in time (Find D50).
     void SetNoAnswerWayOut(AppMessages::WayOut way) { m_noAnswerWayOut = std::move(way); }
+    // Before exec: offers Send Memory when the panel's simulated D50 stands in now.
+    void SetStandInPanel(StandInPanel panel);
+    // Shown only while a simulated D50 stands in for the instrument.
+    QPushButton* StandInDumpButton() const { return m_standInDump; }
 
 private:
     void OnMessage(int message, int wParam);
@@ -81,6 +89,9 @@ private:
     QPushButton* m_ok;
     QPushButton* m_cancel;
     QPushButton* m_request;
+    QPushButton* m_standInDump;
+    QLabel* m_standInNote;
+    StandInPanel m_standInPanel;
     QTimer* m_tick;
     QLabel* m_packets;
     QLabel* m_bytes;

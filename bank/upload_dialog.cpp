@@ -34,8 +34,12 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     : QDialog(parent), m_engine(engine), m_bank(bank),
       m_start(new QPushButton(QStringLiteral("Start"), this)), m_progress(new QProgressBar(this)),
       m_packets(new QLabel(QStringLiteral("Packets:"), this)),
-      m_bytes(new QLabel(QStringLiteral("Bytes send:"), this)), m_closeTimer(new QTimer(this)),
-      m_tick(new QTimer(this)), m_handshake(Settings::midi_Handshake()) {
+      m_bytes(new QLabel(QStringLiteral("Bytes send:"), this)),
+      m_standInNote(new QLabel(QStringLiteral("Working without an instrument: Start puts the "
+                                              "simulated D50 in Bulk Load mode first."),
+                               this)),
+      m_closeTimer(new QTimer(this)), m_tick(new QTimer(this)),
+      m_handshake(Settings::midi_Handshake()) {
     m_receiver.emplace(receivers, [this](int message, int wParam) { OnMessage(message, wParam); });
     setWindowTitle(QStringLiteral("Upload"));
 
@@ -78,6 +82,9 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(d50);
     layout->addWidget(pc);
+    layout->addWidget(m_standInNote);
+    m_standInNote->setWordWrap(true);
+    m_standInNote->hide();
     layout->addWidget(m_progress);
     layout->addWidget(m_packets);
     layout->addWidget(m_bytes);
@@ -109,6 +116,11 @@ void UploadDialog::ResumeOnce() {
     }
 }
 
+void UploadDialog::SetStandInPanel(StandInPanel panel) {
+    m_standInPanel = std::move(panel);
+    m_standInNote->setVisible(m_standInPanel.Active());
+}
+
 bool UploadDialog::IsCloseTimerRunning() const {
     return m_closeTimer->isActive();
 }
@@ -130,6 +142,8 @@ void UploadDialog::OnStart() {
     m_start->repaint();
     m_packetCount = 0;
     m_image = m_bank.MakeImage();
+    if (m_standInPanel.Active() && m_standInPanel.bulkLoad)
+        m_standInPanel.bulkLoad();
     if (m_handshake) {
         if (!StartHandshake())
             done(0);

@@ -10,7 +10,11 @@
 // receive armed at Start. A stop (ERR, RJC, no answer in time) is reported with the packet and
 // the patches that reached the instrument, and the dialog closes; closing it during a transfer
 // sends RJC, so that the D50 leaves it.
+//
+// While a simulated D50 stands in for the instrument, Start first puts it in Bulk Load mode, as
+// the user would on the D50's panel.
 
+#include "bank/stand_in_panel.h"
 #include "codec/handshake_upload.h"
 #include "framework/app_messages.h"
 #include "midi/receiver_registration.h"
@@ -48,6 +52,8 @@ public:
     bool IsCloseTimerRunning() const;
     // Offered beside OK when the D50 did not answer a handshake in time (Find D50).
     void SetNoAnswerWayOut(AppMessages::WayOut way) { m_noAnswerWayOut = std::move(way); }
+    // Before exec: says that Start readies the simulated D50 while it stands in now.
+    void SetStandInPanel(StandInPanel panel);
 
 private:
     void OnStart();
@@ -68,6 +74,8 @@ private:
     QProgressBar* m_progress;
     QLabel* m_packets;
     QLabel* m_bytes;
+    QLabel* m_standInNote;
+    StandInPanel m_standInPanel;
     QTimer* m_closeTimer;
     QTimer* m_tick;
     bool m_handshake;

@@ -119,6 +119,7 @@ void CVexalDoc::OnDownload() {
     std::vector<std::uint8_t> received(dt1::kBankDumpSize);
     DownloadDialog dialog(m_services.engine, m_services.receivers, received, Frame());
     dialog.SetNoAnswerWayOut(m_services.findD50);
+    dialog.SetStandInPanel(m_services.standInPanel);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -137,5 +138,6 @@ void CVexalDoc::OnDownload() {
 void CVexalDoc::OnUpload() {
     UploadDialog dialog(m_services.engine, m_services.receivers, m_bank, Frame());
     dialog.SetNoAnswerWayOut(m_services.findD50);
+    dialog.SetStandInPanel(m_services.standInPanel);
     dialog.exec();
 }

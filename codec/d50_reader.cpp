@@ -379,4 +379,9 @@ Contents Read(std::span<const std::uint8_t> bytes) {
     return contents;
 }
 
+bool StartsInTemporaryArea(std::span<const std::uint8_t> message) {
+    return IsD50DataMessage(message) && message.size() >= dt1::kHeaderSize &&
+           dt1::ThreeDigitsAt(message, dt1::kAddressAt) < kTemporaryEnd;
+}
+
 } // namespace d50

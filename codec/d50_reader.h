@@ -117,6 +117,11 @@ struct Contents {
 
 Contents Read(std::span<const std::uint8_t> bytes);
 
+// Whether one message, whole or cut short, is a D50 data message that starts in the temporary
+// area: every other message leaves what Read finds there as it is, so a receiver waiting for the
+// temporary patch need keep nothing else.
+bool StartsInTemporaryArea(std::span<const std::uint8_t> message);
+
 using dt1::AddressText;
 
 } // namespace d50

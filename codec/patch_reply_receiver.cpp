@@ -1,5 +1,7 @@
 #include "codec/patch_reply_receiver.h"
 
+#include "codec/sysex_messages.h"
+
 #include <algorithm>
 
 namespace d50 {
@@ -7,20 +9,39 @@ namespace d50 {
 PatchReplyReceiver::State PatchReplyReceiver::Take(std::span<const std::uint8_t> bytes) {
     if (m_state != State::Waiting)
         return m_state;
-    m_stream.insert(m_stream.end(), bytes.begin(), bytes.end());
-    // Only up to the last F7: a message whose rest is still on its way is not yet one that
-    // broke off. The answer is two packets, so reading it all again each time costs nothing.
-    const auto lastEnd = std::find(m_stream.rbegin(), m_stream.rend(), dt1::kSysExEnd);
-    const std::span<const std::uint8_t> ended(m_stream.data(),
-                                              static_cast<std::size_t>(m_stream.rend() - lastEnd));
-    const Contents contents = Read(ended);
+    // Only the new bytes are searched: a long message arriving in many pieces is not searched
+    // again for each.
+    const auto lastEnd = std::find(bytes.rbegin(), bytes.rend(), dt1::kSysExEnd);
+    const auto endedCount = static_cast<std::size_t>(bytes.rend() - lastEnd);
+    if (endedCount == 0) {
+        m_unended.insert(m_unended.end(), bytes.begin(), bytes.end());
+        return m_state;
+    }
+    std::vector<std::uint8_t> ended = std::move(m_unended);
+    ended.insert(ended.end(), bytes.begin(),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(endedCount));
+    m_unended.assign(bytes.begin() + static_cast<std::ptrdiff_t>(endedCount), bytes.end());
+    sysex::SplitRaw(ended, [this](const sysex::Message& message) {
+        if (m_state == State::Waiting && StartsInTemporaryArea(message.bytes))
+            TakeTemporaryMessage(message.bytes);
+    });
+    return m_state;
+}
+
+void PatchReplyReceiver::TakeTemporaryMessage(std::span<const std::uint8_t> message) {
+    m_patchInProgress.insert(m_patchInProgress.end(), message.begin(), message.end());
+    const Contents contents = Read(m_patchInProgress);
     if (!contents.wholeTemporaryPatches.empty()) {
         m_patch = contents.wholeTemporaryPatches.front().bytes;
         m_state = State::Whole;
     } else if (contents.damagedTemporaryCount > 0) {
         m_state = State::Damaged;
+    } else if (contents.temporaryPatchCount > 1) {
+        // This message began the next patch: what came before it is an unfinished one.
+        m_patchInProgress.erase(m_patchInProgress.begin(),
+                                m_patchInProgress.end() -
+                                    static_cast<std::ptrdiff_t>(message.size()));
     }
-    return m_state;
 }
 
 } // namespace d50

@@ -3,6 +3,10 @@
 // DT1 packets placed by their addresses, whatever else arrives between them. The patch is
 // offered only once every byte of it arrived in good packets; a damaged packet for the
 // temporary area refuses the answer, so a byte lost on the cable never shifts into a patch.
+//
+// Each byte that arrives is looked at a bounded number of times: other instruments' System
+// Exclusive, however much of it floods the input while the answer is on its way, is passed
+// over as it ends and never read again.
 
 #include "codec/d50_reader.h"
 
@@ -30,7 +34,14 @@ public:
     const PatchData& Patch() const { return m_patch; }
 
 private:
-    std::vector<std::uint8_t> m_stream;
+    void TakeTemporaryMessage(std::span<const std::uint8_t> message);
+
+    // What came after the last F7: a message whose rest is still on its way is not yet one
+    // that broke off.
+    std::vector<std::uint8_t> m_unended;
+    // The messages of the temporary patch in progress, back to back; a patch that another
+    // began after it can never be whole, so its messages are let go.
+    std::vector<std::uint8_t> m_patchInProgress;
     State m_state = State::Waiting;
     PatchData m_patch{};
 };

@@ -5,6 +5,7 @@
 #include "config/scan_decimal.h"
 #include "midi/backends/midi_backend.h"
 #include "midi/midi_engine.h"
+#include "midi/port_choice.h"
 #include "settings/settings.h"
 
 #include <QCheckBox>
@@ -26,10 +27,20 @@ constexpr int kNumberFieldDigits = 8;
 constexpr int kLowestFrequency = 1;
 constexpr int kHighestFrequency = 10;
 
-void FillDevices(QComboBox* list, const std::vector<std::string>& names, int selected) {
+// The stored port where it stands now: found by its name when other ports came or went.
+void FillDevices(QComboBox* list, const std::vector<std::string>& names, int position,
+                 const QString& portName) {
     for (const std::string& name : names)
         list->addItem(QString::fromStdString(name));
-    SelectEntry(list, selected);
+    SelectEntry(list, FindPort(names, position, portName.toStdString()));
+}
+
+// The name to store with the list's choice. A stored name that no port bears now (its interface
+// is unplugged) stays while the choice is still the stored position, so that OK on another page
+// does not hand the D50's place to whatever port stands there meanwhile.
+QString NameToStore(const QComboBox* list, int storedPosition, const QString& storedName) {
+    const bool gone = !storedName.isEmpty() && list->findText(storedName, Qt::MatchExactly) < 0;
+    return gone && list->currentIndex() == storedPosition ? storedName : list->currentText();
 }
 
 } // namespace
@@ -73,8 +84,10 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend,
     m_channelList->setMaxVisibleItems(kChannels);
     SelectEntry(m_channelList, Settings::midi_D50Channel() - 1);
 
-    FillDevices(m_inputList, backend.InputDevices(), Settings::midi_InDevice());
-    FillDevices(m_outputList, backend.OutputDevices(), Settings::midi_OutDevice());
+    FillDevices(m_inputList, backend.InputDevices(), Settings::midi_InDevice(),
+                Settings::midi_InDeviceName());
+    FillDevices(m_outputList, backend.OutputDevices(), Settings::midi_OutDevice(),
+                Settings::midi_OutDeviceName());
 
     m_packetDelay->setText(QString::number(Settings::midi_IpDelay()));
     m_updateFrequency->setText(QString::number(Settings::midi_UpdateFrequency()));
@@ -91,12 +104,12 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend,
 
     // Connected only now, so that filling and preselecting the lists reopens nothing.
     connect(m_inputList, &QComboBox::currentIndexChanged, this, [this](int index) {
-        Settings::Set_midi_InDevice(index);
+        Settings::Set_midi_InDeviceAndName(index, m_inputList->itemText(index));
         ShowWithoutInstrument();
         Reopen();
     });
     connect(m_outputList, &QComboBox::currentIndexChanged, this, [this](int index) {
-        Settings::Set_midi_OutDevice(index);
+        Settings::Set_midi_OutDeviceAndName(index, m_outputList->itemText(index));
         ShowWithoutInstrument();
         Reopen();
     });
@@ -145,8 +158,12 @@ void Config_Midi::ShowApplied(const FoundD50& found) {
 }
 
 void Config_Midi::OnOk() {
-    Settings::Set_midi_InDevice(m_inputList->currentIndex());
-    Settings::Set_midi_OutDevice(m_outputList->currentIndex());
+    Settings::Set_midi_InDeviceAndName(
+        m_inputList->currentIndex(),
+        NameToStore(m_inputList, Settings::midi_InDevice(), Settings::midi_InDeviceName()));
+    Settings::Set_midi_OutDeviceAndName(
+        m_outputList->currentIndex(),
+        NameToStore(m_outputList, Settings::midi_OutDevice(), Settings::midi_OutDeviceName()));
     // Storing the devices counts as choosing them, which ends working without an instrument;
     // the box says whether the user still wants that.
     if (m_withoutInstrument->isChecked())

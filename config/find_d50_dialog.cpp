@@ -214,8 +214,8 @@ void FindD50Dialog::Apply() {
     if (m_searching || m_checking || row < 0 || row >= static_cast<int>(m_report.found.size()))
         return;
     const FoundD50& found = m_report.found[static_cast<std::size_t>(row)];
-    Settings::Set_midi_OutDevice(found.output);
-    Settings::Set_midi_InDevice(found.input);
+    Settings::Set_midi_OutDeviceAndName(found.output, QString::fromStdString(found.outputName));
+    Settings::Set_midi_InDeviceAndName(found.input, QString::fromStdString(found.inputName));
     Settings::Set_midi_D50Channel(found.Channel());
     m_applied = found;
     accept();

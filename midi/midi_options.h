@@ -3,6 +3,8 @@
 // store and hands a copy over whenever they change; the engine's threads read only their
 // copy, never the store. The defaults are the store's.
 
+#include <string>
+
 // The notes of the remote control: the note that holds the toggle, and the four it then turns
 // into commands.
 struct RemoteControlKeys {
@@ -18,6 +20,10 @@ struct RemoteControlKeys {
 struct MidiOptions {
     int inputDevice = 0;
     int outputDevice = 0;
+    // The names the devices had when they were chosen (empty: the positions alone count); Open
+    // finds a device by its name when the list of ports has moved.
+    std::string inputDeviceName;
+    std::string outputDeviceName;
     // False for a caller that only sends: Open leaves the input closed and reports nothing.
     bool openInput = true;
     int d50Channel = 1;      // the D50's device ID is this minus one

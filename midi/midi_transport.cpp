@@ -4,6 +4,7 @@
 #include "codec/midi_wire.h"
 #include "codec/rq1_request.h"
 #include "midi/midi_event_splitter.h"
+#include "midi/port_choice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +51,11 @@ void MidiTransport::SetChainEndHook(ChainEndHook hook) {
 void MidiTransport::ApplyOptions(const MidiOptions& options) {
     m_inputDevice = options.inputDevice;
     m_outputDevice = options.outputDevice;
+    {
+        const std::lock_guard lock(m_deviceNamesMutex);
+        m_inputDeviceName = options.inputDeviceName;
+        m_outputDeviceName = options.outputDeviceName;
+    }
     m_openInput = options.openInput;
     m_deviceId = dt1::DeviceIdForChannel(options.d50Channel);
     m_packetDelayMs = std::max(0, options.packetDelayMs);
@@ -84,7 +90,18 @@ bool MidiTransport::Open() {
             slot = {};
     }
 
-    if (m_backend.OpenOutput(m_outputDevice)) {
+    std::string inputName;
+    std::string outputName;
+    {
+        const std::lock_guard lock(m_deviceNamesMutex);
+        inputName = m_inputDeviceName;
+        outputName = m_outputDeviceName;
+    }
+    // Listing the ports costs a round trip to each MIDI system: only for a name to look up.
+    const int outputDevice = outputName.empty()
+                                 ? m_outputDevice.load()
+                                 : FindPort(m_backend.OutputDevices(), m_outputDevice, outputName);
+    if (m_backend.OpenOutput(outputDevice)) {
         {
             std::lock_guard lock(m_sendMutex);
             m_outputStop = false;
@@ -97,7 +114,10 @@ bool MidiTransport::Open() {
 
     if (!m_openInput)
         return false;
-    if (!m_backend.OpenInput(m_inputDevice, [this](const std::uint8_t* bytes, std::size_t length) {
+    const int inputDevice = inputName.empty()
+                                ? m_inputDevice.load()
+                                : FindPort(m_backend.InputDevices(), m_inputDevice, inputName);
+    if (!m_backend.OpenInput(inputDevice, [this](const std::uint8_t* bytes, std::size_t length) {
             OnInput(bytes, length);
         })) {
         ReportError(kInputOpenFailed);

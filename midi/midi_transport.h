@@ -135,6 +135,9 @@ private:
     // Options.
     std::atomic<int> m_inputDevice{0};
     std::atomic<int> m_outputDevice{0};
+    mutable std::mutex m_deviceNamesMutex; // guards the two names
+    std::string m_inputDeviceName;
+    std::string m_outputDeviceName;
     std::atomic<bool> m_openInput{true};
     std::atomic<std::uint8_t> m_deviceId{0};
     std::atomic<int> m_packetDelayMs{0};

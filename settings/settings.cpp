@@ -272,16 +272,30 @@ int Settings::midi_InDevice() {
     return GetInt(kSubkey10, QStringLiteral("midi_InDevice"), 0);
 }
 void Settings::Set_midi_InDevice(int value) {
+    Set_midi_InDeviceAndName(value, QString());
+}
+void Settings::Set_midi_InDeviceAndName(int value, const QString& portName) {
+    SetString(kSubkey10, QStringLiteral("midi_InDeviceName"), portName);
     SetInt(kSubkey10, QStringLiteral("midi_InDevice"), value);
     NoteDeviceChosen();
+}
+QString Settings::midi_InDeviceName() {
+    return GetString(kSubkey10, QStringLiteral("midi_InDeviceName"), QString());
 }
 
 int Settings::midi_OutDevice() {
     return GetInt(kSubkey10, QStringLiteral("midi_OutDevice"), 0);
 }
 void Settings::Set_midi_OutDevice(int value) {
+    Set_midi_OutDeviceAndName(value, QString());
+}
+void Settings::Set_midi_OutDeviceAndName(int value, const QString& portName) {
+    SetString(kSubkey10, QStringLiteral("midi_OutDeviceName"), portName);
     SetInt(kSubkey10, QStringLiteral("midi_OutDevice"), value);
     NoteDeviceChosen();
+}
+QString Settings::midi_OutDeviceName() {
+    return GetString(kSubkey10, QStringLiteral("midi_OutDeviceName"), QString());
 }
 
 void Settings::NoteDeviceChosen() {

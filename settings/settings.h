@@ -55,11 +55,19 @@ public:
     static int midi_D50Channel();
     static void Set_midi_D50Channel(int value);
     // Storing either device is the user's choice of a port: it sets midi_PortsChosen and ends
-    // midi_Simulated.
+    // midi_Simulated. The device is its position in the list of ports; the port's name is
+    // stored beside it (midi_InDeviceName, midi_OutDeviceName), so that the port is still found
+    // when other ports came or went and the list moved. The name goes first, so whoever hears
+    // of the position finds the name that goes with it; a position stored without a name (and
+    // one from before names were kept) means that position, whatever port stands there.
     static int midi_InDevice();
-    static void Set_midi_InDevice(int value);
+    static void Set_midi_InDevice(int value); // no name
+    static void Set_midi_InDeviceAndName(int value, const QString& portName);
+    static QString midi_InDeviceName();
     static int midi_OutDevice();
-    static void Set_midi_OutDevice(int value);
+    static void Set_midi_OutDevice(int value); // no name
+    static void Set_midi_OutDeviceAndName(int value, const QString& portName);
+    static QString midi_OutDeviceName();
     // Whether a MIDI port was ever chosen (on the MIDI page, by Find D50, by the command line).
     // Until then a start offers ways to connect the D50 instead of reporting ports that fail.
     // Absent from a store that already names a device (one from before this value existed),

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kDeviceIds = 16;
+constexpr int kHighestDeviceId = kDeviceIds - 1;
 constexpr std::chrono::milliseconds kRequestGap{1};
 constexpr std::size_t kAnswerSize = dt1::kPacketOverhead + D50Finder::kNameSize;
 
@@ -88,6 +89,10 @@ struct Sorter {
             return;
         }
         const int deviceId = message[dt1::kDeviceIdAt];
+        if (deviceId > kHighestDeviceId) {
+            AddForeignId(input, deviceId);
+            return;
+        }
         const auto same = [&](const FoundD50& found) {
             return found.output == output && found.input == input && found.deviceId == deviceId;
         };
@@ -97,6 +102,17 @@ struct Sorter {
             {output, report.outputNames[static_cast<std::size_t>(output)], input,
              report.inputNames[static_cast<std::size_t>(input)], deviceId,
              TrimmedRight(DecodeName(message.data() + dt1::kHeaderSize, D50Finder::kNameSize))});
+    }
+
+    void AddForeignId(int input, int deviceId) {
+        const auto same = [&](const ForeignIdAnswer& known) {
+            return known.output == output && known.input == input && known.deviceId == deviceId;
+        };
+        if (std::any_of(report.foreignIdAnswers.begin(), report.foreignIdAnswers.end(), same))
+            return;
+        report.foreignIdAnswers.push_back(
+            {output, report.outputNames[static_cast<std::size_t>(output)], input,
+             report.inputNames[static_cast<std::size_t>(input)], deviceId});
     }
 
     void AddLoop(int input) {

@@ -37,6 +37,19 @@ std::string DescribeLoop(const MidiLoop& loop) {
            "ports.";
 }
 
+std::string HexId(int deviceId) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(deviceId >> 4) & 0x0F], kDigits[deviceId & 0x0F], 'H'};
+}
+
+std::string DescribeForeignId(const ForeignIdAnswer& answer) {
+    return "An answer with device ID " + HexId(answer.deviceId) + " came on input " +
+           Quoted(answer.inputName) + " to the requests on output " + Quoted(answer.outputName) +
+           ". A D50's device ID is 00H-0FH (MIDI channel 1-16), so Vexal does not take it for "
+           "a D50: another device, or a MIDI merger or filter that changes System Exclusive, "
+           "sent it.";
+}
+
 } // namespace
 
 std::string DescribeFound(const FoundD50& found) {
@@ -67,6 +80,8 @@ std::vector<std::string> Diagnose(const FindReport& report, int configuredChanne
     }
     for (const MidiLoop& loop : report.loops)
         lines.push_back(DescribeLoop(loop));
+    for (const ForeignIdAnswer& answer : report.foreignIdAnswers)
+        lines.push_back(DescribeForeignId(answer));
     if (!report.found.empty())
         return lines;
 
@@ -90,7 +105,8 @@ std::vector<std::string> Diagnose(const FindReport& report, int configuredChanne
         lines.push_back(CountText(report.damagedAnswers, "answer", "answers") +
                         " arrived damaged: this MIDI interface loses bytes of System Exclusive "
                         "messages.");
-    if (report.traffic.empty() && report.damagedAnswers == 0 && !report.cancelled) {
+    if (report.traffic.empty() && report.damagedAnswers == 0 && report.foreignIdAnswers.empty() &&
+        !report.cancelled) {
         if (report.inputNames.empty())
             lines.emplace_back("There is no MIDI input port, so no answer could arrive. Connect "
                                "the D50's MIDI OUT to the interface's MIDI IN.");

@@ -16,6 +16,16 @@ struct FoundD50 {
     int Channel() const { return deviceId + 1; }
 };
 
+// An intact answer to the name request whose device ID is above 0FH: no D50 has such an ID
+// (it would be MIDI channel 17 or more), so whatever sent it is not taken for one.
+struct ForeignIdAnswer {
+    int output = -1;
+    std::string outputName;
+    int input = -1;
+    std::string inputName;
+    int deviceId = 0; // 10H..7FH
+};
+
 // An input that received exactly what was just sent on an output: a thru or soft-thru.
 struct MidiLoop {
     int output = -1;
@@ -41,6 +51,7 @@ struct FindReport {
     bool cancelled = false;
     std::vector<FoundD50> found; // in the order the outputs were probed
     std::vector<MidiLoop> loops;
+    std::vector<ForeignIdAnswer> foreignIdAnswers; // each output, input and ID once
     std::vector<InputTraffic> traffic; // inputs that heard anything but an answer or an echo
     int damagedAnswers = 0;            // answers that arrived with a wrong length or checksum
 };

@@ -16,6 +16,7 @@ const std::array<std::pair<QLatin1String, Reader>, 12> kReaders{{
     {QLatin1String("midi_InDevice"),
      [](MidiOptions& o) {
          o.inputDevice = Settings::midi_InDevice();
+         o.inputDeviceName = Settings::midi_InDeviceName().toStdString();
          o.controllersOnD50Input = Settings::ctl_InDevice() == o.inputDevice;
      }},
     {QLatin1String("ctl_InDevice"),
@@ -23,7 +24,10 @@ const std::array<std::pair<QLatin1String, Reader>, 12> kReaders{{
     {QLatin1String("rctrl_FollowProgram"),
      [](MidiOptions& o) { o.followProgramChange = Settings::rctrl_FollowProgram(); }},
     {QLatin1String("midi_OutDevice"),
-     [](MidiOptions& o) { o.outputDevice = Settings::midi_OutDevice(); }},
+     [](MidiOptions& o) {
+         o.outputDevice = Settings::midi_OutDevice();
+         o.outputDeviceName = Settings::midi_OutDeviceName().toStdString();
+     }},
     {QLatin1String("midi_D50Channel"),
      [](MidiOptions& o) { o.d50Channel = Settings::midi_D50Channel(); }},
     {QLatin1String("midi_IpDelay"),

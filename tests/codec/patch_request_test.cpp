@@ -129,3 +129,60 @@ TEST(PatchReplyReceiver, ADamagedPacketForInternalMemoryIsNotThePatch) {
     EXPECT_EQ(receiver.Take(answer[0]), State::Waiting);
     EXPECT_EQ(receiver.Take(answer[1]), State::Whole);
 }
+
+TEST(PatchReplyReceiver, TheAnswerIsTakenAfterAFloodOfOtherMessages) {
+    const Bytes patch = SamplePatch();
+    const std::vector<Bytes> answer = Answer(patch);
+    Bytes otherPatch = patch;
+    otherPatch[3] ^= 0x01;
+    const std::vector<Bytes> otherAnswer = Answer(otherPatch);
+    Bytes sampler(dt1::kPacketSize, 0x11);
+    sampler.front() = dt1::kSysExStart;
+    sampler[1] = 0x47;
+    sampler.back() = dt1::kSysExEnd;
+    const Bytes bankPacket = dt1::Packetize(patch.data(), 16, 0, dt1::kInternalMemoryAddress);
+    const Bytes outsideMap = dt1::Packetize(patch.data(), 16, 0, 0x4000);
+    const std::uint8_t one = 0x01;
+    const Bytes oneByteAtStart = dt1::Packetize(&one, 1, 0, dt1::kTemporaryPatchAddress);
+    const rq1::Request request = rq1::BuildRequest(0, 0, 448);
+    // Foreign messages split anywhere, with notes and clock between and inside them.
+    Bytes mixed(sampler.begin(), sampler.begin() + 100);
+    mixed.insert(mixed.end(), {0xF8, 0x90, 0x40, 0x7F});
+    const Bytes mixedTail = [&] {
+        Bytes tail(sampler.begin(), sampler.begin() + 100);
+        tail.insert(tail.end(), {0xF8});
+        tail.insert(tail.end(), sampler.begin() + 100, sampler.end());
+        tail.insert(tail.end(), bankPacket.begin(), bankPacket.end());
+        return tail;
+    }();
+    const struct {
+        const char* name;
+        std::vector<Bytes> flood;
+    } cases[] = {
+        {"other makers' dumps", {sampler}},
+        {"the D50's own other messages",
+         {Bytes(request.begin(), request.end()), bankPacket, outsideMap}},
+        {"patches begun at the temporary area and never finished",
+         {oneByteAtStart, otherAnswer[0]}},
+        {"messages in pieces", {mixed, mixedTail}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        d50::PatchReplyReceiver receiver;
+        for (int round = 0; round < 2000; ++round) {
+            for (const Bytes& message : c.flood)
+                ASSERT_EQ(receiver.Take(message), State::Waiting) << "round " << round;
+        }
+        EXPECT_EQ(receiver.Take(answer[0]), State::Waiting);
+        EXPECT_EQ(receiver.Take(answer[1]), State::Whole);
+        EXPECT_EQ(Bytes(receiver.Patch().begin(), receiver.Patch().end()), patch);
+    }
+
+    // A damaged packet for the temporary area still refuses the answer after any flood.
+    d50::PatchReplyReceiver receiver;
+    for (int round = 0; round < 2000; ++round)
+        receiver.Take(sampler);
+    Bytes damaged = answer[0];
+    damaged[20] ^= 0x01;
+    EXPECT_EQ(receiver.Take(damaged), State::Damaged);
+}

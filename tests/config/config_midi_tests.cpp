@@ -142,6 +142,29 @@ TEST_F(ConfigMidiTest, DeviceChangeIsStoredAndReopensTheEngineAtOnce) {
     EXPECT_TRUE(engineErrors.isEmpty());
 }
 
+TEST_F(ConfigMidiTest, AChosenPortIsFoundByItsNameWhenTheListMoved) {
+    {
+        Config_Midi page(engine, backend);
+        page.InputList()->setCurrentIndex(1);
+        page.OutputList()->setCurrentIndex(2);
+    }
+    EXPECT_EQ(home.RawValue("1.0", "midi_InDeviceName"), QStringLiteral("In B"));
+    EXPECT_EQ(home.RawValue("1.0", "midi_OutDeviceName"), QStringLiteral("Out C"));
+
+    // Another client came before the input; the output's interface is unplugged.
+    backend.SetInputDevices({"Synth", "In A", "In B"});
+    backend.SetOutputDevices({"Out A", "Out B", "Out D"});
+    Config_Midi page(engine, backend);
+    EXPECT_EQ(page.InputList()->currentText(), QStringLiteral("In B"));
+    EXPECT_EQ(page.OutputList()->currentText(), QStringLiteral("Out D"));
+    page.OnOk();
+    EXPECT_EQ(Settings::midi_InDevice(), 2);
+    EXPECT_EQ(Settings::midi_InDeviceName(), QStringLiteral("In B"));
+    // OK for another page's sake hands the missing port's place to no other port.
+    EXPECT_EQ(Settings::midi_OutDevice(), 2);
+    EXPECT_EQ(Settings::midi_OutDeviceName(), QStringLiteral("Out C"));
+}
+
 TEST_F(ConfigMidiTest, DeviceThatFailsToOpenIsReportedByTheEngineAndStaysChosen) {
     engine.Open();
     Config_Midi page(engine, backend);

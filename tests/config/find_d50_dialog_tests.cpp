@@ -99,6 +99,8 @@ TEST_F(FindD50DialogTest, ListsTheD50AndApplyStoresItsPortsAndChannel) {
     EXPECT_EQ(Settings::midi_OutDevice(), LoopbackStudio::kD50);
     EXPECT_EQ(Settings::midi_InDevice(), LoopbackStudio::kD50);
     EXPECT_EQ(Settings::midi_D50Channel(), 6);
+    EXPECT_EQ(Settings::midi_OutDeviceName(), QStringLiteral("D50 in"));
+    EXPECT_EQ(Settings::midi_InDeviceName(), QStringLiteral("D50 out"));
 }
 
 TEST_F(FindD50DialogTest, NoAnswerSaysWhyAndOffersNothingToApply) {
@@ -111,6 +113,26 @@ TEST_F(FindD50DialogTest, NoAnswerSaysWhyAndOffersNothingToApply) {
     EXPECT_THAT(dialog.Diagnosis()->text().toStdString(),
                 HasSubstr("Nothing arrives on any MIDI input"));
     dialog.grab().save(QStringLiteral("/tmp/find_d50_none.png"));
+}
+
+TEST_F(FindD50DialogTest, AnAnswerWithADeviceIdAbove0FIsNamedAndNeverApplied) {
+    ConnectD50();
+    d50.SetSender([this](const std::uint8_t* bytes, std::size_t length) {
+        LoopbackStudio::Bytes answer(bytes, bytes + length);
+        answer[2] = 0x7F;
+        studio.Deliver(LoopbackStudio::kD50, answer);
+    });
+    FindD50Dialog dialog(Factory());
+    dialog.show();
+    dialog.Start();
+    ASSERT_TRUE(AwaitSearch(dialog));
+    EXPECT_EQ(dialog.FoundList()->count(), 0);
+    EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+    EXPECT_THAT(dialog.Diagnosis()->text().toStdString(),
+                HasSubstr("An answer with device ID 7FH came on input \"D50 out\""));
+    dialog.ApplyButton()->click();
+    EXPECT_FALSE(dialog.Applied().has_value());
+    EXPECT_EQ(Settings::midi_D50Channel(), 1);
 }
 
 TEST_F(FindD50DialogTest, CancelClosesTheDialogWhileItSearches) {

@@ -100,6 +100,29 @@ TEST_F(FinderTest, FindsTheD50BehindTheSecondOutputAndNamesTheLoop) {
     EXPECT_THAT(Joined(Diagnose(report, 6)), Not(HasSubstr("Apply sets")));
 }
 
+TEST_F(FinderTest, AnAnswerWithADeviceIdAbove0FIsNoD50AndIsNamed) {
+    // A merger that rewrites the device ID: the answer stays intact, as the checksum leaves
+    // the ID out.
+    d50.SetSender([this](const std::uint8_t* bytes, std::size_t length) {
+        Bytes answer(bytes, bytes + length);
+        answer[2] = 0x7F;
+        studio.Deliver(kD50, answer);
+    });
+    WireStudio();
+    const FindReport report = finder.Run();
+    EXPECT_TRUE(report.found.empty());
+    ASSERT_EQ(report.foreignIdAnswers.size(), 1u);
+    EXPECT_EQ(report.foreignIdAnswers[0].deviceId, 0x7F);
+    EXPECT_EQ(report.foreignIdAnswers[0].output, kD50);
+    EXPECT_EQ(report.foreignIdAnswers[0].input, kD50);
+    EXPECT_EQ(report.damagedAnswers, 0);
+    const std::string text = Joined(Diagnose(report, 1));
+    EXPECT_THAT(text, HasSubstr("No D50 answered on any of the 3 MIDI outputs."));
+    EXPECT_THAT(text, HasSubstr("An answer with device ID 7FH came on input \"D50 out\" to the "
+                                "requests on output \"D50 in\". A D50's device ID is 00H-0FH"));
+    EXPECT_THAT(text, Not(HasSubstr("Nothing arrives")));
+}
+
 TEST_F(FinderTest, TheConfiguredOutputIsTriedFirst) {
     WireStudio();
     finder.SetConfiguredOutput(kEcho);

@@ -1,6 +1,7 @@
 // Opening and closing: device numbers, failure texts and the rule that the streaming worker
 // starts only with an input.
 
+#include "midi/port_choice.h"
 #include "tests/midi/engine_fixture.h"
 
 namespace {
@@ -74,6 +75,47 @@ TEST_F(OpenCloseTest, OpensTheDevicesNamedInTheSettings) {
     Settings::Set_midi_OutDevice(5); // no such device
     engine->Open();
     EXPECT_EQ(errors, std::vector<std::string>{"Could not open MIDI for output"});
+}
+
+TEST_F(OpenCloseTest, OpensTheChosenPortsByNameWhenOtherClientsCameOrWent) {
+    backend.SetInputDevices({"In A", "D50 out", "In C"});
+    backend.SetOutputDevices({"Out A", "D50 in"});
+    Settings::Set_midi_InDeviceAndName(1, QStringLiteral("D50 out"));
+    Settings::Set_midi_OutDeviceAndName(1, QStringLiteral("D50 in"));
+    // A client came before the D50's input; one went before its output.
+    backend.SetInputDevices({"Synth", "In A", "D50 out", "In C"});
+    backend.SetOutputDevices({"D50 in"});
+    engine->Open();
+    EXPECT_EQ(backend.OpenedInputDevice(), 2);
+    EXPECT_EQ(backend.OpenedOutputDevice(), 0);
+    EXPECT_TRUE(errors.empty());
+    engine->Close();
+    // The position setting stays as it was chosen.
+    EXPECT_EQ(Settings::midi_InDevice(), 1);
+    EXPECT_EQ(Settings::midi_OutDevice(), 1);
+}
+
+TEST(FindPort, TheStoredNameFindsThePortWhereverTheListMovedIt) {
+    const std::vector<std::string> ports{"ALSA: Synth", "ALSA: D50", "JACK: D50", "ALSA: D50"};
+    const struct {
+        const char* name;
+        int position;
+        std::string portName;
+        int expected;
+    } cases[] = {
+        {"still in its place", 2, "JACK: D50", 2},
+        {"moved", 0, "JACK: D50", 2},
+        {"moved past the end of the list", 7, "JACK: D50", 2},
+        {"two of one name: the nearer", 2, "ALSA: D50", 1},
+        {"two of one name: the nearer, from past the end", 5, "ALSA: D50", 3},
+        {"no name kept: the position", 0, "", 0},
+        {"the name gone: the position", 1, "ALSA: Drums", 1},
+        {"the name gone, the position too", 9, "ALSA: Drums", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindPort(ports, c.position, c.portName), c.expected);
+    }
 }
 
 TEST_F(OpenCloseTest, WithoutAnInputEditsStayInTheBufferAndNothingIsSent) {

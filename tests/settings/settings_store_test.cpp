@@ -486,6 +486,21 @@ TEST(SettingsStore, PortsCountAsChosenOnceADeviceIsStoredAndAStoreThatNamesOneKe
     }
 }
 
+TEST(SettingsStore, APortsNameIsStoredBesideItsPositionAndAPositionAloneHasNone) {
+    TempSettingsHome home;
+    EXPECT_EQ(Settings::midi_InDeviceName(), QString());
+    Settings::Set_midi_InDeviceAndName(3, QStringLiteral("ALSA: UM-ONE"));
+    Settings::Set_midi_OutDeviceAndName(4, QStringLiteral("JACK: d50 in"));
+    EXPECT_EQ(home.RawValue("1.0", "midi_InDevice"), QStringLiteral("3"));
+    EXPECT_EQ(home.RawValue("1.0", "midi_InDeviceName"), QStringLiteral("ALSA: UM-ONE"));
+    EXPECT_EQ(home.RawValue("1.0", "midi_OutDeviceName"), QStringLiteral("JACK: d50 in"));
+    EXPECT_TRUE(Settings::midi_PortsChosen());
+    // A stale name would lead the position to another port.
+    Settings::Set_midi_InDevice(2);
+    EXPECT_EQ(Settings::midi_InDeviceName(), QString());
+    EXPECT_EQ(Settings::midi_OutDeviceName(), QStringLiteral("JACK: d50 in"));
+}
+
 TEST(SettingsStore, StoringADeviceChoosesThePortsAndEndsWorkingWithoutAnInstrument) {
     for (void (*store)(int) : {Settings::Set_midi_InDevice, Settings::Set_midi_OutDevice}) {
         TempSettingsHome home;

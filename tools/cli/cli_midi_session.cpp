@@ -23,8 +23,15 @@ CliMidiSession::CliMidiSession(const CliArguments& arguments, Devices devices)
     : m_engine(m_backend, m_poster) {
     // The stored options, with this run's devices: nothing is stored for them.
     MidiOptions options = ReadMidiOptions();
-    options.inputDevice = arguments.input.value_or(options.inputDevice);
-    options.outputDevice = arguments.output.value_or(options.outputDevice);
+    // A number given here means that port of today's list, not one found by a stored name.
+    if (arguments.input) {
+        options.inputDevice = *arguments.input;
+        options.inputDeviceName.clear();
+    }
+    if (arguments.output) {
+        options.outputDevice = *arguments.output;
+        options.outputDeviceName.clear();
+    }
     options.openInput = devices == Devices::Both;
     m_inputDevice = options.inputDevice;
     m_outputDevice = options.outputDevice;

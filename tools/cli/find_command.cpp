@@ -92,8 +92,8 @@ int RunFind(const CliArguments& arguments, CliStreams& streams) {
         return kExitFaults;
     if (arguments.apply) {
         const FoundD50& found = report.found.front();
-        Settings::Set_midi_OutDevice(found.output);
-        Settings::Set_midi_InDevice(found.input);
+        Settings::Set_midi_OutDeviceAndName(found.output, QString::fromStdString(found.outputName));
+        Settings::Set_midi_InDeviceAndName(found.input, QString::fromStdString(found.inputName));
         Settings::Set_midi_D50Channel(found.Channel());
         streams.out << "Stored: midi_OutDevice = " << found.output
                     << ", midi_InDevice = " << found.input

@@ -1,4 +1,5 @@
 #include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "midi/port_choice.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_commands.h"
 
@@ -7,13 +8,15 @@
 
 namespace {
 
+// The port marked is the one MIDI commands open: found by its stored name when the list moved.
 void ListDevices(std::ostream& out, const char* heading, const char* setting, int configured,
-                 const std::vector<std::string>& names) {
+                 const std::string& configuredName, const std::vector<std::string>& names) {
     out << heading << " (" << setting << " = " << configured << "):\n";
     if (names.empty())
         out << "  none\n";
+    const int opened = FindPort(names, configured, configuredName);
     for (std::size_t i = 0; i < names.size(); ++i)
-        out << (static_cast<int>(i) == configured ? "* " : "  ") << i << "  " << names[i] << '\n';
+        out << (static_cast<int>(i) == opened ? "* " : "  ") << i << "  " << names[i] << '\n';
 }
 
 // The device numbers as the configuration dialog offers them: the numbers --in, --out,
@@ -21,9 +24,9 @@ void ListDevices(std::ostream& out, const char* heading, const char* setting, in
 int RunPorts(const CliArguments&, CliStreams& streams) {
     RtMidiBackend backend;
     ListDevices(streams.out, "MIDI input devices", "midi_InDevice", Settings::midi_InDevice(),
-                backend.InputDevices());
+                Settings::midi_InDeviceName().toStdString(), backend.InputDevices());
     ListDevices(streams.out, "MIDI output devices", "midi_OutDevice", Settings::midi_OutDevice(),
-                backend.OutputDevices());
+                Settings::midi_OutDeviceName().toStdString(), backend.OutputDevices());
     return kExitOk;
 }
 

@@ -448,6 +448,26 @@ TEST_F(CliOverJack, GetWritesTheD50sTemporaryPatchAsAPatchFile) {
     EXPECT_EQ(simulator->Counter("requests"), 1);
 }
 
+// Ports stored with their names are found by them once the list moved (here: the positions
+// stored are past its end), by every MIDI command and by the mark that ports sets.
+TEST_F(CliOverJack, PortsStoredWithTheirNamesAreFoundWhenTheListMoved) {
+    RtMidiBackend backend;
+    Settings::Set_midi_InDeviceAndName(
+        99, QString::fromStdString(backend.InputDevices().at(static_cast<std::size_t>(in))));
+    Settings::Set_midi_OutDeviceAndName(
+        98, QString::fromStdString(backend.OutputDevices().at(static_cast<std::size_t>(out))));
+    const CliResult ports = RunCli({QStringLiteral("ports")});
+    ASSERT_EQ(ports.exitCode, 0) << ports.err;
+    EXPECT_THAT(ports.out, HasSubstr("MIDI input devices (midi_InDevice = 99):\n"));
+    EXPECT_THAT(ports.out, HasSubstr("* " + std::to_string(in) + "  JACK: " + simulatorName));
+    EXPECT_THAT(ports.out, HasSubstr("* " + std::to_string(out) + "  JACK: " + simulatorName));
+
+    const CliResult r = RunCli({QStringLiteral("get"), Path("got.p50")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(simulator->Counter("requests"), 1);
+    EXPECT_EQ(Settings::midi_InDevice(), 99);
+}
+
 // A D50 on another channel does not answer: nothing is written, after the two seconds.
 TEST_F(CliOverJack, GetWithoutAnAnswerWritesNothing) {
     Settings::Set_midi_InDevice(in);
