@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -90,6 +91,23 @@ TEST_F(FindD50DialogTest, ListsTheD50AndApplyStoresItsPortsAndChannel) {
     ASSERT_TRUE(dialog.Applied().has_value());
     EXPECT_EQ(Settings::midi_OutDevice(), LoopbackStudio::kD50);
     EXPECT_EQ(Settings::midi_InDevice(), LoopbackStudio::kD50);
+    EXPECT_EQ(Settings::midi_D50Channel(), 6);
+}
+
+TEST_F(FindD50DialogTest, EnterAppliesTheD50TheSearchFound) {
+    ConnectD50();
+    FindD50Dialog dialog(Factory());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.Start();
+    ASSERT_TRUE(AwaitSearch(dialog));
+
+    EXPECT_TRUE(dialog.ApplyButton()->isDefault());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Settings::midi_D50Channel(), 6);
 }
 
