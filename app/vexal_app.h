@@ -67,7 +67,7 @@ public:
     // The framework's open step (command line and the open command of a second start): the
     // kind by extension, else the first kind; a document already open from that path, modified
     // or not, is brought forward.
-    Document* OpenDocumentFile(const QString& path);
+    Document* OpenDocumentFile(const QString& path) override;
 
     // A file that is not of its kind's format: a dump in the other kind's file layout opens as
     // that kind on its path; one that holds D50 patches in another layout is offered for

@@ -20,3 +20,7 @@ void FrameworkHost::ForgetView(DocumentView* view) {
 bool FrameworkHost::TakeForeignFile(QWidget* /*parent*/, const QString& /*path*/) {
     return false;
 }
+
+Document* FrameworkHost::OpenDocumentFile(const QString& /*path*/) {
+    return nullptr;
+}

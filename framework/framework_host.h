@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class Document;
 class DocumentView;
 class QString;
 class QWidget;
@@ -36,6 +37,10 @@ public:
     // format." is said: true when the program took it (and said whatever there was to say).
     // None is taken by default.
     virtual bool TakeForeignFile(QWidget* parent, const QString& path);
+
+    // Opens a file of the recent-file list as the kind its extension names; nullptr when it did
+    // not open (and that has been said). None opens by default.
+    virtual Document* OpenDocumentFile(const QString& path);
 
     // A short note every document window shows at the right of its status bar (how the program
     // reaches the instrument); none by default.

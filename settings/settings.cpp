@@ -21,6 +21,12 @@ const QString Settings::kSubkey19 = QStringLiteral("1.9");
 const QString Settings::kSubkey12 = QStringLiteral("1.2");
 const QString Settings::kFailedText = QString(QChar(0xFF));
 
+// $XDG_CONFIG_HOME/Oakmere/Vexal.ini, ~/.config/Oakmere/Vexal.ini when it is not set.
+QString Settings::StoreFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Oakmere/Vexal.ini");
+}
+
 namespace {
 
 const QString kErrorOpening = QStringLiteral("Error Opening Registry Key!");
@@ -90,7 +96,8 @@ void NotifyChange(const QString& name) {
 // skipping them also makes a read about four times cheaper.
 class Store {
 public:
-    explicit Store(const QString& subkey) : m_settings(FilePath(), QSettings::IniFormat) {
+    explicit Store(const QString& subkey)
+        : m_settings(Settings::StoreFilePath(), QSettings::IniFormat) {
         m_settings.beginGroup(subkey);
     }
 
@@ -117,12 +124,6 @@ public:
     }
 
 private:
-    // $XDG_CONFIG_HOME/Oakmere/Vexal.ini, ~/.config/Oakmere/Vexal.ini when it is not set.
-    static QString FilePath() {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               QStringLiteral("/Oakmere/Vexal.ini");
-    }
-
     QSettings m_settings;
 };
 

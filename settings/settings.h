@@ -24,6 +24,9 @@ public:
     // The text a failed text read returns: one character, the byte 0xFF.
     static const QString kFailedText;
 
+    // The INI file, as it is named now: for the framework's own groups beside the subkeys.
+    static QString StoreFilePath();
+
     // A value that is absent, or whose text is not a signed 32-bit decimal number (for a text:
     // longer than 255 characters), is written with the default and the default returned. A
     // store that cannot be read, or a default that cannot be stored, is reported and gives -1
