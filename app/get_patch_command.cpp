@@ -38,12 +38,14 @@ void GetPatchFromD50(CVexalApp& app) {
         RequestTemporaryPatch(app.Engine(), app.Receivers(), kAnswerTime);
     switch (answer.outcome) {
     case TemporaryPatchAnswer::Outcome::Whole: {
+        // The patch a bank window played shows its bank and slot as tone names on the D50;
+        // neither the window nor the library takes those for the patch's own.
+        const d50::PatchData patch = app.Overlay().OwnNames(answer.patch);
         PatchRecord record;
-        record.Load(answer.patch.data());
+        record.Load(patch.data());
         // Opened first: the patch is the user's whatever becomes of keeping it.
         CEditD50Doc* opened = app.OpenPatchFromRecord(record);
-        ShowKeptNote(FrameOfPatch(opened),
-                     KeepFromInstrument(app, SnapshotKind::Patch, {answer.patch}));
+        ShowKeptNote(FrameOfPatch(opened), KeepFromInstrument(app, SnapshotKind::Patch, {patch}));
         return;
     }
     case TemporaryPatchAnswer::Outcome::Damaged:

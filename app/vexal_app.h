@@ -11,6 +11,7 @@
 
 #include "framework/app_messages.h"
 #include "framework/framework_host.h"
+#include "model/tone_name_overlay.h"
 #include "opener/document_opener.h"
 
 #include <QPointer>
@@ -97,6 +98,9 @@ public:
     // "Working without an instrument" while the simulated D50 stands in for it.
     QString StatusNote() const override;
 
+    // The patch a bank window played last with its title and slot over the tone names.
+    ToneNameOverlay& Overlay() { return m_toneNameOverlay; }
+
     // The patch kind (when built) and the bank kind, in that order; part of start-up.
     void AddDocumentKinds();
     // Start-up after the single-instance check: document kinds, application commands, the
@@ -132,6 +136,7 @@ private:
     // as a program without patch windows has none. Before the kinds,
     // so it outlives every patch window.
     std::shared_ptr<void> m_patchPartners;
+    ToneNameOverlay m_toneNameOverlay; // before the kinds, whose bank windows note into it
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
     // Where the last foreign file went (the other kind, or a bank it was imported into), for

@@ -39,7 +39,8 @@ void CVexalApp::AddDocumentKinds() {
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(*this, bank, frame);
-                                     }}));
+                                     },
+                                     &m_toneNameOverlay}));
 }
 
 bool CVexalApp::InitInstance(const QStringList& files) {

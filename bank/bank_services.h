@@ -15,6 +15,7 @@ class FrameworkHost;
 class MidiEngine;
 class PatchBank;
 class ReceiverRegistry;
+class ToneNameOverlay;
 
 struct BankServices {
     FrameworkHost& host;
@@ -28,4 +29,8 @@ struct BankServices {
     // program's library, telling the user in frame, the bank's new window; none in tests that
     // do not give one. It never throws: the bank is safe in its window by then.
     std::function<void(const PatchBank& bank, DocumentFrame* frame)> keepDownload = {};
+    // Remembers the patch a focused row played with the bank's title and slot over its tone
+    // names, so that the D50's answer for it gets its own names back; none in tests that do not
+    // give one.
+    ToneNameOverlay* toneNameOverlay = nullptr;
 };

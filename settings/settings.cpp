@@ -518,6 +518,13 @@ void Settings::Set_rctrl_FollowProgram(bool value) {
     SetInt(kSubkey19, QStringLiteral("rctrl_FollowProgram"), value ? 1 : 0);
 }
 
+bool Settings::rctrl_ToneNameOverlay() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_ToneNameOverlay"), 1) != 0;
+}
+void Settings::Set_rctrl_ToneNameOverlay(bool value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_ToneNameOverlay"), value ? 1 : 0);
+}
+
 int Settings::ctl_InDevice() {
     return GetInt(kSubkey19, QStringLiteral("ctl_InDevice"), -1);
 }

@@ -142,6 +142,10 @@ public:
     // turned off. Stored as 0 or 1.
     static bool rctrl_FollowProgram();
     static void Set_rctrl_FollowProgram(bool value);
+    // A patch played from a bank window shows the bank's title and its slot where the D50 shows
+    // the tone names. On unless turned off. Stored as 0 or 1.
+    static bool rctrl_ToneNameOverlay();
+    static void Set_rctrl_ToneNameOverlay(bool value);
     // The controllers' input port: a number of the same list as midi_InDevice (equal to it: the
     // D50's own input), or -1 for none.
     static int ctl_InDevice();
