@@ -13,8 +13,6 @@
 #include "editor/edit_d50_doc.h"
 #endif
 
-#include <QApplication>
-
 namespace {
 
 // The D50 answers within a few hundred milliseconds at MIDI speed; two seconds of silence mean
@@ -33,7 +31,7 @@ DocumentFrame* FrameOfPatch([[maybe_unused]] CEditD50Doc* document) {
 }
 
 void GetPatchFromD50(CVexalApp& app) {
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = app.CommandWindow();
     const TemporaryPatchAnswer answer =
         RequestTemporaryPatch(app.Engine(), app.Receivers(), kAnswerTime);
     switch (answer.outcome) {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
@@ -192,9 +193,13 @@ bool DocumentFrame::RunCommand(int command) {
         UpdateCommandUI();
         return false;
     }
-    // A copy: the command may close this window and with it the target that holds the entry.
+    // A copy: the command may close this window and with it the target that holds the entry,
+    // and the frame's members with it.
     const Handler run = entry->run;
+    FrameworkHost& host = m_host;
+    const QPointer<QWidget> previous = host.SwapCommandWindow(this);
     run();
+    host.SwapCommandWindow(previous);
     return true;
 }
 

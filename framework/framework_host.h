@@ -8,14 +8,14 @@
 
 #include "framework/command_target.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class Document;
 class DocumentView;
-class QString;
-class QWidget;
 
 class FrameworkHost : public CommandTarget {
 public:
@@ -46,6 +46,13 @@ public:
     // reaches the instrument); none by default.
     virtual QString StatusNote() const { return {}; }
 
+    // The window whose command runs now (from its menu, a shortcut or RunCommand), else the
+    // active window: where a program-wide command puts its dialogs and messages.
+    QWidget* CommandWindow() const;
+    // While a window's command runs; the previous one comes back after it (a command may run
+    // another).
+    QWidget* SwapCommandWindow(QWidget* window);
+
     // What happens when the last view is gone; none by default.
     void SetQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
@@ -53,4 +60,5 @@ private:
     std::function<void()> m_quit;
     int m_liveViews = 0;
     DocumentView* m_lastActivatedView = nullptr;
+    QPointer<QWidget> m_commandWindow;
 };

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QMenu>
@@ -377,7 +378,8 @@ TEST_F(AppShellTest, EveryMenuGivesEachAccessKeyOnce) {
     ExpectAccessKeysOnce(QStringLiteral("bank window"), BankFrames().back()->menuBar());
     DocumentFrame* patchFrame = patch->Frame();
     patchFrame->UpdateCommandUI();
-    EXPECT_EQ(patchFrame->Action(cmd::kEditUndo)->text(), QStringLiteral("&Undo Resonance\tCtrl+Z"));
+    EXPECT_EQ(patchFrame->Action(cmd::kEditUndo)->text(),
+              QStringLiteral("&Undo Resonance\tCtrl+Z"));
     EXPECT_EQ(patchFrame->Action(cmd::kEditRedo)->text(), QStringLiteral("Re&do\tCtrl+Shift+Z"));
     ExpectAccessKeysOnce(QStringLiteral("patch window"), patchFrame->menuBar());
     ExpectAccessKeysOnce(QStringLiteral("library window"), app->LibraryWindowIfOpen()->menuBar());
@@ -453,6 +455,33 @@ TEST_F(AppShellTest, RecentFileEntriesShowTheHomeFolderShortAndALongPathInPart) 
     for (const auto& row : rows) {
         EXPECT_EQ(RecentFileList::MenuText(2, row.path), QString::fromUtf8(row.shown));
     }
+}
+
+TEST_F(AppShellTest, DialogsAndMessagesOpenOverTheWindowWhoseCommandRan) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* bankFrame = BankFrames().front();
+    CEditD50Doc* patch = app->OpenPatch();
+    ASSERT_NE(patch, nullptr);
+    // Another window is the active one: the command's own window is the dialogs' parent.
+    Activate(patch->Frame());
+    for (const int command : {cmd::kAppAbout, cmd::kConfiguration}) {
+        SCOPED_TRACE(command);
+        QWidget* parent = nullptr;
+        WhenModal([&parent](QWidget* dialog) {
+            parent = dialog->parentWidget();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        ASSERT_TRUE(bankFrame->RunCommand(command));
+        EXPECT_EQ(parent, bankFrame);
+    }
+
+    // A file that does not open is said over the window it was opened from.
+    std::vector<QWidget*> parents;
+    AppMessages::SetHooks(
+        {[&parents](QWidget* parent, const QString&) { parents.push_back(parent); }, {}});
+    openAnswer = FilePath(QStringLiteral("gone.d50"));
+    ASSERT_TRUE(bankFrame->RunCommand(cmd::kFileOpen));
+    EXPECT_EQ(parents, std::vector<QWidget*>{bankFrame});
 }
 
 TEST_F(AppShellTest, SecondStartHandsItsFilesToTheRunningCopy) {
