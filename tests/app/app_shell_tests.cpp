@@ -370,8 +370,8 @@ TEST_F(AppShellTest, EveryMenuGivesEachAccessKeyOnce) {
     ASSERT_NE(patch, nullptr);
     // A step to undo and one to redo: their texts name the step and keep their access keys.
     patch->SetByte(13, 40);
-    patch->UndoStack().undo();
     patch->SetByte(14, 40);
+    patch->UndoStack().undo();
     app->ShowLibraryWindow();
     ASSERT_NE(app->LibraryWindowIfOpen(), nullptr);
 
@@ -379,8 +379,9 @@ TEST_F(AppShellTest, EveryMenuGivesEachAccessKeyOnce) {
     DocumentFrame* patchFrame = patch->Frame();
     patchFrame->UpdateCommandUI();
     EXPECT_EQ(patchFrame->Action(cmd::kEditUndo)->text(),
-              QStringLiteral("&Undo Resonance\tCtrl+Z"));
-    EXPECT_EQ(patchFrame->Action(cmd::kEditRedo)->text(), QStringLiteral("Re&do\tCtrl+Shift+Z"));
+              QStringLiteral("&Undo Cutoff Frequency\tCtrl+Z"));
+    EXPECT_EQ(patchFrame->Action(cmd::kEditRedo)->text(),
+              QStringLiteral("Re&do Resonance\tCtrl+Shift+Z"));
     ExpectAccessKeysOnce(QStringLiteral("patch window"), patchFrame->menuBar());
     ExpectAccessKeysOnce(QStringLiteral("library window"), app->LibraryWindowIfOpen()->menuBar());
 }
