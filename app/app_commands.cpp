@@ -6,8 +6,6 @@
 #include "app/vexal_app.h"
 #include "resources/resource_ids.h"
 
-#include <QApplication>
-
 #ifdef VEXAL_CONFIG_AVAILABLE
 #include "app/find_d50_command.h"
 #include "config/configuration_dialog.h"
@@ -32,17 +30,17 @@ void InstallAppCommands(CVexalApp& app) {
     });
 #ifdef VEXAL_CONFIG_AVAILABLE
     app.OnCommand(cmd::kConfiguration, [&app] {
-        RunConfigurationDialog(QApplication::activeWindow(), app.Engine(), app.Backend(),
-                               app.Receivers(), ProbeBackendFactory());
+        RunConfigurationDialog(app.CommandWindow(), app.Engine(), app.Backend(), app.Receivers(),
+                               ProbeBackendFactory());
         // A device change reopens MIDI: Download and Upload follow the devices now open.
         app.UpdateAllCommandUI();
     });
     InstallFindD50Command(app);
 #endif
 #ifdef VEXAL_HELP_AVAILABLE
-    app.OnCommand(cmd::kHelpIndex, [] {
-        ShowHelpIndex(QApplication::activeWindow(), QCoreApplication::applicationDirPath());
+    app.OnCommand(cmd::kHelpIndex, [&app] {
+        ShowHelpIndex(app.CommandWindow(), QCoreApplication::applicationDirPath());
     });
-    app.OnCommand(cmd::kAppAbout, [] { ShowAboutBox(QApplication::activeWindow()); });
+    app.OnCommand(cmd::kAppAbout, [&app] { ShowAboutBox(app.CommandWindow()); });
 #endif
 }

@@ -7,8 +7,6 @@
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 
-#include <QApplication>
-
 bool CanFindD50() {
     return static_cast<bool>(ProbeBackendFactory());
 }
@@ -17,7 +15,7 @@ void RunFindD50(CVexalApp& app) {
     // The search holds every port itself; ours stay closed until it is over, so that no
     // streamed packet or note of ours mixes with its requests.
     app.Engine().Close();
-    RunFindD50Dialog(QApplication::activeWindow(), ProbeBackendFactory());
+    RunFindD50Dialog(app.CommandWindow(), ProbeBackendFactory());
     app.Engine().Open();
     app.UpdateAllCommandUI();
 }

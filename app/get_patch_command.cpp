@@ -13,8 +13,6 @@
 #include "editor/edit_d50_doc.h"
 #endif
 
-#include <QApplication>
-
 namespace {
 
 // The D50 answers within a few hundred milliseconds at MIDI speed; two seconds of silence mean
@@ -33,17 +31,19 @@ DocumentFrame* FrameOfPatch([[maybe_unused]] CEditD50Doc* document) {
 }
 
 void GetPatchFromD50(CVexalApp& app) {
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = app.CommandWindow();
     const TemporaryPatchAnswer answer =
         RequestTemporaryPatch(app.Engine(), app.Receivers(), kAnswerTime);
     switch (answer.outcome) {
     case TemporaryPatchAnswer::Outcome::Whole: {
+        // The patch a bank window played shows its bank and slot as tone names on the D50;
+        // neither the window nor the library takes those for the patch's own.
+        const d50::PatchData patch = app.Overlay().OwnNames(answer.patch);
         PatchRecord record;
-        record.Load(answer.patch.data());
+        record.Load(patch.data());
         // Opened first: the patch is the user's whatever becomes of keeping it.
         CEditD50Doc* opened = app.OpenPatchFromRecord(record);
-        ShowKeptNote(FrameOfPatch(opened),
-                     KeepFromInstrument(app, SnapshotKind::Patch, answer.patch));
+        ShowKeptNote(FrameOfPatch(opened), KeepFromInstrument(app, SnapshotKind::Patch, patch));
         return;
     }
     case TemporaryPatchAnswer::Outcome::Damaged:

@@ -11,16 +11,14 @@
 #include "librarywin/library_window.h"
 #include "resources/resource_ids.h"
 
-#include <QApplication>
-
 #include <chrono>
 #include <exception>
 
 namespace {
 
-// The bank window the command came from: the active one, or the bank list that was active last.
+// The bank window the command came from, or the bank list that was active last.
 CVexalFrame* CommandBankFrame(CVexalApp& app) {
-    if (auto* frame = qobject_cast<CVexalFrame*>(QApplication::activeWindow())) {
+    if (auto* frame = qobject_cast<CVexalFrame*>(app.CommandWindow())) {
         return frame;
     }
     if (auto* view = dynamic_cast<CVexalView*>(app.LastActivatedView())) {

@@ -12,6 +12,7 @@
 #include "bank/stand_in_panel.h"
 #include "framework/app_messages.h"
 #include "framework/framework_host.h"
+#include "model/tone_name_overlay.h"
 #include "opener/document_opener.h"
 
 #include <QPointer>
@@ -70,7 +71,7 @@ public:
     // The framework's open step (command line and the open command of a second start): the
     // kind by extension, else the first kind; a document already open from that path, modified
     // or not, is brought forward.
-    Document* OpenDocumentFile(const QString& path);
+    Document* OpenDocumentFile(const QString& path) override;
 
     // A file that is not of its kind's format: a dump in the other kind's file layout opens as
     // that kind on its path; one that holds D50 patches in another layout is offered for
@@ -102,6 +103,9 @@ public:
     // The panel of the simulated D50 for the transfer dialogs: active while it answers in the
     // instrument's place (the loopback run, or "Work without an instrument").
     StandInPanel SimulatedPanel();
+
+    // The patch a bank window played last with its title and slot over the tone names.
+    ToneNameOverlay& Overlay() { return m_toneNameOverlay; }
 
     // The patch kind (when built) and the bank kind, in that order; part of start-up.
     void AddDocumentKinds();
@@ -140,6 +144,7 @@ private:
     // as a program without patch windows has none. Before the kinds,
     // so it outlives every patch window.
     std::shared_ptr<void> m_patchPartners;
+    ToneNameOverlay m_toneNameOverlay; // before the kinds, whose bank windows note into it
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
     // Where the last foreign file went (the other kind, or a bank it was imported into), for

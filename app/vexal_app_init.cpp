@@ -41,7 +41,7 @@ void CVexalApp::AddDocumentKinds() {
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(*this, bank, frame);
                                      },
-                                     SimulatedPanel()}));
+                                     SimulatedPanel(), &m_toneNameOverlay}));
 }
 
 bool CVexalApp::InitInstance(const QStringList& files) {

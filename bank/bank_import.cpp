@@ -99,7 +99,11 @@ Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QStri
         notes.prepend(
             QStringLiteral("Imported %1 from %2.")
                 .arg(Plural(imported.patches, "patch", "patches"), QFileInfo(path).fileName()));
-        AppMessages::Warning(parent, notes.join(QLatin1Char('\n')));
+        // Only a patch that stayed behind is a fault; the rest is news of an import that went
+        // as asked.
+        const bool lost = !imported.damagedSlots.empty() || imported.leftOver > 0;
+        (lost ? AppMessages::Warning : AppMessages::Information)(parent,
+                                                                 notes.join(QLatin1Char('\n')));
     }
     return document;
 }

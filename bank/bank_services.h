@@ -16,6 +16,7 @@ class FrameworkHost;
 class MidiEngine;
 class PatchBank;
 class ReceiverRegistry;
+class ToneNameOverlay;
 
 struct BankServices {
     FrameworkHost& host;
@@ -31,4 +32,8 @@ struct BankServices {
     std::function<void(const PatchBank& bank, DocumentFrame* frame)> keepDownload = {};
     // The simulated D50's panel, for the transfer dialogs while it stands in for the instrument.
     StandInPanel standInPanel = {};
+    // Remembers the patch a focused row played with the bank's title and slot over its tone
+    // names, so that the D50's answer for it gets its own names back; none in tests that do not
+    // give one.
+    ToneNameOverlay* toneNameOverlay = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "model/bank_row_text.h"
 #include "model/name_code.h"
 #include "model/slot_number.h"
+#include "model/tone_name_overlay.h"
 #include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -181,12 +182,22 @@ void CVexalView::OnFocusChanged(int row) {
     MidiEngine& engine = m_services.engine;
     const PatchRecord& record = document.Bank().At(row);
     engine.WriteEditBuffer(record.data.data(), record.data.size(), 0);
+    ToneNameOverlay* overlay = m_services.toneNameOverlay;
+    if (!Settings::rctrl_ToneNameOverlay()) {
+        if (overlay) {
+            overlay->Forget();
+        }
+        return;
+    }
     // Where the D50 shows the tone names it now shows the bank's title and the slot, so the
     // player sees where the sound came from; the bank itself is not changed.
     const auto title = EncodeDisplayText(document.Title());
     engine.WriteEditBuffer(title.data(), title.size(), kLowerToneNameOffset);
     const auto slot = EncodeDisplayText(SlotDigits(row));
     engine.WriteEditBuffer(slot.data(), slot.size(), kUpperToneNameOffset);
+    if (overlay) {
+        overlay->NotePlayed(record.data, ToneNameOverlay::Overlaid(record.data, slot, title));
+    }
 }
 
 void CVexalView::ReselectCurrentItem() {

@@ -41,8 +41,12 @@ Config_Remote::Config_Remote(MidiEngine& engine, ReceiverRegistry& receivers, QW
         QStringLiteral("Select the patch chosen on the D50 in the bank window"), this);
     m_followProgram->setChecked(Settings::rctrl_FollowProgram());
     layout->addWidget(m_followProgram, KeyCount, 0, 1, 4);
+    m_toneNameOverlay = new QCheckBox(
+        QStringLiteral("Show the bank's title and the slot in the D50's tone names"), this);
+    m_toneNameOverlay->setChecked(Settings::rctrl_ToneNameOverlay());
+    layout->addWidget(m_toneNameOverlay, KeyCount + 1, 0, 1, 4);
     layout->setColumnStretch(3, 1);
-    layout->setRowStretch(KeyCount + 1, 1);
+    layout->setRowStretch(KeyCount + 2, 1);
 
     m_engine.SetCaptureTarget(m_registration.Handle());
 }
@@ -69,4 +73,5 @@ void Config_Remote::OnOk() {
     Settings::Set_rctrl_PatchDown(m_notes[PatchDown]);
     Settings::Set_rctrl_PatchUp(m_notes[PatchUp]);
     Settings::Set_rctrl_FollowProgram(m_followProgram->isChecked());
+    Settings::Set_rctrl_ToneNameOverlay(m_toneNameOverlay->isChecked());
 }

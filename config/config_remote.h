@@ -4,7 +4,8 @@
 // its note name in the field last chosen with a Capture button ("Toggle:" at first). A device
 // change on the MIDI page reopens the engine, which then has no capture target, and the page
 // does not take it again. Below the keys: whether a patch chosen on the D50 selects its slot
-// in the bank window the remote control steps through.
+// in the bank window the remote control steps through, and whether a patch played from a bank
+// window shows the bank's title and the slot in the D50's tone names.
 
 #include "config/config_page.h"
 #include "midi/receiver_registration.h"
@@ -31,6 +32,7 @@ public:
     QPushButton* CaptureButton(Key key) const { return m_captureButtons[key]; }
     Key Destination() const { return m_destination; }
     QCheckBox* FollowProgramBox() const { return m_followProgram; }
+    QCheckBox* ToneNameOverlayBox() const { return m_toneNameOverlay; }
 
 private:
     void OnMessage(int message, int wParam);
@@ -44,5 +46,6 @@ private:
     std::array<int, KeyCount> m_notes{};
     Key m_destination = Toggle;
     QCheckBox* m_followProgram = nullptr;
+    QCheckBox* m_toneNameOverlay = nullptr;
     ReceiverRegistration m_registration;
 };

@@ -200,9 +200,14 @@ void FindD50Dialog::OnFinished(const FindReport& report) {
     for (const FoundD50& found : report.found)
         std::erase(lines, DescribeFound(found) + ".");
     m_diagnosis->setText(Paragraphs(lines));
-    if (!report.found.empty())
-        m_foundList->setCurrentRow(0);
     UpdateButtons();
+    if (!report.found.empty()) {
+        m_foundList->setCurrentRow(0);
+        // Enter takes the D50 just found: the focus leaves Close, which held it while Apply
+        // was disabled, and the arrow keys choose among the found ones.
+        m_apply->setDefault(true);
+        m_foundList->setFocus(Qt::OtherFocusReason);
+    }
     m_cancel->setText(QStringLiteral("Close"));
     // The paragraphs wrap: the dialog grows downward to show them whole.
     adjustSize();

@@ -12,7 +12,35 @@
 #include "settings/settings.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QRandomGenerator>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs closed when the dock's own close button closes it. Only that is the user's choice to
+// remember: a dock also stops being visible while its window is minimized or closes.
+class DockCloseWatch : public QObject {
+public:
+    DockCloseWatch(QDockWidget* dock, std::function<void()> closed)
+        : QObject(dock), m_closed(std::move(closed)) {
+        dock->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            m_closed();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_closed;
+};
+
+} // namespace
 
 CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& document)
     : DocumentFrame(services.host, document, {res::kPatchResource, kGeometryStep}),
@@ -35,10 +63,9 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     m_envelopeDock->setVisible(Settings::dims_EnvShown() != 0);
     resizeDocks({m_envelopeDock}, {Settings::dims_EnvDX()}, Qt::Horizontal);
     // The dock's own close button hides it as the View command does.
-    connect(m_envelopeDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (isVisible() && !visible) {
-            Settings::Set_dims_EnvShown(0);
-        }
+    new DockCloseWatch(m_envelopeDock, [this] {
+        Settings::Set_dims_EnvShown(0);
+        UpdateCommandUI();
     });
 
     connect(m_patchView, &QTreeWidget::currentItemChanged, m_envelopes,
@@ -49,10 +76,9 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     m_structureDock->setWidget(m_structures);
     addDockWidget(Qt::RightDockWidgetArea, m_structureDock);
     m_structureDock->setVisible(Settings::dims_StructShown() != 0);
-    connect(m_structureDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (isVisible() && !visible) {
-            Settings::Set_dims_StructShown(0);
-        }
+    new DockCloseWatch(m_structureDock, [this] {
+        Settings::Set_dims_StructShown(0);
+        UpdateCommandUI();
     });
     OnCommand(
         cmd::kStructures, [this] { ShowStructurePanel(!IsStructurePanelShown()); }, {},

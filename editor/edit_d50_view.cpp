@@ -20,6 +20,7 @@
 #endif
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -305,6 +306,21 @@ void CEditD50View::mouseDoubleClickEvent(QMouseEvent* event) {
     // The tree's own handling first: it toggles a group, and leaves a leaf alone.
     QTreeWidget::mouseDoubleClickEvent(event);
     OpenEditor(currentItem());
+}
+
+void CEditD50View::keyPressEvent(QKeyEvent* event) {
+    // From the keyboard a leaf opens as a double-click opens it; a group keeps the tree's own
+    // handling of these keys.
+    const int key = event->key();
+    const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2;
+    QTreeWidgetItem* item = currentItem();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (opens && plain && item && item->childCount() == 0) {
+        OpenEditor(item);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void CEditD50View::OnExpandAll() {

@@ -63,6 +63,18 @@ void AppMessages::Warning(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, kApplicationName, text, QMessageBox::Ok);
 }
 
+void AppMessages::Information(QWidget* parent, const QString& text) {
+    if (CurrentHooks().information) {
+        CurrentHooks().information(parent, text);
+        return;
+    }
+    if (CurrentHooks().warning) {
+        CurrentHooks().warning(parent, text);
+        return;
+    }
+    QMessageBox::information(parent, kApplicationName, text, QMessageBox::Ok);
+}
+
 bool AppMessages::WarningOffering(QWidget* parent, const QString& text, const QString& action) {
     if (CurrentHooks().warningOffering) {
         return CurrentHooks().warningOffering(parent, text, action);

@@ -1,5 +1,6 @@
 #pragma once
-// The program's message boxes: the application's name as title, a warning icon, one OK button;
+// The program's message boxes: the application's name as title, a warning icon, one OK button
+// (an information icon for news that is not a fault);
 // the save question with Yes, No and Cancel; questions before an action that loses data, with
 // OK and Cancel; and offers that lose nothing, with Yes and No. Tests install hooks so that no box
 // blocks them and every text shown can be checked.
@@ -15,6 +16,8 @@ enum class SaveAnswer { Yes, No, Cancel };
 class AppMessages {
 public:
     static void Warning(QWidget* parent, const QString& text);
+    // What went as asked but is worth knowing (what an import found): an information icon.
+    static void Information(QWidget* parent, const QString& text);
 
     // A failure found outside any window's own work (the MIDI engine, the settings store), on
     // any thread: shown as a Warning on the UI thread. While such a box is shown, the same text
@@ -56,6 +59,8 @@ public:
         // Without it, a warning hook hears the text and the action is not chosen.
         std::function<bool(QWidget* parent, const QString& text, const QString& action)>
             warningOffering = {};
+        // Without it, a warning hook hears the text.
+        std::function<void(QWidget* parent, const QString& text)> information = {};
     };
     // Replaces the interactive boxes; an empty hook restores the interactive one.
     static void SetHooks(Hooks hooks);

@@ -10,6 +10,7 @@
 #include "framework/recent_file_list.h"
 #include "resources/resource_ids.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,8 +21,14 @@ const QString kFailedToOpen = QStringLiteral("Failed to open document.");
 const QString kUnexpectedFormat = QStringLiteral("Unexpected file format.");
 const QString kFailedToSave = QStringLiteral("Failed to save document.");
 
+// A document that is still being opened has no window yet: its messages go over the window
+// the open came from.
 QWidget* ParentFor(const Document& document) {
-    return document.Frame();
+    if (document.Frame()) {
+        return document.Frame();
+    }
+    return document.Template() ? document.Template()->Host().CommandWindow()
+                               : QApplication::activeWindow();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "framework/document_template.h"
 #include "framework/document_view.h"
 #include "framework/framework_host.h"
+#include "framework/recent_file_list.h"
 #include "resources/menu_tables.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+
+#include <utility>
 
 namespace {
 
@@ -132,10 +136,17 @@ void DocumentFrame::BuildMenus() {
         QMenu* menu = menuBar()->addMenu(FromView(menuDef.title));
         connect(menu, &QMenu::aboutToShow, this, &DocumentFrame::UpdateCommandUI);
         connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(IdleMessage()); });
+        QAction* lastSeparator = nullptr;
         for (const res::MenuItem& item : menuDef.items) {
             if (item.command == 0) {
-                menu->addSeparator();
+                lastSeparator = menu->addSeparator();
                 continue;
+            }
+            if (item.command == cmd::kAppExit && lastSeparator) {
+                // The recent files stand above Exit, where the framework has always put them.
+                m_fileMenu = menu;
+                m_recentEnd = lastSeparator;
+                connect(menu, &QMenu::aboutToShow, this, &DocumentFrame::ShowRecentFiles);
             }
             QAction* action = m_actions.count(item.command)
                                   ? m_actions[item.command]
@@ -144,6 +155,7 @@ void DocumentFrame::BuildMenus() {
             menu->addAction(action);
         }
     }
+    ShowRecentFiles();
     // Keys of commands that have no menu entry (the pane keys) still get an action.
     for (auto& [command, sequences] : keys) {
         QAction* action = m_actions.count(command) ? m_actions[command] : makeAction(command, {});
@@ -181,9 +193,13 @@ bool DocumentFrame::RunCommand(int command) {
         UpdateCommandUI();
         return false;
     }
-    // A copy: the command may close this window and with it the target that holds the entry.
+    // A copy: the command may close this window and with it the target that holds the entry,
+    // and the frame's members with it.
     const Handler run = entry->run;
+    FrameworkHost& host = m_host;
+    const QPointer<QWidget> previous = host.SwapCommandWindow(this);
     run();
+    host.SwapCommandWindow(previous);
     return true;
 }
 
@@ -205,13 +221,49 @@ void DocumentFrame::UpdateStepText(int command, const QString& text) {
     if (!action) {
         return;
     }
-    // The first letter stays the menu's access key; an "&" in a step's name shows as typed.
-    QString shown = text;
-    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    shown.prepend(QLatin1Char('&'));
+    // The access key stays where the menu table put it in "Undo" or "Redo", which every step's
+    // text begins with; an "&" in a step's name shows as typed.
     const QString label = action->text();
     const qsizetype tab = label.indexOf(QLatin1Char('\t'));
+    const qsizetype key = label.indexOf(QLatin1Char('&'));
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    shown.insert(key >= 0 && key < shown.size() && (tab < 0 || key < tab) ? key : 0,
+                 QLatin1Char('&'));
     action->setText(tab < 0 ? shown : shown + label.mid(tab));
+}
+
+void DocumentFrame::ShowRecentFiles() {
+    if (!m_fileMenu) {
+        return;
+    }
+    for (QAction* action : std::exchange(m_recentActions, {})) {
+        m_fileMenu->removeAction(action);
+        delete action;
+    }
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    m_recentActions.append(separator);
+    const QStringList entries = RecentFileList::Entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = entries.at(i);
+        auto* entry = new QAction(RecentFileList::MenuText(i, path), this);
+        entry->setStatusTip(QStringLiteral("Open this document"));
+        connect(entry, &QAction::triggered, this, [this, path] {
+            // A file that no longer opens leaves the list, as the framework has always done;
+            // why it did not open has been said.
+            if (!m_host.OpenDocumentFile(path)) {
+                RecentFileList::Remove(path);
+            }
+        });
+        m_recentActions.append(entry);
+    }
+    if (entries.isEmpty()) {
+        auto* none = new QAction(QStringLiteral("Recent File"), this);
+        none->setEnabled(false);
+        m_recentActions.append(none);
+    }
+    m_fileMenu->insertActions(m_recentEnd, m_recentActions);
 }
 
 QString DocumentFrame::IdleText() {

@@ -22,6 +22,7 @@ class Document;
 class DocumentView;
 class QAction;
 class QLabel;
+class QMenu;
 
 class DocumentFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
@@ -80,8 +81,10 @@ protected:
 private:
     const CommandTarget::Entry* Route(int command) const;
     void BuildMenus();
-    // Sets the menu text of Undo or Redo to text, keeping its shortcut.
+    // Sets the menu text of Undo or Redo to text, keeping its shortcut and access key.
     void UpdateStepText(int command, const QString& text);
+    // The recent-file entries of the File menu, read again from the list.
+    void ShowRecentFiles();
     void StoreGeometry(bool all);
 
     FrameworkHost& m_host;
@@ -92,5 +95,8 @@ private:
     QLabel* m_note = nullptr;
     QString m_idleMessage;
     std::map<int, QAction*> m_actions;
-    bool m_closeAsked = false; // the save question has been answered for this close
+    QMenu* m_fileMenu = nullptr;     // the menu that holds Exit
+    QAction* m_recentEnd = nullptr;  // the separator the recent files come before
+    QList<QAction*> m_recentActions; // the entries and the separator above them
+    bool m_closeAsked = false;       // the save question has been answered for this close
 };

@@ -1,5 +1,7 @@
 #include "framework/framework_host.h"
 
+#include <QApplication>
+
 void FrameworkHost::ViewCreated() {
     ++m_liveViews;
 }
@@ -19,4 +21,18 @@ void FrameworkHost::ForgetView(DocumentView* view) {
 
 bool FrameworkHost::TakeForeignFile(QWidget* /*parent*/, const QString& /*path*/) {
     return false;
+}
+
+Document* FrameworkHost::OpenDocumentFile(const QString& /*path*/) {
+    return nullptr;
+}
+
+QWidget* FrameworkHost::CommandWindow() const {
+    return m_commandWindow ? m_commandWindow.data() : QApplication::activeWindow();
+}
+
+QWidget* FrameworkHost::SwapCommandWindow(QWidget* window) {
+    QWidget* previous = m_commandWindow;
+    m_commandWindow = window;
+    return previous;
 }

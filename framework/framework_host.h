@@ -8,13 +8,14 @@
 
 #include "framework/command_target.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
+class Document;
 class DocumentView;
-class QString;
-class QWidget;
 
 class FrameworkHost : public CommandTarget {
 public:
@@ -37,9 +38,20 @@ public:
     // None is taken by default.
     virtual bool TakeForeignFile(QWidget* parent, const QString& path);
 
+    // Opens a file of the recent-file list as the kind its extension names; nullptr when it did
+    // not open (and that has been said). None opens by default.
+    virtual Document* OpenDocumentFile(const QString& path);
+
     // A short note every document window shows at the right of its status bar (how the program
     // reaches the instrument); none by default.
     virtual QString StatusNote() const { return {}; }
+
+    // The window whose command runs now (from its menu, a shortcut or RunCommand), else the
+    // active window: where a program-wide command puts its dialogs and messages.
+    QWidget* CommandWindow() const;
+    // While a window's command runs; the previous one comes back after it (a command may run
+    // another).
+    QWidget* SwapCommandWindow(QWidget* window);
 
     // What happens when the last view is gone; none by default.
     void SetQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
@@ -48,4 +60,5 @@ private:
     std::function<void()> m_quit;
     int m_liveViews = 0;
     DocumentView* m_lastActivatedView = nullptr;
+    QPointer<QWidget> m_commandWindow;
 };

@@ -4,8 +4,8 @@
 #include "model/slot_number.h"
 
 std::string DescribeDumpFailure(const d50::BankDumpReceiver& receiver) {
-    // Packets arrive in slot order, so what did not arrive is everything from the first slot
-    // the refused packet holds.
+    // Packets arrive in slot order, so what is lost is everything from the first slot the
+    // refused packet holds.
     const int firstMissing = static_cast<int>(receiver.IntactSlots().size());
     std::string text;
     if (!receiver.WasStopped())
@@ -21,10 +21,13 @@ std::string DescribeDumpFailure(const d50::BankDumpReceiver& receiver) {
                "): " + receiver.Failure() + ". ";
     if (receiver.IsComplete())
         return text;
+    // A refused packet's patches arrived, and those after it may have: none of them was taken.
+    // A dump that stopped sent nothing more.
+    const char* fate = receiver.WasStopped() ? "did not arrive." : "were refused.";
     if (firstMissing < kBankSlots)
-        text += SlotRangeText(firstMissing, kBankSlots - 1, true) +
-                " and the reverb part did not arrive.";
+        text += SlotRangeText(firstMissing, kBankSlots - 1, true) + " and the reverb part " + fate;
     else
-        text += "The reverb part did not arrive.";
+        text += receiver.WasStopped() ? "The reverb part did not arrive."
+                                      : "The reverb part was refused.";
     return text;
 }

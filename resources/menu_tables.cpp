@@ -114,9 +114,11 @@ constexpr std::array kPatchFile{
     kSeparator,
     MenuItem{cmd::kAppExit, "E&xit", kPromptExit},
 };
+// The access keys of Undo, Redo and the patch operations come after the letters of the older
+// items: "&Redo" would share R with Randomize, "Nudge A&way" W with Morph With.
 constexpr std::array kPatchEdit{
     MenuItem{cmd::kEditUndo, "&Undo\tCtrl+Z", kPromptUndo},
-    MenuItem{cmd::kEditRedo, "&Redo\tCtrl+Shift+Z", kPromptRedo},
+    MenuItem{cmd::kEditRedo, "Re&do\tCtrl+Shift+Z", kPromptRedo},
     kSeparator,
     MenuItem{cmd::kPatchCopy, "&Copy \tCtrl+C", kPromptCopy},
     MenuItem{cmd::kPatchPaste, "&Paste \tCtrl+V", kPromptPaste},
@@ -129,7 +131,7 @@ constexpr std::array kPatchEdit{
              "Blends this patch toward a second patch with a slider\nMorph With"},
     MenuItem{cmd::kNudgeToward, "Nudge &Toward",
              "Moves this patch a step toward the second patch\nNudge Toward"},
-    MenuItem{cmd::kNudgeAway, "Nudge A&way",
+    MenuItem{cmd::kNudgeAway, "Nudge Awa&y",
              "Moves this patch a step away from the second patch\nNudge Away"},
     MenuItem{cmd::kBreed, "&Breed...", "Shows children of this patch to choose from\nBreed"},
     MenuItem{cmd::kCompare, "Co&mpare\tCtrl+M",

@@ -19,6 +19,12 @@ const QString Settings::kSubkey19 = QStringLiteral("1.9");
 const QString Settings::kSubkey12 = QStringLiteral("1.2");
 const QString Settings::kFailedText = QString(QChar(0xFF));
 
+// $XDG_CONFIG_HOME/Oakmere/Vexal.ini, ~/.config/Oakmere/Vexal.ini when it is not set.
+QString Settings::StoreFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Oakmere/Vexal.ini");
+}
+
 namespace {
 
 const QString kErrorOpening = QStringLiteral("Error Opening Registry Key!");
@@ -88,7 +94,8 @@ void NotifyChange(const QString& name) {
 // skipping them also makes a read about four times cheaper.
 class Store {
 public:
-    explicit Store(const QString& subkey) : m_settings(FilePath(), QSettings::IniFormat) {
+    explicit Store(const QString& subkey)
+        : m_settings(Settings::StoreFilePath(), QSettings::IniFormat) {
         m_settings.beginGroup(subkey);
     }
 
@@ -123,12 +130,6 @@ public:
     }
 
 private:
-    // $XDG_CONFIG_HOME/Oakmere/Vexal.ini, ~/.config/Oakmere/Vexal.ini when it is not set.
-    static QString FilePath() {
-        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               QStringLiteral("/Oakmere/Vexal.ini");
-    }
-
     QSettings m_settings;
 };
 
@@ -549,6 +550,13 @@ bool Settings::rctrl_FollowProgram() {
 }
 void Settings::Set_rctrl_FollowProgram(bool value) {
     SetInt(kSubkey19, QStringLiteral("rctrl_FollowProgram"), value ? 1 : 0);
+}
+
+bool Settings::rctrl_ToneNameOverlay() {
+    return GetInt(kSubkey19, QStringLiteral("rctrl_ToneNameOverlay"), 1) != 0;
+}
+void Settings::Set_rctrl_ToneNameOverlay(bool value) {
+    SetInt(kSubkey19, QStringLiteral("rctrl_ToneNameOverlay"), value ? 1 : 0);
 }
 
 int Settings::ctl_InDevice() {

@@ -25,6 +25,9 @@ public:
     // The text a failed text read returns: one character, the byte 0xFF.
     static const QString kFailedText;
 
+    // The INI file, as it is named now: for the framework's own groups beside the subkeys.
+    static QString StoreFilePath();
+
     // A value that is absent, or whose text is not a signed 32-bit decimal number (for a text:
     // longer than 255 characters), is written with the default and the default returned. A
     // store that cannot be read, or a default that cannot be stored, is reported and gives -1
@@ -149,6 +152,10 @@ public:
     // turned off. Stored as 0 or 1.
     static bool rctrl_FollowProgram();
     static void Set_rctrl_FollowProgram(bool value);
+    // A patch played from a bank window shows the bank's title and its slot where the D50 shows
+    // the tone names. On unless turned off. Stored as 0 or 1.
+    static bool rctrl_ToneNameOverlay();
+    static void Set_rctrl_ToneNameOverlay(bool value);
     // The controllers' input port: a number of the same list as midi_InDevice (equal to it: the
     // D50's own input), or -1 for none.
     static int ctl_InDevice();

@@ -5,6 +5,7 @@
 #include "editor/envelope/envelope_graph.h"
 #include "envelope/patch_envelopes.h"
 #include "model/patch_record.h"
+#include "model/tone_structure.h"
 
 #include <QResizeEvent>
 #include <QTreeWidgetItem>
@@ -18,7 +19,7 @@ constexpr int kRows = 3; // pitch, TVF, TVA
 
 EnvelopePanel::EnvelopePanel(CEditD50Doc& document, const ParamCatalogue& catalogue,
                              ControllerDesk* controllers, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_document(document) {
     setObjectName(QStringLiteral("envelopePanel"));
     const auto makeGraph = [&](EnvelopeKind kind, int tone, int partial) {
         auto* graph =
@@ -130,6 +131,16 @@ void EnvelopePanel::OnPatchChanged(const PatchChange& change) {
     for (EnvelopeGraph* graph : findChildren<EnvelopeGraph*>(Qt::FindDirectChildrenOnly)) {
         graph->OnPatchChanged(change);
     }
+    if (change.Covers(tone_structure::StructureIndex(0)) ||
+        change.Covers(tone_structure::StructureIndex(1))) {
+        Arrange();
+    }
+}
+
+bool EnvelopePanel::PlaysPcm(int tone, int partial) const {
+    const ToneStructure layout = tone_structure::Layout(
+        tone_structure::NumberOfStored(m_document.GetByte(tone_structure::StructureIndex(tone))));
+    return (partial == 0 ? layout.first : layout.second) == PartialKind::Pcm;
 }
 
 void EnvelopePanel::resizeEvent(QResizeEvent* event) {
@@ -164,7 +175,10 @@ void EnvelopePanel::Arrange() {
             if (columns != 4 || partial == 0) {
                 place(PitchGraph(tone), 0, column, columns == 4 ? 2 : 1);
             }
-            place(FilterGraph(tone, partial), 1, column, 1);
+            // A PCM partial does not pass the TVF: its filter envelope shapes nothing.
+            if (!PlaysPcm(tone, partial)) {
+                place(FilterGraph(tone, partial), 1, column, 1);
+            }
             place(AmplifierGraph(tone, partial), 2, column, 1);
         }
     }

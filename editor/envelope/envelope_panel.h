@@ -3,8 +3,10 @@
 // TVA envelopes of its partials, for the tone or partial of the item selected in the tree.
 // As the panel's width allows it shows one partial (with its tone's pitch envelope), the same
 // partial of both tones side by side, or all four partials at once; the graphs of the selected
-// tone or partial are marked. It follows the document's change notices: a graph redraws only
-// when the change touches its bytes. While the window compares, the graphs take no edits.
+// tone or partial are marked. A partial that the tone's structure plays as PCM has no TVF
+// graph: the D50 sends PCM partials past the filter. It follows the document's change notices: a
+// graph redraws only when the change touches its bytes. While the window compares, the graphs take
+// no edits.
 
 #include <QWidget>
 
@@ -55,7 +57,9 @@ private:
     void OnPatchChanged(const PatchChange& change);
     void Arrange();
     void MarkFocus();
+    bool PlaysPcm(int tone, int partial) const;
 
+    CEditD50Doc& m_document;
     std::array<EnvelopeGraph*, 2> m_pitch{};
     std::array<EnvelopeGraph*, 4> m_filter{};    // tone * 2 + partial
     std::array<EnvelopeGraph*, 4> m_amplifier{}; // tone * 2 + partial

@@ -99,6 +99,10 @@ void ToneStructureView::mousePressEvent(QMouseEvent* event) {
         m_soloed = partial;
         const auto solo = static_cast<std::uint8_t>(tone_structure::Solo(partial));
         m_editBuffer.WriteEditBuffer(&solo, 1, static_cast<std::size_t>(index));
+        // In Dual and Split the other tone plays along; the audition is of this partial alone.
+        const std::uint8_t silent = 0;
+        m_editBuffer.WriteEditBuffer(
+            &silent, 1, static_cast<std::size_t>(tone_structure::MuteIndex(OtherTone())));
         update();
         return;
     }
@@ -129,9 +133,12 @@ void ToneStructureView::EndSolo() {
         return;
     }
     m_soloed = -1;
-    // The instrument plays the document's mute byte again, whatever happened meanwhile.
-    const int index = tone_structure::MuteIndex(m_tone);
-    const auto stored = static_cast<std::uint8_t>(StoredMute());
-    m_editBuffer.WriteEditBuffer(&stored, 1, static_cast<std::size_t>(index));
+    // The instrument plays the document's mute bytes of both tones again, whatever happened
+    // meanwhile.
+    for (const int tone : {m_tone, OtherTone()}) {
+        const int index = tone_structure::MuteIndex(tone);
+        const auto stored = static_cast<std::uint8_t>(m_document.GetByte(index));
+        m_editBuffer.WriteEditBuffer(&stored, 1, static_cast<std::size_t>(index));
+    }
     update();
 }

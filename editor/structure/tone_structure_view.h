@@ -4,9 +4,10 @@
 //
 // A click on a partial mutes or unmutes it: one undoable edit of the tone's mute byte, which
 // the D50 hears at once. Shift+click solos the partial while the button is held: an audition
-// that only the D50 hears (the mute byte goes to the EditBuffer, not to the document), and the
-// release sends the document's byte again. Choosing a structure is an ordinary edit. The view
-// redraws when a change notice touches its tone's structure or mute byte. UI thread only.
+// that only the D50 hears (the mute bytes go to the EditBuffer, not to the document; the other
+// tone is silenced meanwhile), and the release sends the document's bytes of both tones again.
+// Choosing a structure is an ordinary edit. The view redraws when a change notice touches its
+// tone's structure or mute byte. UI thread only.
 
 #include <QWidget>
 
@@ -48,6 +49,7 @@ protected:
 private:
     int StoredStructure() const;
     int StoredMute() const;
+    int OtherTone() const { return 1 - m_tone; }
     void ShowStructure();
     void OnStructureChosen(int row);
     void EndSolo();

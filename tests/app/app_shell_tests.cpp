@@ -7,6 +7,7 @@
 #include "app/single_instance.h"
 #include "framework/document_template.h"
 #include "framework/recent_file_list.h"
+#include "librarywin/library_window.h"
 #include "midi/midi_engine.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -14,15 +15,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -334,6 +338,151 @@ TEST_F(AppShellTest, RecentFilesKeepTheFourLatestNewestFirst) {
     }
     app->OpenBank(paths[2]); // already open: not moved, nothing added
     EXPECT_EQ(RecentFileList::Entries(), (QStringList{paths[4], paths[3], paths[2], paths[1]}));
+}
+
+// Every item of a menu, and every menu of a bar, can be reached by its own access key.
+void ExpectAccessKeysOnce(const QString& window, QMenuBar* bar) {
+    const auto expectOnce = [&window](const QString& where, const QList<QAction*>& actions) {
+        std::map<QString, QString> seen;
+        for (QAction* action : actions) {
+            const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+            const QString key = QKeySequence::mnemonic(text).toString();
+            if (action->isSeparator() || key.isEmpty()) {
+                continue;
+            }
+            const auto [at, fresh] = seen.emplace(key, text);
+            EXPECT_TRUE(fresh) << window.toStdString() << " " << where.toStdString() << ": "
+                               << text.toStdString() << " and " << at->second.toStdString();
+        }
+    };
+    expectOnce(QStringLiteral("menu bar"), bar->actions());
+    for (QAction* title : bar->actions()) {
+        emit title->menu()->aboutToShow();
+        expectOnce(title->text(), title->menu()->actions());
+    }
+}
+
+TEST_F(AppShellTest, EveryMenuGivesEachAccessKeyOnce) {
+    ASSERT_TRUE(Start());
+    const QString bank = WriteFile(QStringLiteral("recent.d50"), QByteArray(kDumpSize, '\0'));
+    ASSERT_NE(app->OpenBank(bank), nullptr);
+    CEditD50Doc* patch = app->OpenPatch();
+    ASSERT_NE(patch, nullptr);
+    // A step to undo and one to redo: their texts name the step and keep their access keys.
+    patch->SetByte(13, 40);
+    patch->SetByte(14, 40);
+    patch->UndoStack().undo();
+    app->ShowLibraryWindow();
+    ASSERT_NE(app->LibraryWindowIfOpen(), nullptr);
+
+    ExpectAccessKeysOnce(QStringLiteral("bank window"), BankFrames().back()->menuBar());
+    DocumentFrame* patchFrame = patch->Frame();
+    patchFrame->UpdateCommandUI();
+    EXPECT_EQ(patchFrame->Action(cmd::kEditUndo)->text(),
+              QStringLiteral("&Undo Cutoff Frequency\tCtrl+Z"));
+    EXPECT_EQ(patchFrame->Action(cmd::kEditRedo)->text(),
+              QStringLiteral("Re&do Resonance\tCtrl+Shift+Z"));
+    ExpectAccessKeysOnce(QStringLiteral("patch window"), patchFrame->menuBar());
+    ExpectAccessKeysOnce(QStringLiteral("library window"), app->LibraryWindowIfOpen()->menuBar());
+}
+
+TEST_F(AppShellTest, TheFileMenusListTheRecentFilesAndOpenThem) {
+    ASSERT_TRUE(Start());
+    const QString first = WriteFile(QStringLiteral("first.d50"), QByteArray(kDumpSize, '\0'));
+    const QString second = WriteFile(QStringLiteral("second.d50"), QByteArray(kDumpSize, '\0'));
+    ASSERT_NE(app->OpenBank(first), nullptr);
+    ASSERT_NE(app->OpenBank(second), nullptr);
+    const auto entries = [](DocumentFrame* frame) {
+        QMenu* file = frame->menuBar()->actions().front()->menu();
+        emit file->aboutToShow();
+        QStringList texts;
+        for (QAction* action : file->actions()) {
+            if (action->text().startsWith(QLatin1Char('&')) && action->text().at(1).isDigit()) {
+                texts.append(action->text());
+            }
+        }
+        return texts;
+    };
+    const QStringList expected{RecentFileList::MenuText(0, second),
+                               RecentFileList::MenuText(1, first)};
+    EXPECT_EQ(expected.front(),
+              QStringLiteral("&1 ") +
+                  QDir::toNativeSeparators(second).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    EXPECT_EQ(entries(BankFrames().front()), expected);
+    CEditD50Doc* patch = app->OpenPatch();
+    ASSERT_NE(patch, nullptr);
+    EXPECT_EQ(entries(patch->Frame()), expected);
+
+    // Choosing an entry opens its file; one that no longer opens says so and leaves the list.
+    FrameOf(app->OpenBank(first))->DestroyFrame();
+    ProcessEvents();
+    const std::size_t windows = BankFrames().size();
+    const auto choose = [](DocumentFrame* frame, const QString& text) {
+        QMenu* file = frame->menuBar()->actions().front()->menu();
+        emit file->aboutToShow();
+        for (QAction* action : file->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(choose(patch->Frame(), expected.at(1)));
+    EXPECT_EQ(BankFrames().size(), windows + 1);
+    EXPECT_EQ(BankFrames().back()->GetDocument().PathName(), first);
+
+    FrameOf(app->OpenBank(second))->DestroyFrame();
+    ProcessEvents();
+    ASSERT_TRUE(QFile::remove(second));
+    ASSERT_TRUE(choose(patch->Frame(), RecentFileList::MenuText(1, second)));
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(RecentFileList::Entries(), QStringList{first});
+    EXPECT_EQ(entries(patch->Frame()), QStringList{RecentFileList::MenuText(0, first)});
+}
+
+TEST_F(AppShellTest, RecentFileEntriesShowTheHomeFolderShortAndALongPathInPart) {
+    const struct {
+        QString path;
+        const char* shown;
+    } rows[] = {
+        {QDir::homePath() + QStringLiteral("/banks/Strings & Pads.d50"),
+         "&3 ~/banks/Strings && Pads.d50"},
+        {QStringLiteral("/data/one/two/three/four/five/six/seven/eight/strings.d50"),
+         "&3 /.../three/four/five/six/seven/eight/strings.d50"},
+        {QStringLiteral("/data/a-folder-name-far-longer-than-any-menu-could-show.d50"),
+         "&3 /data/a-folder-name-far-longer-than-any-menu-could-show.d50"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(RecentFileList::MenuText(2, row.path), QString::fromUtf8(row.shown));
+    }
+}
+
+TEST_F(AppShellTest, DialogsAndMessagesOpenOverTheWindowWhoseCommandRan) {
+    ASSERT_TRUE(Start());
+    CVexalFrame* bankFrame = BankFrames().front();
+    CEditD50Doc* patch = app->OpenPatch();
+    ASSERT_NE(patch, nullptr);
+    // Another window is the active one: the command's own window is the dialogs' parent.
+    Activate(patch->Frame());
+    for (const int command : {cmd::kAppAbout, cmd::kConfiguration}) {
+        SCOPED_TRACE(command);
+        QWidget* parent = nullptr;
+        WhenModal([&parent](QWidget* dialog) {
+            parent = dialog->parentWidget();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        ASSERT_TRUE(bankFrame->RunCommand(command));
+        EXPECT_EQ(parent, bankFrame);
+    }
+
+    // A file that does not open is said over the window it was opened from.
+    std::vector<QWidget*> parents;
+    AppMessages::SetHooks(
+        {[&parents](QWidget* parent, const QString&) { parents.push_back(parent); }, {}});
+    openAnswer = FilePath(QStringLiteral("gone.d50"));
+    ASSERT_TRUE(bankFrame->RunCommand(cmd::kFileOpen));
+    EXPECT_EQ(parents, std::vector<QWidget*>{bankFrame});
 }
 
 TEST_F(AppShellTest, SecondStartHandsItsFilesToTheRunningCopy) {

@@ -88,9 +88,11 @@ TEST_F(ImportTest, OpeningSinglePatchDumpsOffersANewBankTitledAfterTheFile) {
     EXPECT_EQ(document.Bank().At(2).data, factory.At(9).data);
     EXPECT_EQ(document.Bank().At(3).empty, 1);
     EXPECT_EQ(document.Bank().reverb, factory.reverb);
-    EXPECT_EQ(warnings, QStringList{QStringLiteral(
-                            "Imported 3 patches from collection.syx.\nThe file holds no complete "
-                            "reverb part; the bank has the factory one.")});
+    // All went as asked: news, not a warning.
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(informations, QStringList{QStringLiteral(
+                                "Imported 3 patches from collection.syx.\nThe file holds no "
+                                "complete reverb part; the bank has the factory one.")});
     EXPECT_EQ(ViewOf(frame).topLevelItem(1)->text(0).left(4), QStringLiteral("12  "));
 }
 
@@ -122,6 +124,8 @@ TEST_F(ImportTest, ADamagedPacketLeavesItsPatchesEmptyAndIsSaid) {
     EXPECT_EQ(document.Bank().At(4).data, factory.At(4).data);
     EXPECT_EQ(document.Bank().At(6).data, factory.At(6).data);
     EXPECT_EQ(document.Bank().reverb, factory.reverb); // the file's own, complete
+    // A patch lost on the way is a warning.
+    EXPECT_TRUE(informations.isEmpty());
     EXPECT_EQ(warnings, QStringList{QStringLiteral(
                             "Imported 63 patches from other.syx.\nPatch 16 did not arrive whole "
                             "in the file; its slot is empty.")});

@@ -28,19 +28,21 @@ BankTestBase::BankTestBase() {
     Settings::Set_file_LastDir(files.path());
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
 
-    AppMessages::SetHooks({[this](QWidget*, const QString& text) { warnings.append(text); },
-                           [this](QWidget*, const QString& question) {
-                               questions.append(question);
-                               return saveAnswer;
-                           },
-                           [this](QWidget*, const QString& question) {
-                               confirmations.append(question);
-                               return confirmAnswer;
-                           },
-                           [this](QWidget*, const QString& question) {
-                               offers.append(question);
-                               return offerAnswer;
-                           }});
+    AppMessages::Hooks hooks{[this](QWidget*, const QString& text) { warnings.append(text); },
+                             [this](QWidget*, const QString& question) {
+                                 questions.append(question);
+                                 return saveAnswer;
+                             },
+                             [this](QWidget*, const QString& question) {
+                                 confirmations.append(question);
+                                 return confirmAnswer;
+                             },
+                             [this](QWidget*, const QString& question) {
+                                 offers.append(question);
+                                 return offerAnswer;
+                             }};
+    hooks.information = [this](QWidget*, const QString& text) { informations.append(text); };
+    AppMessages::SetHooks(hooks);
     FileDialogs::SetHooks({[this](const FileDialogRequest& request) {
                                openRequests.push_back(request);
                                return openAnswer;

@@ -93,6 +93,8 @@ protected:
     SimulatedLoopbackBackend* backend = nullptr; // set by the derived fixture
 
     QStringList warnings;
+    // What went as asked but was said (an information icon).
+    QStringList informations;
     QStringList questions;
     SaveAnswer saveAnswer = SaveAnswer::No;
     // The questions before an action that loses data, and the answer each gets (OK).

@@ -114,6 +114,17 @@ TEST_F(BankViewTest, ArrowDownSendsTheNextPatchWithTitleAndNumberOverlays) {
     EXPECT_EQ(view.topLevelItem(1)->text(1).toStdString(), document.Bank().At(1).UpperToneName());
 }
 
+TEST_F(BankViewTest, WithTheOverlayTurnedOffTheD50PlaysThePatchWithItsOwnNames) {
+    Settings::Set_rctrl_ToneNameOverlay(false);
+    CVexalDoc& document = DocOf(frame);
+    EditBank(document, [](PatchBank& bank) { bank.LoadFactory(); });
+    CVexalView& view = ViewOf(frame);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_TRUE(UiEventually([&] {
+        return backend->D50().TemporaryPatch() == document.Bank().At(1).data;
+    })) << TextAt(backend->D50().TemporaryPatch(), 128, 10);
+}
+
 TEST_F(BankViewTest, TitleCharactersOutsideTheNameCodeShowAsSpaces) {
     DocOf(frame).SetTitle(QStringLiteral("Ä#b_c"));
     ViewOf(frame).ReselectCurrentItem();

@@ -83,7 +83,7 @@ TEST_F(HandshakeTransferTest, DownloadStopsAtAFaultKeepsNothingAndTheNextOneRuns
     } cases[] = {
         {SimulatedD50::Fault::Error, 10,
          "Packet 10 of the bulk dump (address 02-12-00) was refused: its checksum is wrong. "
-         "Patches 16-88 and the reverb part did not arrive.\n\n"
+         "Patches 16-88 and the reverb part were refused.\n\n"
          "Start the bulk dump on the D50 again."},
         {SimulatedD50::Fault::Silent, 2,
          "The bulk dump stopped at packet 2 (address 02-02-00): the D50 sent no answer within 2 "

@@ -174,8 +174,8 @@ TEST_F(TransferTest, DownloadTakesEachPacketOnlyWhereTheDumpPutsIt) {
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(warnings, QStringList{QStringLiteral(
                             "Packet 10 of the bulk dump (address 02-12-00) was refused: it "
-                            "arrived cut short. Patches 16-88 and the reverb part did not "
-                            "arrive.\n\nStart the bulk dump on the D50 again.")});
+                            "arrived cut short. Patches 16-88 and the reverb part were "
+                            "refused.\n\nStart the bulk dump on the D50 again.")});
     EXPECT_TRUE(std::equal(dump.begin(), dump.end(), buffer.begin()));
     EXPECT_EQ(dialog.PacketCount(), 136);
     for (std::size_t i = dt1::kBankDumpSize; i < buffer.size(); ++i) {

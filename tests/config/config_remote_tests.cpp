@@ -69,17 +69,27 @@ TEST_F(ConfigRemoteTest, CapturedNotesGoToTheChosenFieldAndOkStoresThem) {
     EXPECT_EQ(home.RawValue("1.9", "rctrl_PatchDown"), QStringLiteral("65"));
 }
 
-TEST_F(ConfigRemoteTest, FollowingTheD50sPatchChoiceIsOnUntilTurnedOff) {
-    {
-        Config_Remote page(engine, receivers);
-        EXPECT_TRUE(page.FollowProgramBox()->isChecked());
-        page.FollowProgramBox()->setChecked(false);
-        page.OnOk();
+TEST_F(ConfigRemoteTest, EachChoiceBelowTheKeysIsOnUntilTurnedOff) {
+    const struct {
+        const char* name;
+        QCheckBox* (Config_Remote::*box)() const;
+    } rows[] = {
+        {"rctrl_FollowProgram", &Config_Remote::FollowProgramBox},
+        {"rctrl_ToneNameOverlay", &Config_Remote::ToneNameOverlayBox},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            Config_Remote page(engine, receivers);
+            EXPECT_TRUE((page.*row.box)()->isChecked());
+            (page.*row.box)()->setChecked(false);
+            page.OnOk();
+        }
+        EXPECT_EQ(home.RawValue("1.9", row.name), QStringLiteral("0"));
+        Config_Remote again(engine, receivers);
+        EXPECT_FALSE((again.*row.box)()->isChecked());
     }
-    EXPECT_EQ(home.RawValue("1.9", "rctrl_FollowProgram"), QStringLiteral("0"));
     EXPECT_FALSE(engine.Options().followProgramChange);
-    Config_Remote again(engine, receivers);
-    EXPECT_FALSE(again.FollowProgramBox()->isChecked());
 }
 
 TEST_F(ConfigRemoteTest, KeysOfTheLowestOctaveAreStoredAsPlayed) {

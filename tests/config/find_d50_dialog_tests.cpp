@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -101,6 +102,23 @@ TEST_F(FindD50DialogTest, ListsTheD50AndApplyStoresItsPortsAndChannel) {
     EXPECT_EQ(Settings::midi_D50Channel(), 6);
     EXPECT_EQ(Settings::midi_OutDeviceName(), QStringLiteral("D50 in"));
     EXPECT_EQ(Settings::midi_InDeviceName(), QStringLiteral("D50 out"));
+}
+
+TEST_F(FindD50DialogTest, EnterAppliesTheD50TheSearchFound) {
+    ConnectD50();
+    FindD50Dialog dialog(Factory());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.Start();
+    ASSERT_TRUE(AwaitSearch(dialog));
+
+    EXPECT_TRUE(dialog.ApplyButton()->isDefault());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Settings::midi_D50Channel(), 6);
 }
 
 TEST_F(FindD50DialogTest, NoAnswerSaysWhyAndOffersNothingToApply) {

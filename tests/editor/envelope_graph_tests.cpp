@@ -291,6 +291,35 @@ TEST_F(EnvelopeGraphTest, ThePanelFollowsTheTreeSelection) {
     }
 }
 
+TEST_F(EnvelopeGraphTest, APartialPlayedAsPcmShowsNoFilterEnvelope) {
+    frame->resize(1400, frame->height());
+    frame->resizeDocks({frame->EnvelopeDock()}, {1000}, Qt::Horizontal);
+    ProcessEvents();
+    ASSERT_EQ(Panel().ColumnCount(), 4);
+    constexpr int kUpperStructure = 128 + 10;
+    constexpr int kLowerStructure = 320 + 10;
+    const auto filtersShown = [this] {
+        std::vector<bool> shown;
+        for (int slot = 0; slot < 4; ++slot) {
+            shown.push_back(Panel().FilterGraph(slot / 2, slot % 2)->isVisible());
+        }
+        return shown;
+    };
+    EXPECT_EQ(filtersShown(), (std::vector<bool>{true, true, true, true}));
+
+    Doc().SetByte(kUpperStructure, 2); // P+S
+    Doc().SetByte(kLowerStructure, 4); // S+P with the ring modulator
+    EXPECT_EQ(filtersShown(), (std::vector<bool>{false, true, true, false}));
+    EXPECT_TRUE(Panel().AmplifierGraph(0, 0)->isVisible());
+    Doc().SetByte(kUpperStructure, 5); // P+P
+    EXPECT_EQ(filtersShown(), (std::vector<bool>{false, false, true, false}));
+
+    Steps().undo();
+    Steps().undo();
+    Steps().undo();
+    EXPECT_EQ(filtersShown(), (std::vector<bool>{true, true, true, true}));
+}
+
 TEST_F(EnvelopeGraphTest, TheViewCommandShowsAndHidesThePanelAndItIsRemembered) {
     ASSERT_NE(frame->Action(cmd::kEnvelopes), nullptr);
     EXPECT_TRUE(frame->IsEnvelopePanelShown());
@@ -310,6 +339,27 @@ TEST_F(EnvelopeGraphTest, TheViewCommandShowsAndHidesThePanelAndItIsRemembered) 
     ASSERT_TRUE(second->RunCommand(cmd::kEnvelopes));
     EXPECT_FALSE(second->IsEnvelopePanelShown());
     EXPECT_FALSE(second->Action(cmd::kEnvelopes)->isChecked());
+    EXPECT_EQ(Settings::dims_EnvShown(), 0);
+    EXPECT_FALSE(NewPatchWindow()->IsEnvelopePanelShown());
+}
+
+TEST_F(EnvelopeGraphTest, MinimizingAWindowLeavesThePanelsShownForTheNextWindows) {
+    frame->ShowStructurePanel(true);
+    frame->showMinimized();
+    ProcessEvents();
+    frame->showNormal();
+    ProcessEvents();
+    EXPECT_TRUE(frame->IsEnvelopePanelShown());
+    EXPECT_EQ(Settings::dims_EnvShown(), 1);
+    EXPECT_EQ(Settings::dims_StructShown(), 1);
+    CEditD50Frame* next = NewPatchWindow();
+    EXPECT_TRUE(next->IsEnvelopePanelShown());
+    EXPECT_TRUE(next->IsStructurePanelShown());
+
+    // The panel's own close button still hides it for good.
+    next->EnvelopeDock()->close();
+    ProcessEvents();
+    EXPECT_FALSE(next->IsEnvelopePanelShown());
     EXPECT_EQ(Settings::dims_EnvShown(), 0);
     EXPECT_FALSE(NewPatchWindow()->IsEnvelopePanelShown());
 }

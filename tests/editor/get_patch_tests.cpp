@@ -6,8 +6,10 @@
 #include "app/app_commands.h"
 #include "app/find_d50_command.h"
 #include "bank/vexal_frame.h"
+#include "bank/vexal_view.h"
 #include "codec/dt1_codec.h"
 #include "framework/app_messages.h"
+#include "library/library.h"
 #include "midi/midi_engine.h"
 #include "model/name_code.h"
 #include "model/patch_record.h"
@@ -18,6 +20,7 @@
 #include <QKeySequence>
 #include <QTest>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -143,6 +146,53 @@ TEST_F(GetPatchTest, NoWholeAnswerGivesAMessageAndNoWindow) {
     ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
     EXPECT_EQ(PatchDocumentCount(), before + 1);
     EXPECT_EQ(LastPatch()->Title(), QStringLiteral("Fantasia"));
+}
+
+TEST_F(GetPatchTest, APatchPlayedFromABankComesBackWithItsOwnToneNames) {
+    OpenMidi();
+    PatchBank bank;
+    bank.InitEmpty();
+    PatchRecord browsed;
+    Patch own = PlayOnD50("Strings");
+    EncodeName("Bowed", kToneNameLength, own.data() + kUpperToneNameOffset);
+    EncodeName("Plucked", kToneNameLength, own.data() + kLowerToneNameOffset);
+    browsed.Load(own.data());
+    bank.records[1] = browsed;
+    CVexalDoc* document = App()->OpenKeptBank(QStringLiteral("Browsed"), bank);
+    ASSERT_NE(document, nullptr);
+    auto* frame = static_cast<CVexalFrame*>(document->Frame());
+    Activate(frame);
+    const auto newest = [] {
+        Library library(Library::DefaultPath());
+        SearchQuery query;
+        query.descending = true;
+        const std::vector<SoundRow> rows = library.Search(query);
+        return rows.empty() ? std::optional<d50::PatchData>{} : library.SoundBytes(rows[0].id);
+    };
+
+    // The D50 shows the slot and the bank's title; the window and the library get the patch.
+    CVexalView& view = *frame->BankView();
+    view.setCurrentItem(view.topLevelItem(1));
+    ASSERT_TRUE(D50Eventually([](const Patch& patch) {
+        return DecodeName(patch.data() + kUpperToneNameOffset, kToneNameLength) == "12        ";
+    }));
+    NewPacketsWhenQuiet();
+    ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
+    ASSERT_NE(LastPatch(), nullptr);
+    EXPECT_EQ(LastPatch()->Bytes(), own);
+    EXPECT_EQ(newest(), std::optional<d50::PatchData>(own));
+
+    // Changed on the D50 since, it is another patch: its names stay as the D50 has them.
+    Activate(frame); // plays slot 12 again, from the window the new patch window followed
+    NewPacketsWhenQuiet();
+    const std::uint8_t cutoff = 77;
+    const std::vector<std::uint8_t> edit = dt1::Packetize(&cutoff, 1, 0, kCutoff);
+    d50.Receive(edit.data(), edit.size());
+    Patch changed = d50.TemporaryPatch();
+    ASSERT_EQ(DecodeName(changed.data() + kUpperToneNameOffset, kToneNameLength), "12        ");
+    ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
+    EXPECT_EQ(LastPatch()->Bytes(), changed);
+    EXPECT_EQ(newest(), std::optional<d50::PatchData>(changed));
 }
 
 TEST_F(GetPatchTest, EnabledOnlyWhileBothDevicesAreOpen) {

@@ -274,6 +274,31 @@ TEST_F(ParameterTreeTest, ADoubleClickOpensTheEditorOfTheLeafsKind) {
     EXPECT_TRUE(view.findChildren<ValueEditor*>().isEmpty());
 }
 
+TEST_F(ParameterTreeTest, EnterAndF2OpenTheEditorOfTheFocusedLeafOnly) {
+    CEditD50Frame* frame = NewPatchWindow();
+    CEditD50View& view = ViewOf(frame);
+    QTreeWidgetItem* cutoff = ItemAt(view, {"U-Tone", "Partial 1", "TVF", "Cutoff Frequency"});
+    QTreeWidgetItem* tvf = ItemAt(view, {"U-Tone", "Partial 1", "TVF"});
+    ASSERT_NE(cutoff, nullptr);
+    ASSERT_NE(tvf, nullptr);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F2}) {
+        SCOPED_TRACE(key);
+        view.setCurrentItem(cutoff);
+        QTest::keyClick(&view, key);
+        const QList<ValueEditor*> editors = view.findChildren<ValueEditor*>();
+        ASSERT_EQ(editors.size(), 1);
+        EXPECT_EQ(editors.front()->windowTitle(),
+                  QStringLiteral("/P/U/Partial 1/TVF/Cutoff Frequency"));
+        editors.front()->reject();
+        ProcessEvents();
+
+        // A group has no editor.
+        view.setCurrentItem(tvf);
+        QTest::keyClick(&view, key);
+        EXPECT_TRUE(view.findChildren<ValueEditor*>().isEmpty());
+    }
+}
+
 TEST_F(ParameterTreeTest, ActivatingAnotherPatchWindowMakesTheD50PlayIt) {
     OpenMidi();
     CEditD50Frame* a = NewPatchWindow();

@@ -408,10 +408,10 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
     EXPECT_EQ(menus, (QStringList{
                          "&File:|&New \tCtrl+N|&Open...\tCtrl+O|&Close|-|Ne&w Bank|-|&Save\tCtrl+S|"
                          "Save &As...|-|&Get Patch from D50...\tCtrl+G|-|&Library...\tCtrl+L|-|"
-                         "Find D&50...|Configura&tion...|-|E&xit",
-                         "&Edit:|&Undo\tCtrl+Z|&Redo\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
+                         "Find D&50...|Configura&tion...|-|Recent File|-|E&xit",
+                         "&Edit:|&Undo\tCtrl+Z|Re&do\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
-                         "Morph &With...|Nudge &Toward|Nudge A&way|&Breed...|Co&mpare\tCtrl+M",
+                         "Morph &With...|Nudge &Toward|Nudge Awa&y|&Breed...|Co&mpare\tCtrl+M",
                          "&View:|&Envelopes\tCtrl+E|"
                          "&Structures",
                          "&Help:|&Index|-|&About Vexal...",

@@ -80,12 +80,15 @@ TEST_F(StructurePanelTest, ShiftClickSolosWhileHeldAndLeavesTheDocumentAlone) {
 
     QTest::mousePress(&Upper(), Qt::LeftButton, Qt::ShiftModifier, PartialCentre(1));
     EXPECT_EQ(Upper().SoloedPartial(), 1);
-    EXPECT_TRUE(D50Eventually([](const auto& patch) { return patch[kUpperMute] == 2; }));
+    // The partial alone: the other tone is silent too.
+    EXPECT_TRUE(D50Eventually(
+        [](const auto& patch) { return patch[kUpperMute] == 2 && patch[kLowerMute] == 0; }));
     EXPECT_EQ(Bytes(), before);
 
     QTest::mouseRelease(&Upper(), Qt::LeftButton, Qt::ShiftModifier, PartialCentre(1));
     EXPECT_EQ(Upper().SoloedPartial(), -1);
-    EXPECT_TRUE(D50Eventually([](const auto& patch) { return patch[kUpperMute] == 3; }));
+    EXPECT_TRUE(D50Eventually(
+        [](const auto& patch) { return patch[kUpperMute] == 3 && patch[kLowerMute] == 3; }));
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(Doc().UndoStack().count(), 0);
     EXPECT_FALSE(Doc().IsModified());

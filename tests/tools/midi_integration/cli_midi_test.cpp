@@ -227,7 +227,7 @@ TEST_F(CliOverJack, DownloadRefusesADumpThatLostAByte) {
     EXPECT_EQ(r.exitCode, 1) << prompt << r.err;
     EXPECT_THAT(r.err, HasSubstr("vexal-cli: Packet 10 of the bulk dump (address 02-12-00) was "
                                  "refused: it arrived cut short. Patches 16-88 and the reverb "
-                                 "part did not arrive.\n"));
+                                 "part were refused.\n"));
     EXPECT_THAT(r.out, HasSubstr("Kept 5 whole patches in "));
     // Slots 11-15 as the D50 holds them, everything after empty: nothing shifted.
     const Bytes kept = ReadFile(Path("kept.d50"));
@@ -322,7 +322,7 @@ TEST_F(CliOverJack, HandshakeStopsOnErrOrSilenceWithThePacketNamed) {
     } cases[] = {
         {"bulkdump", "fault err 10", "download", 1,
          "vexal-cli: Packet 10 of the bulk dump (address 02-12-00) was refused: its checksum is "
-         "wrong. Patches 16-88 and the reverb part did not arrive. Nothing was written.\n"},
+         "wrong. Patches 16-88 and the reverb part were refused. Nothing was written.\n"},
         {"bulkdump", "fault silent 1", "download", 1,
          "vexal-cli: The bulk dump stopped at packet 1 (address 02-00-00): the D50 sent no answer "
          "within 2 seconds. Patches 11-88 and the reverb part did not arrive. Nothing was "
