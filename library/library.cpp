@@ -77,6 +77,10 @@ std::int64_t Library::Count(const SearchQuery& query) {
     return CountSounds(m_connection, m_sortRanks, query);
 }
 
+void Library::Interrupt() {
+    sqlite3_interrupt(m_connection.Handle());
+}
+
 void Library::RefreshSortOrders() {
     m_sortRanks.RefreshStored(m_connection);
 }

@@ -102,6 +102,9 @@ public:
     std::vector<SoundRow> Search(const SearchQuery& query);
     // How many sounds the search finds in all, its pages together.
     std::int64_t Count(const SearchQuery& query);
+    // From any thread while this library is open: the call running on it stops at once with a
+    // LibraryError, so a count nobody waits for any more does not hold its thread.
+    void Interrupt();
     // After sounds were added: each column order a search stored before is built again, so that
     // the first sorted search after an add (about 0.2 s at 320,000 sounds) is paid by the add.
     void RefreshSortOrders();

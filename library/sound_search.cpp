@@ -91,8 +91,7 @@ public:
             return statement.Rows();
         }
         // Every sound: nothing to count.
-        if (m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
-            !m_query.favouritesOnly) {
+        if (EverySound()) {
             Statement statement(*this);
             BySortIndex(statement, std::nullopt);
             return statement.Rows();
@@ -118,12 +117,19 @@ public:
     std::int64_t Count() {
         if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
             return 0;
-        // Every sound is counted from an index alone too: reading each row to test its hidden
-        // mark would read the whole library's bytes.
-        const bool everySound = m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
-                                !m_query.favouritesOnly;
+        // Every sound: the entries of the smallest index less those of the hidden ones' index,
+        // which SQLite counts page by page; testing each id against the hidden ones took ten
+        // times as long at 320,000 sounds.
+        if (EverySound()) {
+            SqliteStatement count(m_connection.Handle(),
+                                  m_query.includeHidden
+                                      ? "SELECT COUNT(*) FROM sounds"
+                                      : "SELECT (SELECT COUNT(*) FROM sounds) - (SELECT COUNT(*) "
+                                        "FROM sounds INDEXED BY sounds_hidden WHERE hidden)");
+            return count.Step() ? count.Int(0) : 0;
+        }
         Statement statement(*this);
-        Matching(statement, "s.id", std::nullopt, false, IdsAlone() || everySound);
+        Matching(statement, "s.id", std::nullopt, false, IdsAlone());
         statement.sql = "SELECT COUNT(*) FROM (" + statement.sql + ")";
         SqliteStatement& count = statement.Prepared();
         return count.Step() ? count.Int(0) : 0;
@@ -259,14 +265,19 @@ private:
         return ranked;
     }
 
+    // The search asks for no text, filter, tag or mark.
+    bool EverySound() const {
+        return m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
+               !m_query.favouritesOnly;
+    }
+
     // Whether the matches' ids come from the index that finds them without each sound's row:
     // only the hidden sounds are read, by their own index.
     bool IdsAlone() const {
         const bool traitsOnly = std::all_of(m_filters.begin(), m_filters.end(), [](const auto& f) {
             return f.key == FilterKey::Trait;
         });
-        return traitsOnly && m_query.tag.empty() && !m_query.favouritesOnly &&
-               !(m_query.text.empty() && m_filters.empty());
+        return traitsOnly && m_query.tag.empty() && !m_query.favouritesOnly && !EverySound();
     }
 
     // The page among every match, picked by the matches' ranks in the sort column's order; none

@@ -8,6 +8,7 @@
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
 #include "librarywin/library_add_job.h"
+#include "librarywin/library_counter.h"
 #include "librarywin/library_file_choice.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
@@ -119,6 +120,15 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
     if (!m_library) {
         return;
     }
+    m_counter = std::make_unique<LibraryCounter>(
+        m_databasePath, [this](std::int64_t count, const QString& problem) {
+            if (!problem.isEmpty()) {
+                ShowProblem(problem);
+                return;
+            }
+            m_matches = count;
+            ShowCount();
+        });
     Guarded([this] { FillCategories(); });
     // Keys typed in one go are searched once, when the event loop is back.
     m_searchTimer.setSingleShot(true);
@@ -134,6 +144,7 @@ LibraryWindow::~LibraryWindow() {
     StoreLayout();
     delete m_job; // waits for the add thread, whose work still reaches the database
     m_job = nullptr;
+    m_counter.reset(); // stops its count and waits for its thread
     m_services.host.ViewDestroyed();
 }
 
@@ -466,13 +477,22 @@ void LibraryWindow::Refresh() {
 
 void LibraryWindow::UpdateCount(bool newRows) {
     // A search whose every row is fetched counts its rows; one with pages to come is counted by
-    // the library, once: fetching a page changes nothing of it.
-    if (!m_model->canFetchMore(QModelIndex())) {
-        m_matches = m_model->rowCount();
-    } else if (newRows || !m_matches) {
-        m_matches.reset();
-        Guarded([this] { m_matches = m_library->Count(m_model->Query()); });
+    // the library, once, on the counter's thread: a search that matches most of a large library
+    // takes longer to count than its first page to show. Fetching a page changes nothing of it.
+    if (!m_counter) {
+        return;
     }
+    if (!m_model->canFetchMore(QModelIndex())) {
+        m_counter->Forget();
+        m_matches = m_model->rowCount();
+    } else if (newRows) {
+        m_matches.reset();
+        m_counter->Count(m_model->Query());
+    }
+    ShowCount();
+}
+
+void LibraryWindow::ShowCount() {
     if (!m_matches) {
         m_count->clear();
         return;
@@ -480,6 +500,10 @@ void LibraryWindow::UpdateCount(bool newRows) {
     const std::string_view noun = CountNoun(*m_matches, "sound", "sounds");
     m_count->setText(QStringLiteral("%L1 %2").arg(*m_matches).arg(
         QLatin1String(noun.data(), static_cast<qsizetype>(noun.size()))));
+}
+
+bool LibraryWindow::IsCounting() const {
+    return m_counter && m_counter->IsCounting();
 }
 
 QString LibraryWindow::CountText() const {

@@ -23,6 +23,7 @@
 #include <vector>
 
 class LibraryAddJob;
+class LibraryCounter;
 class LibraryTableModel;
 class LibraryTableView;
 class PatchCompareDialog;
@@ -100,6 +101,9 @@ public:
     QProgressBar* Progress() const { return m_progress; }
     QPushButton* CancelButton() const { return m_cancel; }
     QString CountText() const;
+    // The count of a search with pages to come is made on a thread of its own: until it
+    // arrives, CountText is empty.
+    bool IsCounting() const;
     QString ProblemsText() const;
 
     SoundDetailsPane* DetailsPane() const { return m_details; }
@@ -119,6 +123,7 @@ private:
     void RunSearch();
     // newRows: the rows were replaced (another search, a refresh) rather than a page added.
     void UpdateCount(bool newRows);
+    void ShowCount();
     void PlayRow(int row);
     void OnAddProgress(std::size_t done, std::size_t total, const QString& path);
     void OnAddFinished(const AddReport& report, const QString& problem);
@@ -164,5 +169,6 @@ private:
     QTimer m_searchTimer;
     QTimer m_detailsTimer;
     LibraryAddJob* m_job = nullptr;
+    std::unique_ptr<LibraryCounter> m_counter; // while the library is open
     bool m_restoring = false; // the current row is set again after a refresh: nothing plays
 };

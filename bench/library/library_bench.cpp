@@ -131,6 +131,29 @@ BENCHMARK_CAPTURE(Filtered, none_two_filters, "keymode:whole keymode:dual")
 BENCHMARK_CAPTURE(Filtered, none_upper, "upper:zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, none_source, "source:nosuchfile")->Unit(benchmark::kMillisecond);
 
+// The count the window shows under a search that has pages to come: every sound it finds.
+void Count(benchmark::State& state, const char* text) {
+    const ParsedSearch parsed = ParseSearch(text);
+    SearchQuery query;
+    query.text = parsed.words;
+    query.filters = parsed.filters;
+    std::int64_t found = 0;
+    for (auto _ : state)
+        found = TheLibrary().Count(query);
+    state.counters["sounds"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(Count, every_sound, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, one_letter, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, two_letters, "ss")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, word, "bell")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, none, "zzzz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, structure, "structure:5")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, two_filters, "structure:5 keymode:split")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, word_and_filter, "bell reverb:3")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, category, "category:pad")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, upper_tone, "upper:b")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, source, "source:part3/bank1500.d50")->Unit(benchmark::kMillisecond);
+
 // The page that starts at row 300,000 of a search in the given order, as the window fetches it
 // after the row before (found once, outside the timing).
 void DeepPage(benchmark::State& state, SortColumn column, bool descending) {

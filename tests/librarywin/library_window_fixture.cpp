@@ -49,6 +49,11 @@ void LibraryWindowTest::Type(const QString& text) {
     ProcessEvents();
 }
 
+QString LibraryWindowTest::CountShown() const {
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->IsCounting(); }, 10000));
+    return window->CountText();
+}
+
 void LibraryWindowTest::SelectTableRows(const std::vector<int>& rows) {
     LibraryTableView* table = window->Table();
     QItemSelectionModel* selection = table->selectionModel();

@@ -37,6 +37,8 @@ protected:
     QStringList Names() const;
     // Types text into the search field, key by key, and lets the search run.
     void Type(const QString& text);
+    // The count under the table once the count of a search with pages to come has arrived.
+    QString CountShown() const;
     void SelectTableRows(const std::vector<int>& rows);
     // The action of the window's menus with this text.
     static QAction* MenuAction(QMainWindow& window, const QString& text);

@@ -130,7 +130,7 @@ TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
     OpenWindow();
     LibraryTableModel* model = window->Model();
     EXPECT_EQ(model->rowCount(), LibraryTableModel::kPageSize);
-    EXPECT_EQ(window->CountText(), "1,100 sounds");
+    EXPECT_EQ(CountShown(), "1,100 sounds");
 
     // Scrolling to the end of what is there makes the view ask for the next page, until the
     // search has no more.
@@ -155,8 +155,38 @@ TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
     for (const auto& c : cases) {
         window->SearchField()->clear();
         Type(QString::fromLatin1(c.typed));
-        EXPECT_EQ(window->CountText(), c.count) << c.typed;
+        EXPECT_EQ(CountShown(), c.count) << c.typed;
     }
+}
+
+// The count of a search with pages to come arrives after its first page; a count the user no
+// longer waits for, because another search came first, never takes the place of that one's.
+TEST_F(LibraryWindowTest, TheCountShownIsTheLastSearchsWhenSearchesFollowEachOther) {
+    std::vector<SeedSound> sounds;
+    for (int i = 0; i < 600; ++i)
+        sounds.push_back({(i < 300 ? "SOUND " : "OTHER ") + std::to_string(i)});
+    Seed(sounds);
+    OpenWindow();
+    const auto search = [&](const char* text) {
+        window->SearchField()->setText(QString::fromLatin1(text));
+        window->Refresh(); // at once, with no turn of the event loop to deliver a count
+    };
+    search("");
+    search("other");
+    EXPECT_EQ(CountShown(), "300 sounds");
+
+    // A search whose every row is on the first page is counted by its rows, while the count of
+    // the one before is still to come.
+    search("");
+    search("sound 1");
+    EXPECT_EQ(window->CountText(), "111 sounds"); // 1, 10-19, 100-199
+    EXPECT_FALSE(window->IsCounting());
+    QTest::qWait(200); // time for the count of every sound to come back and be refused
+    EXPECT_EQ(window->CountText(), "111 sounds");
+
+    search("");
+    EXPECT_EQ(window->CountText(), "");
+    EXPECT_EQ(CountShown(), "600 sounds");
 }
 
 // A click on a heading sorts by it, whatever the names' case; equal names stay in the order they
