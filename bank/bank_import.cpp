@@ -101,9 +101,11 @@ Document* ImportIntoNewBank(DocumentOpener& opener, QWidget* parent, const QStri
                 .arg(Plural(imported.patches, "patch", "patches"), QFileInfo(path).fileName()));
         // Only a patch that stayed behind is a fault; the rest is news of an import that went
         // as asked.
+        // A patch left behind, or one that will sound different here, is a warning; an import
+        // that only reports what it found is not.
         const bool lost = !imported.damagedSlots.empty() || imported.leftOver > 0;
-        (lost ? AppMessages::Warning : AppMessages::Information)(parent,
-                                                                 notes.join(QLatin1Char('\n')));
+        (lost || !reverbWarning.empty() ? AppMessages::Warning : AppMessages::Information)(
+            parent, notes.join(QLatin1Char('\n')));
     }
     return document;
 }
