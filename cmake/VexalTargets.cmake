@@ -1,6 +1,10 @@
-# Warnings as errors on the project's own targets only; third-party headers come in as system headers.
+# Warnings on the project's own targets only, as errors when VEXAL_WERROR is on; third-party
+# headers come in as system headers.
 function(vexal_strict target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VEXAL_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     # A unity build compiles a folder's sources as one, so GCC takes a test fixture in one
     # source's anonymous namespace for a type that a header exposes.
     if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
