@@ -88,10 +88,9 @@ std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch
     };
     if (name == "structure") {
         const ParamDescriptor& row = Catalogue()[kStructureRow];
-        std::optional<int> number = Number(value);
-        if (number && (*number < row.low || *number > row.high))
-            number.reset();
-        return trait(TraitKind::Structure, number,
+        const std::optional<int> number = Number(value);
+        const bool inRange = number && *number >= row.low && *number <= row.high;
+        return trait(TraitKind::Structure, inRange ? number : std::nullopt,
                      "structure takes " + std::to_string(row.low) + " to " +
                          std::to_string(row.high));
     }
