@@ -1,6 +1,10 @@
-# Warnings as errors on the project's own targets only; third-party headers come in as system headers.
+# Warnings on the project's own targets only, as errors when VEXAL_WERROR is on; third-party
+# headers come in as system headers.
 function(vexal_strict target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VEXAL_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     # A unity build compiles a folder's sources as one, so GCC takes a test fixture in one
     # source's anonymous namespace for a type that a header exposes.
     if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -136,6 +140,19 @@ function(vexal_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     vexal_strict(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+    # A program that is not built leaves no test behind for `ctest -L`, so a build of chosen
+    # targets would leave some of a label's tests out unseen: tests_labelled_LABEL builds them all.
+    list(FIND ARG_PROPERTIES LABELS labels_at)
+    if(labels_at GREATER -1)
+        math(EXPR labels_at "${labels_at} + 1")
+        list(GET ARG_PROPERTIES ${labels_at} labels)
+        foreach(label IN LISTS labels)
+            if(NOT TARGET tests_labelled_${label})
+                add_custom_target(tests_labelled_${label})
+            endif()
+            add_dependencies(tests_labelled_${label} ${name})
+        endforeach()
+    endif()
 endfunction()
 
 # One libFuzzer program; the libraries it links are instrumented by the top-level fuzz options.

@@ -180,8 +180,10 @@ private:
     // The ids as a statement's subquery, their list one text value of it.
     static std::string IdList(Statement& statement, const std::vector<std::int64_t>& ids) {
         std::string list;
-        for (const std::int64_t id : ids)
-            list += (list.empty() ? "[" : ",") + std::to_string(id);
+        for (const std::int64_t id : ids) {
+            list += list.empty() ? '[' : ',';
+            list += std::to_string(id);
+        }
         return "(SELECT value FROM json_each(" + statement.Text(list + "]") + "))";
     }
 

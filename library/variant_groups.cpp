@@ -59,8 +59,11 @@ bool AreVariants(const d50::PatchData& a, const d50::PatchData& b) {
 
 std::vector<SoundRow> RowsOf(Library& library, const std::vector<std::int64_t>& ids) {
     std::string list = "[";
-    for (const std::int64_t id : ids)
-        list += (list.size() > 1 ? "," : "") + std::to_string(id);
+    for (const std::int64_t id : ids) {
+        if (list.size() > 1)
+            list += ',';
+        list += std::to_string(id);
+    }
     list += "]";
     SqliteStatement statement(library.Connection().Handle(),
                               std::string("SELECT ") + kSoundRowColumns +

@@ -60,8 +60,11 @@ void EditBufferStreamer::Join() {
 }
 
 void EditBufferStreamer::SuspendStreaming() {
-    std::lock_guard lock(m_workerMutex);
+    std::unique_lock lock(m_workerMutex);
     ++m_suspendCount;
+    // A cycle under way sends what it scanned first: once this returns the worker sends
+    // nothing, so a bank sent next finds no chain of the worker's running or joining it.
+    m_workerCv.wait(lock, [this] { return !m_cycling; });
 }
 
 void EditBufferStreamer::ResumeStreaming() {
@@ -92,6 +95,7 @@ void EditBufferStreamer::WorkerLoop() {
         m_workerCv.wait(lock, [this] { return m_workerStop || m_suspendCount == 0; });
         if (m_workerStop)
             return;
+        m_cycling = true;
         lock.unlock();
         int period = 0;
         {
@@ -99,6 +103,8 @@ void EditBufferStreamer::WorkerLoop() {
             period = StreamCycle();
         }
         lock.lock();
+        m_cycling = false;
+        m_workerCv.notify_all();
         m_workerCv.wait_for(lock, std::chrono::milliseconds(period),
                             [this] { return m_workerStop; });
     }

@@ -15,8 +15,9 @@
 // Locks (acquired in this order when nested): m_editMutex, the EditBuffer lock, held by
 // WriteEditBuffer while it copies and by the worker from the start of its scan to the end of
 // its reset, sends included; then the transport's send lock inside those sends.
-// m_workerMutex guards the suspension count and the stop flag; it nests inside the transport's
-// send lock when the output thread resumes streaming, and is never held while sending.
+// m_workerMutex guards the suspension count, the cycling flag and the stop flag; it nests
+// inside the transport's send lock when the output thread resumes streaming, and is never held
+// while sending.
 
 #include "midi/edit_buffer_writer.h"
 #include "midi/midi_options.h"
@@ -52,7 +53,8 @@ public:
     void RequestStop();
     void Join();
 
-    // Raise and lower the worker's suspension count; lowering 0 has no effect.
+    // Raise and lower the worker's suspension count; lowering 0 has no effect. Raising waits
+    // for a cycle under way to finish its sends (at most a few packets' time).
     void SuspendStreaming();
     void ResumeStreaming();
 
@@ -73,6 +75,7 @@ private:
     mutable std::mutex m_workerMutex;
     std::condition_variable m_workerCv;
     int m_suspendCount = 0;
+    bool m_cycling = false; // the worker is between its suspension check and its sleep
     bool m_workerStop = false;
     std::thread m_worker;
     std::atomic<bool> m_running{false};

@@ -25,8 +25,11 @@ std::optional<int> SlotFromLabel(std::string_view label) {
 
 std::string SlotLabels(const std::vector<int>& slots) {
     std::string text;
-    for (int slot : slots)
-        text += (text.empty() ? "" : " ") + SlotLabel(slot);
+    for (int slot : slots) {
+        if (!text.empty())
+            text += ' ';
+        text += SlotLabel(slot);
+    }
     return text;
 }
 
@@ -36,9 +39,13 @@ std::string SlotRunLabels(const std::vector<int>& ascending) {
         std::size_t last = first;
         while (last + 1 < ascending.size() && ascending[last + 1] == ascending[last] + 1)
             ++last;
-        text += (text.empty() ? "" : " ") + SlotLabel(ascending[first]);
-        if (last > first)
-            text += "-" + SlotLabel(ascending[last]);
+        if (!text.empty())
+            text += ' ';
+        text += SlotLabel(ascending[first]);
+        if (last > first) {
+            text += '-';
+            text += SlotLabel(ascending[last]);
+        }
         first = last + 1;
     }
     return text;

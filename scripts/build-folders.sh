@@ -32,7 +32,7 @@ vexal_configure() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags $vexal_hardening_flags" \
         -DCMAKE_EXE_LINKER_FLAGS="$vexal_hardening_link_flags $vexal_linker_flags" -DCMAKE_UNITY_BUILD=ON \
-        -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 "$@" >/dev/null
+        -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DVEXAL_WERROR=ON "$@" >/dev/null
 }
 
 # The suite's build folder, build-tests; the package is made from the same objects.

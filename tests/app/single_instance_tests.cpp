@@ -36,20 +36,12 @@ TEST_F(SingleInstanceTest, OnlyALockHeldByALiveProcessMeansAnotherCopy) {
         SingleInstance::Lock expected;
         const char* reason; // in LockProblem, for Unavailable
     };
-    const QString readOnly = runtime.path() + QStringLiteral("/read-only");
-    ASSERT_TRUE(QDir().mkpath(readOnly));
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    std::vector<Case> cases = {
+    const Case cases[] = {
         {"no such folder", runtime.path() + QStringLiteral("/missing"),
          SingleInstance::Lock::Unavailable, "is not a folder"},
         {"a file in the folder's place", WriteFile(QStringLiteral("plain"), "x"),
          SingleInstance::Lock::Unavailable, "is not a folder"},
     };
-    // The superuser writes into any folder.
-    if (geteuid() != 0) {
-        cases.push_back({"a folder without write permission", readOnly,
-                         SingleInstance::Lock::Unavailable, "permission denied"});
-    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UseRuntimeDirectory(c.runtimeDirectory);
@@ -65,6 +57,23 @@ TEST_F(SingleInstanceTest, OnlyALockHeldByALiveProcessMeansAnotherCopy) {
     ASSERT_EQ(first.Acquire(), SingleInstance::Lock::Acquired);
     SingleInstance second;
     EXPECT_EQ(second.Acquire(), SingleInstance::Lock::HeldByOtherCopy);
+}
+
+TEST_F(SingleInstanceTest, AFolderThatMayNotBeWrittenHoldsNoLock) {
+    // The superuser writes into any folder.
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    const QString readOnly = runtime.path() + QStringLiteral("/read-only");
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    UseRuntimeDirectory(readOnly);
+    SingleInstance instance;
+    EXPECT_EQ(instance.Acquire(), SingleInstance::Lock::Unavailable);
+    EXPECT_TRUE(instance.LockProblem().contains(SingleInstance::LockPath()));
+    EXPECT_TRUE(instance.LockProblem().contains(QStringLiteral("permission denied")))
+        << instance.LockProblem().toStdString();
+    QFile::setPermissions(readOnly,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(SingleInstanceTest, AnUnusableLockStartsTheProgramAnywayAndSaysWhy) {

@@ -43,11 +43,14 @@ void WriteFile(const QString& path, const Bytes& bytes) {
 
 // The file of an all-zero patch for device ID dd.
 Bytes ZeroPatchFile(std::uint8_t dd) {
-    Bytes file{0xF0, 0x41, dd, 0x14, 0x12, 0x00, 0x00, 0x00};
-    file.insert(file.end(), 256, 0x00);
-    file.insert(file.end(), {0x00, 0xF7, 0xF0, 0x41, dd, 0x14, 0x12, 0x00, 0x02, 0x00});
-    file.insert(file.end(), 192, 0x00);
-    file.insert(file.end(), {0x7E, 0xF7});
+    // 256 zero bytes at 00-00-00, then 192 at 00-02-00; the framing written over zeros.
+    Bytes file(468, 0x00);
+    const Bytes first = {0xF0, 0x41, dd, 0x14, 0x12, 0x00, 0x00, 0x00};
+    const Bytes second = {0x00, 0xF7, 0xF0, 0x41, dd, 0x14, 0x12, 0x00, 0x02, 0x00};
+    const Bytes end = {0x7E, 0xF7};
+    std::copy(first.begin(), first.end(), file.begin());
+    std::copy(second.begin(), second.end(), file.begin() + 264);
+    std::copy(end.begin(), end.end(), file.end() - 2);
     return file;
 }
 

@@ -41,8 +41,9 @@ protected:
             const std::string terms = order.sql;
             while (from <= terms.size()) {
                 const std::size_t comma = std::min(terms.find(',', from), terms.size());
-                reversed +=
-                    (reversed.empty() ? "" : ",") + terms.substr(from, comma - from) + " DESC";
+                if (!reversed.empty())
+                    reversed += ',';
+                reversed += terms.substr(from, comma - from) + " DESC";
                 from = comma + 1;
             }
             sql = select + " ORDER BY " + reversed;
@@ -90,8 +91,11 @@ protected:
         SearchQuery added = base;
         added.limit = 1 << 20;
         std::string ids;
-        for (const SoundRow& row : SearchSounds(Db().Connection(), m_ranks, added))
-            ids += (ids.empty() ? "" : ",") + std::to_string(row.id);
+        for (const SoundRow& row : SearchSounds(Db().Connection(), m_ranks, added)) {
+            if (!ids.empty())
+                ids += ',';
+            ids += std::to_string(row.id);
+        }
         ASSERT_FALSE(ids.empty());
         const std::string where = "id IN (" + ids + ")";
         for (const Order& order : kOrders) {

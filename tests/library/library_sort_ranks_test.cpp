@@ -111,9 +111,10 @@ TEST_F(SortRanksTest, StoredBytesThatCannotBeRanksAreBuiltAgain) {
     SortRanks built;
     built.Of(Db().Connection(), SortColumn::Name);
     built.StoreBuilt(Db().Connection());
-    // Not whole numbers; a rank past the sounds; one below "absent".
-    for (const char* bytes : {"x'010203'", "x'FFFFFFFF0100000000000000FF000000'",
-                              "x'FFFFFFFF01000000FEFFFFFF02000000'"}) {
+    // Not whole numbers; a rank past the sounds; the first rank past them; one below "absent".
+    for (const char* bytes :
+         {"x'010203'", "x'FFFFFFFF0100000000000000FF000000'", "x'FFFFFFFF010000000000000004000000'",
+          "x'FFFFFFFF01000000FEFFFFFF02000000'"}) {
         Db().Connection().Execute(std::string("UPDATE sort_ranks SET ranks = ") + bytes);
 
         SortRanks read;
@@ -121,6 +122,30 @@ TEST_F(SortRanksTest, StoredBytesThatCannotBeRanksAreBuiltAgain) {
         const SortRanks::Order* order = read.Of(Db().Connection(), SortColumn::Name);
         ASSERT_NE(order, nullptr);
         EXPECT_EQ(order->ranks, (Ranks{kAbsent, 1, 0, 2}));
+    }
+}
+
+// The densest ids that still rank: four ids a sound and 65536 more. One id beyond, and the
+// order is sorted without ranks.
+TEST_F(SortRanksTest, IdsAreRankedUpToTheirBoundOfSparseness) {
+    const struct {
+        std::int64_t id;
+        bool ranked;
+    } cases[] = {{4 * 3 + 65536 - 1, true}, {4 * 3 + 65536, false}};
+    std::int64_t id = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Db().Connection().Execute("UPDATE sounds SET id = " + std::to_string(c.id) +
+                                  " WHERE id = " + std::to_string(id) +
+                                  "; UPDATE name_index SET rowid = " + std::to_string(c.id) +
+                                  " WHERE rowid = " + std::to_string(id));
+        id = c.id;
+        SortRanks ranks;
+        const SortRanks::Order* order = ranks.Of(Db().Connection(), SortColumn::Name);
+        ASSERT_EQ(order != nullptr, c.ranked);
+        if (order != nullptr) {
+            EXPECT_EQ(order->RankOf(c.id), 2);
+        }
     }
 }
 

@@ -66,6 +66,15 @@ void LibraryWindowTest::SelectTableRows(const std::vector<int>& rows) {
     }
 }
 
+QByteArray Bytes(const d50::PatchData& patch) {
+    return QByteArray(reinterpret_cast<const char*>(patch.data()), static_cast<int>(patch.size()));
+}
+
+QByteArray Bytes(const PatchRecord& record) {
+    return QByteArray(reinterpret_cast<const char*>(record.data.data()),
+                      static_cast<int>(record.data.size()));
+}
+
 QAction* LibraryWindowTest::MenuAction(QMainWindow& window, const QString& text) {
     for (QAction* menu : window.menuBar()->actions()) {
         for (QAction* action : menu->menu()->actions()) {

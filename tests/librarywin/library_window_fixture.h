@@ -6,8 +6,10 @@
 #include "codec/d50_reader.h"
 #include "library/library.h"
 #include "librarywin/library_window.h"
+#include "model/patch_record.h"
 #include "tests/exchange/exchange_fixture.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <memory>
@@ -19,6 +21,10 @@ struct SeedSound {
     std::string upper = "UPPER";
     std::string lower = "LOWER";
 };
+
+// A patch's bytes, which a failed comparison prints.
+QByteArray Bytes(const d50::PatchData& patch);
+QByteArray Bytes(const PatchRecord& record);
 
 class QAction;
 

@@ -26,19 +26,6 @@
 #include <filesystem>
 #include <numeric>
 
-namespace {
-
-QByteArray Bytes(const d50::PatchData& patch) {
-    return QByteArray(reinterpret_cast<const char*>(patch.data()), static_cast<int>(patch.size()));
-}
-
-QByteArray Bytes(const PatchRecord& record) {
-    return QByteArray(reinterpret_cast<const char*>(record.data.data()),
-                      static_cast<int>(record.data.size()));
-}
-
-} // namespace
-
 TEST_F(LibraryWindowTest, TypingASearchNarrowsTheTableToNamesThatHoldIt) {
     Seed({{"WARM PAD", "SOFT", "AIR"},
           {"BRASS STAB", "HORN", "BRASSY"},

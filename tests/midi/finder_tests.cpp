@@ -169,6 +169,32 @@ TEST_F(FinderTest, CancelEndsTheSearchAtTheNextStep) {
     EXPECT_THAT(Joined(Diagnose(report, 1)), HasSubstr("cancelled after 1 of 3 outputs"));
 }
 
+// An answer spoilt on the way names no D50 (its device ID or name may be the damaged bytes):
+// it is counted, and the search goes on as if none had come.
+TEST_F(FinderTest, AnAnswerWithAWrongChecksumOrLengthIsCountedAsDamagedAndNamesNoD50) {
+    const struct {
+        const char* damage;
+        std::function<void(Bytes&)> spoil;
+    } cases[] = {
+        {"checksum", [](Bytes& answer) { answer[answer.size() - 2] ^= 0x01; }},
+        {"one name byte lost", [](Bytes& answer) { answer.erase(answer.begin() + 10); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        d50.SetSender([&](const std::uint8_t* bytes, std::size_t length) {
+            Bytes answer(bytes, bytes + length);
+            c.spoil(answer);
+            studio.Deliver(kD50, answer);
+        });
+        WireStudio();
+        D50Finder search([this] { return studio.Make(); });
+        search.SetListenTime(30ms);
+        const FindReport report = search.Run();
+        EXPECT_TRUE(report.found.empty());
+        EXPECT_EQ(report.damagedAnswers, 1);
+    }
+}
+
 TEST(FindDiagnosis, PortsMissingOrAnswersDamaged) {
     FindReport noPorts;
     EXPECT_THAT(Joined(Diagnose(noPorts, 1)), HasSubstr("There is no MIDI output port"));

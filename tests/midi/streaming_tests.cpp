@@ -114,6 +114,27 @@ TEST_F(StreamingTest, SuspensionHoldsEditsUntilTheLastResume) {
     EXPECT_EQ(engine->SuspensionCount(), 1);
 }
 
+// The worker's cycle can be inside its send when an upload suspends it (here waiting for a
+// slot of a full ring): what it scanned still goes out, but before SuspendStreaming returns, so
+// that nothing of the worker's can join the bank sent next.
+TEST_F(StreamingTest, SuspendingWaitsForACycleUnderWayToEndItsSends) {
+    // After the first packet each waits 300 ms: the ring stays full long enough to see.
+    Settings::Set_midi_IpDelay(300);
+    OpenSuspended();
+    const std::uint8_t value = 1;
+    for (int i = 0; i < MidiEngine::kRingSize; ++i)
+        engine->Send(kNoReceiver, &value, 1, 0x100);
+    Write({5}, 3);
+    engine->ResumeStreaming();
+    std::this_thread::sleep_for(milliseconds(50));
+
+    engine->SuspendStreaming();
+    const int tail = engine->SendTail();
+    std::this_thread::sleep_for(milliseconds(700));
+    EXPECT_EQ(engine->SendTail(), tail);
+    engine->Close();
+}
+
 TEST_F(StreamingTest, AnUpdateFrequencyBelowOneStreamsOnceASecond) {
     for (int frequency : {0, -3}) {
         SCOPED_TRACE(frequency);

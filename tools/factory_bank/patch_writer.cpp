@@ -3,6 +3,18 @@
 #include "model/name_code.h"
 #include "model/param_outline.h"
 
+namespace {
+
+// Appended, not "\"" + text: GCC 12 at -O3 warns falsely of an overlapping copy in that sum.
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+} // namespace
+
 PatchWriter::PatchWriter(const ParamCatalogue& catalogue, std::string patchName)
     : m_catalogue(catalogue), m_patchName(std::move(patchName)) {}
 
@@ -47,7 +59,7 @@ int PatchWriter::Choice(std::size_t index, std::string_view text) {
             return stored;
         }
     }
-    Fail(index, "\"" + std::string(text) + "\" is not one of its choices");
+    Fail(index, Quoted(text) + " is not one of its choices");
 }
 
 void PatchWriter::BiasPoint(std::size_t index, int stored) {
@@ -61,8 +73,8 @@ void PatchWriter::Name(std::size_t index, std::string_view text) {
     const ParamDescriptor& row = Row(index, ParamKind::Name);
     const auto length = static_cast<std::size_t>(row.high);
     if (text.size() > length)
-        Fail(index, "\"" + std::string(text) + "\" is longer than " + std::to_string(length));
+        Fail(index, Quoted(text) + " is longer than " + std::to_string(length));
     EncodeName(text, length, m_bytes.data() + index);
     if (DecodeName(m_bytes.data() + index, text.size()) != text)
-        Fail(index, "\"" + std::string(text) + "\" has characters the D50 cannot show");
+        Fail(index, Quoted(text) + " has characters the D50 cannot show");
 }

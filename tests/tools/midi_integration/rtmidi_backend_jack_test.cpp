@@ -127,13 +127,27 @@ TEST_F(RtMidiBackendOverJack, ASlowHandlerLosesNothing) {
                               Collect(b, n);
                           }));
     ASSERT_TRUE(backend.StartInput());
+    // JACK carries events over a new connection from one of its next cycles on, so what the
+    // simulator sends at once can go nowhere: notes of velocity 1 go first until one arrives.
+    const Bytes probe{0x90, 0, 1};
+    ASSERT_TRUE(Eventually(
+        [&] {
+            simulator->Command("note 0 1");
+            return !Received().empty();
+        },
+        10s));
     for (int note = 1; note <= 8; ++note)
         ASSERT_EQ(simulator->Command("note " + std::to_string(note) + " 9"),
                   "ok note " + std::to_string(note) + " 9");
 
-    ASSERT_TRUE(Eventually([&] { return Received().size() >= 8; }, 10s))
-        << Received().size() << " of 8 arrived";
-    const auto received = Received();
+    const auto notes = [&] {
+        std::vector<Bytes> kept = Received();
+        std::erase(kept, probe);
+        return kept;
+    };
+    ASSERT_TRUE(Eventually([&] { return notes().size() >= 8; }, 10s))
+        << notes().size() << " of 8 arrived";
+    const auto received = notes();
     for (int note = 1; note <= 8; ++note)
         EXPECT_EQ(received[static_cast<std::size_t>(note - 1)],
                   (Bytes{0x90, static_cast<std::uint8_t>(note), 9}));
