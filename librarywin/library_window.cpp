@@ -266,7 +266,9 @@ void LibraryWindow::BuildControls() {
             });
     connect(m_table, &LibraryTableView::OpenRequested, this, [this](int row) { OpenRow(row); });
     connect(m_table, &LibraryTableView::ExchangeFailed, this,
-            [this](const QString& problem) { ShowProblem(problem); });
+            [this](const std::exception_ptr& failure) {
+                Guarded([&failure] { std::rethrow_exception(failure); });
+            });
     // Queued: the view is in the middle of its scrolling when the model fails.
     connect(
         m_model, &LibraryTableModel::FetchFailed, this,
