@@ -3,6 +3,7 @@
 #include "app/vexal_app.h"
 #include "framework/app_messages.h"
 #include "framework/document_frame.h"
+#include "library/library_sentence.h"
 #include "librarywin/library_window.h"
 #include "model/patch_bank.h"
 #include "settings/settings.h"
@@ -37,11 +38,11 @@ KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind,
                         .arg(QString::fromStdString(kept.path)),
                     false};
         } catch (const std::exception& error) {
-            problem = library.ProblemText(error);
+            problem = UserSentence(library.Path(), error);
         }
     } catch (const std::exception& error) {
         // The library's own sentence: a newer version, not a library, a folder not writable.
-        problem = error.what();
+        problem = UserSentence(Library::DefaultPath(), error);
     }
     const QString what = kind == SnapshotKind::Memory ? QStringLiteral("The D50's memory")
                                                       : QStringLiteral("The patch from the D50");

@@ -8,6 +8,7 @@
 #include "codec/count_text.h"
 #include "framework/app_messages.h"
 #include "library/library_adder.h"
+#include "library/library_sentence.h"
 #include "librarywin/library_window.h"
 #include "resources/resource_ids.h"
 
@@ -46,7 +47,8 @@ void AddBankToLibrary(CVexalApp& app) {
                 .arg(QString::fromStdString(CountText(result.patches, "patch", "patches")))
                 .arg(result.newSounds));
     } catch (const std::exception& error) {
-        AppMessages::Warning(frame, QString::fromStdString(error.what()));
+        AppMessages::Warning(frame,
+                             QString::fromStdString(UserSentence(Library::DefaultPath(), error)));
         return;
     }
     if (LibraryWindow* window = app.LibraryWindowIfOpen()) {

@@ -9,6 +9,7 @@
 #include "framework/document_template.h"
 #include "midi/backends/switching/switching_backend.h"
 #include "midi/controller_port.h"
+#include "midi/midi_failure.h"
 #include "settings/settings.h"
 
 #ifdef VEXAL_CONFIG_AVAILABLE
@@ -78,5 +79,6 @@ void CVexalApp::RefreshStatusNotes() {
 void CVexalApp::FollowControllerPort() {
     // Said, not kept quiet: a controller that edits nothing would look broken otherwise.
     if (!m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice()))
-        AppMessages::ReportProblem(QStringLiteral("Could not open the controllers' MIDI input"));
+        AppMessages::ReportProblem(
+            QString::fromStdString(UserSentence(MidiFailure::ControllerInputOpen)));
 }

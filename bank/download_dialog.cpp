@@ -4,6 +4,7 @@
 #include "codec/dt1_codec.h"
 #include "framework/app_messages.h"
 #include "midi/midi_engine.h"
+#include "midi/midi_failure.h"
 #include "model/dump_failure.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -155,11 +156,13 @@ int DownloadDialog::exec() {
     // The handshake acknowledges every packet: without an output the D50 would wait for the
     // first ACK and the dump would stop at its first packet with a misleading "no answer".
     if (m_handshake && !m_engine.IsOutputOpen()) {
-        AppMessages::Warning(parentWidget(), QStringLiteral("Could not start MIDI output"));
+        AppMessages::Warning(parentWidget(),
+                             QString::fromStdString(UserSentence(MidiFailure::OutputStart)));
         return 0;
     }
     if (!ArmReceive()) {
-        AppMessages::Warning(parentWidget(), QStringLiteral("Could not start MIDI input"));
+        AppMessages::Warning(parentWidget(),
+                             QString::fromStdString(UserSentence(MidiFailure::InputStart)));
         return 0;
     }
     const int result = QDialog::exec();
@@ -254,7 +257,7 @@ void DownloadDialog::OnRefused(const d50::BankDumpReceiver& dump, bool unanswere
     // Ready for the dump to be started again; the rest of the refused one, still arriving, is
     // passed over until a packet for 02-00-00 comes.
     if (!ArmReceive()) {
-        AppMessages::Warning(this, QStringLiteral("Could not start MIDI input"));
+        AppMessages::Warning(this, QString::fromStdString(UserSentence(MidiFailure::InputStart)));
         reject();
     }
 }

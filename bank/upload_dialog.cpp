@@ -5,6 +5,7 @@
 #include "codec/dt1_codec.h"
 #include "framework/app_messages.h"
 #include "midi/midi_engine.h"
+#include "midi/midi_failure.h"
 #include "model/upload_failure.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -157,7 +158,7 @@ void UploadDialog::OnStart() {
 bool UploadDialog::StartHandshake() {
     if (m_engine.StartReceive(ReceiverId(), dt1::kPacketSize, MidiEngine::kReceiveUntilEnded) !=
         0) {
-        AppMessages::Warning(this, QStringLiteral("Could not start MIDI input"));
+        AppMessages::Warning(this, QString::fromStdString(UserSentence(MidiFailure::InputStart)));
         return false;
     }
     m_receiving = true;

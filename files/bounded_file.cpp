@@ -95,19 +95,25 @@ FileReadResult ReadBoundedNativeFile(const std::string& nativePath, qint64 maxBy
     return ReadOpened(file, static_cast<qint64>(facts.st_size), maxBytes);
 }
 
-QString FileReadProblem(const QString& path, const FileReadResult& result) {
-    const QString name = QFileInfo(path).fileName();
+QString UserSentence(const QString& path, const FileReadResult& result, SentenceFor reader) {
+    const bool window = reader == SentenceFor::Window;
+    const QString name = window ? QFileInfo(path).fileName() : path;
+    const QString end = window ? QStringLiteral(".") : QString();
     switch (result.status) {
     case FileReadStatus::Ok:
         break;
     case FileReadStatus::CannotOpen:
-        return QStringLiteral("Cannot open %1: %2").arg(name, result.errorText);
+        return (window ? QStringLiteral("Cannot open %1: %2")
+                       : QStringLiteral("cannot read %1: %2"))
+            .arg(name, result.errorText);
     case FileReadStatus::NotRegularFile:
-        return QStringLiteral("%1 is not a regular file.").arg(name);
+        return QStringLiteral("%1 is not a regular file%2").arg(name, end);
     case FileReadStatus::TooLarge:
-        return QStringLiteral("%1 is too large to be a D50 file.").arg(name);
+        return QStringLiteral("%1 is too large to be a D50 file%2").arg(name, end);
     case FileReadStatus::ReadFailed:
-        return QStringLiteral("Cannot read %1: %2").arg(name, result.errorText);
+        return (window ? QStringLiteral("Cannot read %1: %2")
+                       : QStringLiteral("cannot read %1: %2"))
+            .arg(name, result.errorText);
     }
     return {};
 }

@@ -30,5 +30,12 @@ FileReadResult ReadBoundedFile(const QString& path, qint64 maxBytes);
 // unpacked as it was) cannot be held by a QString without losing the bytes that open it.
 FileReadResult ReadBoundedNativeFile(const std::string& nativePath, qint64 maxBytes);
 
-// A sentence a user understands for a failed read, naming the file.
-QString FileReadProblem(const QString& path, const FileReadResult& result);
+// Who reads a failure's sentence: a window's box names the file and ends as a sentence does; a
+// command line's error line names the path as it was typed, in lower case, as a program's does.
+enum class SentenceFor { Window, CommandLine };
+
+// The user's sentence for a failed read of the file at path, with the system's reason where it
+// gave one; empty for a read that went well. Every layer that defines a failure says it through
+// an overload of UserSentence, so windows and the command-line tool say it alike.
+QString UserSentence(const QString& path, const FileReadResult& result,
+                     SentenceFor reader = SentenceFor::Window);

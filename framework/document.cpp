@@ -106,7 +106,7 @@ bool Document::OnOpenDocument(const QString& path) {
         }
         return false;
     case FileReadStatus::NotRegularFile:
-        AppMessages::Warning(ParentFor(*this), FileReadProblem(path, read));
+        AppMessages::Warning(ParentFor(*this), UserSentence(path, read));
         return false;
     case FileReadStatus::CannotOpen:
     case FileReadStatus::ReadFailed:

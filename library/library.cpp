@@ -1,6 +1,7 @@
 #include "library/library.h"
 
 #include "library/library_schema.h"
+#include "library/library_sentence.h"
 #include "library/sound_rows.h"
 #include "library/sound_search.h"
 
@@ -9,7 +10,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -44,16 +44,7 @@ Library::Library(const std::string& path) try
     // A sentence of our own (a newer library, not a library) carries no words of SQLite's.
     if (error.SqliteMessage().empty())
         throw;
-    throw LibraryError(LibraryProblemText(path, error), error.Code());
-}
-
-std::string Library::ProblemText(const std::exception& error) const {
-    if (const auto* libraryError = dynamic_cast<const LibraryError*>(&error);
-        libraryError != nullptr && !libraryError->SqliteMessage().empty())
-        return LibraryProblemText(m_path, *libraryError);
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
-        return "There is not enough memory for this.";
-    return error.what();
+    throw LibraryError(UserSentence(path, error), error.Code());
 }
 
 std::string Library::DefaultPath() {

@@ -88,9 +88,6 @@ public:
 
     SqliteConnection& Connection() { return m_connection; }
     const std::string& Path() const { return m_path; }
-    // A sentence for the user about a failure of a call on this library: a damaged file, one
-    // that may not be written, memory run out.
-    std::string ProblemText(const std::exception& error) const;
 
     // For a process that reads what it needs once and ends, as vexal-cli does: pages are copied
     // into a small cache instead of mapped. On a virtual machine the first touch of each mapped

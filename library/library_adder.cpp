@@ -214,7 +214,7 @@ private:
             const FileReadResult read = ReadBoundedNativeFile(path, kLargestCollectionFile);
             if (read.status != FileReadStatus::Ok) {
                 result.outcome = FileOutcome::Unreadable;
-                result.problem = FileReadProblem(name, read).toStdString();
+                result.problem = UserSentence(name, read).toStdString();
                 return kStatusUnreadable;
             }
             const auto* data = reinterpret_cast<const std::uint8_t*>(read.bytes.constData());

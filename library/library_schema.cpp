@@ -1,6 +1,7 @@
 #include "library/library_schema.h"
 
 #include "library/category_rules.h"
+#include "library/library_sentence.h"
 #include "library/sound_feature_store.h"
 #include "library/sound_rekey.h"
 
@@ -156,25 +157,6 @@ std::string NewerText(const std::string& path, std::int64_t version) {
 
 } // namespace
 
-std::string LibraryProblemText(const std::string& path, const LibraryError& error) {
-    const std::string& detail = error.SqliteMessage();
-    switch (error.Code()) {
-    case SQLITE_NOTADB:
-        return "The file " + path + " is not a Vexal library.";
-    case SQLITE_CORRUPT:
-        return "The library " + path + " is damaged (" + detail + ").";
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-        // SQLite writes files beside the library even to read it in WAL mode, so a folder the
-        // user may not write stops the reading too.
-        return "The library " + path + " cannot be opened for writing (" + detail + ").";
-    default:
-        return detail.empty() ? std::string(error.what())
-                              : "The library " + path + " could not be opened (" + detail + ").";
-    }
-}
-
 void CheckLibraryFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error))
@@ -188,7 +170,7 @@ void CheckLibraryFile(const std::string& path) {
         applicationId = reader.QueryInt("PRAGMA application_id");
         tables = reader.QueryInt("SELECT COUNT(*) FROM sqlite_master");
     } catch (const LibraryError& error) {
-        throw LibraryError(LibraryProblemText(path, error), error.Code());
+        throw LibraryError(UserSentence(path, error), error.Code());
     }
     if (tables > 0 && applicationId != kLibraryApplicationId)
         throw LibraryError("The file " + path + " is not a Vexal library.");

@@ -15,9 +15,5 @@ inline constexpr std::int64_t kLibraryApplicationId = 0x56584C31;
 // or a database that is not a library; opens nothing for writing until then.
 void CheckLibraryFile(const std::string& path);
 
-// The sentence for the user when the library at path failed: a file that is no database, a
-// damaged one, one that may not be written (a read-only folder), or SQLite's own words.
-std::string LibraryProblemText(const std::string& path, const LibraryError& error);
-
 // Creates the tables of a new database or migrates an older one, in one transaction.
 void MigrateLibrary(SqliteConnection& connection);

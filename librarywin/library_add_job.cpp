@@ -1,6 +1,7 @@
 #include "librarywin/library_add_job.h"
 
 #include "library/library.h"
+#include "library/library_sentence.h"
 
 #include <QMetaObject>
 
@@ -53,7 +54,7 @@ void LibraryAddJob::Run(const std::string& databasePath, const std::vector<std::
         hooks.cancelled = [this] { return m_cancelled.load(); };
         report = AddToLibrary(library, paths, hooks);
     } catch (const std::exception& error) {
-        problem = QString::fromStdString(error.what());
+        problem = QString::fromStdString(UserSentence(databasePath, error));
     }
     report.cancelled = report.cancelled || m_cancelled;
     QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 #include "librarywin/library_counter.h"
 
+#include "library/library_sentence.h"
+
 #include <QMetaObject>
 
 #include <exception>
@@ -73,7 +75,7 @@ void LibraryCounter::Run() {
             }
             count = library->Count(query);
         } catch (const std::exception& error) {
-            problem = QString::fromStdString(library ? library->ProblemText(error) : error.what());
+            problem = QString::fromStdString(UserSentence(m_databasePath, error));
         }
         {
             const std::lock_guard<std::mutex> lock(m_lock);

@@ -1,6 +1,7 @@
 #include "librarywin/library_table_model.h"
 
 #include "exchange/exchange_mime.h"
+#include "library/library_sentence.h"
 #include "librarywin/sound_blocks.h"
 #include "librarywin/sound_source_text.h"
 
@@ -178,7 +179,7 @@ void LibraryTableModel::sort(int column, Qt::SortOrder order) {
         SearchQuery query = m_query;
         SetQuery(query);
     } catch (const std::exception& error) {
-        emit FetchFailed(FromStd(m_library.ProblemText(error)));
+        emit FetchFailed(FromStd(UserSentence(m_library.Path(), error)));
     }
 }
 
@@ -196,7 +197,7 @@ void LibraryTableModel::fetchMore(const QModelIndex& parent) {
         page = FetchPage();
     } catch (const std::exception& error) {
         m_more = false;
-        emit FetchFailed(FromStd(m_library.ProblemText(error)));
+        emit FetchFailed(FromStd(UserSentence(m_library.Path(), error)));
         return;
     }
     m_more = static_cast<int>(page.size()) == kPageSize;

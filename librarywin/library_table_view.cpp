@@ -66,8 +66,8 @@ void LibraryTableView::startDrag(Qt::DropActions /*supportedActions*/) {
     std::unique_ptr<QMimeData> data;
     try {
         data.reset(model()->mimeData(rows));
-    } catch (const std::exception& error) {
-        emit ExchangeFailed(QString::fromStdString(error.what()));
+    } catch (const std::exception&) {
+        emit ExchangeFailed(std::current_exception());
         return;
     }
     if (data && !data->formats().isEmpty()) {

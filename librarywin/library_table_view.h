@@ -5,6 +5,7 @@
 
 #include <QTableView>
 
+#include <exception>
 #include <vector>
 
 class LibraryTableView : public QTableView {
@@ -18,8 +19,9 @@ public:
 
 signals:
     void OpenRequested(int row);
-    // A drag or a copy could not read the sounds; the text says why.
-    void ExchangeFailed(const QString& problem);
+    // A drag could not read the sounds: the failure, for the window to say as it says any other
+    // failure of its library.
+    void ExchangeFailed(const std::exception_ptr& failure);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

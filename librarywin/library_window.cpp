@@ -5,6 +5,7 @@
 #include "exchange/patch_compare_dialog.h"
 #include "framework/framework_host.h"
 #include "library/add_tally.h"
+#include "library/library_sentence.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
 #include "librarywin/library_add_job.h"
@@ -84,7 +85,7 @@ template <typename Work> void LibraryWindow::Guarded(Work&& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        ShowProblem(QString::fromStdString(m_library->ProblemText(error)));
+        ShowProblem(QString::fromStdString(UserSentence(m_databasePath, error)));
     }
 }
 
@@ -112,7 +113,7 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
     try {
         m_library = std::make_unique<Library>(m_databasePath);
     } catch (const std::exception& error) {
-        m_openProblem = QString::fromStdString(error.what());
+        m_openProblem = QString::fromStdString(UserSentence(m_databasePath, error));
     }
     BuildControls();
     BuildDetails();
@@ -265,7 +266,9 @@ void LibraryWindow::BuildControls() {
             });
     connect(m_table, &LibraryTableView::OpenRequested, this, [this](int row) { OpenRow(row); });
     connect(m_table, &LibraryTableView::ExchangeFailed, this,
-            [this](const QString& problem) { ShowProblem(problem); });
+            [this](const std::exception_ptr& failure) {
+                Guarded([&failure] { std::rethrow_exception(failure); });
+            });
     // Queued: the view is in the middle of its scrolling when the model fails.
     connect(
         m_model, &LibraryTableModel::FetchFailed, this,
@@ -498,8 +501,9 @@ void LibraryWindow::ShowCount() {
         return;
     }
     const std::string_view noun = CountNoun(*m_matches, "sound", "sounds");
-    m_count->setText(QStringLiteral("%L1 %2").arg(*m_matches).arg(
-        QLatin1String(noun.data(), static_cast<qsizetype>(noun.size()))));
+    m_count->setText(QStringLiteral("%L1 %2")
+                         .arg(*m_matches)
+                         .arg(QLatin1String(noun.data(), static_cast<qsizetype>(noun.size()))));
 }
 
 bool LibraryWindow::IsCounting() const {

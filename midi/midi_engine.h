@@ -41,11 +41,6 @@ public:
     static constexpr std::size_t kEditBufferSize = EditBufferStreamer::kEditBufferSize;
     static constexpr std::uint8_t kUnchanged = EditBufferStreamer::kUnchanged;
 
-    // Failure texts of Open, passed to the error hook.
-    static constexpr const char* kOutputOpenFailed = MidiTransport::kOutputOpenFailed;
-    static constexpr const char* kInputOpenFailed = MidiTransport::kInputOpenFailed;
-    static constexpr const char* kInputStartFailed = MidiTransport::kInputStartFailed;
-
     using ErrorHook = MidiTransport::ErrorHook;
 
     // The backend and the poster must outlive the engine.
@@ -54,7 +49,8 @@ public:
     MidiEngine(const MidiEngine&) = delete;
     MidiEngine& operator=(const MidiEngine&) = delete;
 
-    // Where Open's failure texts go (the GUI shows a message box); the default writes to stderr.
+    // Where Open's failures go, each as UserSentence (midi_failure.h) says it (the GUI shows a
+    // message box); the default writes to stderr.
     void SetErrorHook(ErrorHook hook);
 
     // Hands every part its share of the options. The devices apply at the next Open; the

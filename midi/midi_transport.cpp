@@ -4,6 +4,7 @@
 #include "codec/midi_wire.h"
 #include "codec/rq1_request.h"
 #include "midi/midi_event_splitter.h"
+#include "midi/midi_failure.h"
 #include "midi/port_choice.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ bool MidiTransport::Open() {
         m_outputOpen = true;
         m_outputThread = std::thread(&MidiTransport::OutputLoop, this);
     } else {
-        ReportError(kOutputOpenFailed);
+        ReportError(UserSentence(MidiFailure::OutputOpen));
     }
 
     if (!m_openInput)
@@ -120,14 +121,14 @@ bool MidiTransport::Open() {
     if (!m_backend.OpenInput(inputDevice, [this](const std::uint8_t* bytes, std::size_t length) {
             OnInput(bytes, length);
         })) {
-        ReportError(kInputOpenFailed);
+        ReportError(UserSentence(MidiFailure::InputOpen));
         return false;
     }
     if (m_backend.StartInput()) {
         m_inputOpen = true;
     } else {
         m_backend.CloseInput();
-        ReportError(kInputStartFailed);
+        ReportError(UserSentence(MidiFailure::InputStart));
     }
     return true;
 }

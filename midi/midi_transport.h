@@ -48,11 +48,6 @@ class MidiTransport {
 public:
     static constexpr int kRingSize = 256;
 
-    // Failure texts of Open, passed to the error hook.
-    static constexpr const char* kOutputOpenFailed = "Could not open MIDI for output";
-    static constexpr const char* kInputOpenFailed = "Could not open MIDI for input";
-    static constexpr const char* kInputStartFailed = "Could not start MIDI input";
-
     using ErrorHook = std::function<void(const std::string& message)>;
     using NoteHandler = std::function<void(int note, int velocity)>;
     // A whole channel message other than a note-on (program change, control change, ...).
@@ -65,7 +60,8 @@ public:
     MidiTransport(const MidiTransport&) = delete;
     MidiTransport& operator=(const MidiTransport&) = delete;
 
-    void SetErrorHook(ErrorHook hook);        // Open's failure texts; the default writes to stderr
+    // Open's failures, each as UserSentence (midi_failure.h) says it; the default writes to stderr.
+    void SetErrorHook(ErrorHook hook);
     void SetNoteHandler(NoteHandler handler); // every note-on, velocity 0 included
     void SetChannelHandler(ChannelHandler handler);
     void SetChainEndHook(ChainEndHook hook); // the end of a chain that had a target

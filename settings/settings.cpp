@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "model/param_group.h"
+#include "settings/settings_failure.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -26,8 +27,6 @@ QString Settings::StoreFilePath() {
 }
 
 namespace {
-
-const QString kErrorOpening = QStringLiteral("Error Opening Registry Key!");
 
 // The longest text a read accepts: the registry reads texts into a 256-byte buffer with room
 // for the terminating zero, and anything longer is treated as if it were absent.
@@ -55,7 +54,7 @@ void ReportOpenError() {
         std::lock_guard lock(ReporterMutex());
         reporter = Reporter();
     }
-    reporter(kErrorOpening);
+    reporter(UserSentence(SettingsFailure::StoreUnusable));
 }
 
 struct Listeners {

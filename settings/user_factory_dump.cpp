@@ -24,7 +24,7 @@ QString ProblemWith(const QString& path, const FileReadResult& read) {
             .arg(kBuiltInUsed);
     }
     return QStringLiteral("%1 cannot be used as the factory bank: %2 %3")
-        .arg(shown, FileReadProblem(path, read), kBuiltInUsed);
+        .arg(shown, UserSentence(path, read), kBuiltInUsed);
 }
 
 } // namespace

@@ -43,8 +43,36 @@ TEST(BoundedFileTest, ReadsAtMostTheLimitFromAnyKindOfFile) {
         EXPECT_EQ(result.status, c.status) << c.path.toStdString();
         EXPECT_EQ(result.bytes.size(), c.bytes) << c.path.toStdString();
         if (c.status != FileReadStatus::Ok) {
-            EXPECT_FALSE(FileReadProblem(c.path, result).isEmpty());
+            EXPECT_FALSE(UserSentence(c.path, result).isEmpty());
         }
+    }
+}
+
+// A window names the file and ends as a sentence; an error line names the path as typed. The
+// system's reason is kept in either.
+TEST(BoundedFileTest, EachFailedReadIsSaidWithItsReasonToAWindowAndToACommandLine) {
+    const QString path = QStringLiteral("banks/pipe.d50");
+    const QString reason = QStringLiteral("Permission denied");
+    const struct {
+        FileReadStatus status;
+        const char* window;
+        const char* commandLine;
+    } cases[] = {
+        {FileReadStatus::CannotOpen, "Cannot open pipe.d50: Permission denied",
+         "cannot read banks/pipe.d50: Permission denied"},
+        {FileReadStatus::ReadFailed, "Cannot read pipe.d50: Permission denied",
+         "cannot read banks/pipe.d50: Permission denied"},
+        {FileReadStatus::NotRegularFile, "pipe.d50 is not a regular file.",
+         "banks/pipe.d50 is not a regular file"},
+        {FileReadStatus::TooLarge, "pipe.d50 is too large to be a D50 file.",
+         "banks/pipe.d50 is too large to be a D50 file"},
+        {FileReadStatus::Ok, "", ""},
+    };
+    for (const auto& c : cases) {
+        const FileReadResult result{c.status, {}, reason};
+        EXPECT_EQ(UserSentence(path, result), QString::fromUtf8(c.window));
+        EXPECT_EQ(UserSentence(path, result, SentenceFor::CommandLine),
+                  QString::fromUtf8(c.commandLine));
     }
 }
 

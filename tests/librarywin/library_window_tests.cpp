@@ -365,6 +365,33 @@ TEST_F(LibraryWindowTest, ARowDraggedIntoABankWindowPutsItsSoundIntoTheSlot) {
     EXPECT_TRUE(DocOf(bankFrame).IsModified());
 }
 
+// A drag whose sounds cannot be read says why as every other failure of the library does, in
+// place of the table, and starts no drag.
+TEST_F(LibraryWindowTest, ADragThatCannotReadItsSoundsSaysWhyInPlaceOfTheTable) {
+    Seed({{"FIRST"}, {"SECOND"}});
+    OpenWindow();
+    LibraryTableView* table = window->Table();
+    SelectTableRows({1});
+    {
+        // Another program takes the sounds away between the search and the drag.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE sounds RENAME TO gone", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ScriptedDrag drag({{ViewOf(bankFrame).viewport(), RowPoint(bankFrame, 3)}});
+
+    const QPoint start = table->visualRect(table->model()->index(1, 0)).center();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    MoveHeld(table->viewport(), start + QPoint(40, 0));
+    MoveHeld(table->viewport(), start + QPoint(80, 0));
+
+    EXPECT_EQ(drag.runs, 0);
+    EXPECT_EQ(window->ProblemShown().toStdString(),
+              "The library " + DbPath() + " could not be opened (no such table: sounds).");
+}
+
 TEST_F(LibraryWindowTest, MoreLikeThisShowsTheNearestSoundsAndBackToSearchReturns) {
     std::vector<SeedSound> sounds;
     for (int i = 0; i < 30; ++i) {

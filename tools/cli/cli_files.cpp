@@ -14,14 +14,17 @@ std::vector<std::uint8_t> ReadInputFile(const QString& path, std::size_t maxByte
     case FileReadStatus::Ok:
         break;
     case FileReadStatus::NotRegularFile:
-        throw CliError(kExitRefused, std::string(kUnexpectedFileFormat) + "\nvexal-cli: " +
-                                         path.toStdString() + " is not a regular file");
+        throw CliError(kExitRefused,
+                       std::string(kUnexpectedFileFormat) + "\nvexal-cli: " +
+                           UserSentence(path, result, SentenceFor::CommandLine).toStdString());
     case FileReadStatus::TooLarge:
+        // Larger than any D50 file: one more file of another format.
         throw CliError(kExitRefused, kUnexpectedFileFormat);
     case FileReadStatus::CannotOpen:
     case FileReadStatus::ReadFailed:
-        throw CliError(kExitFileError, "vexal-cli: cannot read " + path.toStdString() + ": " +
-                                           result.errorText.toStdString());
+        throw CliError(kExitFileError,
+                       "vexal-cli: " +
+                           UserSentence(path, result, SentenceFor::CommandLine).toStdString());
     }
     return {result.bytes.begin(), result.bytes.end()};
 }

@@ -19,6 +19,10 @@ std::chrono::milliseconds StallTimeout() {
 
 } // namespace
 
+CliError MidiFailed(MidiFailure failure) {
+    return CliError(kExitMidi, "vexal-cli: " + UserSentence(failure));
+}
+
 CliMidiSession::CliMidiSession(const CliArguments& arguments, Devices devices)
     : m_engine(m_backend, m_poster) {
     // The stored options, with this run's devices: nothing is stored for them.
@@ -46,7 +50,7 @@ CliMidiSession::~CliMidiSession() {
 
 void CliMidiSession::RequireOutput() {
     if (!m_engine.IsOutputOpen())
-        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kOutputOpenFailed +
+        throw CliError(kExitMidi, "vexal-cli: " + UserSentence(MidiFailure::OutputOpen) +
                                       " (device " + std::to_string(m_outputDevice) + ")" +
                                       kPortsHint);
 }
@@ -55,7 +59,8 @@ void CliMidiSession::RequireInput() {
     if (m_engine.IsInputOpen())
         return;
     // The engine's own text: it could not open the device, or could not start it.
-    const std::string failure = m_errors.empty() ? MidiEngine::kInputOpenFailed : m_errors.back();
+    const std::string failure =
+        m_errors.empty() ? UserSentence(MidiFailure::InputOpen) : m_errors.back();
     throw CliError(kExitMidi, "vexal-cli: " + failure + " (device " +
                                   std::to_string(m_inputDevice) + ")" + kPortsHint);
 }

@@ -7,6 +7,7 @@
 #include "codec/handshake_messages.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/midi_engine.h"
+#include "midi/midi_failure.h"
 #include "tools/cli/cli_command.h"
 #include "tools/cli/queued_poster.h"
 
@@ -15,6 +16,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// The error a MIDI command ends with when the devices failed it.
+CliError MidiFailed(MidiFailure failure);
 
 class CliMidiSession {
 public:

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -43,6 +44,6 @@ bool SettingsFailed() {
 
 void ThrowIfSettingsFailed() {
     if (SettingsFailed())
-        throw CliError(kExitFileError, "vexal-cli: a setting could not be read or stored "
-                                       "(Vexal.ini); nothing written or sent");
+        throw CliError(kExitFileError, std::string("vexal-cli: ") + kSettingsFailedLine +
+                                           "; nothing written or sent");
 }

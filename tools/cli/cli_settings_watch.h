@@ -15,6 +15,10 @@ public:
     CliSettingsWatch& operator=(const CliSettingsWatch&) = delete;
 };
 
+// What a run that met a settings failure says after the failure's own sentence, when it ends.
+inline constexpr const char* kSettingsFailedLine =
+    "a setting could not be read or stored (Vexal.ini)";
+
 // Whether a settings failure was reported since the watch began; any thread.
 bool SettingsFailed();
 

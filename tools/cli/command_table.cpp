@@ -193,7 +193,7 @@ int RunCli(const QStringList& arguments, CliStreams& streams) {
     // A failure after the last file was written or the last packet sent: the run still did
     // not go as configured.
     if (status == kExitOk && SettingsFailed()) {
-        streams.err << kProgram << ": a setting could not be read or stored (Vexal.ini)\n";
+        streams.err << kProgram << ": " << kSettingsFailedLine << '\n';
         return kExitFileError;
     }
     return status;

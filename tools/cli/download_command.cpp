@@ -75,7 +75,7 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
                             MidiEngine::kReceiveUntilEnded) != 0)
-        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
+        throw MidiFailed(MidiFailure::InputStart);
 
     ProgressBar bar(streams.err, kPacketCount);
     std::string problem;

@@ -27,10 +27,10 @@ State ReceiveAnswer(CliMidiSession& session, std::chrono::seconds timeout,
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
                             MidiEngine::kReceiveUntilEnded) != 0)
-        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
+        throw MidiFailed(MidiFailure::InputStart);
     if (engine.RequestData(dt1::kTemporaryPatchAddress, dt1::kPatchDataSize) != 0) {
         engine.AbandonReceive();
-        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kOutputOpenFailed);
+        throw MidiFailed(MidiFailure::OutputOpen);
     }
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;

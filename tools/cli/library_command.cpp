@@ -2,6 +2,7 @@
 #include "library/add_tally.h"
 #include "library/library.h"
 #include "library/library_adder.h"
+#include "library/library_sentence.h"
 #include "library/similarity_index.h"
 #include "library/variant_groups.h"
 #include "model/bank_reverb.h"
@@ -181,12 +182,13 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
 // Opens the library --db names (the user's own unless given) for one action.
 template <int (*Action)(Library&, const CliArguments&, CliStreams&)>
 int WithLibrary(const CliArguments& arguments, CliStreams& streams) {
+    const std::string path =
+        arguments.database.isEmpty() ? Library::DefaultPath() : arguments.database.toStdString();
     try {
-        Library library(arguments.database.isEmpty() ? Library::DefaultPath()
-                                                     : arguments.database.toStdString());
+        Library library(path);
         return Action(library, arguments, streams);
     } catch (const LibraryError& error) {
-        throw CliError(kExitFileError, std::string("vexal-cli: ") + error.what());
+        throw CliError(kExitFileError, "vexal-cli: " + UserSentence(path, error));
     }
 }
 

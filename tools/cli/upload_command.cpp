@@ -17,7 +17,7 @@ void UploadByHandshake(CliMidiSession& session, const BankImage& image, Progress
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
                             MidiEngine::kReceiveUntilEnded) != 0)
-        throw CliError(kExitMidi, std::string("vexal-cli: ") + MidiEngine::kInputStartFailed);
+        throw MidiFailed(MidiFailure::InputStart);
     d50::HandshakeUpload transfer(image, dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
     engine.SendHandshake(transfer.Start(d50::HandshakeUpload::Clock::now()));
     session.Converse(transfer, [&] { bar.Show(transfer.Acknowledged()); });

@@ -227,6 +227,18 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 7"));
 }
 
+// A failure of SQLite's in the middle of an action is said as the Library window says it.
+TEST_F(LibraryCliTest, AFailureWhileReadingTheLibraryIsSaidAsAWindowSaysIt) {
+    {
+        ::Library library(Path("db.sqlite"));
+        library.Connection().Execute("ALTER TABLE sounds RENAME TO gone");
+    }
+    const LibraryRun r = Library({"search", "PAD"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "vexal-cli: The library db.sqlite could not be opened (no such table: "
+                     "sounds).\n");
+}
+
 // A reader (the window) keeps a read transaction open while vexal-cli adds: WAL lets both go on,
 // and the reader sees the new sounds once it reads again.
 TEST_F(LibraryCliTest, AnAddGoesThroughWhileAnotherProgramReads) {
