@@ -159,6 +159,39 @@ constexpr std::array kPatchKeys{
     Accelerator{"Ctrl+E", cmd::kEnvelopes},  Accelerator{"Ctrl+L", cmd::kLibrary},
 };
 
+// Menu 130: the Library window. Its keys show beside the items without a tab in their texts.
+constexpr std::array kLibraryFile{
+    MenuItem{cmd::kLibraryAddFolder, "Add &Folder...", ""},
+    MenuItem{cmd::kLibraryAddFiles, "Add F&iles...", ""},
+    kSeparator,
+    MenuItem{cmd::kOpenSnapshot, "&Open D50 Snapshot...", ""},
+    kSeparator,
+    MenuItem{cmd::kLibraryRefresh, "&Refresh", ""},
+    kSeparator,
+    MenuItem{cmd::kFileClose, "&Close", ""},
+};
+constexpr std::array kLibraryEdit{
+    MenuItem{cmd::kEditCopy, "&Copy", ""},
+    MenuItem{cmd::kLibraryFind, "&Find", ""},
+    kSeparator,
+    MenuItem{cmd::kComparePatches, "Co&mpare Patches...", ""},
+};
+constexpr std::array kLibraryView{
+    MenuItem{cmd::kLibraryDetails, "&Details", ""},
+    kSeparator,
+    MenuItem{cmd::kShowVariants, "Show &Variants...", ""},
+};
+constexpr std::array kLibraryMenus{
+    Menu{"&File", kLibraryFile},
+    Menu{"&Edit", kLibraryEdit},
+    Menu{"&View", kLibraryView},
+};
+constexpr std::array kLibraryKeys{
+    Accelerator{"F5", cmd::kLibraryRefresh},         Accelerator{"Ctrl+W", cmd::kFileClose},
+    Accelerator{"Ctrl+C", cmd::kEditCopy},           Accelerator{"Ctrl+F", cmd::kLibraryFind},
+    Accelerator{"Ctrl+Shift+V", cmd::kShowVariants},
+};
+
 } // namespace
 
 std::span<const Menu> MenuTable(int resource) {
@@ -167,6 +200,9 @@ std::span<const Menu> MenuTable(int resource) {
     }
     if (resource == kPatchResource) {
         return kPatchMenus;
+    }
+    if (resource == kLibraryResource) {
+        return kLibraryMenus;
     }
     return {};
 }
@@ -177,6 +213,9 @@ std::span<const Accelerator> AcceleratorTable(int resource) {
     }
     if (resource == kPatchResource) {
         return kPatchKeys;
+    }
+    if (resource == kLibraryResource) {
+        return kLibraryKeys;
     }
     return {};
 }
