@@ -192,32 +192,37 @@ constexpr std::array kLibraryKeys{
     Accelerator{"Ctrl+Shift+V", cmd::kShowVariants},
 };
 
+// The tables of each resource number.
+struct ResourceTables {
+    int resource;
+    std::span<const Menu> menus;
+    std::span<const Accelerator> keys;
+};
+constexpr std::array kResourceTables{
+    ResourceTables{kBankResource, kBankMenus, kBankKeys},
+    ResourceTables{kPatchResource, kPatchMenus, kPatchKeys},
+    ResourceTables{kLibraryResource, kLibraryMenus, kLibraryKeys},
+};
+
+const ResourceTables* TablesOf(int resource) {
+    for (const ResourceTables& tables : kResourceTables) {
+        if (tables.resource == resource) {
+            return &tables;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::span<const Menu> MenuTable(int resource) {
-    if (resource == kBankResource) {
-        return kBankMenus;
-    }
-    if (resource == kPatchResource) {
-        return kPatchMenus;
-    }
-    if (resource == kLibraryResource) {
-        return kLibraryMenus;
-    }
-    return {};
+    const ResourceTables* tables = TablesOf(resource);
+    return tables ? tables->menus : std::span<const Menu>{};
 }
 
 std::span<const Accelerator> AcceleratorTable(int resource) {
-    if (resource == kBankResource) {
-        return kBankKeys;
-    }
-    if (resource == kPatchResource) {
-        return kPatchKeys;
-    }
-    if (resource == kLibraryResource) {
-        return kLibraryKeys;
-    }
-    return {};
+    const ResourceTables* tables = TablesOf(resource);
+    return tables ? tables->keys : std::span<const Accelerator>{};
 }
 
 std::string_view CommandPrompt(int resource, int command) {
