@@ -7,12 +7,16 @@
 
 #include "model/patch_record.h"
 
+#include <optional>
 #include <vector>
 
 struct BankChange {
     int first = 0;
     int removed = 0;
     int inserted = 0;
+    // An edit step and its undo and redo say which rows they leave selected, the first one
+    // focused (none: nothing selected); a change without it leaves the selection to the list.
+    std::optional<std::vector<int>> selected = std::nullopt;
 
     // Every row replaced: a bank loaded whole (a download, the factory presets).
     static BankChange AllRows(int oldCount, int newCount) { return {0, oldCount, newCount}; }

@@ -6,7 +6,6 @@
 #include "exchange/drag_runner.h"
 #include "exchange/exchange_mime.h"
 #include "framework/app_messages.h"
-#include "framework/document.h"
 #include "framework/document_view.h"
 #include "model/exchange_reverb.h"
 #include "model/patch_bank.h"
@@ -170,26 +169,8 @@ int BankDragController::InsertionRow() const {
     return 0;
 }
 
-void BankDragController::Record(const QString& stepText, BankEditCommand::Side before,
-                                BankEditCommand::Side after, std::vector<int> selectedByEdit) {
-    m_view.GetDocument().UndoStack().push(new BankEditCommand(
-        stepText, std::move(before), std::move(after), std::move(selectedByEdit),
-        [this](const std::vector<PatchRecord>& records, const std::vector<int>& rows) {
-            Show(records, rows);
-        }));
-}
-
 const PatchBank& BankDragController::Bank() const {
     return m_document.Bank();
-}
-
-void BankDragController::Show(const std::vector<PatchRecord>& records,
-                              const std::vector<int>& rows) {
-    ClearSelection();
-    // The list shows the bank as it is now before a row is focused, so the focus lands on (and
-    // plays) the patch that is there now.
-    m_document.ReplaceRecords(records);
-    Select(rows);
 }
 
 void BankDragController::Select(const std::vector<int>& rows) {
@@ -229,15 +210,9 @@ void BankDragController::PasteAt(int row, const QMimeData* data, const QString& 
     if (patches.empty()) {
         return;
     }
-    PatchBank edited = Bank();
-    exchange::InsertPatches(edited, row, patches);
-    // The edit itself leaves nothing selected; a redo selects the patches where they landed.
-    std::vector<int> landed;
-    for (std::size_t j = 0; j < patches.size(); ++j) {
-        landed.push_back(row + static_cast<int>(j));
-    }
-    const std::string warning = exchange::LandingReverbWarning(blocks, edited, landed);
-    Record(stepText, std::move(before), {std::move(edited.records), std::move(landed)}, {});
+    const std::vector<int> landed =
+        m_document.InsertPatches(stepText, row, patches, std::move(before));
+    const std::string warning = exchange::LandingReverbWarning(blocks, Bank(), landed);
     if (!warning.empty()) {
         // Once the drop has returned: a box inside a drop event would hold up the drag's source.
         QTimer::singleShot(0, this, [this, text = QString::fromStdString(warning)] {
@@ -246,27 +221,10 @@ void BankDragController::PasteAt(int row, const QMimeData* data, const QString& 
     }
 }
 
-std::vector<int> BankDragController::RowsAfterRemoval(int first, int count) {
-    if (first < 0 || count == 0) {
-        return {};
-    }
-    return {std::min(first, count - 1)};
-}
-
-void BankDragController::RemoveAsStep(const QString& stepText, const std::vector<int>& rows,
-                                      std::vector<int> selectedBefore, bool focusAfter) {
-    PatchBank edited = Bank();
-    const int first = exchange::RemoveRows(edited, rows);
-    std::vector<int> selectedAfter =
-        focusAfter ? RowsAfterRemoval(first, edited.Count()) : std::vector<int>{};
-    Record(stepText, {Bank().records, std::move(selectedBefore)},
-           {std::move(edited.records), selectedAfter}, selectedAfter);
-}
-
 void BankDragController::RemoveSelected(const QString& stepText) {
     const std::vector<int> rows = SelectedRows();
     if (!rows.empty()) {
-        RemoveAsStep(stepText, rows, SelectionState(), true);
+        m_document.RemovePatches(stepText, rows, SelectionState(), true);
     }
 }
 
@@ -381,9 +339,7 @@ bool BankDragController::IsOwnDrag(const QMimeData* data) const {
 void BankDragController::TakeOutDraggedRows() {
     m_session->before = Bank().records;
     m_session->taken = true;
-    PatchBank edited = Bank();
-    const int first = exchange::RemoveRows(edited, m_session->rows);
-    Show(edited.records, RowsAfterRemoval(first, edited.Count()));
+    m_document.TakeOutPatches(m_session->rows);
 }
 
 void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction result) {
@@ -393,7 +349,7 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
     if (result == Qt::MoveAction && session.taken) {
         // Moved on into another window after the rows were taken out here: their removal is
         // this window's half of the move.
-        Record(MoveStep(), {session.before, session.rows}, {Bank().records, {}}, {});
+        m_document.RecordAsStep(MoveStep(), {session.before, session.rows});
         return;
     }
     if (result == Qt::MoveAction) {
@@ -408,7 +364,7 @@ void BankDragController::FinishDrag(const DragSession& session, Qt::DropAction r
             }
         }
         if (!unchanged.empty()) {
-            RemoveAsStep(MoveStep(), unchanged, session.rows, false);
+            m_document.RemovePatches(MoveStep(), unchanged, session.rows, false);
         }
         return;
     }

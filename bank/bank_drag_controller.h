@@ -19,11 +19,11 @@
 // Entering a window never removes rows that are not part of the drag: the rows taken out are
 // those selected when the drag started, whatever has happened to the selection since.
 //
-// Every edit is one step on the document's undo stack: "Cut", "Paste", "Delete", "Drop" (a copy
-// dropped here) and "Move" (a move within this window; a move between windows is a step in each:
-// the insertion in the target, the removal in the source). Rows taken out for a move and put
-// back because the drag ended otherwise leave no step. Undo and redo select the rows of their
-// side, the first one focused, so the D50 plays it.
+// Every edit is a call to the document, which makes it one step on its undo stack: "Cut",
+// "Paste", "Delete", "Drop" (a copy dropped here) and "Move" (a move within this window; a move
+// between windows is a step in each: the insertion in the target, the removal in the source).
+// Rows taken out for a move and put back because the drag ended otherwise leave no step. Undo
+// and redo select the rows of their side, the first one focused, so the D50 plays it.
 //
 // A paste or drop whose patches use a reverb type 17-32 that plays another program here than in
 // the bank they came from (the data carries that bank's reverb part) says so, once, naming them.
@@ -71,6 +71,8 @@ public:
     void DeleteSelected();
     // Removes the drop highlight, the selection and the focus from every row.
     void ClearSelection();
+    // Selects rows, the first one focused.
+    void Select(const std::vector<int>& rows);
 
     void OnCut();
     void OnCopy();
@@ -102,19 +104,7 @@ private:
     void SetDropHighlight(int first, int count, bool on);
     void HoverOver(int row);
     void BringToFront();
-    // The row that the focus moves to when rows from first on have been taken out of a bank of
-    // count rows; none for an empty bank.
-    static std::vector<int> RowsAfterRemoval(int first, int count);
     void RemoveSelected(const QString& stepText);
-    void RemoveAsStep(const QString& stepText, const std::vector<int>& rows,
-                      std::vector<int> selectedBefore, bool focusAfter);
-    // Makes an edit as a step on the undo stack: the bank goes from before to after.
-    void Record(const QString& stepText, BankEditCommand::Side before, BankEditCommand::Side after,
-                std::vector<int> selectedByEdit);
-    // Puts records in the bank and selects rows (the first one focused).
-    void Show(const std::vector<PatchRecord>& records, const std::vector<int>& rows);
-    // Selects rows, the first one focused.
-    void Select(const std::vector<int>& rows);
     const PatchBank& Bank() const;
 
     bool OnMouseMove(QMouseEvent* event);

@@ -11,11 +11,26 @@
 #include "framework/file_dialogs.h"
 #include "midi/midi_engine.h"
 #include "model/factory_dump.h"
+#include "model/patch_exchange.h"
 #include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <vector>
+
+namespace {
+
+// The row that the focus moves to when rows from first on have been taken out of a bank of
+// count rows; none for an empty bank.
+std::vector<int> RowsAfterRemoval(int first, int count) {
+    if (first < 0 || count == 0) {
+        return {};
+    }
+    return {std::min(first, count - 1)};
+}
+
+} // namespace
 
 CVexalDoc::CVexalDoc(const BankServices& services) : m_services(services) {
     OnCommand(cmd::kFileSave, [this] { DoFileSave(); });
@@ -92,6 +107,52 @@ void CVexalDoc::ReplaceRecords(std::vector<PatchRecord> records) {
     const BankChange change = BankChange::Between(m_bank.records, records);
     m_bank.records = std::move(records);
     emit BankChanged(change);
+}
+
+void CVexalDoc::StoreRecords(std::vector<PatchRecord> records, std::vector<int> selected) {
+    BankChange change = BankChange::Between(m_bank.records, records);
+    change.selected = std::move(selected);
+    m_bank.records = std::move(records);
+    emit BankChanged(change);
+}
+
+void CVexalDoc::PushEdit(const QString& stepText, BankEditCommand::Side before,
+                         BankEditCommand::Side after, std::vector<int> selectedByEdit) {
+    UndoStack().push(new BankEditCommand(*this, stepText, std::move(before), std::move(after),
+                                         std::move(selectedByEdit)));
+}
+
+std::vector<int> CVexalDoc::InsertPatches(const QString& stepText, int row,
+                                          const std::vector<PatchRecord>& patches,
+                                          BankEditCommand::Side before) {
+    PatchBank edited = m_bank;
+    exchange::InsertPatches(edited, row, patches);
+    std::vector<int> landed;
+    for (std::size_t j = 0; j < patches.size(); ++j) {
+        landed.push_back(row + static_cast<int>(j));
+    }
+    PushEdit(stepText, std::move(before), {std::move(edited.records), landed}, {});
+    return landed;
+}
+
+void CVexalDoc::RemovePatches(const QString& stepText, const std::vector<int>& rows,
+                              std::vector<int> selectedBefore, bool focusAfter) {
+    PatchBank edited = m_bank;
+    const int first = exchange::RemoveRows(edited, rows);
+    std::vector<int> selectedAfter =
+        focusAfter ? RowsAfterRemoval(first, edited.Count()) : std::vector<int>{};
+    PushEdit(stepText, {m_bank.records, std::move(selectedBefore)},
+             {std::move(edited.records), selectedAfter}, selectedAfter);
+}
+
+void CVexalDoc::TakeOutPatches(const std::vector<int>& rows) {
+    PatchBank edited = m_bank;
+    const int first = exchange::RemoveRows(edited, rows);
+    StoreRecords(std::move(edited.records), RowsAfterRemoval(first, edited.Count()));
+}
+
+void CVexalDoc::RecordAsStep(const QString& stepText, BankEditCommand::Side before) {
+    PushEdit(stepText, std::move(before), {m_bank.records, {}}, {});
 }
 
 void CVexalDoc::LoadFactoryPresets() {

@@ -7,11 +7,17 @@
 // The bank changes only through the document's edits, and each announces itself with
 // BankChanged, saying which rows it touched; the list connects to that and redraws only those
 // rows. So a loader or a command never has to remember to tell the list.
+//
+// The Edit commands and drags of a bank window change it through the edit calls below, each one
+// step on the undo stack (BankEditCommand), so the modified flag follows the stack. A step keeps
+// the rows selected on each side: its undo and redo announce them with the rows they change, and
+// the list selects them, so the D50 plays the first.
 
 #include "framework/document.h"
 #include "model/patch_bank.h"
 
 #include "bank/bank_change.h"
+#include "bank/bank_edit_command.h"
 #include "bank/bank_services.h"
 
 #include <QObject>
@@ -29,9 +35,28 @@ public:
     // The whole bank, reverb data included, replaced: a download, an import, the factory
     // presets. Every row counts as changed.
     void ReplaceBank(const PatchBank& bank);
-    // The bank's patches replaced by records (the reverb data stay); only the rows that differ
-    // count as changed.
+    // The bank's patches replaced by records (the reverb data stay), no step made; only the rows
+    // that differ count as changed.
     void ReplaceRecords(std::vector<PatchRecord> records);
+
+    // Inserts patches at row as the step stepText ("Paste", "Drop", "Move") whose undo gives back
+    // before: the bank as it was (for a move within the window, before its rows were taken out)
+    // and its selection. The edit itself leaves nothing selected; a redo selects the patches
+    // where they landed. Returns those rows.
+    std::vector<int> InsertPatches(const QString& stepText, int row,
+                                   const std::vector<PatchRecord>& patches,
+                                   BankEditCommand::Side before);
+    // Takes rows (ascending) out as the step stepText ("Cut", "Delete", "Move"), whose undo
+    // selects selectedBefore again. With focusAfter the edit and its redo select and focus the
+    // row that took the first one's place; without, they leave nothing selected.
+    void RemovePatches(const QString& stepText, const std::vector<int>& rows,
+                       std::vector<int> selectedBefore, bool focusAfter);
+    // Takes rows (ascending) out without a step, focusing the row that took the first one's
+    // place: a move's rows while its drag runs, which the drop makes a step or which go back.
+    void TakeOutPatches(const std::vector<int>& rows);
+    // Makes the bank as it is now the step stepText from before: the rows a move took out,
+    // once another window accepted them. It leaves nothing selected.
+    void RecordAsStep(const QString& stepText, BankEditCommand::Side before);
 
     // An empty bank: 64 empty slots with the factory reverb data.
     bool OnNewDocument() override;
@@ -59,6 +84,12 @@ protected:
     qint64 FileSizeLimit() const override;
 
 private:
+    friend class BankEditCommand;
+    // Undo and redo: the records into the bank, then the notice with the rows to select.
+    void StoreRecords(std::vector<PatchRecord> records, std::vector<int> selected);
+    void PushEdit(const QString& stepText, BankEditCommand::Side before,
+                  BankEditCommand::Side after, std::vector<int> selectedByEdit);
+
     BankServices m_services;
     PatchBank m_bank;
 };

@@ -99,7 +99,7 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
             });
 
     // Cut, Copy, Paste, Delete, Select All and drag-and-drop of whole patches.
-    new BankDragController(*this, *this, document);
+    m_exchange = new BankDragController(*this, *this, document);
     connect(&document, &CVexalDoc::BankChanged, this,
             [this](const BankChange& change) { OnBankChange(change); });
 
@@ -140,12 +140,22 @@ void CVexalView::OnInitialUpdate() {
 }
 
 void CVexalView::OnBankChange(const BankChange& change) {
+    // An edit step's selection replaces the old one before any row goes, so that no removed row
+    // hands the focus on (and plays the patch there) on the way.
+    if (change.selected) {
+        m_exchange->ClearSelection();
+    }
     MatchRowCount();
     // A row stays where it is while patches move through it, so when the row count changed,
     // every row from the first changed one on shows another slot's patch now.
     const int end =
         change.removed == change.inserted ? change.first + change.inserted : topLevelItemCount();
     ShowRows(change.first, end);
+    // The list shows the bank as it is now before a row is focused, so the focus lands on (and
+    // plays) the patch that is there now.
+    if (change.selected) {
+        m_exchange->Select(*change.selected);
+    }
 }
 
 void CVexalView::MatchRowCount() {

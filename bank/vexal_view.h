@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+class BankDragController;
 class CVexalDoc;
 class PatchCompareDialog;
 struct BankChange;
@@ -28,7 +29,8 @@ public:
 
     // Shows every row: the first showing.
     void OnInitialUpdate() override;
-    // Shows only the rows that the change touched (CVexalDoc::BankChanged).
+    // Shows only the rows that the change touched (CVexalDoc::BankChanged), and selects the rows
+    // an edit step names.
     void OnBankChange(const BankChange& change);
     void OnActivateView(bool activate) override;
 
@@ -77,6 +79,7 @@ private:
     void OpenRow(int row);
 
     BankServices m_services;
+    BankDragController* m_exchange = nullptr; // a child of this list
     int m_currentItem = 0;
     // True while a row is selected to follow the D50, which already plays its patch.
     bool m_followingInstrument = false;

@@ -1,5 +1,6 @@
 #include "framework/document_frame.h"
 
+#include "framework/command_menus.h"
 #include "framework/document.h"
 #include "framework/document_template.h"
 #include "framework/document_view.h"
@@ -10,62 +11,18 @@
 #include "settings/settings.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 
 #include <utility>
 
-namespace {
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Before a shortcut is matched the focus widget gets a ShortcutOverride event; refreshing the
-// window's enabled states right then means a command whose condition changed since the last
-// refresh (the MIDI input closed, the selection emptied) is matched in its current state.
-class ShortcutRefresher : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()) {
-            if (auto* frame =
-                    qobject_cast<DocumentFrame*>(static_cast<QWidget*>(watched)->window())) {
-                frame->UpdateCommandUI();
-            }
-        }
-        return false;
-    }
-};
-
-void InstallShortcutRefresher() {
-    static ShortcutRefresher* refresher = nullptr;
-    if (!refresher) {
-        refresher = new ShortcutRefresher;
-        refresher->setParent(qApp);
-        qApp->installEventFilter(refresher);
-    }
-}
-
-// The status text of a prompt is the part before the newline; the rest is the short tip.
-QString StatusPrompt(std::string_view prompt) {
-    const QString text = FromView(prompt);
-    const qsizetype newline = text.indexOf(QLatin1Char('\n'));
-    return newline < 0 ? text : text.left(newline);
-}
-
-} // namespace
-
 DocumentFrame::DocumentFrame(FrameworkHost& host, Document& document, const Kind& kind)
     : m_host(host), m_document(document), m_kind(kind) {
     setAttribute(Qt::WA_DeleteOnClose);
-    InstallShortcutRefresher();
 
     // A window made while others exist steps away from the stored place so it does not hide
     // the one it came from.
@@ -119,54 +76,37 @@ void DocumentFrame::SetView(DocumentView* view) {
 }
 
 void DocumentFrame::BuildMenus() {
-    std::map<int, QList<QKeySequence>> keys;
-    for (const res::Accelerator& key : res::AcceleratorTable(m_kind.resource)) {
-        keys[key.command].append(QKeySequence(FromView(key.keys)));
-    }
-
-    auto makeAction = [this](int command, const QString& text) {
-        auto* action = new QAction(text, this);
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-        m_actions[command] = action;
-        addAction(action); // shortcuts work while the menu is closed
-        return action;
-    };
-
-    for (const res::Menu& menuDef : res::MenuTable(m_kind.resource)) {
-        QMenu* menu = menuBar()->addMenu(FromView(menuDef.title));
-        connect(menu, &QMenu::aboutToShow, this, &DocumentFrame::UpdateCommandUI);
+    m_menus = new CommandMenus(
+        *this, [this](int command) { return Route(command); },
+        [this](const Handler& run) {
+            // The frame's members are not touched after run: the command may close the window.
+            FrameworkHost& host = m_host;
+            const QPointer<QWidget> previous = host.SwapCommandWindow(this);
+            run();
+            host.SwapCommandWindow(previous);
+        });
+    m_menus->SetAfterUpdate([this] {
+        UpdateStepText(cmd::kEditUndo, m_document.UndoMenuText());
+        UpdateStepText(cmd::kEditRedo, m_document.RedoMenuText());
+    });
+    m_menus->Build(
+        m_kind.resource, [this](QMenu& menu, const res::MenuItem& item, QAction* separatorAbove) {
+            if (item.command == cmd::kAppExit && separatorAbove) {
+                // The recent files stand above Exit, where the framework has always
+                // put them.
+                m_fileMenu = &menu;
+                m_recentEnd = separatorAbove;
+                connect(&menu, &QMenu::aboutToShow, this, &DocumentFrame::ShowRecentFiles);
+            }
+        });
+    for (QMenu* menu : m_menus->Menus()) {
         connect(menu, &QMenu::aboutToHide, this, [this] { SetMessageText(IdleMessage()); });
-        QAction* lastSeparator = nullptr;
-        for (const res::MenuItem& item : menuDef.items) {
-            if (item.command == 0) {
-                lastSeparator = menu->addSeparator();
-                continue;
-            }
-            if (item.command == cmd::kAppExit && lastSeparator) {
-                // The recent files stand above Exit, where the framework has always put them.
-                m_fileMenu = menu;
-                m_recentEnd = lastSeparator;
-                connect(menu, &QMenu::aboutToShow, this, &DocumentFrame::ShowRecentFiles);
-            }
-            QAction* action = m_actions.count(item.command)
-                                  ? m_actions[item.command]
-                                  : makeAction(item.command, FromView(item.text));
-            action->setStatusTip(StatusPrompt(item.prompt));
-            menu->addAction(action);
-        }
     }
     ShowRecentFiles();
-    // Keys of commands that have no menu entry (the pane keys) still get an action.
-    for (auto& [command, sequences] : keys) {
-        QAction* action = m_actions.count(command) ? m_actions[command] : makeAction(command, {});
-        action->setShortcuts(sequences);
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
 }
 
 QAction* DocumentFrame::Action(int command) const {
-    const auto found = m_actions.find(command);
-    return found == m_actions.end() ? nullptr : found->second;
+    return m_menus->Action(command);
 }
 
 const CommandTarget::Entry* DocumentFrame::Route(int command) const {
@@ -183,37 +123,15 @@ const CommandTarget::Entry* DocumentFrame::Route(int command) const {
 }
 
 bool DocumentFrame::IsCommandEnabled(int command) const {
-    const Entry* entry = Route(command);
-    return entry && entry->IsEnabled();
+    return m_menus->IsEnabled(command);
 }
 
 bool DocumentFrame::RunCommand(int command) {
-    const Entry* entry = Route(command);
-    if (!entry || !entry->IsEnabled()) {
-        UpdateCommandUI();
-        return false;
-    }
-    // A copy: the command may close this window and with it the target that holds the entry,
-    // and the frame's members with it.
-    const Handler run = entry->run;
-    FrameworkHost& host = m_host;
-    const QPointer<QWidget> previous = host.SwapCommandWindow(this);
-    run();
-    host.SwapCommandWindow(previous);
-    return true;
+    return m_menus->Run(command);
 }
 
 void DocumentFrame::UpdateCommandUI() {
-    for (auto& [command, action] : m_actions) {
-        const Entry* entry = Route(command);
-        action->setEnabled(entry && entry->IsEnabled());
-        if (entry && entry->checked) {
-            action->setCheckable(true);
-            action->setChecked(entry->checked());
-        }
-    }
-    UpdateStepText(cmd::kEditUndo, m_document.UndoMenuText());
-    UpdateStepText(cmd::kEditRedo, m_document.RedoMenuText());
+    m_menus->Update();
 }
 
 void DocumentFrame::UpdateStepText(int command, const QString& text) {

@@ -15,8 +15,7 @@
 
 #include <QMainWindow>
 
-#include <map>
-
+class CommandMenus;
 class FrameworkHost;
 class Document;
 class DocumentView;
@@ -94,7 +93,7 @@ private:
     QLabel* m_pane = nullptr;
     QLabel* m_note = nullptr;
     QString m_idleMessage;
-    std::map<int, QAction*> m_actions;
+    CommandMenus* m_menus = nullptr;
     QMenu* m_fileMenu = nullptr;     // the menu that holds Exit
     QAction* m_recentEnd = nullptr;  // the separator the recent files come before
     QList<QAction*> m_recentActions; // the entries and the separator above them

@@ -3,6 +3,7 @@
 #include "codec/count_text.h"
 #include "exchange/exchange_mime.h"
 #include "exchange/patch_compare_dialog.h"
+#include "framework/command_menus.h"
 #include "framework/framework_host.h"
 #include "library/add_tally.h"
 #include "library/library_sentence.h"
@@ -23,6 +24,7 @@
 #include "model/patch_bank.h"
 #include "model/patch_record.h"
 #include "opener/document_opener.h"
+#include "resources/resource_ids.h"
 #include "settings/settings.h"
 
 #include <QAction>
@@ -32,11 +34,9 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -142,6 +142,10 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
 }
 
 LibraryWindow::~LibraryWindow() {
+    // The commands first: the table and the pane go with the window, and what they signal on
+    // the way must not reach commands of a window that is half gone.
+    delete m_menus;
+    m_menus = nullptr;
     StoreLayout();
     delete m_job; // waits for the add thread, whose work still reaches the database
     m_job = nullptr;
@@ -291,13 +295,10 @@ void LibraryWindow::BuildDetails() {
     addDockWidget(Qt::RightDockWidgetArea, m_detailsDock);
     m_detailsDock->setVisible(Settings::library_DetailsShown() != 0);
     resizeDocks({m_detailsDock}, {Settings::library_DetailsDX()}, Qt::Horizontal);
-    DetailsAction()->setText(QStringLiteral("&Details"));
     if (!m_library) {
         m_details->setEnabled(false);
         return;
     }
-    connect(DetailsAction(), &QAction::triggered, this,
-            [](bool shown) { Settings::Set_library_DetailsShown(shown ? 1 : 0); });
     connect(m_detailsDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         // The dock's own close button hides it as the View menu does.
         if (isVisible() && !visible) {
@@ -311,7 +312,7 @@ void LibraryWindow::BuildDetails() {
 }
 
 QAction* LibraryWindow::DetailsAction() const {
-    return m_detailsDock->toggleViewAction();
+    return m_menus->Action(cmd::kLibraryDetails);
 }
 
 bool LibraryWindow::IsDetailsShown() const {
@@ -363,56 +364,43 @@ void LibraryWindow::StoreLayout() const {
 }
 
 void LibraryWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* addFolder = file->addAction(QStringLiteral("Add &Folder..."));
-    QAction* addFiles = file->addAction(QStringLiteral("Add F&iles..."));
-    file->addSeparator();
-    QAction* openSnapshot = file->addAction(QStringLiteral("&Open D50 Snapshot..."));
-    file->addSeparator();
-    QAction* refresh = file->addAction(QStringLiteral("&Refresh"));
-    refresh->setShortcut(QKeySequence(QStringLiteral("F5")));
-    file->addSeparator();
-    QAction* close = file->addAction(QStringLiteral("&Close"));
-    close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QAction* copy = edit->addAction(QStringLiteral("&Copy"));
-    copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    QAction* find = edit->addAction(QStringLiteral("&Find"));
-    find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
-    edit->addSeparator();
-    QAction* compare = edit->addAction(ComparePatchesText());
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(DetailsAction());
-    view->addSeparator();
-    QAction* variants = view->addAction(QStringLiteral("Show &Variants..."));
-    variants->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+V")));
-
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    if (!m_library) {
-        for (QAction* action :
-             {addFolder, addFiles, openSnapshot, refresh, copy, find, compare, variants}) {
-            action->setEnabled(false);
-        }
-        return;
+    m_menus = new CommandMenus(*this, [this](int command) { return FindCommand(command); });
+    m_menus->Build(res::kLibraryResource);
+    OnCommand(cmd::kFileClose, [this] { close(); });
+    OnCommand(
+        cmd::kLibraryDetails,
+        [this] {
+            const bool shown = !IsDetailsShown();
+            m_detailsDock->setVisible(shown);
+            if (m_library) {
+                Settings::Set_library_DetailsShown(shown ? 1 : 0);
+            }
+        },
+        {}, [this] { return IsDetailsShown(); });
+    // The dock's own close button hides the pane too.
+    connect(m_detailsDock, &QDockWidget::visibilityChanged, m_menus, &CommandMenus::Update);
+    // A library that did not open declares nothing more, so the rest of the menus stay grey.
+    if (m_library) {
+        const auto notAdding = [this] { return !IsAdding(); };
+        OnCommand(
+            cmd::kLibraryAddFolder, [this] { ChooseAndAdd(true); }, notAdding);
+        OnCommand(
+            cmd::kLibraryAddFiles, [this] { ChooseAndAdd(false); }, notAdding);
+        OnCommand(cmd::kOpenSnapshot, [this] { ChooseSnapshot(); });
+        OnCommand(cmd::kLibraryRefresh, [this] { Refresh(); });
+        OnCommand(cmd::kEditCopy, [this] { CopySelection(); });
+        OnCommand(cmd::kLibraryFind, [this] {
+            m_search->setFocus();
+            m_search->selectAll();
+        });
+        OnCommand(
+            cmd::kComparePatches, [this] { CompareSelection(); },
+            [this] { return CanCompareSelection(); });
+        OnCommand(cmd::kShowVariants, [this] { ShowVariants(); });
+        connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_menus,
+                &CommandMenus::Update);
     }
-    connect(addFolder, &QAction::triggered, this, [this] { ChooseAndAdd(true); });
-    connect(addFiles, &QAction::triggered, this, [this] { ChooseAndAdd(false); });
-    connect(openSnapshot, &QAction::triggered, this, [this] { ChooseSnapshot(); });
-    connect(refresh, &QAction::triggered, this, [this] { Refresh(); });
-    connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
-    connect(find, &QAction::triggered, this, [this] {
-        m_search->setFocus();
-        m_search->selectAll();
-    });
-    connect(compare, &QAction::triggered, this, [this] { CompareSelection(); });
-    connect(variants, &QAction::triggered, this, [this] { ShowVariants(); });
-    connect(edit, &QMenu::aboutToShow, this,
-            [this, compare] { compare->setEnabled(CanCompareSelection()); });
-    // Add is refused while one runs; the menu says so before it is chosen.
-    connect(file, &QMenu::aboutToShow, this, [this, addFolder, addFiles] {
-        addFolder->setEnabled(!IsAdding());
-        addFiles->setEnabled(!IsAdding());
-    });
+    m_menus->Update();
 }
 
 void LibraryWindow::FillCategories() {
@@ -718,18 +706,18 @@ void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
     QAction* similar = menu.addAction(QStringLiteral("More &Like This"));
     menu.addSeparator();
     QAction* compare = menu.addAction(ComparePatchesText());
-    compare->setEnabled(CanCompareSelection());
+    compare->setEnabled(m_menus->IsEnabled(cmd::kComparePatches));
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == open) {
         OpenRow(row);
     } else if (chosen == copy) {
-        CopySelection();
+        m_menus->Run(cmd::kEditCopy);
     } else if (chosen == favourite) {
         ToggleFavourite(row);
     } else if (chosen == similar) {
         ShowMoreLikeThis(row);
     } else if (chosen == compare) {
-        CompareSelection();
+        m_menus->Run(cmd::kComparePatches);
     }
 }
 
@@ -764,6 +752,7 @@ bool LibraryWindow::AddPaths(const QStringList& paths) {
         OnAddFinished(report, problem);
     };
     m_job = new LibraryAddJob(m_databasePath, ToStd(paths), std::move(callbacks), this);
+    m_menus->Update();
     return true;
 }
 
@@ -788,6 +777,7 @@ void LibraryWindow::OnAddFinished(const AddReport& report, const QString& proble
     // The job's own call is on the stack: it goes once control is back in the event loop.
     m_job->deleteLater();
     m_job = nullptr;
+    m_menus->Update();
     m_progress->hide();
     m_cancel->hide();
 

@@ -9,6 +9,7 @@
 // window keeps its size, its columns and the pane in the settings.
 // One window for the program, which it keeps running as a document window does; UI thread only.
 
+#include "framework/command_target.h"
 #include "library/library.h"
 #include "librarywin/library_window_services.h"
 
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CommandMenus;
 class LibraryAddJob;
 class LibraryCounter;
 class LibraryTableModel;
@@ -44,7 +46,9 @@ class SoundDetailsPane;
 struct AddReport;
 struct SnapshotInfo;
 
-class LibraryWindow : public QMainWindow {
+// Its menus are commands declared on the window (CommandTarget), enabled as the library, the
+// selection and a running add allow.
+class LibraryWindow : public QMainWindow, public CommandTarget {
     Q_OBJECT
 
 public:
@@ -143,6 +147,7 @@ private:
     void StoreLayout() const;
 
     LibraryWindowServices m_services;
+    CommandMenus* m_menus = nullptr; // see BuildMenus
     std::string m_databasePath;
     std::unique_ptr<Library> m_library;
     std::unique_ptr<SimilarityIndex> m_similarity; // see Similarity()

@@ -159,26 +159,70 @@ constexpr std::array kPatchKeys{
     Accelerator{"Ctrl+E", cmd::kEnvelopes},  Accelerator{"Ctrl+L", cmd::kLibrary},
 };
 
+// Menu 130: the Library window. Its keys show beside the items without a tab in their texts.
+constexpr std::array kLibraryFile{
+    MenuItem{cmd::kLibraryAddFolder, "Add &Folder...", ""},
+    MenuItem{cmd::kLibraryAddFiles, "Add F&iles...", ""},
+    kSeparator,
+    MenuItem{cmd::kOpenSnapshot, "&Open D50 Snapshot...", ""},
+    kSeparator,
+    MenuItem{cmd::kLibraryRefresh, "&Refresh", ""},
+    kSeparator,
+    MenuItem{cmd::kFileClose, "&Close", ""},
+};
+constexpr std::array kLibraryEdit{
+    MenuItem{cmd::kEditCopy, "&Copy", ""},
+    MenuItem{cmd::kLibraryFind, "&Find", ""},
+    kSeparator,
+    MenuItem{cmd::kComparePatches, "Co&mpare Patches...", ""},
+};
+constexpr std::array kLibraryView{
+    MenuItem{cmd::kLibraryDetails, "&Details", ""},
+    kSeparator,
+    MenuItem{cmd::kShowVariants, "Show &Variants...", ""},
+};
+constexpr std::array kLibraryMenus{
+    Menu{"&File", kLibraryFile},
+    Menu{"&Edit", kLibraryEdit},
+    Menu{"&View", kLibraryView},
+};
+constexpr std::array kLibraryKeys{
+    Accelerator{"F5", cmd::kLibraryRefresh},         Accelerator{"Ctrl+W", cmd::kFileClose},
+    Accelerator{"Ctrl+C", cmd::kEditCopy},           Accelerator{"Ctrl+F", cmd::kLibraryFind},
+    Accelerator{"Ctrl+Shift+V", cmd::kShowVariants},
+};
+
+// The tables of each resource number.
+struct ResourceTables {
+    int resource;
+    std::span<const Menu> menus;
+    std::span<const Accelerator> keys;
+};
+constexpr std::array kResourceTables{
+    ResourceTables{kBankResource, kBankMenus, kBankKeys},
+    ResourceTables{kPatchResource, kPatchMenus, kPatchKeys},
+    ResourceTables{kLibraryResource, kLibraryMenus, kLibraryKeys},
+};
+
+const ResourceTables* TablesOf(int resource) {
+    for (const ResourceTables& tables : kResourceTables) {
+        if (tables.resource == resource) {
+            return &tables;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::span<const Menu> MenuTable(int resource) {
-    if (resource == kBankResource) {
-        return kBankMenus;
-    }
-    if (resource == kPatchResource) {
-        return kPatchMenus;
-    }
-    return {};
+    const ResourceTables* tables = TablesOf(resource);
+    return tables ? tables->menus : std::span<const Menu>{};
 }
 
 std::span<const Accelerator> AcceleratorTable(int resource) {
-    if (resource == kBankResource) {
-        return kBankKeys;
-    }
-    if (resource == kPatchResource) {
-        return kPatchKeys;
-    }
-    return {};
+    const ResourceTables* tables = TablesOf(resource);
+    return tables ? tables->keys : std::span<const Accelerator>{};
 }
 
 std::string_view CommandPrompt(int resource, int command) {

@@ -1,7 +1,7 @@
 #pragma once
-// The menus and accelerator tables of the two window kinds, as data: the frames build their
-// menu bars and shortcuts from these tables, and tests check texts, keys and prompts against
-// them. Plain C++ so that the table can be read without a GUI.
+// The menus and accelerator tables of the two window kinds and the Library window, as data: the
+// windows build their menu bars and shortcuts from these tables, and tests check texts, keys and
+// prompts against them. Plain C++ so that the table can be read without a GUI.
 
 #include <span>
 #include <string_view>
@@ -27,7 +27,8 @@ struct Accelerator {
     int command;
 };
 
-// Menus of a document kind (kBankResource or kPatchResource); empty for any other number.
+// Menus of a document kind (kBankResource or kPatchResource) or of the Library window
+// (kLibraryResource); empty for any other number.
 std::span<const Menu> MenuTable(int resource);
 std::span<const Accelerator> AcceleratorTable(int resource);
 

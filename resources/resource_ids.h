@@ -8,6 +8,8 @@ namespace res {
 // Document kinds: menu, accelerator table and document string of each.
 inline constexpr int kBankResource = 128;
 inline constexpr int kPatchResource = 129;
+// The Library window: menu and accelerator table, no document.
+inline constexpr int kLibraryResource = 130;
 
 // The document strings: window title, document name, new-file name, filter name, filter
 // extension, file type ID, file type name.
@@ -74,6 +76,14 @@ inline constexpr int kNudgeToward = 32871;
 inline constexpr int kNudgeAway = 32872;
 inline constexpr int kBreed = 32873;
 inline constexpr int kStructures = 32890; // the structure panel of a patch window, on and off
+// The Library window's own commands; it also has Close, Copy and Compare Patches.
+inline constexpr int kLibraryAddFolder = 32900;
+inline constexpr int kLibraryAddFiles = 32901;
+inline constexpr int kOpenSnapshot = 32902;
+inline constexpr int kLibraryRefresh = 32903;
+inline constexpr int kLibraryFind = 32904;
+inline constexpr int kLibraryDetails = 32905; // the details pane, on and off
+inline constexpr int kShowVariants = 32906;
 
 } // namespace cmd
 

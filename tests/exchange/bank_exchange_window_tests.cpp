@@ -3,6 +3,8 @@
 
 #include "tests/exchange/exchange_fixture.h"
 
+#include "tests/bank/factory_layout.h"
+
 #include "editor/edit_d50_doc.h"
 #include "resources/resource_ids.h"
 
@@ -13,31 +15,9 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 
-#include <numeric>
-
 namespace {
 
-constexpr int kEmpty = -1;
 constexpr int kChanged = -2; // a slot whose patch was changed from the factory's
-
-// Former slots first..last of the factory bank.
-std::vector<int> Slots(int first, int last) {
-    std::vector<int> formerSlots(static_cast<std::size_t>(last - first + 1));
-    std::iota(formerSlots.begin(), formerSlots.end(), first);
-    return formerSlots;
-}
-
-std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const std::vector<int>& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-std::vector<int> Empties(int count) {
-    return std::vector<int>(static_cast<std::size_t>(count), kEmpty);
-}
 
 QByteArray Bytes(const PatchRecord& record) {
     return QByteArray(reinterpret_cast<const char*>(record.data.data()), 448);

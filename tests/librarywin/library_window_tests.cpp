@@ -8,13 +8,17 @@
 #include "librarywin/library_table_view.h"
 #include "resources/resource_ids.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -433,4 +437,55 @@ TEST_F(LibraryWindowTest, ALibraryOfANewerVersionIsShownAsRefusedAndNeverWritten
     window.reset();
     EXPECT_EQ(ReadFile(QString::fromStdString(DbPath())), before);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(DbPath()) + QStringLiteral("-wal")));
+}
+
+TEST_F(LibraryWindowTest, MenuItemsKeepTheirKeysAndAreGreyWheneverTheyCannotRun) {
+    Seed({{"FIRST"}, {"SECOND"}});
+    OpenWindow();
+    const struct {
+        const char* text;
+        const char* keys;
+    } items[] = {
+        {"Add &Folder...", ""},        {"Add F&iles...", ""},
+        {"&Open D50 Snapshot...", ""}, {"&Refresh", "F5"},
+        {"&Close", "Ctrl+W"},          {"&Copy", "Ctrl+C"},
+        {"&Find", "Ctrl+F"},           {"&Details", ""},
+        {"Co&mpare Patches...", ""},   {"Show &Variants...", "Ctrl+Shift+V"},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.text);
+        QAction* action = MenuAction(*window, QString::fromLatin1(item.text));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.keys)));
+    }
+    // The selection alone, no menu opened, decides Compare Patches.
+    QAction* compare = MenuAction(*window, QStringLiteral("Co&mpare Patches..."));
+    SelectTableRows({0});
+    EXPECT_FALSE(compare->isEnabled());
+    SelectTableRows({0, 1});
+    EXPECT_TRUE(compare->isEnabled());
+    SelectTableRows({1});
+    EXPECT_FALSE(compare->isEnabled());
+}
+
+TEST_F(LibraryWindowTest, ARefusedLibraryLeavesOnlyCloseAndDetailsToChoose) {
+    Seed({{"FIRST"}});
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    OpenWindow();
+    ASSERT_FALSE(window->IsOpen());
+    QStringList enabled;
+    for (QAction* menu : window->menuBar()->actions()) {
+        for (QAction* action : menu->menu()->actions()) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                enabled.append(action->text());
+            }
+        }
+    }
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("&Close"), QStringLiteral("&Details")}));
 }
