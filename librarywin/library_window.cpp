@@ -5,6 +5,7 @@
 #include "exchange/patch_compare_dialog.h"
 #include "framework/framework_host.h"
 #include "library/add_tally.h"
+#include "library/library_access.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
 #include "librarywin/library_add_job.h"
@@ -130,6 +131,9 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
             ShowCount();
         });
     Guarded([this] { FillCategories(); });
+    if (m_services.library) {
+        connect(m_services.library, &LibraryAccess::Changed, this, &LibraryWindow::Refresh);
+    }
     // Keys typed in one go are searched once, when the event loop is back.
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(0);
