@@ -2,9 +2,8 @@
 // What a bank window uses of the program around it: the framework's host, opening further
 // windows, the engine with the registry of its posted messages (downloads, uploads, the
 // remote control, the patch a focused row plays), keeping what a Download brought and the
-// library that Add to Library writes to. The
-// application hands out its own; tests build a bank window with a plain host, an opener of their
-// own and an engine on the loopback.
+// library that Add to Library writes to. The application hands out its own; tests build a bank
+// window with a plain host, an opener of their own and an engine on the loopback.
 
 #include "bank/stand_in_panel.h"
 #include "framework/app_messages.h"

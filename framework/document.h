@@ -70,8 +70,9 @@ public:
     // Reads the whole file, if it is a regular file of at most FileSizeLimit bytes, and hands
     // it to ReadFromBytes. Failures are reported here with the standard texts ("Failed to open
     // document.", "Unexpected file format." also for a longer file) or, for anything that is
-    // not a regular file, a sentence saying so; they return false. A file of another format is
-    // first offered to the program, which may open it as another kind or import it.
+    // not a regular file, a sentence saying so; they come back unread. A file of another format
+    // is first offered to the program, which may open it as another kind or import it: the
+    // window it opened then comes back with the outcome.
     virtual OpenOutcome OnOpenDocument(const QString& path);
     // Writes WriteToBytes to a temporary file beside path and renames it over path, so the file
     // that was there survives any failure; reports "Failed to save document." and returns false.
