@@ -1,15 +1,17 @@
 #include "app/app_commands.h"
 
-#include "app/get_patch_command.h"
-#include "app/library_commands.h"
 #include "app/midi_backend_factory.h"
 #include "app/vexal_app.h"
 #include "resources/resource_ids.h"
 
 #ifdef VEXAL_CONFIG_AVAILABLE
-#include "app/find_d50_command.h"
 #include "config/configuration_dialog.h"
+#include "config/find_d50_command.h"
 #include "midi/midi_engine.h"
+#endif
+#ifdef VEXAL_EDITOR_AVAILABLE
+#include "editor/get_patch_command.h"
+#include "librarywin/instrument_keeper.h"
 #endif
 #ifdef VEXAL_HELP_AVAILABLE
 #include "help/help_commands.h"
@@ -20,8 +22,15 @@ void InstallAppCommands(CVexalApp& app) {
     app.OnCommand(
         cmd::kNewPatch, [&app] { app.OpenPatch(); },
         [&app] { return app.PatchTemplate() != nullptr; });
-    InstallGetPatchCommand(app);
-    InstallLibraryCommands(app);
+#ifdef VEXAL_EDITOR_AVAILABLE
+    InstallGetPatchCommand(app,
+                           {app, app.Engine(), app.Receivers(), app.Overlay(), app.FindD50Offer(),
+                            [&app](const d50::PatchData& patch, DocumentFrame* frame) {
+                                ShowKeptNote(frame, KeepFromInstrument(app.ProgramLibrary(),
+                                                                       SnapshotKind::Patch, patch));
+                            }});
+#endif
+    app.OnCommand(cmd::kLibrary, [&app] { app.ShowLibraryWindow(); });
     app.OnCommand(cmd::kAppExit, [&app] {
         if (app.SaveAllModified()) {
             app.CloseAllDocuments();
@@ -35,7 +44,9 @@ void InstallAppCommands(CVexalApp& app) {
         // A device change reopens MIDI: Download and Upload follow the devices now open.
         app.UpdateAllCommandUI();
     });
-    InstallFindD50Command(app);
+    app.OnCommand(
+        cmd::kFindD50, [&app] { RunFindD50(app.CommandWindow(), app.Reach()); },
+        [] { return CanFindD50(); });
 #endif
 #ifdef VEXAL_HELP_AVAILABLE
     app.OnCommand(cmd::kHelpIndex, [&app] {

@@ -38,3 +38,7 @@ std::function<std::unique_ptr<MidiBackend>()> ProbeBackendFactory() {
 #endif
     return nullptr;
 }
+
+bool CanFindD50() {
+    return static_cast<bool>(ProbeBackendFactory());
+}

@@ -15,3 +15,6 @@ std::unique_ptr<MidiBackend> CreateMidiBackend();
 // The backends Find D50 opens, one per port it holds; they pass Active Sensing and clock on.
 // Empty with the loopback, whose one simulated D50 sits behind the application's own backend.
 std::function<std::unique_ptr<MidiBackend>()> ProbeBackendFactory();
+
+// Whether this run has MIDI ports to search (not the loopback's simulated D50).
+bool CanFindD50();

@@ -23,6 +23,7 @@
 
 #ifdef VEXAL_EDITOR_AVAILABLE
 #include "editor/edit_d50_doc.h"
+#include "editor/patch_from_record.h"
 #endif
 
 #include <QCoreApplication>
@@ -125,6 +126,15 @@ std::vector<DocumentTemplate*> CVexalApp::Templates() const {
     return kinds;
 }
 
+std::vector<Document*> CVexalApp::OpenDocuments() const {
+    std::vector<Document*> documents;
+    for (const auto& kind : m_templates) {
+        const std::vector<Document*> ofKind = kind->Documents();
+        documents.insert(documents.end(), ofKind.begin(), ofKind.end());
+    }
+    return documents;
+}
+
 void CVexalApp::BringToFront(Document& document) {
     DocumentFrame* frame = document.Frame();
     if (!frame) {
@@ -179,20 +189,9 @@ CVexalDoc* CVexalApp::OpenKeptBank(const QString& title, const PatchBank& bank) 
 CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record, const PatchBank* bank) {
 #ifdef VEXAL_EDITOR_AVAILABLE
     CEditD50Doc* document = OpenPatch();
-    if (!document) {
-        return nullptr;
+    if (document) {
+        LoadPatchRecord(*document, record, bank);
     }
-    document->SetPatch(record.data.data());
-    if (bank) {
-        document->SetBankReverb(bank->reverb);
-    }
-    if (record.empty) {
-        return document;
-    }
-    QString title = QString::fromStdString(record.PatchName()).trimmed();
-    title.replace(QLatin1Char(' '), QLatin1Char('_'));
-    document->SetTitle(title);
-    m_engine->WriteEditBuffer(record.data.data(), record.data.size(), 0);
     return document;
 #else
     static_cast<void>(record);
@@ -221,38 +220,35 @@ Document* CVexalApp::OpenDocumentFile(const QString& path) {
             break;
         }
     }
-    m_openedInstead = nullptr;
-    Document* opened = chosen->OpenDocumentFile(absolute);
+    const DocumentTemplate::OpenedFile opened = chosen->OpenFile(absolute);
     // A file opened as the other kind or imported into a new bank has been opened too, as far
     // as the command line goes.
-    return opened ? opened : std::exchange(m_openedInstead, nullptr);
+    return opened.document ? opened.document : opened.openedInstead;
 }
 
-bool CVexalApp::TakeForeignFile(QWidget* parent, const QString& path) {
+CVexalApp::ForeignFile CVexalApp::TakeForeignFile(QWidget* parent, const QString& path) {
     const D50FileRead read = ReadD50File(path);
     if (!read.problem.isEmpty()) {
         AppMessages::Warning(parent, read.problem);
-        return true;
+        return {true, nullptr};
     }
     // A dump saved by another program under any name opens as the kind its bytes are, on its
     // path, so Save writes it back where it came from. Neither kind's reader refuses its own
     // layout, so this never comes back here.
     if (read.layout == dt1::FileLayout::BankFile && BankTemplate()) {
-        m_openedInstead = OpenBank(path);
-        return true;
+        return {true, OpenBank(path)};
     }
     if (read.layout == dt1::FileLayout::PatchFile && PatchTemplate()) {
-        m_openedInstead = OpenPatch(path);
-        return true;
+        return {true, OpenPatch(path)};
     }
     if (!read.contents) {
-        return false;
+        return {};
     }
     // Nothing is lost whichever the answer, so Enter takes the offer.
     if (AppMessages::Offer(parent, ImportQuestion(path, read.contents->PatchCount()))) {
-        m_openedInstead = ImportIntoNewBank(*this, parent, path, *read.contents);
+        return {true, ImportIntoNewBank(*this, parent, path, *read.contents)};
     }
-    return true;
+    return {true, nullptr};
 }
 
 bool CVexalApp::OnOpenCommand(const QString& commandText) {
@@ -281,7 +277,8 @@ void CVexalApp::CloseAllDocuments() {
 
 void CVexalApp::ShowLibraryWindow() {
     if (!m_libraryWindow) {
-        m_libraryWindow = new LibraryWindow({*this, *this, *m_engine}, Library::DefaultPath());
+        m_libraryWindow =
+            new LibraryWindow({*this, *this, *m_engine, &m_library}, m_library.Path());
         m_libraryWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (m_libraryWindow->isMinimized()) {

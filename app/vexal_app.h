@@ -7,11 +7,47 @@
 // DocumentOpener, the engine's interfaces).
 //
 // It is part of the vexal_app library, above the document kinds, which know it only through
-// the services it hands them (FrameworkHost, DocumentOpener, the engine's interfaces).
+// the services it hands them (FrameworkHost, DocumentOpener, LibraryAccess, the engine's
+// interfaces). The features live with the windows and dialogs they belong to; this object makes
+// the one instance of each service and wires them.
+//
+// Open a foreign file (a bank or patch dump under another name, patches in another layout):
+//   CVexalApp::OpenDocumentFile             the kind by extension, else the first kind
+//   -> DocumentTemplate::OpenFile           a new document of that kind reads the file
+//   -> Document::OnOpenDocument             its ReadFromBytes refuses the bytes
+//   -> Document::OfferForeignFile
+//   -> CVexalApp::TakeForeignFile           ReadD50File: which layout, which patches
+//        bank or patch layout               -> OpenBank / OpenPatch on the same path
+//        patches in another layout          -> ImportQuestion, ImportIntoNewBank (bank/)
+//   <- FrameworkHost::ForeignFile{taken, opened}  "Unexpected file format." when not taken
+//   <- Document::OpenOutcome, DocumentTemplate::OpenedFile: the window opened instead comes
+//      back through each call, and the command line counts the file as opened
+//
+// Download a bank:
+//   CVexalDoc::OnDownload (the bank document's cmd::kDownload)
+//   -> DownloadDialog::exec                 arms MidiEngine::StartReceive; the D50's packets
+//      arrive as posted WM_MIDI_PROGRESS    (ReceiverRegistry) into a BankDumpReceiver
+//   -> DocumentOpener::OpenBank             a new bank window: CVexalApp::OpenBank
+//   -> PatchBank::LoadDump, CVexalDoc::ReplaceBank
+//   -> BankServices::keepDownload           wired here: KeepDownloadedBank (librarywin/)
+//   -> KeepFromInstrument -> KeepSnapshot   unless library_KeepSnapshots is off
+//   -> LibraryAccess::NoteChanged -> Changed -> LibraryWindow::Refresh, when it is open
+//   -> ShowKeptNote                         in the new window's status bar, or a warning
+//
+// Get Patch (cmd::kGetPatch, both window kinds; InstallGetPatchCommand in editor/):
+//   GetPatchFromD50
+//   -> RequestTemporaryPatch                RQ1 for the temporary patch; the event loop runs
+//                                           until a PatchReplyReceiver has it, or 2 s pass
+//   -> ToneNameOverlay::OwnNames            the played slot's own tone names back
+//   -> DocumentOpener::OpenPatchFromRecord  CVexalApp: OpenPatch, then LoadPatchRecord
+//                                           (editor/): title, EditBuffer
+//   -> GetPatchServices::keep               wired here: KeepFromInstrument(Patch), ShowKeptNote
+//   No answer: the warning with Find D50 as its way out (RunFindD50, config/).
 
 #include "bank/stand_in_panel.h"
 #include "framework/app_messages.h"
 #include "framework/framework_host.h"
+#include "library/library_access.h"
 #include "model/tone_name_overlay.h"
 #include "opener/document_opener.h"
 
@@ -24,6 +60,7 @@
 
 class ControllerDesk;
 class ControllerPort;
+struct InstrumentReach;
 class Document;
 class DocumentTemplate;
 class LibraryWindow;
@@ -57,6 +94,8 @@ public:
     DocumentTemplate* BankTemplate() const;  // resource 128, nullptr until added
     DocumentTemplate* PatchTemplate() const; // resource 129, nullptr until added
     std::vector<DocumentTemplate*> Templates() const;
+    // Every open document, kind by kind in the order of Templates, each kind's oldest first.
+    std::vector<Document*> OpenDocuments() const;
 
     // A window for path (nullptr: a new document); an unmodified document of the same path
     // (exact comparison) is brought forward instead. nullptr on failure (already reported) and
@@ -76,7 +115,7 @@ public:
     // A file that is not of its kind's format: a dump in the other kind's file layout opens as
     // that kind on its path; one that holds D50 patches in another layout is offered for
     // import into a new bank.
-    bool TakeForeignFile(QWidget* parent, const QString& path) override;
+    ForeignFile TakeForeignFile(QWidget* parent, const QString& path) override;
 
     // Carries out "[open("path")]"; false for any other text and for a file it could not open.
     bool OnOpenCommand(const QString& commandText);
@@ -106,6 +145,11 @@ public:
 
     // The patch a bank window played last with its title and slot over the tone names.
     ToneNameOverlay& Overlay() { return m_toneNameOverlay; }
+    // The library every window of this run reads and writes, with its change notice.
+    LibraryAccess& ProgramLibrary() { return m_library; }
+    // What Find D50 and the first start's connection use of this run (a build with the
+    // configuration dialog).
+    InstrumentReach Reach();
 
     // The patch kind (when built) and the bank kind, in that order; part of start-up.
     void AddDocumentKinds();
@@ -145,9 +189,7 @@ private:
     // so it outlives every patch window.
     std::shared_ptr<void> m_patchPartners;
     ToneNameOverlay m_toneNameOverlay; // before the kinds, whose bank windows note into it
+    LibraryAccess m_library;           // before the windows that read and write it
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
-    // Where the last foreign file went (the other kind, or a bank it was imported into), for
-    // the open step that offered it.
-    Document* m_openedInstead = nullptr;
 };

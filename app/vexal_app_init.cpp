@@ -1,22 +1,22 @@
 // CVexalApp::InitInstance and AddDocumentKinds: the start-up steps that need every document kind.
 
 #include "app/app_commands.h"
-#include "app/instrument_keeper.h"
 #include "app/vexal_app.h"
 #include "bank/bank_services.h"
 #include "bank/bank_template.h"
 #include "framework/app_messages.h"
 #include "framework/document_template.h"
+#include "librarywin/instrument_keeper.h"
 #include "midi/midi_engine.h"
 #include "settings/user_factory_dump.h"
 
 #ifdef VEXAL_CONFIG_AVAILABLE
-#include "app/connect_on_first_start.h"
-#include "app/find_d50_command.h"
+#include "config/connect_on_first_start.h"
+#include "config/find_d50_command.h"
 #endif
 #ifdef VEXAL_EDITOR_AVAILABLE
-#include "app/program_patch_partners.h"
 #include "editor/controllers/controller_desk.h"
+#include "editor/morph/program_patch_partners.h"
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
 #endif
@@ -27,7 +27,8 @@
 void CVexalApp::AddDocumentKinds() {
     // The patch kind first: a file whose extension matches no kind opens as a patch.
 #ifdef VEXAL_EDITOR_AVAILABLE
-    auto partners = std::make_shared<ProgramPatchPartners>(*this);
+    auto partners =
+        std::make_shared<ProgramPatchPartners>([this] { return OpenDocuments(); }, m_library);
     m_patchPartners = partners;
     if (!m_controllers) {
         auto desk = std::make_unique<ControllerDesk>(Engine(), Receivers());
@@ -39,9 +40,9 @@ void CVexalApp::AddDocumentKinds() {
 #endif
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
-                                         KeepDownloadedBank(*this, bank, frame);
+                                         KeepDownloadedBank(m_library, bank, frame);
                                      },
-                                     SimulatedPanel(), &m_toneNameOverlay}));
+                                     SimulatedPanel(), &m_toneNameOverlay, &m_library}));
 }
 
 bool CVexalApp::InitInstance(const QStringList& files) {
@@ -71,7 +72,7 @@ bool CVexalApp::InitInstance(const QStringList& files) {
 #ifdef VEXAL_CONFIG_AVAILABLE
     if (m_offerConnection) {
         QMetaObject::invokeMethod(
-            m_queue.get(), [this] { ConnectOnFirstStart(*this); }, Qt::QueuedConnection);
+            m_queue.get(), [this] { ConnectOnFirstStart(Reach()); }, Qt::QueuedConnection);
         UpdateAllCommandUI();
         return true;
     }
@@ -82,7 +83,7 @@ bool CVexalApp::InitInstance(const QStringList& files) {
 #ifdef VEXAL_CONFIG_AVAILABLE
     // Over the first window, once it shows.
     QMetaObject::invokeMethod(
-        m_queue.get(), [this] { OfferKeptOriginalAtStart(*this); }, Qt::QueuedConnection);
+        m_queue.get(), [this] { OfferKeptOriginalAtStart(Reach()); }, Qt::QueuedConnection);
 #endif
     return true;
 }

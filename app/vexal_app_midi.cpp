@@ -13,16 +13,24 @@
 #include "settings/settings.h"
 
 #ifdef VEXAL_CONFIG_AVAILABLE
-#include "app/find_d50_command.h"
+#include "app/midi_backend_factory.h"
+#include "config/find_d50_command.h"
 #endif
 
 #include <QMetaObject>
 #include <QObject>
 
+#ifdef VEXAL_CONFIG_AVAILABLE
+InstrumentReach CVexalApp::Reach() {
+    return {*m_engine, *m_backend, *m_receivers, ProbeBackendFactory(),
+            [this] { UpdateAllCommandUI(); }};
+}
+#endif
+
 AppMessages::WayOut CVexalApp::FindD50Offer() {
 #ifdef VEXAL_CONFIG_AVAILABLE
     if (CanFindD50())
-        return {QStringLiteral("Find D50..."), [this] { RunFindD50(*this); }};
+        return {QStringLiteral("Find D50..."), [this] { RunFindD50(CommandWindow(), Reach()); }};
 #endif
     return {};
 }

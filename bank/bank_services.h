@@ -1,9 +1,9 @@
 #pragma once
 // What a bank window uses of the program around it: the framework's host, opening further
 // windows, the engine with the registry of its posted messages (downloads, uploads, the
-// remote control, the patch a focused row plays) and keeping what a Download brought. The
-// application hands out its own; tests build a bank window with a plain host, an opener of their
-// own and an engine on the loopback.
+// remote control, the patch a focused row plays), keeping what a Download brought and the
+// library that Add to Library writes to. The application hands out its own; tests build a bank
+// window with a plain host, an opener of their own and an engine on the loopback.
 
 #include "bank/stand_in_panel.h"
 #include "framework/app_messages.h"
@@ -13,6 +13,7 @@
 class DocumentFrame;
 class DocumentOpener;
 class FrameworkHost;
+class LibraryAccess;
 class MidiEngine;
 class PatchBank;
 class ReceiverRegistry;
@@ -36,4 +37,7 @@ struct BankServices {
     // names, so that the D50's answer for it gets its own names back; none in tests that do not
     // give one.
     ToneNameOverlay* toneNameOverlay = nullptr;
+    // The program's library, for Add to Library; none (and no such command) in tests that do not
+    // give one.
+    LibraryAccess* library = nullptr;
 };

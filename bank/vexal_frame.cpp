@@ -1,5 +1,6 @@
 #include "bank/vexal_frame.h"
 
+#include "bank/add_to_library.h"
 #include "bank/bank_services.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_view.h"
@@ -10,4 +11,8 @@ CVexalFrame::CVexalFrame(const BankServices& services, CVexalDoc& document)
       m_bankView(new CVexalView(services, document, this)) {
     SetView(m_bankView);
     OnCommand(cmd::kFileClose, [this] { CloseFrame(); });
+    if (LibraryAccess* library = services.library) {
+        OnCommand(cmd::kAddToLibrary,
+                  [this, library, &document] { AddToLibrary(*library, document, *this); });
+    }
 }

@@ -92,7 +92,7 @@ bool Document::OnNewDocument() {
     return true;
 }
 
-bool Document::OnOpenDocument(const QString& path) {
+Document::OpenOutcome Document::OnOpenDocument(const QString& path) {
     // Never more than the kind can hold: a huge file, /dev/zero or a FIFO picked by mistake
     // must not exhaust memory or block, taking every other window's unsaved work with it.
     const FileReadResult read = ReadBoundedFile(path, FileSizeLimit());
@@ -101,31 +101,31 @@ bool Document::OnOpenDocument(const QString& path) {
         break;
     case FileReadStatus::TooLarge:
         // Too long is a wrong length like any other.
-        if (!OfferForeignFile(path)) {
-            AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
-        }
-        return false;
+        return OfferForeignFile(path);
     case FileReadStatus::NotRegularFile:
         AppMessages::Warning(ParentFor(*this), UserSentence(path, read));
-        return false;
+        return {};
     case FileReadStatus::CannotOpen:
     case FileReadStatus::ReadFailed:
         AppMessages::Warning(ParentFor(*this), kFailedToOpen);
-        return false;
+        return {};
     }
     if (!ReadFromBytes(read.bytes)) {
-        if (!OfferForeignFile(path)) {
-            AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
-        }
-        return false;
+        return OfferForeignFile(path);
     }
     m_undoStack.clear();
     SetModifiedFlag(false);
-    return true;
+    return {true, nullptr};
 }
 
-bool Document::OfferForeignFile(const QString& path) {
-    return m_template && m_template->Host().TakeForeignFile(ParentFor(*this), path);
+Document::OpenOutcome Document::OfferForeignFile(const QString& path) {
+    const FrameworkHost::ForeignFile foreign =
+        m_template ? m_template->Host().TakeForeignFile(ParentFor(*this), path)
+                   : FrameworkHost::ForeignFile{};
+    if (!foreign.taken) {
+        AppMessages::Warning(ParentFor(*this), kUnexpectedFormat);
+    }
+    return {false, foreign.opened};
 }
 
 bool Document::OnSaveDocument(const QString& path) {

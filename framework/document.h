@@ -30,6 +30,14 @@ class DocumentView;
 
 class Document : public CommandTarget {
 public:
+    // What an open came to: the file read into this document, or else perhaps a window the
+    // program opened it in instead, being of another format.
+    struct OpenOutcome {
+        bool read = false;
+        Document* openedInstead = nullptr;
+        explicit operator bool() const { return read; }
+    };
+
     Document();
     ~Document() override;
 
@@ -62,9 +70,10 @@ public:
     // Reads the whole file, if it is a regular file of at most FileSizeLimit bytes, and hands
     // it to ReadFromBytes. Failures are reported here with the standard texts ("Failed to open
     // document.", "Unexpected file format." also for a longer file) or, for anything that is
-    // not a regular file, a sentence saying so; they return false. A file of another format is
-    // first offered to the program, which may open it as another kind or import it.
-    virtual bool OnOpenDocument(const QString& path);
+    // not a regular file, a sentence saying so; they come back unread. A file of another format
+    // is first offered to the program, which may open it as another kind or import it: the
+    // window it opened then comes back with the outcome.
+    virtual OpenOutcome OnOpenDocument(const QString& path);
     // Writes WriteToBytes to a temporary file beside path and renames it over path, so the file
     // that was there survives any failure; reports "Failed to save document." and returns false.
     // Clears the modified flag on success.
@@ -92,8 +101,9 @@ protected:
     virtual QByteArray WriteToBytes() = 0;
 
 private:
-    // A file of another format goes to the program (FrameworkHost::TakeForeignFile).
-    bool OfferForeignFile(const QString& path);
+    // A file of another format goes to the program (FrameworkHost::TakeForeignFile);
+    // "Unexpected file format." when the program does not take it.
+    OpenOutcome OfferForeignFile(const QString& path);
 
     friend class DocumentTemplate;
     friend class DocumentFrame;

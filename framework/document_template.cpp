@@ -39,7 +39,7 @@ bool DocumentTemplate::MatchesExtension(const QString& path) const {
     return !ext.isEmpty() && path.endsWith(ext, Qt::CaseInsensitive);
 }
 
-Document* DocumentTemplate::OpenDocumentFile(const QString& path) {
+DocumentTemplate::OpenedFile DocumentTemplate::OpenFile(const QString& path) {
     std::unique_ptr<Document> created = m_makeDocument();
     Document* document = created.get();
     document->m_template = this;
@@ -49,13 +49,14 @@ Document* DocumentTemplate::OpenDocumentFile(const QString& path) {
         document->m_title = DocumentName() + QString::number(m_untitledCount + 1);
         if (!document->OnNewDocument()) {
             RemoveDocument(document);
-            return nullptr;
+            return {};
         }
         ++m_untitledCount;
     } else {
-        if (!document->OnOpenDocument(path)) {
+        const Document::OpenOutcome outcome = document->OnOpenDocument(path);
+        if (!outcome) {
             RemoveDocument(document);
-            return nullptr;
+            return {nullptr, outcome.openedInstead};
         }
         document->SetPathName(path);
     }
@@ -63,7 +64,7 @@ Document* DocumentTemplate::OpenDocumentFile(const QString& path) {
     DocumentFrame* frame = m_makeFrame(*document);
     if (!frame) {
         RemoveDocument(document);
-        return nullptr;
+        return {};
     }
     document->m_frame = frame;
     frame->setWindowIcon(KindIcon(m_resource));
@@ -74,7 +75,7 @@ Document* DocumentTemplate::OpenDocumentFile(const QString& path) {
     frame->show();
     frame->raise();
     frame->activateWindow();
-    return document;
+    return {document, nullptr};
 }
 
 std::vector<Document*> DocumentTemplate::Documents() const {

@@ -48,7 +48,14 @@ public:
     // An empty path makes a new document (titled by the running number); otherwise the file is
     // read. On success a new window shows the document, and it is returned; on failure the
     // user has seen the message, no window stays and nullptr is returned.
-    Document* OpenDocumentFile(const QString& path);
+    Document* OpenDocumentFile(const QString& path) { return OpenFile(path).document; }
+    // What OpenDocumentFile came to, with the window the program opened a file of another
+    // format in instead (FrameworkHost::TakeForeignFile).
+    struct OpenedFile {
+        Document* document = nullptr;
+        Document* openedInstead = nullptr;
+    };
+    OpenedFile OpenFile(const QString& path);
 
     // The open documents, oldest first.
     std::vector<Document*> Documents() const;

@@ -19,8 +19,9 @@ void FrameworkHost::ForgetView(DocumentView* view) {
     }
 }
 
-bool FrameworkHost::TakeForeignFile(QWidget* /*parent*/, const QString& /*path*/) {
-    return false;
+FrameworkHost::ForeignFile FrameworkHost::TakeForeignFile(QWidget* /*parent*/,
+                                                          const QString& /*path*/) {
+    return {};
 }
 
 Document* FrameworkHost::OpenDocumentFile(const QString& /*path*/) {

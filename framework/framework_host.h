@@ -33,10 +33,16 @@ public:
     // Called by a view that goes away, so a later view never mistakes itself for it.
     void ForgetView(DocumentView* view);
 
+    // What the program made of a file that is not of the kind it was opened as.
+    struct ForeignFile {
+        bool taken = false; // the program said whatever there was to say
+        // The window it opened the file in instead (as the other kind, or a new bank its
+        // patches were imported into); none when nothing opened.
+        Document* opened = nullptr;
+    };
     // A file that failed its kind's format, offered to the program before "Unexpected file
-    // format." is said: true when the program took it (and said whatever there was to say).
-    // None is taken by default.
-    virtual bool TakeForeignFile(QWidget* parent, const QString& path);
+    // format." is said. None is taken by default.
+    virtual ForeignFile TakeForeignFile(QWidget* parent, const QString& path);
 
     // Opens a file of the recent-file list as the kind its extension names; nullptr when it did
     // not open (and that has been said). None opens by default.

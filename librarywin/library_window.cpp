@@ -6,6 +6,7 @@
 #include "framework/command_menus.h"
 #include "framework/framework_host.h"
 #include "library/add_tally.h"
+#include "library/library_access.h"
 #include "library/library_sentence.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
@@ -131,6 +132,9 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
             ShowCount();
         });
     Guarded([this] { FillCategories(); });
+    if (m_services.library) {
+        connect(m_services.library, &LibraryAccess::Changed, this, &LibraryWindow::Refresh);
+    }
     // Keys typed in one go are searched once, when the event loop is back.
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(0);

@@ -1,15 +1,19 @@
 #pragma once
 // What the Library window uses of the program around it: the framework's host (which window
-// played on the D50 last), opening patch windows, and the engine its rows play through. The
+// played on the D50 last), opening patch windows, the engine its rows play through, and the
+// program's library, whose change notice brings in what other windows kept or added. The
 // application hands out its own; tests build the window with a plain host and an opener of
 // their own.
 
 class DocumentOpener;
 class FrameworkHost;
+class LibraryAccess;
 class MidiEngine;
 
 struct LibraryWindowServices {
     FrameworkHost& host;
     DocumentOpener& opener;
     MidiEngine& engine;
+    // None in tests that do not give one: then only Refresh shows what others wrote.
+    LibraryAccess* library = nullptr;
 };

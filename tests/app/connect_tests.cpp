@@ -4,7 +4,7 @@
 
 #include "tests/bank/bank_fixture.h"
 
-#include "app/find_d50_command.h"
+#include "app/midi_backend_factory.h"
 #include "config/configuration_dialog.h"
 #include "config/connect_d50_dialog.h"
 #include "config/find_d50_dialog.h"

@@ -4,7 +4,7 @@
 #include "tests/editor/editor_fixture.h"
 
 #include "app/app_commands.h"
-#include "app/find_d50_command.h"
+#include "app/midi_backend_factory.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
 #include "codec/dt1_codec.h"

@@ -4,11 +4,11 @@
 
 #include "tests/editor/editor_fixture.h"
 
-#include "app/program_patch_partners.h"
 #include "bank/vexal_doc.h"
 #include "editor/morph/breed_window.h"
 #include "editor/morph/morph_panel.h"
 #include "editor/morph/partner_chooser.h"
+#include "editor/morph/program_patch_partners.h"
 #include "exchange/exchange_mime.h"
 #include "library/library.h"
 #include "library/library_adder.h"
@@ -58,7 +58,8 @@ TEST_F(ProgramPartnersTest, OffersTheOtherPatchWindowsAndEveryFilledBankSlot) {
     auto* second = static_cast<CEditD50Doc*>(App()->OpenPatchFromRecord(Named("Lead", 70)));
     ASSERT_TRUE(first && second);
 
-    const ProgramPatchPartners partners(*App());
+    const ProgramPatchPartners partners([this] { return App()->OpenDocuments(); },
+                                        App()->ProgramLibrary());
     const std::vector<PartnerPatch> open = partners.OpenPatches(first);
     EXPECT_EQ(Labels(open), QStringList{QStringLiteral("Lead")});
     EXPECT_EQ(open.front().bytes[kCutoff], 70);
@@ -78,7 +79,8 @@ TEST_F(ProgramPartnersTest, OffersTheLibrarysSoundsNarrowedByAText) {
                        {Named("Warm Brass", 40).data, Named("Glass Bells", 50).data,
                         Named("Brass Stab", 60).data});
     }
-    const ProgramPatchPartners partners(*App());
+    const ProgramPatchPartners partners([this] { return App()->OpenDocuments(); },
+                                        App()->ProgramLibrary());
     QStringList all = Labels(partners.LibrarySounds(QString()));
     all.sort();
     EXPECT_EQ(all,

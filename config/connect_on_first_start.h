@@ -4,6 +4,6 @@
 // then opens on what the settings name. Closed without a choice, MIDI stays closed until ports
 // are chosen, and the next start asks again.
 
-class CVexalApp;
+struct InstrumentReach;
 
-void ConnectOnFirstStart(CVexalApp& app);
+void ConnectOnFirstStart(const InstrumentReach& reach);

@@ -1,18 +1,17 @@
 #pragma once
 // Keeps what arrives from the D50 (a Download's memory, a Get Patch's patch) in the library as a
-// dated snapshot, unless library_KeepSnapshots is off, and shows it in the Library window if
-// that is open. UI thread only.
+// dated snapshot, unless library_KeepSnapshots is off; the library's change notice brings it
+// into the Library window if that is open. UI thread only.
 
-#include "codec/d50_reader.h"
 #include "library/instrument_snapshots.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <span>
-#include <vector>
 
-class CVexalApp;
 class DocumentFrame;
+class LibraryAccess;
 class PatchBank;
 
 // What became of keeping a state, for the window it opened in.
@@ -21,17 +20,15 @@ struct KeptNote {
     bool failed = false;
 };
 
-// The slots of a bank window, in order.
-std::vector<d50::PatchData> SlotBytes(const PatchBank& bank);
-
 // Never throws: the state is safe in its window by the time it is kept, so a library that
 // cannot be written is a note for the user, not a failure of the Download or Get Patch.
 // bytes as KeepSnapshot takes them: a memory's whole image or one patch.
-KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind, std::span<const std::uint8_t> bytes);
+KeptNote KeepFromInstrument(LibraryAccess& library, SnapshotKind kind,
+                            std::span<const std::uint8_t> bytes);
 
 // The note in frame: a success in its status bar, a failure as a warning over it.
 void ShowKeptNote(DocumentFrame* frame, const KeptNote& note);
 
 // A Download's memory (its first 64 slots and its reverb part), told in frame, the bank's new
 // window.
-void KeepDownloadedBank(CVexalApp& app, const PatchBank& bank, DocumentFrame* frame);
+void KeepDownloadedBank(LibraryAccess& library, const PatchBank& bank, DocumentFrame* frame);

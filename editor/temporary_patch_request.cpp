@@ -1,4 +1,4 @@
-#include "app/temporary_patch_request.h"
+#include "editor/temporary_patch_request.h"
 
 #include "codec/dt1_codec.h"
 #include "codec/patch_reply_receiver.h"

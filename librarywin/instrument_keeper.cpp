@@ -1,39 +1,29 @@
-#include "app/instrument_keeper.h"
+#include "librarywin/instrument_keeper.h"
 
-#include "app/vexal_app.h"
 #include "framework/app_messages.h"
 #include "framework/document_frame.h"
+#include "library/library_access.h"
 #include "library/library_sentence.h"
-#include "librarywin/library_window.h"
 #include "model/patch_bank.h"
 #include "settings/settings.h"
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 
-std::vector<d50::PatchData> SlotBytes(const PatchBank& bank) {
-    std::vector<d50::PatchData> bySlot;
-    for (const PatchRecord& record : bank.records) {
-        bySlot.push_back(record.data);
-    }
-    return bySlot;
-}
-
-KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind,
+KeptNote KeepFromInstrument(LibraryAccess& library, SnapshotKind kind,
                             std::span<const std::uint8_t> bytes) {
     if (!Settings::library_KeepSnapshots()) {
         return {};
     }
     std::string problem;
     try {
-        Library library(Library::DefaultPath());
+        const std::unique_ptr<Library> opened = library.Open();
         try {
             const FileResult kept =
-                KeepSnapshot(library, kind, std::chrono::system_clock::now(), bytes);
-            if (LibraryWindow* window = app.LibraryWindowIfOpen()) {
-                window->Refresh();
-            }
+                KeepSnapshot(*opened, kind, std::chrono::system_clock::now(), bytes);
+            library.NoteChanged();
             return {QStringLiteral("Kept in the library as \"%1\"")
                         .arg(QString::fromStdString(kept.path)),
                     false};
@@ -42,7 +32,7 @@ KeptNote KeepFromInstrument(CVexalApp& app, SnapshotKind kind,
         }
     } catch (const std::exception& error) {
         // The library's own sentence: a newer version, not a library, a folder not writable.
-        problem = UserSentence(Library::DefaultPath(), error);
+        problem = UserSentence(library.Path(), error);
     }
     const QString what = kind == SnapshotKind::Memory ? QStringLiteral("The D50's memory")
                                                       : QStringLiteral("The patch from the D50");
@@ -59,6 +49,6 @@ void ShowKeptNote(DocumentFrame* frame, const KeptNote& note) {
     }
 }
 
-void KeepDownloadedBank(CVexalApp& app, const PatchBank& bank, DocumentFrame* frame) {
-    ShowKeptNote(frame, KeepFromInstrument(app, SnapshotKind::Memory, bank.MakeImage()));
+void KeepDownloadedBank(LibraryAccess& library, const PatchBank& bank, DocumentFrame* frame) {
+    ShowKeptNote(frame, KeepFromInstrument(library, SnapshotKind::Memory, bank.MakeImage()));
 }

@@ -1,17 +1,14 @@
-#include "app/get_patch_command.h"
+#include "editor/get_patch_command.h"
 
-#include "app/instrument_keeper.h"
-#include "app/temporary_patch_request.h"
-#include "app/vexal_app.h"
 #include "codec/patch_reply_receiver.h"
-#include "framework/app_messages.h"
+#include "editor/edit_d50_doc.h"
+#include "editor/temporary_patch_request.h"
+#include "framework/framework_host.h"
 #include "midi/midi_engine.h"
 #include "model/patch_record.h"
+#include "model/tone_name_overlay.h"
+#include "opener/document_opener.h"
 #include "resources/resource_ids.h"
-
-#ifdef VEXAL_EDITOR_AVAILABLE
-#include "editor/edit_d50_doc.h"
-#endif
 
 namespace {
 
@@ -22,28 +19,21 @@ constexpr std::chrono::seconds kAnswerTime{2};
 constexpr const char* kNoAnswerHint = "Check the MIDI input, the D50's MIDI channel (D50 Channel "
                                       "in Configuration) and that its exclusive reception is on.";
 
-DocumentFrame* FrameOfPatch([[maybe_unused]] CEditD50Doc* document) {
-#ifdef VEXAL_EDITOR_AVAILABLE
-    return document ? document->Frame() : nullptr;
-#else
-    return nullptr;
-#endif
-}
-
-void GetPatchFromD50(CVexalApp& app) {
-    QWidget* parent = app.CommandWindow();
+void GetPatchFromD50(QWidget* parent, const GetPatchServices& services) {
     const TemporaryPatchAnswer answer =
-        RequestTemporaryPatch(app.Engine(), app.Receivers(), kAnswerTime);
+        RequestTemporaryPatch(services.engine, services.receivers, kAnswerTime);
     switch (answer.outcome) {
     case TemporaryPatchAnswer::Outcome::Whole: {
         // The patch a bank window played shows its bank and slot as tone names on the D50;
         // neither the window nor the library takes those for the patch's own.
-        const d50::PatchData patch = app.Overlay().OwnNames(answer.patch);
+        const d50::PatchData patch = services.overlay.OwnNames(answer.patch);
         PatchRecord record;
         record.Load(patch.data());
         // Opened first: the patch is the user's whatever becomes of keeping it.
-        CEditD50Doc* opened = app.OpenPatchFromRecord(record);
-        ShowKeptNote(FrameOfPatch(opened), KeepFromInstrument(app, SnapshotKind::Patch, patch));
+        CEditD50Doc* opened = services.opener.OpenPatchFromRecord(record);
+        if (services.keep) {
+            services.keep(patch, opened ? opened->Frame() : nullptr);
+        }
         return;
     }
     case TemporaryPatchAnswer::Outcome::Damaged:
@@ -52,7 +42,7 @@ void GetPatchFromD50(CVexalApp& app) {
     case TemporaryPatchAnswer::Outcome::NoAnswer: {
         const QString text = QString::fromLatin1(d50::kNoAnswerText) + QLatin1Char('\n') +
                              QString::fromLatin1(kNoAnswerHint);
-        AppMessages::WarningWithWayOut(parent, text, app.FindD50Offer());
+        AppMessages::WarningWithWayOut(parent, text, services.findD50);
         return;
     }
     }
@@ -60,11 +50,8 @@ void GetPatchFromD50(CVexalApp& app) {
 
 } // namespace
 
-void InstallGetPatchCommand(CVexalApp& app) {
-    app.OnCommand(
-        cmd::kGetPatch, [&app] { GetPatchFromD50(app); },
-        [&app] {
-            return app.PatchTemplate() != nullptr && app.Engine().IsInputOpen() &&
-                   app.Engine().IsOutputOpen();
-        });
+void InstallGetPatchCommand(FrameworkHost& host, const GetPatchServices& services) {
+    host.OnCommand(
+        cmd::kGetPatch, [&host, services] { GetPatchFromD50(host.CommandWindow(), services); },
+        [&engine = services.engine] { return engine.IsInputOpen() && engine.IsOutputOpen(); });
 }
