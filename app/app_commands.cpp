@@ -4,6 +4,8 @@
 #include "app/vexal_app.h"
 #include "resources/resource_ids.h"
 
+#include <QCoreApplication>
+
 #ifdef VEXAL_CONFIG_AVAILABLE
 #include "config/configuration_dialog.h"
 #include "config/find_d50_command.h"
