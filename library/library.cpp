@@ -39,6 +39,9 @@ Library::Library(const std::string& path) try
     // read in place instead of copied into the page cache a page at a time, which took most
     // of its time. SQLite caps the size at what it was built for.
     m_connection.Execute("PRAGMA mmap_size = 4294967296");
+    // The log grows to the largest batch of an add, at 320,000 sounds a hundred megabytes and
+    // more; kept at that size, it would lie beside the library as long as any window has it open.
+    m_connection.Execute("PRAGMA journal_size_limit = 16777216");
     MigrateLibrary(m_connection);
 } catch (const LibraryError& error) {
     // A sentence of our own (a newer library, not a library) carries no words of SQLite's.

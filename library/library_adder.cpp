@@ -2,6 +2,7 @@
 
 #include "codec/count_text.h"
 #include "files/bounded_file.h"
+#include "library/add_batches.h"
 #include "library/sound_feature_store.h"
 #include "library/sound_key.h"
 #include "library/sound_rekey.h"
@@ -183,7 +184,7 @@ public:
             m_insertSource.Run();
         }
         if (!oldSounds.empty())
-            m_features.Flush();
+            Flush();
         for (const std::int64_t sound : oldSounds) {
             m_dropOrphan.Bind(1, sound).Run();
             if (sqlite3_changes(m_db) > 0) {
@@ -194,7 +195,12 @@ public:
     }
 
     // What waits to be written, before the transaction commits.
-    void Flush() { m_features.Flush(); }
+    void Flush() {
+        m_features.Flush();
+        for (const auto& [id, names] : m_pendingNames)
+            m_insertNames.Bind(1, id).Bind(2, names).Run();
+        m_pendingNames.clear();
+    }
 
     std::optional<std::int64_t> FileId(const std::string& path) {
         m_findFile.Bind(1, path);
@@ -266,9 +272,8 @@ private:
         InsertTraits(m_insertTrait, id, TraitsOf(bytes));
         m_features.Add(id, bytes, names);
         // A line break between the names keeps a search from matching across two of them.
-        m_insertNames.Bind(1, id)
-            .Bind(2, names.patch + '\n' + names.upperTone + '\n' + names.lowerTone)
-            .Run();
+        m_pendingNames.emplace_back(id,
+                                    names.patch + '\n' + names.upperTone + '\n' + names.lowerTone);
         ++newSounds;
         return id;
     }
@@ -284,6 +289,11 @@ private:
     SqliteStatement m_insertSound;
     SoundFeatureStore m_features;
     SqliteStatement m_insertNames;
+    // The name index's rows wait until Flush: every later statement of the batch that may undo
+    // itself (adding a sound fires a trigger) makes the full-text index write what it holds as
+    // a segment of its own, one a sound, which it then merges again and again. Written last,
+    // a batch's names make one segment; that took a fifth off the time of an add.
+    std::vector<std::pair<std::int64_t, std::string>> m_pendingNames;
     SqliteStatement m_insertTrait;
     SqliteStatement m_insertSource;
     SqliteStatement m_dropOrphan;
@@ -328,6 +338,9 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
     Writer writer(library);
     std::unique_ptr<SqliteTransaction> batch;
     std::size_t batchPatches = 0;
+    std::chrono::steady_clock::time_point batchBegan;
+    std::int64_t librarySounds = library.Connection().QueryInt("SELECT COUNT(*) FROM sounds");
+    std::int64_t soundsAtBatch = librarySounds;
     std::size_t committed = 0;
     const auto commit = [&](std::size_t done) {
         if (!batch)
@@ -345,16 +358,20 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
             report.cancelled = true;
             break;
         }
-        if (!batch)
+        if (!batch) {
             batch = std::make_unique<SqliteTransaction>(library.Connection());
+            batchBegan = std::chrono::steady_clock::now();
+            soundsAtBatch = librarySounds;
+        }
         std::optional<FileResult> result = writer.Add(files[i]);
         if (result) {
             batchPatches += static_cast<std::size_t>(result->patches) + 1;
+            librarySounds += result->newSounds;
             report.files.push_back(std::move(*result));
         } else {
             report.files.push_back({files[i], FileOutcome::Unchanged, 0, 0, {}});
         }
-        if (batchPatches >= kBatchPatches)
+        if (BatchIsFull(batchPatches, soundsAtBatch, std::chrono::steady_clock::now() - batchBegan))
             commit(i + 1);
         if (hooks.progress)
             hooks.progress({i + 1, files.size(), files[i]});

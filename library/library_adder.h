@@ -54,9 +54,6 @@ struct AddReport {
 // a folder are passed over (named on their own, they are reported as unreadable).
 std::vector<std::string> CollectFiles(const std::vector<std::string>& paths);
 
-// Patches a batch gathers before it commits.
-inline constexpr std::size_t kBatchPatches = 4096;
-
 AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
                        const AddHooks& hooks = {});
 

@@ -15,7 +15,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -62,6 +64,26 @@ std::string CollectionFolder() {
     return folder;
 }
 
+// What this process has written so far, by the kernel's count: "wchar" every byte handed to a
+// write call, "write_bytes" the pages it dirtied (a page written again before it reached the
+// disk counts once). Both take in the journal, checkpoints and temporary files; zero where the
+// system does not tell.
+double IoCount(const std::string& name) {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    double value = 0;
+    while (io >> field >> value)
+        if (field == name + ":")
+            return value;
+    return 0;
+}
+
+double LibraryBytes() {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(Folder() / "library.sqlite", error);
+    return error ? 0 : static_cast<double>(size);
+}
+
 Library& TheLibrary() {
     static Library library((Folder() / "library.sqlite").string());
     return library;
@@ -69,14 +91,26 @@ Library& TheLibrary() {
 
 void BM_AddCollection(benchmark::State& state) {
     const std::string collection = CollectionFolder();
+    Library& library = TheLibrary();
+    const double writtenBefore = IoCount("wchar");
+    const double dirtiedBefore = IoCount("write_bytes");
     for (auto _ : state) {
-        const AddReport report = AddToLibrary(TheLibrary(), {collection});
+        const AddReport report = AddToLibrary(library, {collection});
         benchmark::DoNotOptimize(report.files.size());
     }
-    const LibraryStats stats = TheLibrary().Stats();
+    // What the log still holds is written into the database at the latest when it closes:
+    // counted, though not timed, so that the figures compare with the file's size.
+    library.Connection().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    const double written = IoCount("wchar") - writtenBefore;
+    const double dirtied = IoCount("write_bytes") - dirtiedBefore;
+    const LibraryStats stats = library.Stats();
     state.counters["files"] = static_cast<double>(stats.files);
     state.counters["patches"] = static_cast<double>(stats.patches);
     state.counters["unique"] = static_cast<double>(stats.unique);
+    state.counters["written_MB"] = written / 1e6;
+    state.counters["dirtied_MB"] = dirtied / 1e6;
+    state.counters["library_MB"] = LibraryBytes() / 1e6;
+    state.counters["written_over_size"] = written / LibraryBytes();
 }
 BENCHMARK(BM_AddCollection)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

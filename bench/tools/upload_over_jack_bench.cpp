@@ -45,6 +45,9 @@ struct Rig {
     std::unique_ptr<RtMidiBackend> backend;
     RecordingPoster poster;
     std::unique_ptr<MidiEngine> engine;
+    // As in the program: a setting a case stores reaches the engine, which never reads the
+    // store itself.
+    std::unique_ptr<MidiSettingsFeed> settingsFeed;
 };
 Rig* g_rig = nullptr;
 
@@ -188,6 +191,10 @@ void BM_BankUploadOverJack(benchmark::State& state) {
     state.counters["sim_lag_ms"] = totalLagMs / runs;
     if (rig.simulator->Counter("bad_checksums") != 0)
         state.SkipWithError("the simulator counted bad checksums");
+    // Faster than the wire and the pauses allow: the engine did not pause as long as asked.
+    if (totalSeconds / runs < lowerBound)
+        state.SkipWithError("the upload took less than its lower bound: the engine did not "
+                            "apply midi_IpDelay");
 }
 
 BENCHMARK(BM_BankUploadOverJack)
@@ -233,7 +240,7 @@ int main(int argc, char** argv) {
     Settings::Set_midi_InDevice(in);
     Settings::Set_midi_D50Channel(1);
     rig.engine = std::make_unique<MidiEngine>(*rig.backend, rig.poster);
-    rig.engine->ApplyOptions(ReadMidiOptions());
+    rig.settingsFeed = std::make_unique<MidiSettingsFeed>(*rig.engine);
     rig.engine->Open();
     if (!rig.engine->IsOutputOpen() || !rig.engine->IsInputOpen()) {
         std::cerr << "bench_upload_over_jack: the MIDI devices did not open\n";
@@ -242,6 +249,7 @@ int main(int argc, char** argv) {
     g_rig = &rig;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    rig.settingsFeed.reset();
     rig.engine.reset();
     g_rig = nullptr;
     return 0;
