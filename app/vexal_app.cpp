@@ -60,10 +60,10 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
     m_engine->SetErrorHook([this](const std::string& message) {
         AppMessages::ReportProblem(QString::fromStdString(message), FindD50Offer());
     });
-    m_simulatedListener = Settings::AddChangeListener([this](const QString& name) {
-        if (name == QStringLiteral("midi_Simulated"))
+    m_simulatedListener = Settings::AddChangeListener([this](const SettingKey& key) {
+        if (key == SettingKeys::midi_Simulated)
             FollowSimulatedSetting();
-        else if (name == QStringLiteral("ctl_InDevice") || name == QStringLiteral("midi_InDevice"))
+        else if (key == SettingKeys::ctl_InDevice || key == SettingKeys::midi_InDevice)
             FollowControllerPort();
     });
     // A settings store that cannot be written may be found by a worker thread; the box must

@@ -7,13 +7,16 @@
 #include "app/vexal_app.h"
 #include "framework/app_messages.h"
 #include "settings/build_facts.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 void InitVexalResources() {
@@ -87,6 +90,9 @@ int RunVexal(int argc, char** argv) {
                      instance.LockProblem().toLocal8Bit().constData());
     }
 
+    // A first start reads dozens of values that are not there yet; they are stored in one
+    // write once the first window is up, rather than the whole file once for each.
+    std::optional<Settings::DefaultsBatch> startDefaults(std::in_place);
     CVexalApp app(CreateMidiBackend());
     if (lock == SingleInstance::Lock::Acquired) {
         instance.Listen([&app](const QString& command) { return app.OnOpenCommand(command); });
@@ -100,5 +106,6 @@ int RunVexal(int argc, char** argv) {
     if (!app.InitInstance(files)) {
         return 1;
     }
+    QTimer::singleShot(0, [&startDefaults] { startDefaults.reset(); });
     return QApplication::exec();
 }

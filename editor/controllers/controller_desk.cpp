@@ -28,11 +28,9 @@ ControllerDesk::ControllerDesk(MidiEngine& engine, ReceiverRegistry& receivers)
                                 if (message == WM_CONTROL_CHANGE)
                                     OnControlChange(UnpackControlChange(wParam));
                             })),
-      m_settingsListener(Settings::AddChangeListener([this](const QString& name) {
-          if (name.startsWith(QStringLiteral("ctl_Assignment")) ||
-              name == QStringLiteral("ctl_Count"))
-              ReloadAssignments();
-      })) {
+      // The assignments are only ever stored together with their count.
+      m_settingsListener(
+          Settings::AddChangeListener(SettingKeys::ctl_Count, [this] { ReloadAssignments(); })) {
     ReloadAssignments();
     m_engine.SetControllerTarget(m_receiver->Handle());
 }

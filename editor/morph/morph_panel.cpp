@@ -82,10 +82,8 @@ MorphPanel::MorphPanel(CEditD50Doc& document, QWidget* parent)
     ShowStoredLocks();
     // Settings are stored on the UI thread here, so the listener runs where widgets may be
     // touched.
-    m_settingsListener = Settings::AddChangeListener([this](const QString& name) {
-        if (name == QLatin1String("morph_Locks"))
-            ShowStoredLocks();
-    });
+    m_settingsListener =
+        Settings::AddChangeListener(SettingKeys::morph_Locks, [this] { ShowStoredLocks(); });
     UpdateButtons();
 }
 

@@ -5,8 +5,7 @@
 
 #include "midi/midi_engine.h"
 #include "midi/midi_options.h"
-
-#include <QString>
+#include "settings/setting_keys.h"
 
 #include <mutex>
 
@@ -28,7 +27,7 @@ public:
     MidiSettingsFeed& operator=(const MidiSettingsFeed&) = delete;
 
 private:
-    void OnStored(const QString& name);
+    void OnStored(const SettingKey& key);
 
     MidiEngine& m_engine;
     std::mutex m_mutex; // one change at a time from the engine's options to the engine

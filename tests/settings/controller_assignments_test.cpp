@@ -49,7 +49,7 @@ TEST(ControllerAssignments, AssignReplacesTheSameControllerAndWritesTheListAtOnc
     home.WriteIni("[1.9]\nctl_Count=100\nctl_Assignment3=\nctl_Assignment99=\n"
                   "ctl_Assignment3000=3 1 1 0\nctl_AssignmentX=kept\n");
     int notices = 0;
-    const int listener = Settings::AddChangeListener([&notices](const QString&) { ++notices; });
+    const int listener = Settings::AddChangeListener([&notices](const SettingKey&) { ++notices; });
     const ControllerAssignment cutoff{1, 74, 13, ControllerMode::Absolute};
     const ControllerAssignment volume{1, 7, 50, ControllerMode::Absolute};
     const ControllerAssignment moved{1, 74, 20, ControllerMode::RelativeTwosComplement};

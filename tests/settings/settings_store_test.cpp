@@ -448,13 +448,33 @@ namespace {
 TEST(SettingsChangeListeners, HearEveryStoredValueByNameUntilRemoved) {
     TempSettingsHome home;
     QStringList heard;
-    const int id = Settings::AddChangeListener([&heard](const QString& name) { heard << name; });
+    const int id = Settings::AddChangeListener(
+        [&heard](const SettingKey& key) { heard << QLatin1String(key.name); });
     Settings::midi_D50Channel(); // a read, even one that stores the default, is not a change
     Settings::Set_midi_IpDelay(3);
     Settings::Set_print_Font(QStringLiteral("Serif"));
     Settings::RemoveChangeListener(id);
     Settings::Set_midi_IpDelay(4);
     EXPECT_EQ(heard, (QStringList{"midi_IpDelay", "print_Font"}));
+}
+
+// Whether stored through its accessor, its row or the untyped primitives, a value is heard as its
+// row; the same name under another subkey is another value.
+TEST(SettingsChangeListeners, AKeysListenerHearsOnlyThatKey) {
+    TempSettingsHome home;
+    int heard = 0;
+    const int id = Settings::AddChangeListener(SettingKeys::midi_IpDelay, [&heard] { ++heard; });
+    Settings::Set_midi_IpDelay(3);
+    Settings::Set(SettingKeys::midi_IpDelay, 4);
+    Settings::SetInt(Settings::kSubkey10, QStringLiteral("midi_IpDelay"), 5);
+    EXPECT_EQ(heard, 3);
+    Settings::Set_midi_D50Channel(2);
+    Settings::SetInt(Settings::kSubkey19, QStringLiteral("midi_IpDelay"), 6);
+    Settings::midi_IpDelay();
+    EXPECT_EQ(heard, 3);
+    Settings::RemoveChangeListener(id);
+    Settings::Set_midi_IpDelay(7);
+    EXPECT_EQ(heard, 3);
 }
 
 } // namespace

@@ -23,10 +23,12 @@ void ListDevices(std::ostream& out, const char* heading, const char* setting, in
 // midi_InDevice and midi_OutDevice mean. The configured ones are marked with "*".
 int RunPorts(const CliArguments&, CliStreams& streams) {
     RtMidiBackend backend;
-    ListDevices(streams.out, "MIDI input devices", "midi_InDevice", Settings::midi_InDevice(),
-                Settings::midi_InDeviceName().toStdString(), backend.InputDevices());
-    ListDevices(streams.out, "MIDI output devices", "midi_OutDevice", Settings::midi_OutDevice(),
-                Settings::midi_OutDeviceName().toStdString(), backend.OutputDevices());
+    ListDevices(streams.out, "MIDI input devices", SettingKeys::midi_InDevice.name,
+                Settings::midi_InDevice(), Settings::midi_InDeviceName().toStdString(),
+                backend.InputDevices());
+    ListDevices(streams.out, "MIDI output devices", SettingKeys::midi_OutDevice.name,
+                Settings::midi_OutDevice(), Settings::midi_OutDeviceName().toStdString(),
+                backend.OutputDevices());
     return kExitOk;
 }
 
