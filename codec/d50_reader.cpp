@@ -294,6 +294,9 @@ private:
                 const std::size_t touched = std::max<std::size_t>(count, 1);
                 InternalFor(offset, placement.offset, touched);
                 m_lastPlaced.reset();
+                // The slots and reverb part a packet names are the first dump's; a later dump's
+                // damage only keeps its own patch from being whole.
+                const bool firstDump = m_contents.internalDumps == 1;
                 const std::size_t last = placement.offset + touched - 1;
                 const std::size_t lastPatchByte = std::min(last, kReverbStart - 1);
                 for (std::size_t at = placement.offset; at <= lastPatchByte;
@@ -301,13 +304,13 @@ private:
                     const int slot = static_cast<int>(at / dt1::kPatchDataSize);
                     m_dump.slotDamaged[static_cast<std::size_t>(slot)] = true;
                     m_dump.Touch(slot);
-                    if (listed) {
+                    if (listed && firstDump) {
                         damaged.touchedSlots.push_back(slot);
                     }
                 }
                 if (last >= kReverbStart) {
                     m_dump.reverbTainted = true;
-                    damaged.touchesReverb = true;
+                    damaged.touchesReverb = firstDump;
                 }
             }
         }

@@ -30,25 +30,28 @@ std::optional<std::vector<std::uint8_t>> HexTextBytes(std::span<const std::uint8
         std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), text.begin()))
         text = text.subspan(kByteOrderMark.size());
     std::vector<std::uint8_t> bytes;
-    std::optional<std::uint8_t> high; // the first digit of a pair in progress
+    // The first digit of a pair in progress, or none. A plain number rather than an optional:
+    // GCC 12 at -O1 takes the optional's value for one used uninitialized.
+    constexpr int kNoDigit = -1;
+    int high = kNoDigit;
     for (const std::uint8_t c : text) {
         if (IsSpace(c)) {
             // A pair never spans white space: "F 0" is no byte.
-            if (high)
+            if (high != kNoDigit)
                 return std::nullopt;
             continue;
         }
         const std::optional<std::uint8_t> digit = HexDigit(c);
         if (!digit)
             return std::nullopt;
-        if (high) {
-            bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *digit));
-            high.reset();
+        if (high != kNoDigit) {
+            bytes.push_back(static_cast<std::uint8_t>(high << 4 | *digit));
+            high = kNoDigit;
         } else {
-            high = digit;
+            high = *digit;
         }
     }
-    if (high || bytes.empty())
+    if (high != kNoDigit || bytes.empty())
         return std::nullopt;
     return bytes;
 }

@@ -253,6 +253,30 @@ TEST(D50Reader, TwoDumpsOfTheMemoryKeepTheFirstAndTheSecondsWholePatches) {
     EXPECT_EQ(contents.PatchCount(), 64 + 62);
 }
 
+// A damaged packet of a later dump names none of the first dump's slots, nor its reverb part:
+// those say what the bank that opens holds, which the later dump does not touch.
+TEST(D50Reader, ADamagedPacketOfALaterDumpLeavesTheFirstDumpsSlotsWhole) {
+    const Bytes first = BankImage();
+    std::vector<Bytes> secondPackets = Packets(first, dt1::kInternalMemoryAddress, 256);
+    secondPackets[5][secondPackets[5].size() - 2] ^= 0x01;         // slots 3 and 4 of the second
+    secondPackets.back()[secondPackets.back().size() - 2] ^= 0x01; // its reverb part
+    Bytes stream = Join(Packets(first, dt1::kInternalMemoryAddress, 256));
+    const Bytes secondDump = Join(secondPackets);
+    stream.insert(stream.end(), secondDump.begin(), secondDump.end());
+
+    const d50::Contents contents = d50::Read(stream);
+    EXPECT_EQ(contents.WholeSlotCount(), 64);
+    EXPECT_EQ(contents.internal, first);
+    EXPECT_TRUE(contents.incompleteSlots.empty());
+    EXPECT_EQ(contents.internalDumps, 2u);
+    ASSERT_EQ(contents.damaged.size(), 2u);
+    for (const d50::DamagedPacket& damaged : contents.damaged) {
+        EXPECT_TRUE(damaged.touchedSlots.empty());
+        EXPECT_FALSE(damaged.touchesReverb);
+    }
+    EXPECT_TRUE(contents.reverbComplete);
+}
+
 TEST(D50Reader, APacketThatRepeatsTheOneBeforeItBeginsNoFurtherDump) {
     const Bytes image = BankImage();
     std::vector<Bytes> echoed;
