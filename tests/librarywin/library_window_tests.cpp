@@ -4,9 +4,11 @@
 
 #include "tests/librarywin/library_window_fixture.h"
 
+#include "library/library_adder.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
 #include "resources/resource_ids.h"
+#include "tests/library/library_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
