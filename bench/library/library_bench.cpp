@@ -130,6 +130,10 @@ BENCHMARK_CAPTURE(Filtered, none_two_filters, "keymode:whole keymode:dual")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, none_upper, "upper:zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, none_source, "source:nosuchfile")->Unit(benchmark::kMillisecond);
+// A common word with a category that none of its matches has.
+BENCHMARK_CAPTURE(Filtered, none_word_category, "a category:voice")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, none_word_category_pad, "choir category:pad")
+    ->Unit(benchmark::kMillisecond);
 
 // The count the window shows under a search that has pages to come: every sound it finds.
 void Count(benchmark::State& state, const char* text) {
