@@ -1,6 +1,6 @@
 #include "library/sort_ranks.h"
 
-#include "library/library.h"
+#include "library/sort_columns.h"
 
 #include <algorithm>
 #include <bit>
@@ -63,10 +63,10 @@ bool Decode(std::span<const std::uint8_t> bytes, SortRanks::Order& order) {
 
 // False when the ids are too sparse to index an array by.
 bool Build(SqliteConnection& connection, SortColumn column, SortRanks::Order& order) {
-    const SortOrder sql = SortOrderOf(column);
+    const SortColumnInfo& sql = SortColumnInfoOf(column);
     // The index holds its entries in the column's order, ties by id, so this reads no row.
     SqliteStatement scan(connection.Handle(), std::string("SELECT s.id FROM sounds s INDEXED BY ") +
-                                                  sql.index + " ORDER BY " + sql.column +
+                                                  sql.index + " ORDER BY " + sql.key +
                                                   sql.collation + ", s.id");
     std::vector<std::int64_t> ids;
     std::int64_t last = 0;
@@ -101,21 +101,6 @@ private:
 };
 
 } // namespace
-
-SortOrder SortOrderOf(SortColumn column) {
-    switch (column) {
-    case SortColumn::Name:
-        return {"s.name", " COLLATE NOCASE", "sounds_by_name"};
-    case SortColumn::UpperTone:
-        return {"s.upper_tone", " COLLATE NOCASE", "sounds_by_upper_tone"};
-    case SortColumn::LowerTone:
-        return {"s.lower_tone", " COLLATE NOCASE", "sounds_by_lower_tone"};
-    case SortColumn::Category:
-    case SortColumn::Added:
-        break;
-    }
-    return {"s.category", "", "sounds_by_category"};
-}
 
 const SortRanks::Order* SortRanks::Of(SqliteConnection& connection, SortColumn column) {
     return Find(connection, column, true);

@@ -17,16 +17,6 @@
 
 enum class SortColumn;
 
-// How a column sorts in SQL: its key with the sounds named "s", the collation that key sorts
-// by, and the index that holds the sounds in that order (ties by id).
-struct SortOrder {
-    const char* column;
-    const char* collation;
-    const char* index;
-};
-
-SortOrder SortOrderOf(SortColumn column);
-
 class SortRanks {
 public:
     // The rank of an id that is not a sound's.
