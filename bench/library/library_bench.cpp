@@ -272,6 +272,16 @@ void BM_MoreLikeThis(benchmark::State& state) {
 }
 BENCHMARK(BM_MoreLikeThis)->Unit(benchmark::kMillisecond);
 
+// The Details pane's "NN % like X" line: the one nearest sound.
+void BM_NearestSound(benchmark::State& state) {
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Index()->Nearest(id, 1));
+        id = id % 1000 + 1;
+    }
+}
+BENCHMARK(BM_NearestSound)->Unit(benchmark::kMillisecond);
+
 // Show Variants over the whole library: the shared bands, then the sounds that share one.
 void BM_ShowVariants(benchmark::State& state) {
     std::size_t groups = 0;
