@@ -1,5 +1,6 @@
 #include "library/sound_search.h"
 
+#include "library/category_spellings.h"
 #include "library/name_grams.h"
 #include "library/sort_columns.h"
 #include "library/sound_rows.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -92,7 +94,7 @@ public:
     }
 
     std::vector<SoundRow> Run() {
-        if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
+        if (FindsNothing())
             return {};
         if (m_query.sort == SortColumn::Added) {
             SqlValues values;
@@ -125,7 +127,7 @@ public:
     }
 
     std::int64_t Count() {
-        if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
+        if (FindsNothing())
             return 0;
         // Every sound: the entries of the smallest index less those of the hidden ones' index,
         // which SQLite counts page by page; testing each id against the hidden ones took ten
@@ -144,6 +146,46 @@ public:
     }
 
 private:
+    // The spellings of a category filter's value among the sounds, and whether few sounds have
+    // them, looked up once a search.
+    struct Category {
+        std::vector<std::string> spellings;
+        bool few = false;
+    };
+
+    const Category& CategoryOf(const SearchFilter& filter) {
+        const auto known = m_categories.find(filter.text);
+        if (known != m_categories.end())
+            return known->second;
+        Category category{CategorySpellings(m_connection, filter.text)};
+        if (!category.spellings.empty()) {
+            SqlValues values;
+            const SqlQuery sounds{.columns = "1",
+                                  .from = "sounds INDEXED BY sounds_by_category",
+                                  .conditions = {CategoryIn(values, category, "category")},
+                                  .limit = values.Number(m_bounds.fewCategory + 1)};
+            category.few = Number(SqlQuery{.columns = "COUNT(*)", .from = sounds.Nested()},
+                                  values) <= m_bounds.fewCategory;
+        }
+        return m_categories.emplace(filter.text, std::move(category)).first->second;
+    }
+
+    static std::string CategoryIn(SqlValues& values, const Category& category,
+                                  const std::string& column) {
+        std::string list;
+        for (const std::string& spelling : category.spellings)
+            list += (list.empty() ? "" : ", ") + values.Text(spelling);
+        return column + " IN (" + list + ")";
+    }
+
+    // The text cannot be a name's, two filters contradict, or no sound has a category asked for.
+    bool FindsNothing() {
+        return !CanMatchAName(m_query.text) || Contradicts(m_filters) ||
+               std::any_of(m_filters.begin(), m_filters.end(), [&](const SearchFilter& filter) {
+                   return filter.key == FilterKey::Category && CategoryOf(filter).spellings.empty();
+               });
+    }
+
     std::vector<SoundRow> Rows(const SqlQuery& query, const SqlValues& values) {
         const std::unique_ptr<SqliteStatement> statement = query.Prepare(m_connection, values);
         return ReadSoundRows(*statement);
@@ -255,11 +297,11 @@ private:
 
     // Whether the matches' ids come from the index that finds them without each sound's row:
     // only the hidden sounds are read, by their own index.
-    bool IdsAlone() const {
-        const bool traitsOnly = std::all_of(m_filters.begin(), m_filters.end(), [](const auto& f) {
-            return f.key == FilterKey::Trait;
+    bool IdsAlone() {
+        const bool indexed = std::all_of(m_filters.begin(), m_filters.end(), [&](const auto& f) {
+            return f.key == FilterKey::Trait || (f.key == FilterKey::Category && CategoryOf(f).few);
         });
-        return traitsOnly && m_query.tag.empty() && !m_query.favouritesOnly && !EverySound();
+        return indexed && m_query.tag.empty() && !m_query.favouritesOnly && !EverySound();
     }
 
     // The page among every match, picked by the matches' ranks in the sort column's order; none
@@ -375,10 +417,11 @@ private:
     // driving index has it, so a trait is looked up before the sound's row is read.
     // alongIndex: the sounds are walked in an index's order and each is tested, so nothing is
     // collected first.
-    // idsAlone: no sound's row is read (see IdsAlone).
+    // hiddenByIndex: the hidden sounds are looked up in their own index, not in each sound's
+    // row, for a search that reads no row (see IdsAlone) or none before a sound matches.
     std::vector<std::string> Conditions(SqlValues& values, const std::vector<SearchFilter>& filters,
                                         const std::string& id, bool alongIndex,
-                                        bool idsAlone = false) {
+                                        bool hiddenByIndex = false) {
         std::vector<std::string> conditions;
         for (const SearchFilter& filter : filters) {
             switch (filter.key) {
@@ -391,10 +434,16 @@ private:
                                      " AND value IN (" + numbers + ") AND sound_id = " + id + ")");
                 break;
             }
-            case FilterKey::Category:
-                conditions.push_back("s.category = " + values.Text(filter.text) +
-                                     " COLLATE NOCASE");
+            case FilterKey::Category: {
+                // The unary + keeps a full-text index from being asked for each of the ids.
+                const Category& category = CategoryOf(filter);
+                if (category.few && !alongIndex)
+                    conditions.push_back("+" + id + " IN (SELECT id FROM sounds WHERE " +
+                                         CategoryIn(values, category, "category") + ")");
+                else
+                    conditions.push_back(CategoryIn(values, category, "s.category"));
                 break;
+            }
             case FilterKey::Source:
                 // The files first (a few thousand paths), then their sources by index.
                 conditions.push_back("s.id IN (SELECT sound_id FROM sources WHERE file_id IN "
@@ -423,8 +472,8 @@ private:
         if (m_query.favouritesOnly)
             conditions.push_back("s.favourite");
         if (!m_query.includeHidden)
-            conditions.push_back(idsAlone ? id + " NOT IN (SELECT id FROM sounds WHERE hidden)"
-                                          : std::string("NOT s.hidden"));
+            conditions.push_back(hiddenByIndex ? id + " NOT IN (SELECT id FROM sounds WHERE hidden)"
+                                               : std::string("NOT s.hidden"));
         return conditions;
     }
 
@@ -473,6 +522,15 @@ private:
                 }
             }
         }
+        // Otherwise, without a text of three letters, a category few sounds have drives: its
+        // index hands out its sounds in id order (several spellings are sorted, being few), a
+        // short text is tested on each one's names, and no row is read before it matches.
+        auto category = filters.end();
+        if (driver == filters.end() && text.size() < kTrigramLength)
+            category = std::find_if(filters.begin(), filters.end(), [&](const SearchFilter& f) {
+                return f.key == FilterKey::Category && CategoryOf(f).few;
+            });
+        bool hiddenByIndex = idsAlone;
         if (driver != filters.end()) {
             // CROSS JOIN keeps SQLite from scanning the sounds instead.
             query.from =
@@ -483,6 +541,16 @@ private:
             id = "t.sound_id";
             order = {id + direction};
             filters.erase(driver);
+        } else if (category != filters.end()) {
+            query.from = std::string("sounds s INDEXED BY sounds_by_category") +
+                         (text.empty() ? "" : " CROSS JOIN name_index_content c ON c.id = s.id");
+            query.conditions = {CategoryIn(values, CategoryOf(*category), "s.category")};
+            if (!text.empty())
+                query.conditions.push_back("c.c0 LIKE " + values.Text("%" + text + "%"));
+            id = "s.id";
+            order = {id + direction};
+            hiddenByIndex = true;
+            filters.erase(category);
         } else if (text.empty()) {
             query.from = "sounds s";
             id = "s.id";
@@ -510,7 +578,7 @@ private:
             id = "name_index.rowid";
             order = {id + direction};
         }
-        for (std::string& condition : Conditions(values, filters, id, false, idsAlone))
+        for (std::string& condition : Conditions(values, filters, id, false, hiddenByIndex))
             query.conditions.push_back(std::move(condition));
         if (after)
             query.conditions.push_back(id + (descending ? " < " : " > ") +
@@ -566,6 +634,7 @@ private:
     const SearchBounds m_bounds;
     const SortColumnInfo& m_sort;
     std::vector<SearchFilter> m_filters;
+    std::map<std::string, Category> m_categories;
 };
 
 } // namespace
