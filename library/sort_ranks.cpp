@@ -110,6 +110,13 @@ const SortRanks::Order* SortRanks::AtHand(SqliteConnection& connection, SortColu
     return Find(connection, column, false);
 }
 
+const SortRanks::Order* SortRanks::AtHandOrLast(SqliteConnection& connection, SortColumn column) {
+    if (const Order* order = AtHand(connection, column))
+        return order;
+    const Kept& kept = m_kept.at(SlotOf(column));
+    return kept.generation >= 0 ? &kept.order : nullptr;
+}
+
 const SortRanks::Order* SortRanks::Find(SqliteConnection& connection, SortColumn column,
                                         bool build) {
     Kept& kept = m_kept.at(SlotOf(column));
@@ -119,14 +126,24 @@ const SortRanks::Order* SortRanks::Find(SqliteConnection& connection, SortColumn
     SqliteStatement stored(connection.Handle(), "SELECT ranks FROM sort_ranks WHERE sort_column = "
                                                 "? AND generation = ?");
     stored.Bind(1, static_cast<std::int64_t>(SlotOf(column))).Bind(2, generation);
-    if (stored.Step() && Decode(stored.Blob(0), kept.order)) {
+    if (stored.Step()) {
+        if (Decode(stored.Blob(0), kept.order)) {
+            kept.stored = true;
+            kept.generation = generation;
+            return &kept.order;
+        }
+        kept = {};
+    }
+    if (!build) {
+        // The order of the sounds as they were stays to guess by, and is not stored.
         kept.stored = true;
-    } else if (build && Build(connection, column, kept.order)) {
-        kept.stored = false;
-    } else {
+        return nullptr;
+    }
+    if (!Build(connection, column, kept.order)) {
         kept = {};
         return nullptr;
     }
+    kept.stored = false;
     kept.generation = generation;
     return &kept.order;
 }

@@ -41,6 +41,9 @@ public:
     const Order* Of(SqliteConnection& connection, SortColumn column);
     // The same when it is at hand, in memory or stored; none where it would have to be built.
     const Order* AtHand(SqliteConnection& connection, SortColumn column);
+    // The order at hand, or else the last one this object held, of sounds that may have changed
+    // since: good enough to guess by, never to pick a page by.
+    const Order* AtHandOrLast(SqliteConnection& connection, SortColumn column);
 
     // Stores the orders Of built since they were last stored, unless another connection holds
     // the write lock, the connection may not write, or it is inside a transaction (a search

@@ -253,9 +253,10 @@ private:
 
     // Whether the walk along the column's index probably fills the page: judged by how many of
     // the first matches by id lie within the walk's reach, scaled to all the sounds, when the
-    // ranks are at hand. Either way the page is the same; a wrong guess costs time alone.
+    // ranks are at hand or were before the sounds last changed. Either way the page is the same;
+    // a wrong guess costs time alone.
     bool WalkLikelyFills(const std::vector<std::int64_t>& first) {
-        const SortRanks::Order* order = m_ranks.AtHand(m_connection, m_query.sort);
+        const SortRanks::Order* order = m_ranks.AtHandOrLast(m_connection, m_query.sort);
         if (order == nullptr || first.empty())
             return true;
         // Counted in the direction asked: the walk reaches past start up to start + walked.

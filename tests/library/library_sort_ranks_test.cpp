@@ -64,6 +64,26 @@ TEST_F(SortRanksTest, StoredRanksServeAnotherConnectionUntilTheSoundsChange) {
     EXPECT_EQ(order->ranks, (Ranks{kAbsent, 2, 1, 0}));
 }
 
+// After a change the order from before stays to guess by, but is neither at hand nor stored: a
+// page is only ever picked by the order of the sounds as they are.
+TEST_F(SortRanksTest, AfterAChangeTheLastOrderStaysToGuessByAndIsNeverStored) {
+    SortRanks ranks;
+    ASSERT_NE(ranks.Of(Db().Connection(), SortColumn::Name), nullptr);
+    Db().Connection().Execute("UPDATE sounds SET name = 'AAA' WHERE id = 3");
+
+    EXPECT_EQ(ranks.AtHand(Db().Connection(), SortColumn::Name), nullptr);
+    const SortRanks::Order* last = ranks.AtHandOrLast(Db().Connection(), SortColumn::Name);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->ranks, (Ranks{kAbsent, 1, 0, 2}));
+    ranks.StoreBuilt(Db().Connection());
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_EQ(ranks.AtHandOrLast(Db().Connection(), SortColumn::UpperTone), nullptr);
+
+    ASSERT_NE(ranks.Of(Db().Connection(), SortColumn::Name), nullptr);
+    EXPECT_EQ(ranks.AtHandOrLast(Db().Connection(), SortColumn::Name)->ranks,
+              (Ranks{kAbsent, 2, 1, 0}));
+}
+
 // The orders a search stored are built again by the add itself, in whichever way sounds come
 // in; one never asked for is left to the first search that needs it.
 TEST_F(SortRanksTest, AnAddStoresAgainTheOrdersStoredBefore) {
