@@ -173,8 +173,11 @@ private:
     static std::string CategoryIn(SqlValues& values, const Category& category,
                                   const std::string& column) {
         std::string list;
-        for (const std::string& spelling : category.spellings)
-            list += (list.empty() ? "" : ", ") + values.Text(spelling);
+        for (const std::string& spelling : category.spellings) {
+            if (!list.empty())
+                list += ", ";
+            list += values.Text(spelling);
+        }
         return column + " IN (" + list + ")";
     }
 

@@ -151,7 +151,8 @@ TEST_F(PagingTest, PagesOfACommonWordThatSortsLateAreTheWholeOrderedResult) {
 TEST_F(PagingTest, PagesOfACategoryInAnyCaseAreTheWholeOrderedResult) {
     std::vector<d50::PatchData> bank;
     for (int i = 0; i < 42; ++i)
-        bank.push_back(NamedPatch((i % 3 ? "WARM " : "BELL ") + std::to_string(i), "AIR", "PAD"));
+        bank.push_back(NamedPatch(std::string(i % 3 ? "WARM " : "BELL ").append(std::to_string(i)),
+                                  "AIR", "PAD"));
     Write("kinds.d50", BankDumpBytes(bank));
     AddToLibrary(Db(), {Files()});
     const char* categories[] = {"pad", "Pad", "PAD", "pads", "PaDs", "bell", ""};
