@@ -143,6 +143,30 @@ END;
     R"sql(
 ALTER TABLE snapshots ADD COLUMN image BLOB;
 )sql",
+    // The sound each move of the generation changed or removed, while an order is stored, so
+    // that a search brings an order of a few changes before up to date instead of building it
+    // again (see SortRanks). The last 256 are kept; an added sound is not noted, and the gap it
+    // leaves has the orders built anew, as after an add they are anyway.
+    R"sql(
+CREATE TABLE sort_changes(
+    generation INTEGER PRIMARY KEY,
+    sound_id INTEGER NOT NULL);
+DROP TRIGGER sort_generation_go;
+DROP TRIGGER sort_generation_change;
+CREATE TRIGGER sort_generation_go AFTER DELETE ON sounds BEGIN
+    UPDATE sort_generation SET generation = generation + 1;
+    INSERT INTO sort_changes SELECT generation, old.id FROM sort_generation
+        WHERE EXISTS (SELECT 1 FROM sort_ranks);
+    DELETE FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM sort_generation);
+END;
+CREATE TRIGGER sort_generation_change
+    AFTER UPDATE OF id, name, upper_tone, lower_tone, category ON sounds BEGIN
+    UPDATE sort_generation SET generation = generation + 1;
+    INSERT INTO sort_changes SELECT generation, new.id FROM sort_generation
+        WHERE new.id = old.id AND EXISTS (SELECT 1 FROM sort_ranks);
+    DELETE FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM sort_generation);
+END;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

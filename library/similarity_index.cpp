@@ -5,16 +5,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+// The distances are most of a search's time: on x86-64, where the loader picks a function's
+// copy for the processor it runs on, they are compiled for AVX2 as well, twice as wide as the
+// SSE2 every such processor has (a tenth off a search at 320,000 sounds).
+#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define VEXAL_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef VEXAL_ALSO_FOR_AVX2
+#define VEXAL_ALSO_FOR_AVX2
+#endif
 
 namespace {
 
-// Every byte of both vectors, padding included: a fixed count the compiler vectorizes whole.
-std::int32_t Distance(const std::uint8_t* a, const std::uint8_t* b) {
+// A run of bytes of both vectors, padding included: a fixed count the compiler vectorizes whole.
+// A cache line, so that a vector left after its first run is not read further.
+constexpr std::size_t kDistanceRun = 64;
+static_assert(kVectorBytes % kDistanceRun == 0);
+
+std::int32_t RunDistance(const std::uint8_t* a, const std::uint8_t* b) {
     std::int32_t sum = 0; // 317 parameters * 255^2 stays far below 2^31
-    for (std::size_t i = 0; i < kVectorBytes; ++i) {
+    for (std::size_t i = 0; i < kDistanceRun; ++i) {
         const int difference = int{a[i]} - int{b[i]};
         sum += difference * difference;
     }
+    return sum;
+}
+
+// The distance of the vectors, or a sum above beyond as soon as one is reached: every run adds
+// to the distance, so a vector past the farthest sound kept is passed over after its first runs
+// instead of all of them (a scan for the nearest sound then reads a fifth of the bytes).
+VEXAL_ALSO_FOR_AVX2 std::int64_t DistanceUpTo(const std::uint8_t* a, const std::uint8_t* b,
+                                              std::int64_t beyond) {
+    std::int64_t sum = 0;
+    for (std::size_t at = 0; at < kVectorBytes && sum <= beyond; at += kDistanceRun)
+        sum += RunDistance(a + at, b + at);
     return sum;
 }
 
@@ -51,12 +79,14 @@ template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
         SqliteStatement packs(m_library->Connection().Handle(),
                               "SELECT pack, present, vectors FROM sound_vector_packs");
         while (packs.Step()) {
+            // Each column read once a pack: every read of one takes the connection's lock.
+            const std::int64_t first = packs.Int(0) * kVectorsPerPack;
             const std::int64_t present = packs.Int(1);
             const std::span<const std::uint8_t> vectors = packs.Blob(2);
             if (vectors.size() != kVectorBytes * kVectorsPerPack)
                 continue;
             for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
-                const std::int64_t id = packs.Int(0) * kVectorsPerPack + place;
+                const std::int64_t id = first + place;
                 if ((present >> place & 1) != 0 &&
                     !std::binary_search(hidden.begin(), hidden.end(), id))
                     visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
@@ -112,8 +142,11 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
     ForEach([&](std::int64_t other, const std::uint8_t* vector) {
         if (other == id)
             return;
-        const SimilarSound sound{other, Distance(vector, target.data())};
-        if (nearest.size() == limit && !Closer(sound, nearest.front()))
+        const bool full = nearest.size() == limit;
+        const std::int64_t farthest =
+            full ? nearest.front().distance : std::numeric_limits<std::int64_t>::max();
+        const SimilarSound sound{other, DistanceUpTo(vector, target.data(), farthest)};
+        if (full && !Closer(sound, nearest.front()))
             return;
         nearest.push_back(sound);
         std::push_heap(nearest.begin(), nearest.end(), Closer);

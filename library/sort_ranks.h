@@ -17,16 +17,6 @@
 
 enum class SortColumn;
 
-// How a column sorts in SQL: its key with the sounds named "s", the collation that key sorts
-// by, and the index that holds the sounds in that order (ties by id).
-struct SortOrder {
-    const char* column;
-    const char* collation;
-    const char* index;
-};
-
-SortOrder SortOrderOf(SortColumn column);
-
 class SortRanks {
 public:
     // The rank of an id that is not a sound's.
@@ -51,6 +41,9 @@ public:
     const Order* Of(SqliteConnection& connection, SortColumn column);
     // The same when it is at hand, in memory or stored; none where it would have to be built.
     const Order* AtHand(SqliteConnection& connection, SortColumn column);
+    // The order at hand, or else the last one this object held, of sounds that may have changed
+    // since: good enough to guess by, never to pick a page by.
+    const Order* AtHandOrLast(SqliteConnection& connection, SortColumn column);
 
     // Stores the orders Of built since they were last stored, unless another connection holds
     // the write lock, the connection may not write, or it is inside a transaction (a search

@@ -1,6 +1,6 @@
 #include "library/sound_rows.h"
 
-#include "library/library.h"
+#include "library/sort_columns.h"
 
 // The first source comes as one text, "slot position path" (an absent number as -1), from one
 // lookup of the sound's sources beside the count's: a page of rows costs two index probes a row,
@@ -45,17 +45,6 @@ std::vector<SoundRow> ReadSoundRows(SqliteStatement& statement) {
 }
 
 SortKey SortKeyOf(const SoundRow& row, SortColumn column) {
-    switch (column) {
-    case SortColumn::Name:
-        return {row.name, row.id};
-    case SortColumn::UpperTone:
-        return {row.upperTone, row.id};
-    case SortColumn::LowerTone:
-        return {row.lowerTone, row.id};
-    case SortColumn::Category:
-        return {row.category, row.id};
-    case SortColumn::Added:
-        break;
-    }
-    return {{}, row.id};
+    const SortColumnInfo& info = SortColumnInfoOf(column);
+    return {info.field != nullptr ? row.*info.field : std::string(), row.id};
 }

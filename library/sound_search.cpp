@@ -1,10 +1,14 @@
 #include "library/sound_search.h"
 
+#include "library/category_spellings.h"
 #include "library/name_grams.h"
+#include "library/sort_columns.h"
 #include "library/sound_rows.h"
+#include "library/sql_query.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -72,50 +76,58 @@ bool Contradicts(const std::vector<SearchFilter>& filters) {
     return false;
 }
 
-class SearchSql {
+// The matches of a search as the index that finds them hands them out, and that order: the
+// order of the sounds' ids.
+struct Matches {
+    SqlQuery query;
+    std::vector<std::string> idOrder;
+};
+
+class SoundSearch {
 public:
-    SearchSql(SqliteConnection& connection, SortRanks& ranks, const SearchQuery& query,
-              const SearchBounds& bounds)
+    SoundSearch(SqliteConnection& connection, SortRanks& ranks, const SearchQuery& query,
+                const SearchBounds& bounds)
         : m_connection(connection), m_ranks(ranks), m_query(query), m_bounds(bounds),
-          m_filters(query.filters) {
+          m_sort(SortColumnInfoOf(query.sort)), m_filters(query.filters) {
         if (!query.category.empty())
             m_filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category, {}});
     }
 
     std::vector<SoundRow> Run() {
-        if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
+        if (FindsNothing())
             return {};
         if (m_query.sort == SortColumn::Added) {
-            Statement statement(*this);
-            ById(statement, kSoundRowColumns, m_query.limit, m_query.after, m_query.descending);
-            return statement.Rows();
+            SqlValues values;
+            return Rows(
+                ById(values, kSoundRowColumns, m_query.limit, m_query.after, m_query.descending),
+                values);
         }
         // Every sound: nothing to count.
         if (EverySound()) {
-            Statement statement(*this);
-            BySortIndex(statement, std::nullopt);
-            return statement.Rows();
+            SqlValues values;
+            return Rows(BySortIndex(values, std::nullopt), values);
         }
         std::vector<std::int64_t> first;
         {
-            Statement probe(*this);
-            ById(probe, "s.id", m_bounds.collected + 1, std::nullopt, false, IdsAlone());
-            SqliteStatement& found = probe.Prepared();
-            while (found.Step())
-                first.push_back(found.Int(0));
+            SqlValues values;
+            first =
+                Ids(ById(values, "s.id", m_bounds.collected + 1, std::nullopt, false, IdsAlone()),
+                    values);
         }
         if (first.size() > static_cast<std::size_t>(m_bounds.collected))
             return WalkedOrCollected(first);
         if (first.empty())
             return {};
-        Statement statement(*this);
-        statement.sql = "SELECT s.id FROM sounds s WHERE s.id IN " + IdList(statement, first);
-        Sorted(statement, std::nullopt);
-        return PageOf(statement);
+        SqlValues values;
+        SqlQuery collected{.columns = "s.id",
+                           .from = "sounds s",
+                           .conditions = {"s.id IN " + values.IdList(first)}};
+        KeyOrdered(values, collected, std::nullopt);
+        return PageOf(values, collected);
     }
 
     std::int64_t Count() {
-        if (!CanMatchAName(m_query.text) || Contradicts(m_filters))
+        if (FindsNothing())
             return 0;
         // Every sound: the entries of the smallest index less those of the hidden ones' index,
         // which SQLite counts page by page; testing each id against the hidden ones took ten
@@ -128,73 +140,87 @@ public:
                                         "FROM sounds INDEXED BY sounds_hidden WHERE hidden)");
             return count.Step() ? count.Int(0) : 0;
         }
-        Statement statement(*this);
-        Matching(statement, "s.id", std::nullopt, false, IdsAlone());
-        statement.sql = "SELECT COUNT(*) FROM (" + statement.sql + ")";
-        SqliteStatement& count = statement.Prepared();
-        return count.Step() ? count.Int(0) : 0;
+        SqlValues values;
+        const SqlQuery matches = Matching(values, "s.id", std::nullopt, false, IdsAlone()).query;
+        return Number(SqlQuery{.columns = "COUNT(*)", .from = matches.Nested()}, values);
     }
 
 private:
-    // One statement's text and its values, numbered ?1.. in the order they are named; no value
-    // is ever part of the statement's text.
-    struct Statement {
-        explicit Statement(SearchSql& search) : connection(search.m_connection) {}
-
-        std::string Text(std::string value) {
-            values.push_back({true, std::move(value), 0});
-            return Placeholder();
-        }
-        std::string Number(std::int64_t value) {
-            values.push_back({false, {}, value});
-            return Placeholder();
-        }
-        SqliteStatement& Prepared() {
-            prepared = std::make_unique<SqliteStatement>(connection.Handle(), sql);
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                const int index = static_cast<int>(i + 1);
-                if (values[i].isText)
-                    prepared->Bind(index, values[i].text);
-                else
-                    prepared->Bind(index, values[i].number);
-            }
-            return *prepared;
-        }
-        std::vector<SoundRow> Rows() { return ReadSoundRows(Prepared()); }
-
-        struct Value {
-            bool isText;
-            std::string text;
-            std::int64_t number;
-        };
-
-        SqliteConnection& connection;
-        std::string sql;
-        std::vector<Value> values;
-        std::unique_ptr<SqliteStatement> prepared;
-
-    private:
-        std::string Placeholder() const { return "?" + std::to_string(values.size()); }
+    // The spellings of a category filter's value among the sounds, and whether few sounds have
+    // them, looked up once a search.
+    struct Category {
+        std::vector<std::string> spellings;
+        bool few = false;
     };
 
-    // The ids as a statement's subquery, their list one text value of it.
-    static std::string IdList(Statement& statement, const std::vector<std::int64_t>& ids) {
-        std::string list;
-        for (const std::int64_t id : ids) {
-            list += list.empty() ? '[' : ',';
-            list += std::to_string(id);
+    const Category& CategoryOf(const SearchFilter& filter) {
+        const auto known = m_categories.find(filter.text);
+        if (known != m_categories.end())
+            return known->second;
+        Category category{CategorySpellings(m_connection, filter.text)};
+        if (!category.spellings.empty()) {
+            SqlValues values;
+            const SqlQuery sounds{.columns = "1",
+                                  .from = "sounds INDEXED BY sounds_by_category",
+                                  .conditions = {CategoryIn(values, category, "category")},
+                                  .limit = values.Number(m_bounds.fewCategory + 1)};
+            category.few = Number(SqlQuery{.columns = "COUNT(*)", .from = sounds.Nested()},
+                                  values) <= m_bounds.fewCategory;
         }
-        return "(SELECT value FROM json_each(" + statement.Text(list + "]") + "))";
+        return m_categories.emplace(filter.text, std::move(category)).first->second;
     }
 
-    // The rows of the page whose ids statement selects, in the order asked.
-    std::vector<SoundRow> PageOf(Statement& statement) {
-        const SortOrder sort = SortOrderOf(m_query.sort);
+    static std::string CategoryIn(SqlValues& values, const Category& category,
+                                  const std::string& column) {
+        std::string list;
+        for (const std::string& spelling : category.spellings) {
+            if (!list.empty())
+                list += ", ";
+            list += values.Text(spelling);
+        }
+        return column + " IN (" + list + ")";
+    }
+
+    // The text cannot be a name's, two filters contradict, or no sound has a category asked for.
+    bool FindsNothing() {
+        return !CanMatchAName(m_query.text) || Contradicts(m_filters) ||
+               std::any_of(m_filters.begin(), m_filters.end(), [&](const SearchFilter& filter) {
+                   return filter.key == FilterKey::Category && CategoryOf(filter).spellings.empty();
+               });
+    }
+
+    std::vector<SoundRow> Rows(const SqlQuery& query, const SqlValues& values) {
+        const std::unique_ptr<SqliteStatement> statement = query.Prepare(m_connection, values);
+        return ReadSoundRows(*statement);
+    }
+
+    std::vector<std::int64_t> Ids(const SqlQuery& query, const SqlValues& values) {
+        const std::unique_ptr<SqliteStatement> statement = query.Prepare(m_connection, values);
+        std::vector<std::int64_t> ids;
+        while (statement->Step())
+            ids.push_back(statement->Int(0));
+        return ids;
+    }
+
+    std::int64_t Number(const SqlQuery& query, const SqlValues& values) {
+        const std::unique_ptr<SqliteStatement> statement = query.Prepare(m_connection, values);
+        return statement->Step() ? statement->Int(0) : 0;
+    }
+
+    // The key of the sort column then the id, in the direction asked.
+    std::vector<std::string> KeyOrder() const {
         const char* direction = m_query.descending ? " DESC" : "";
-        statement.sql = std::string("SELECT ") + kSoundRowColumns +
-                        " FROM sounds s WHERE s.id IN (" + statement.sql + ") ORDER BY " +
-                        sort.column + sort.collation + direction + ", s.id" + direction;
-        return statement.Rows();
+        return {std::string(m_sort.key) + m_sort.collation + direction,
+                std::string("s.id") + direction};
+    }
+
+    // The rows of the page whose ids inner selects, in the order asked.
+    std::vector<SoundRow> PageOf(SqlValues& values, const SqlQuery& inner) {
+        return Rows(SqlQuery{.columns = kSoundRowColumns,
+                             .from = "sounds s",
+                             .conditions = {"s.id IN " + inner.Nested()},
+                             .order = KeyOrder()},
+                    values);
     }
 
     // For a search with many matches: along the sort column's index, each sound tested, which
@@ -212,9 +238,8 @@ private:
             return *std::move(ranked);
         const std::optional<SortKey> end = WalkEnd();
         {
-            Statement statement(*this);
-            BySortIndex(statement, end);
-            std::vector<SoundRow> rows = statement.Rows();
+            SqlValues values;
+            std::vector<SoundRow> rows = Rows(BySortIndex(values, end), values);
             if (!end || rows.size() == static_cast<std::size_t>(m_query.limit))
                 return rows;
         }
@@ -223,17 +248,18 @@ private:
         if (ranked)
             return *std::move(ranked);
         // Every match sorted by its key, read from its row.
-        Statement statement(*this);
-        Matching(statement, "s.id", std::nullopt, false);
-        Sorted(statement, std::nullopt);
-        return PageOf(statement);
+        SqlValues values;
+        SqlQuery sorted = Matching(values, "s.id", std::nullopt, false).query;
+        KeyOrdered(values, sorted, std::nullopt);
+        return PageOf(values, sorted);
     }
 
     // Whether the walk along the column's index probably fills the page: judged by how many of
     // the first matches by id lie within the walk's reach, scaled to all the sounds, when the
-    // ranks are at hand. Either way the page is the same; a wrong guess costs time alone.
+    // ranks are at hand or were before the sounds last changed. Either way the page is the same;
+    // a wrong guess costs time alone.
     bool WalkLikelyFills(const std::vector<std::int64_t>& first) {
-        const SortRanks::Order* order = m_ranks.AtHand(m_connection, m_query.sort);
+        const SortRanks::Order* order = m_ranks.AtHandOrLast(m_connection, m_query.sort);
         if (order == nullptr || first.empty())
             return true;
         // Counted in the direction asked: the walk reaches past start up to start + walked.
@@ -275,11 +301,11 @@ private:
 
     // Whether the matches' ids come from the index that finds them without each sound's row:
     // only the hidden sounds are read, by their own index.
-    bool IdsAlone() const {
-        const bool traitsOnly = std::all_of(m_filters.begin(), m_filters.end(), [](const auto& f) {
-            return f.key == FilterKey::Trait;
+    bool IdsAlone() {
+        const bool indexed = std::all_of(m_filters.begin(), m_filters.end(), [&](const auto& f) {
+            return f.key == FilterKey::Trait || (f.key == FilterKey::Category && CategoryOf(f).few);
         });
-        return traitsOnly && m_query.tag.empty() && !m_query.favouritesOnly && !EverySound();
+        return indexed && m_query.tag.empty() && !m_query.favouritesOnly && !EverySound();
     }
 
     // The page among every match, picked by the matches' ranks in the sort column's order; none
@@ -293,25 +319,28 @@ private:
         // Ascending, the ranks above bound; descending, those below.
         std::int64_t bound = m_query.descending ? std::numeric_limits<std::int64_t>::max() : -1;
         if (m_query.after) {
-            SqliteStatement key(m_connection.Handle(), std::string("SELECT ") +
-                                                           SortOrderOf(m_query.sort).column +
-                                                           " FROM sounds s WHERE s.id = ?");
-            key.Bind(1, m_query.after->id);
-            if (!key.Step() || key.Text(0) != m_query.after->text ||
+            SqlValues values;
+            const std::unique_ptr<SqliteStatement> key =
+                SqlQuery{.columns = m_sort.key,
+                         .from = "sounds s",
+                         .conditions = {"s.id = " + values.Number(m_query.after->id)}}
+                    .Prepare(m_connection, values);
+            if (!key->Step() || key->Text(0) != m_query.after->text ||
                 rankOf(m_query.after->id) == SortRanks::kAbsent)
                 return std::nullopt;
             bound = rankOf(m_query.after->id);
         }
         std::vector<std::int64_t> found; // rank, then id, in one number that sorts by both
         {
-            Statement statement(*this);
-            Matching(statement, "s.id", std::nullopt, false, IdsAlone());
-            SqliteStatement& ids = statement.Prepared();
-            while (ids.Step()) {
-                const std::int64_t rank = rankOf(ids.Int(0));
+            SqlValues values;
+            const std::unique_ptr<SqliteStatement> ids =
+                Matching(values, "s.id", std::nullopt, false, IdsAlone())
+                    .query.Prepare(m_connection, values);
+            while (ids->Step()) {
+                const std::int64_t rank = rankOf(ids->Int(0));
                 if (rank != SortRanks::kAbsent &&
                     (m_query.descending ? rank < bound : rank > bound))
-                    found.push_back(rank << 32 | ids.Int(0));
+                    found.push_back(rank << 32 | ids->Int(0));
             }
         }
         const std::size_t size =
@@ -327,10 +356,12 @@ private:
             return std::vector<SoundRow>{};
         for (std::int64_t& entry : found)
             entry &= 0xFFFFFFFF;
-        Statement page(*this);
-        page.sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s WHERE s.id IN " +
-                   IdList(page, found);
-        std::vector<SoundRow> rows = page.Rows();
+        SqlValues values;
+        std::vector<SoundRow> rows =
+            Rows(SqlQuery{.columns = kSoundRowColumns,
+                          .from = "sounds s",
+                          .conditions = {"s.id IN " + values.IdList(found)}},
+                 values);
         std::sort(rows.begin(), rows.end(), [&](const SoundRow& a, const SoundRow& b) {
             return m_query.descending ? rankOf(a.id) > rankOf(b.id) : rankOf(a.id) < rankOf(b.id);
         });
@@ -340,128 +371,143 @@ private:
     // The sort key of the m_bounds.walked-th sound after the query's row, hidden or not, read
     // from the column's index alone; none when fewer are left.
     std::optional<SortKey> WalkEnd() {
-        const SortOrder sort = SortOrderOf(m_query.sort);
-        Statement statement(*this);
-        statement.sql = std::string("SELECT ") + sort.column + ", s.id FROM sounds s INDEXED BY " +
-                        sort.index + " WHERE 1";
-        Sorted(statement, std::nullopt, 1);
-        statement.sql += " OFFSET " + statement.Number(m_bounds.walked - 1);
-        SqliteStatement& found = statement.Prepared();
-        if (!found.Step())
+        SqlValues values;
+        SqlQuery query{.columns = std::string(m_sort.key) + ", s.id",
+                       .from = std::string("sounds s INDEXED BY ") + m_sort.index};
+        KeyOrdered(values, query, std::nullopt, 1);
+        query.offset = values.Number(m_bounds.walked - 1);
+        const std::unique_ptr<SqliteStatement> found = query.Prepare(m_connection, values);
+        if (!found->Step())
             return std::nullopt;
-        return SortKey{found.Text(0), found.Int(1)};
+        return SortKey{found->Text(0), found->Int(1)};
     }
 
     // How many sounds a trait filter matches, counted up to a bound.
     std::int64_t TraitCount(const SearchFilter& filter) {
-        SqliteStatement count(m_connection.Handle(),
-                              "SELECT COUNT(*) FROM (SELECT 1 FROM sound_traits WHERE kind = ? "
-                              "AND value = ? LIMIT ?)");
-        count.Bind(1, static_cast<std::int64_t>(filter.trait))
-            .Bind(2, filter.number)
-            .Bind(3, std::int64_t{m_bounds.collected + 1});
-        return count.Step() ? count.Int(0) : 0;
+        SqlValues values;
+        const SqlQuery matches{
+            .columns = "1",
+            .from = "sound_traits",
+            .conditions = {"kind = " + values.Number(static_cast<std::int64_t>(filter.trait)),
+                           "value = " + values.Number(filter.number)},
+            .limit = values.Number(m_bounds.collected + 1)};
+        return Number(SqlQuery{.columns = "COUNT(*)", .from = matches.Nested()}, values);
+    }
+
+    // The start of a tone name, whatever its case, as a range of the index on the tone names:
+    // every character of the name code sorts below 0x7F.
+    static std::string ToneRange(SqlValues& values, const std::string& column,
+                                 const std::string& text) {
+        return column + " >= " + values.Text(text) + " COLLATE NOCASE AND " + column + " < " +
+               values.Text(text + '\x7f') + " COLLATE NOCASE";
+    }
+
+    static const char* ToneColumn(const SearchFilter& filter) {
+        return filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
     }
 
     // Whether more than kCommonToneStart tone names start with the filter's text.
     bool CommonToneStart(const SearchFilter& filter) {
-        const char* column = filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
-        SqliteStatement count(m_connection.Handle(),
-                              std::string("SELECT COUNT(*) FROM (SELECT 1 FROM sounds WHERE ") +
-                                  column + " >= ?1 COLLATE NOCASE AND " + column +
-                                  " < ?2 COLLATE NOCASE LIMIT ?3)");
-        count.Bind(1, filter.text).Bind(2, filter.text + '\x7f');
-        count.Bind(3, std::int64_t{kCommonToneStart + 1});
-        return count.Step() && count.Int(0) > kCommonToneStart;
+        SqlValues values;
+        const SqlQuery starts{.columns = "1",
+                              .from = "sounds",
+                              .conditions = {ToneRange(values, ToneColumn(filter), filter.text)},
+                              .limit = values.Number(kCommonToneStart + 1)};
+        return Number(SqlQuery{.columns = "COUNT(*)", .from = starts.Nested()}, values) >
+               kCommonToneStart;
     }
 
     // The filters and marks every sound found must have; id names the sound's id as the
     // driving index has it, so a trait is looked up before the sound's row is read.
     // alongIndex: the sounds are walked in an index's order and each is tested, so nothing is
     // collected first.
-    // idsAlone: no sound's row is read (see IdsAlone).
-    void AddConditions(Statement& statement, const std::vector<SearchFilter>& filters,
-                       const std::string& id, bool alongIndex, bool idsAlone = false) {
-        std::string& sql = statement.sql;
+    // hiddenByIndex: the hidden sounds are looked up in their own index, not in each sound's
+    // row, for a search that reads no row (see IdsAlone) or none before a sound matches.
+    std::vector<std::string> Conditions(SqlValues& values, const std::vector<SearchFilter>& filters,
+                                        const std::string& id, bool alongIndex,
+                                        bool hiddenByIndex = false) {
+        std::vector<std::string> conditions;
         for (const SearchFilter& filter : filters) {
             switch (filter.key) {
             case FilterKey::Trait: {
-                std::string values;
-                for (const std::int64_t number : TraitNumbers(filter))
-                    values += (values.empty() ? "" : ", ") + statement.Number(number);
-                sql += " AND EXISTS (SELECT 1 FROM sound_traits WHERE kind = " +
-                       statement.Number(static_cast<std::int64_t>(filter.trait)) +
-                       " AND value IN (" + values + ") AND sound_id = " + id + ")";
+                std::string numbers;
+                for (const std::int64_t number : TraitNumbers(filter)) {
+                    // Appended, not summed: GCC 12 at -O3 takes such a sum for overlapping copies.
+                    if (!numbers.empty())
+                        numbers += ", ";
+                    numbers += values.Number(number);
+                }
+                conditions.push_back("EXISTS (SELECT 1 FROM sound_traits WHERE kind = " +
+                                     values.Number(static_cast<std::int64_t>(filter.trait)) +
+                                     " AND value IN (" + numbers + ") AND sound_id = " + id + ")");
                 break;
             }
-            case FilterKey::Category:
-                sql += " AND s.category = " + statement.Text(filter.text) + " COLLATE NOCASE";
+            case FilterKey::Category: {
+                // The unary + keeps a full-text index from being asked for each of the ids.
+                const Category& category = CategoryOf(filter);
+                if (category.few && !alongIndex)
+                    conditions.push_back("+" + id + " IN (SELECT id FROM sounds WHERE " +
+                                         CategoryIn(values, category, "category") + ")");
+                else
+                    conditions.push_back(CategoryIn(values, category, "s.category"));
                 break;
+            }
             case FilterKey::Source:
                 // The files first (a few thousand paths), then their sources by index.
-                sql += " AND s.id IN (SELECT sound_id FROM sources WHERE file_id IN (SELECT id "
-                       "FROM files WHERE instr(lower(path), lower(" +
-                       statement.Text(filter.text) + ")) > 0))";
+                conditions.push_back("s.id IN (SELECT sound_id FROM sources WHERE file_id IN "
+                                     "(SELECT id FROM files WHERE instr(lower(path), lower(" +
+                                     values.Text(filter.text) + ")) > 0))");
                 break;
             case FilterKey::Upper:
             case FilterKey::Lower: {
-                // The start of a name, whatever its case, as a range of the index on the tone
-                // names: every character of the name code sorts below 0x7F. A start that few
-                // names have is collected from that index; a common one is tested sound by
-                // sound, which finds a page long before all of them are collected.
-                const std::string column =
-                    filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
-                const std::string low = statement.Text(filter.text);
-                const std::string high = statement.Text(filter.text + '\x7f');
-                const auto range = [&](const std::string& name) {
-                    return name + " >= " + low + " COLLATE NOCASE AND " + name + " < " + high +
-                           " COLLATE NOCASE";
-                };
-                // The unary + keeps SQLite from taking the tone names' index as the driver, which
-                // would collect every match to sort it by id.
+                // A start that few names have is collected from the tone names' index; a common
+                // one is tested sound by sound, which finds a page long before all of them are
+                // collected. The unary + keeps SQLite from taking the tone names' index as the
+                // driver, which would collect every match to sort it by id.
+                const std::string column = ToneColumn(filter);
                 if (alongIndex || CommonToneStart(filter))
-                    sql += " AND " + range("+s." + column);
+                    conditions.push_back(ToneRange(values, "+s." + column, filter.text));
                 else
-                    sql += " AND s.id IN (SELECT id FROM sounds WHERE " + range(column) + ")";
+                    conditions.push_back("s.id IN (SELECT id FROM sounds WHERE " +
+                                         ToneRange(values, column, filter.text) + ")");
                 break;
             }
             }
         }
         if (!m_query.tag.empty())
-            sql += " AND EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = " +
-                   statement.Text(m_query.tag) + ")";
+            conditions.push_back("EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = " +
+                                 values.Text(m_query.tag) + ")");
         if (m_query.favouritesOnly)
-            sql += " AND s.favourite";
+            conditions.push_back("s.favourite");
         if (!m_query.includeHidden)
-            sql += idsAlone ? " AND " + id + " NOT IN (SELECT id FROM sounds WHERE hidden)"
-                            : std::string(" AND NOT s.hidden");
+            conditions.push_back(hiddenByIndex ? id + " NOT IN (SELECT id FROM sounds WHERE hidden)"
+                                               : std::string("NOT s.hidden"));
+        return conditions;
     }
 
     // In the order the sounds were added, each index handing its rows out in that order
     // already, so a query stops at its limit without sorting.
-    void ById(Statement& statement, const char* columns, int limit,
-              const std::optional<SortKey>& after, bool descending, bool idsAlone = false) {
-        const std::string order = Matching(statement, columns, after, descending, idsAlone);
+    SqlQuery ById(SqlValues& values, const char* columns, int limit,
+                  const std::optional<SortKey>& after, bool descending, bool idsAlone = false) {
         // Naming s.id after a name index or a trait would make SQLite collect and sort every
         // match before the first row.
-        statement.sql += " ORDER BY " + order + " LIMIT " + statement.Number(limit);
+        Matches matches = Matching(values, columns, after, descending, idsAlone);
+        matches.query.order = std::move(matches.idOrder);
+        matches.query.limit = values.Number(limit);
+        return std::move(matches.query);
     }
 
-    // Every match, from the index that finds them fastest; returns the order that index hands
-    // them out in, the order of the sounds' ids. idsAlone (see IdsAlone): the matches' ids are
-    // selected, and no sound's row is read for them.
-    std::string Matching(Statement& statement, const char* columns,
-                         const std::optional<SortKey>& after, bool descending,
-                         bool idsAlone = false) {
+    // Every match, from the index that finds them fastest. idsAlone (see IdsAlone): the matches'
+    // ids are selected, and no sound's row is read for them.
+    Matches Matching(SqlValues& values, const char* columns, const std::optional<SortKey>& after,
+                     bool descending, bool idsAlone = false) {
         std::vector<SearchFilter> filters = m_filters;
         const std::string& text = m_query.text;
-        const char* direction = descending ? " DESC" : "";
-        const char* beyond = descending ? " < " : " > ";
-        std::string& sql = statement.sql;
-        sql.clear();
+        const std::string direction = descending ? " DESC" : "";
         const auto joined = [&](const char* join) { return idsAlone ? "" : join; };
+        SqlQuery query;
         std::string id;
-        std::string order;
+        std::vector<std::string> order;
         // Without a text, the rarest trait filter drives: its index entries come in sound
         // order, so the first page is read without collecting every match. The other traits
         // are looked up for each row found; a subquery of a common trait would collect tens of
@@ -484,105 +530,128 @@ private:
                 }
             }
         }
+        // Otherwise, without a text of three letters, a category few sounds have drives: its
+        // index hands out its sounds in id order (several spellings are sorted, being few), a
+        // short text is tested on each one's names, and no row is read before it matches.
+        auto category = filters.end();
+        if (driver == filters.end() && text.size() < kTrigramLength)
+            category = std::find_if(filters.begin(), filters.end(), [&](const SearchFilter& f) {
+                return f.key == FilterKey::Category && CategoryOf(f).few;
+            });
+        bool hiddenByIndex = idsAlone;
         if (driver != filters.end()) {
             // CROSS JOIN keeps SQLite from scanning the sounds instead.
-            sql += std::string("sound_traits t") +
-                   joined(" CROSS JOIN sounds s ON s.id = t.sound_id") +
-                   " WHERE t.kind = " + statement.Number(static_cast<std::int64_t>(driver->trait)) +
-                   " AND t.value = " + statement.Number(driver->number);
+            query.from =
+                std::string("sound_traits t") + joined(" CROSS JOIN sounds s ON s.id = t.sound_id");
+            query.conditions = {"t.kind = " +
+                                    values.Number(static_cast<std::int64_t>(driver->trait)),
+                                "t.value = " + values.Number(driver->number)};
             id = "t.sound_id";
-            order = id + direction;
+            order = {id + direction};
             filters.erase(driver);
-        } else if (text.empty()) {
-            sql += "sounds s WHERE 1";
+        } else if (category != filters.end()) {
+            query.from = std::string("sounds s INDEXED BY sounds_by_category") +
+                         (text.empty() ? "" : " CROSS JOIN name_index_content c ON c.id = s.id");
+            query.conditions = {CategoryIn(values, CategoryOf(*category), "s.category")};
+            if (!text.empty())
+                query.conditions.push_back("c.c0 LIKE " + values.Text("%" + text + "%"));
             id = "s.id";
-            order = id + direction;
+            order = {id + direction};
+            hiddenByIndex = true;
+            filters.erase(category);
+        } else if (text.empty()) {
+            query.from = "sounds s";
+            id = "s.id";
+            order = {id + direction};
         } else if (text.size() < kTrigramLength) {
             // The blocks of sounds whose names hold the text, and the names of those alone.
-            sql += "name_grams g CROSS JOIN name_index_content c ON c.id >= g.block * " +
-                   std::to_string(kNameGramBlock) + " AND c.id < (g.block + 1) * " +
-                   std::to_string(kNameGramBlock) + joined(" CROSS JOIN sounds s ON s.id = c.id") +
-                   " WHERE g.gram = " + statement.Number(NameGram(text)) + " AND c.c0 LIKE " +
-                   statement.Text("%" + text + "%");
+            const std::string block = std::to_string(kNameGramBlock);
+            query.from = "name_grams g CROSS JOIN name_index_content c ON c.id >= g.block * " +
+                         block + " AND c.id < (g.block + 1) * " + block +
+                         joined(" CROSS JOIN sounds s ON s.id = c.id");
+            query.conditions = {"g.gram = " + values.Number(NameGram(text)),
+                                "c.c0 LIKE " + values.Text("%" + text + "%")};
             id = "c.id";
-            order = std::string("g.block") + direction + ", c.id" + direction;
+            order = {"g.block" + direction, "c.id" + direction};
             if (after)
-                sql += " AND g.block" + std::string(descending ? " <= " : " >= ") +
-                       statement.Number(after->id >> kNameGramBlockShift);
+                query.conditions.push_back(std::string("g.block") + (descending ? " <= " : " >= ") +
+                                           values.Number(after->id >> kNameGramBlockShift));
         } else {
             // The text as a phrase of its runs of three: the very matches of a LIKE of it, read
             // from the index's own lists without each name's text, which took five times as
             // long for a common word.
-            sql += std::string("name_index") +
-                   joined(" CROSS JOIN sounds s ON s.id = name_index.rowid") +
-                   " WHERE name_index MATCH " + statement.Text("\"" + text + "\"");
+            query.from = std::string("name_index") +
+                         joined(" CROSS JOIN sounds s ON s.id = name_index.rowid");
+            query.conditions = {"name_index MATCH " + values.Text("\"" + text + "\"")};
             id = "name_index.rowid";
-            order = id + direction;
+            order = {id + direction};
         }
-        AddConditions(statement, filters, id, false, idsAlone);
+        for (std::string& condition : Conditions(values, filters, id, false, hiddenByIndex))
+            query.conditions.push_back(std::move(condition));
         if (after)
-            sql += " AND " + id + beyond + statement.Number(after->id);
-        sql = "SELECT " + (idsAlone ? id : std::string(columns)) + " FROM " + sql;
-        return order;
+            query.conditions.push_back(id + (descending ? " < " : " > ") +
+                                       values.Number(after->id));
+        query.columns = idsAlone ? id : std::string(columns);
+        return {std::move(query), std::move(order)};
     }
 
-    // The key of the sort column then the id, in the direction asked, from the row after the
-    // query's, up to the row until and that row itself, and a page of them (or limit rows).
-    void Sorted(Statement& statement, const std::optional<SortKey>& until, int limit = 0) {
-        const SortOrder sort = SortOrderOf(m_query.sort);
-        const std::string key = std::string(sort.column) + sort.collation;
-        const char* direction = m_query.descending ? " DESC" : "";
+    // The rows of query in the sort column's order, from the row after the query's page key up
+    // to the row until and that row itself, a page of them (or limit rows).
+    void KeyOrdered(SqlValues& values, SqlQuery& query, const std::optional<SortKey>& until,
+                    int limit = 0) {
         if (m_query.after)
-            AddKeyBound(statement, *m_query.after, true);
+            query.conditions.push_back(KeyBound(values, *m_query.after, true));
         if (until)
-            AddKeyBound(statement, *until, false);
-        statement.sql += " ORDER BY " + key + direction + ", s.id" + direction + " LIMIT " +
-                         statement.Number(limit > 0 ? limit : m_query.limit);
+            query.conditions.push_back(KeyBound(values, *until, false));
+        query.order = KeyOrder();
+        query.limit = values.Number(limit > 0 ? limit : m_query.limit);
     }
 
     // The rows past bound in the order asked (past), or those up to it and bound itself.
-    void AddKeyBound(Statement& statement, const SortKey& bound, bool past) {
-        const SortOrder sort = SortOrderOf(m_query.sort);
-        const std::string text = statement.Text(bound.text);
-        const std::string id = statement.Number(bound.id);
+    std::string KeyBound(SqlValues& values, const SortKey& bound, bool past) const {
+        const std::string key = m_sort.key;
+        const std::string text = values.Text(bound.text) + m_sort.collation;
+        const std::string id = values.Number(bound.id);
         const bool above = past != m_query.descending;
         const char* range = above ? " >= " : " <= ";
         const char* strict = above ? " > " : " < ";
         // The range alone reaches the index; the rest settles the ties.
-        statement.sql += " AND " + std::string(sort.column) + range + text + sort.collation +
-                         " AND (" + sort.column + strict + text + sort.collation + " OR s.id" +
-                         (past ? strict : range) + id + ")";
+        return key + range + text + " AND (" + key + strict + text + " OR s.id" +
+               (past ? strict : range) + id + ")";
     }
 
     // Along the sort column's index up to the row until, each sound tested: for a search that
     // matches many.
-    void BySortIndex(Statement& statement, const std::optional<SortKey>& until) {
-        std::string& sql = statement.sql;
-        sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s INDEXED BY " +
-              SortOrderOf(m_query.sort).index + " WHERE 1";
+    SqlQuery BySortIndex(SqlValues& values, const std::optional<SortKey>& until) {
+        SqlQuery query{.columns = kSoundRowColumns,
+                       .from = std::string("sounds s INDEXED BY ") + m_sort.index};
         if (!m_query.text.empty()) {
-            const std::string pattern = statement.Text("%" + m_query.text + "%");
-            sql += " AND (s.name LIKE " + pattern + " OR s.upper_tone LIKE " + pattern +
-                   " OR s.lower_tone LIKE " + pattern + ")";
+            const std::string pattern = values.Text("%" + m_query.text + "%");
+            query.conditions.push_back("(s.name LIKE " + pattern + " OR s.upper_tone LIKE " +
+                                       pattern + " OR s.lower_tone LIKE " + pattern + ")");
         }
-        AddConditions(statement, m_filters, "s.id", true);
-        Sorted(statement, until);
+        for (std::string& condition : Conditions(values, m_filters, "s.id", true))
+            query.conditions.push_back(std::move(condition));
+        KeyOrdered(values, query, until);
+        return query;
     }
 
     SqliteConnection& m_connection;
     SortRanks& m_ranks;
     const SearchQuery& m_query;
     const SearchBounds m_bounds;
+    const SortColumnInfo& m_sort;
     std::vector<SearchFilter> m_filters;
+    std::map<std::string, Category> m_categories;
 };
 
 } // namespace
 
 std::vector<SoundRow> SearchSounds(SqliteConnection& connection, SortRanks& ranks,
                                    const SearchQuery& query, const SearchBounds& bounds) {
-    return SearchSql(connection, ranks, query, bounds).Run();
+    return SoundSearch(connection, ranks, query, bounds).Run();
 }
 
 std::int64_t CountSounds(SqliteConnection& connection, SortRanks& ranks, const SearchQuery& query) {
-    return SearchSql(connection, ranks, query, {}).Count();
+    return SoundSearch(connection, ranks, query, {}).Count();
 }

@@ -12,6 +12,9 @@ struct SearchBounds {
     int collected = 4000;
     // With more, up to this many sounds along the column's index are tested for a page.
     int walked = 4000;
+    // A category with up to this many sounds is collected from its index (and, without a text
+    // of three letters, drives the search); one with more is tested in each sound's row.
+    int fewCategory = 40000;
 };
 
 // ranks: the sort orders kept from one search to the next on this connection.

@@ -3,6 +3,7 @@
 #include "library/id_components.h"
 #include "library/sound_features.h"
 #include "library/sound_rows.h"
+#include "library/sql_query.h"
 
 #include <algorithm>
 #include <map>
@@ -58,19 +59,11 @@ bool AreVariants(const d50::PatchData& a, const d50::PatchData& b) {
 }
 
 std::vector<SoundRow> RowsOf(Library& library, const std::vector<std::int64_t>& ids) {
-    std::string list = "[";
-    for (const std::int64_t id : ids) {
-        if (list.size() > 1)
-            list += ',';
-        list += std::to_string(id);
-    }
-    list += "]";
-    SqliteStatement statement(library.Connection().Handle(),
-                              std::string("SELECT ") + kSoundRowColumns +
-                                  " FROM sounds s WHERE s.id IN (SELECT value FROM json_each(?)) "
-                                  "AND NOT s.hidden");
-    statement.Bind(1, list);
-    return ReadSoundRows(statement);
+    SqlValues values;
+    const SqlQuery rows{.columns = kSoundRowColumns,
+                        .from = "sounds s",
+                        .conditions = {"s.id IN " + values.IdList(ids), "NOT s.hidden"}};
+    return ReadSoundRows(*rows.Prepare(library.Connection(), values));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "exchange/exchange_mime.h"
 #include "library/library_sentence.h"
+#include "library/sort_columns.h"
 #include "librarywin/sound_blocks.h"
 #include "librarywin/sound_source_text.h"
 
@@ -12,6 +13,15 @@
 #include <set>
 
 namespace {
+
+// The library's table of orders names the columns that sort by them.
+static_assert(SortColumnInfoOf(SortColumn::Name).viewColumn == LibraryTableModel::NameColumn);
+static_assert(SortColumnInfoOf(SortColumn::UpperTone).viewColumn ==
+              LibraryTableModel::UpperToneColumn);
+static_assert(SortColumnInfoOf(SortColumn::LowerTone).viewColumn ==
+              LibraryTableModel::LowerToneColumn);
+static_assert(SortColumnInfoOf(SortColumn::Category).viewColumn ==
+              LibraryTableModel::CategoryColumn);
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -150,23 +160,7 @@ Qt::ItemFlags LibraryTableModel::flags(const QModelIndex& index) const {
 }
 
 void LibraryTableModel::sort(int column, Qt::SortOrder order) {
-    SortColumn sort = SortColumn::Added;
-    switch (column) {
-    case NameColumn:
-        sort = SortColumn::Name;
-        break;
-    case UpperToneColumn:
-        sort = SortColumn::UpperTone;
-        break;
-    case LowerToneColumn:
-        sort = SortColumn::LowerTone;
-        break;
-    case CategoryColumn:
-        sort = SortColumn::Category;
-        break;
-    default:
-        break;
-    }
+    const SortColumn sort = SortColumnAtView(column);
     const bool descending = order == Qt::DescendingOrder && sort != SortColumn::Added;
     if (sort == m_query.sort && descending == m_query.descending)
         return;

@@ -164,6 +164,10 @@ BENCHMARK_CAPTURE(Filtered, none_two_filters, "keymode:whole keymode:dual")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, none_upper, "upper:zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, none_source, "source:nosuchfile")->Unit(benchmark::kMillisecond);
+// A common word with a category that none of its matches has.
+BENCHMARK_CAPTURE(Filtered, none_word_category, "a category:voice")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, none_word_category_pad, "choir category:pad")
+    ->Unit(benchmark::kMillisecond);
 
 // The count the window shows under a search that has pages to come: every sound it finds.
 void Count(benchmark::State& state, const char* text) {
@@ -301,6 +305,16 @@ void BM_MoreLikeThis(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoreLikeThis)->Unit(benchmark::kMillisecond);
+
+// The Details pane's "NN % like X" line: the one nearest sound.
+void BM_NearestSound(benchmark::State& state) {
+    std::int64_t id = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Index()->Nearest(id, 1));
+        id = id % 1000 + 1;
+    }
+}
+BENCHMARK(BM_NearestSound)->Unit(benchmark::kMillisecond);
 
 // Show Variants over the whole library: the shared bands, then the sounds that share one.
 void BM_ShowVariants(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include "library/category_rules.h"
 #include "library/library_adder.h"
 #include "library/similarity_index.h"
+#include "library/sound_features.h"
 #include "model/param_catalogue.h"
 #include "tests/library/library_fixture.h"
 
@@ -155,6 +156,33 @@ TEST(MoreLikeThis, NearestByRangeScaledParametersWithNamesLeftOut) {
     EXPECT_EQ(nearest[2].id, 3);
     EXPECT_TRUE(index.Nearest(99, 3).empty());
     EXPECT_EQ(index.Nearest(1, 100).size(), 4u);
+}
+
+// A sound passed over once its first parameters are as far as the farthest kept is still
+// measured whole when it could be nearer; equal distances still go to the earlier id.
+TEST(MoreLikeThis, ASoundAsFarInItsFirstParametersAsTheOneKeptIsMeasuredWhole) {
+    const ComparedParameter first = ComparedParameters().front();
+    const ComparedParameter last = ComparedParameters().back();
+    d50::PatchData base = NamedPatch("BASE");
+    base[static_cast<std::size_t>(first.offset)] = 0;
+    base[static_cast<std::size_t>(last.offset)] = 0;
+    d50::PatchData near = base;
+    near[static_cast<std::size_t>(first.offset)] = static_cast<std::uint8_t>(first.span);
+    d50::PatchData farther = near;
+    farther[static_cast<std::size_t>(last.offset)] = static_cast<std::uint8_t>(last.span);
+    SimilarityIndex index;
+    index.Add(1, base);
+    index.Add(5, near);
+    index.Add(4, farther);
+
+    ASSERT_EQ(index.Nearest(1, 1).size(), 1u);
+    EXPECT_EQ(index.Nearest(1, 1)[0].id, 5);
+    const std::vector<SimilarSound> two = index.Nearest(1, 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1].id, 4);
+    EXPECT_EQ(two[1].distance, 2 * two[0].distance);
+    index.Add(2, Renamed(near, "NEAR TOO"));
+    EXPECT_EQ(index.Nearest(1, 1)[0].id, 2);
 }
 
 TEST(MoreLikeThis, LikenessIsAPercentOfTheRangesThatNeverRoundsUpToTheSame) {

@@ -31,6 +31,11 @@ std::string SchemaBackTo(int version) {
         {5, "DROP TRIGGER sort_generation_add; DROP TRIGGER sort_generation_go; DROP TRIGGER "
             "sort_generation_change; DROP TABLE sort_ranks; DROP TABLE sort_generation;"},
         {6, "ALTER TABLE snapshots DROP COLUMN image;"},
+        {7, "DROP TABLE sort_changes; DROP TRIGGER sort_generation_go; DROP TRIGGER "
+            "sort_generation_change; CREATE TRIGGER sort_generation_go AFTER DELETE ON sounds "
+            "BEGIN UPDATE sort_generation SET generation = generation + 1; END; CREATE TRIGGER "
+            "sort_generation_change AFTER UPDATE OF id, name, upper_tone, lower_tone, category "
+            "ON sounds BEGIN UPDATE sort_generation SET generation = generation + 1; END;"},
     };
     std::string sql;
     for (int later = kLibrarySchemaVersion; later > version; --later)

@@ -149,6 +149,66 @@ TEST_F(PagingTest, PagesOfACommonWordThatSortsLateAreTheWholeOrderedResult) {
                             3, {.collected = 4, .walked = 6});
 }
 
+// A category asked for in any case, alone, with a short text or with a word, whether few sounds
+// have it (found from its index) or many (tested in each sound's row): every way, the pages and
+// the count are those of the category compared without regard to case.
+TEST_F(PagingTest, PagesOfACategoryInAnyCaseAreTheWholeOrderedResult) {
+    std::vector<d50::PatchData> bank;
+    for (int i = 0; i < 42; ++i)
+        bank.push_back(NamedPatch(std::string(i % 3 ? "WARM " : "BELL ").append(std::to_string(i)),
+                                  "AIR", "PAD"));
+    Write("kinds.d50", BankDumpBytes(bank));
+    AddToLibrary(Db(), {Files()});
+    const char* categories[] = {"pad", "Pad", "PAD", "pads", "PaDs", "bell", ""};
+    std::vector<std::int64_t> ids;
+    for (const SoundRow& row : Db().Search({.limit = 100}))
+        ids.push_back(row.id);
+    ASSERT_EQ(ids.size(), 42U);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        Db().SetCategory(ids[i], categories[i % 7]);
+    Db().SetHidden(ids[7], true);
+
+    const struct {
+        const char* search;
+        const char* where;
+    } cases[] = {
+        {"category:pad", "category = 'pad' COLLATE NOCASE"},
+        {"category:PADS", "category = 'pads' COLLATE NOCASE"},
+        {"e category:Pad", "category = 'pad' COLLATE NOCASE AND name LIKE '%e%'"},
+        {"ll category:pads", "category = 'pads' COLLATE NOCASE AND name LIKE '%ll%'"},
+        {"bell category:pad", "category = 'pad' COLLATE NOCASE AND name LIKE '%bell%'"},
+        {"air category:PAD", "category = 'pad' COLLATE NOCASE"},
+        {"category:bell", "category = 'bell'"},
+    };
+    const SearchBounds bounds[] = {
+        {}, {.collected = 4, .walked = 6}, {.collected = 4, .walked = 6, .fewCategory = 0}};
+    for (const auto& c : cases) {
+        const ParsedSearch parsed = ParseSearch(c.search);
+        const SearchQuery base{.text = parsed.words, .filters = parsed.filters};
+        EXPECT_EQ(CountSounds(Db().Connection(), m_ranks, base),
+                  static_cast<std::int64_t>(Whole(kOrders[0], false, c.where).size()))
+            << c.search;
+        for (const SearchBounds& bound : bounds)
+            for (const Order& order : kOrders)
+                for (const bool descending : {false, true}) {
+                    SearchQuery query = base;
+                    query.sort = order.column;
+                    query.descending = descending;
+                    const std::vector<std::int64_t> whole = Whole(order, descending, c.where);
+                    EXPECT_FALSE(whole.empty()) << c.search;
+                    EXPECT_EQ(Paged(query, 3, bound), whole)
+                        << c.search << " by " << order.sql << (descending ? " desc" : "")
+                        << " among " << bound.fewCategory;
+                }
+    }
+    for (const char* none : {"category:pa", "category:padss", "e category:organ"}) {
+        const ParsedSearch parsed = ParseSearch(none);
+        const SearchQuery query{.text = parsed.words, .filters = parsed.filters};
+        EXPECT_TRUE(SearchSounds(Db().Connection(), m_ranks, query).empty()) << none;
+        EXPECT_EQ(CountSounds(Db().Connection(), m_ranks, query), 0) << none;
+    }
+}
+
 // More matches than a sorted search collects: the pages walk the column's index instead.
 TEST_F(PagingTest, PagesOfALargeResultAreTheWholeOrderedResult) {
     CollectionSettings settings;

@@ -43,8 +43,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 7",
-         "was written by a newer version of Vexal (schema 7; this version reads up to 6). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 8",
+         "was written by a newer version of Vexal (schema 8; this version reads up to 7). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };

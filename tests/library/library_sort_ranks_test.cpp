@@ -64,6 +64,26 @@ TEST_F(SortRanksTest, StoredRanksServeAnotherConnectionUntilTheSoundsChange) {
     EXPECT_EQ(order->ranks, (Ranks{kAbsent, 2, 1, 0}));
 }
 
+// After a change the order from before stays to guess by, but is neither at hand nor stored: a
+// page is only ever picked by the order of the sounds as they are.
+TEST_F(SortRanksTest, AfterAChangeTheLastOrderStaysToGuessByAndIsNeverStored) {
+    SortRanks ranks;
+    ASSERT_NE(ranks.Of(Db().Connection(), SortColumn::Name), nullptr);
+    Db().Connection().Execute("UPDATE sounds SET name = 'AAA' WHERE id = 3");
+
+    EXPECT_EQ(ranks.AtHand(Db().Connection(), SortColumn::Name), nullptr);
+    const SortRanks::Order* last = ranks.AtHandOrLast(Db().Connection(), SortColumn::Name);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->ranks, (Ranks{kAbsent, 1, 0, 2}));
+    ranks.StoreBuilt(Db().Connection());
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_EQ(ranks.AtHandOrLast(Db().Connection(), SortColumn::UpperTone), nullptr);
+
+    ASSERT_NE(ranks.Of(Db().Connection(), SortColumn::Name), nullptr);
+    EXPECT_EQ(ranks.AtHandOrLast(Db().Connection(), SortColumn::Name)->ranks,
+              (Ranks{kAbsent, 2, 1, 0}));
+}
+
 // The orders a search stored are built again by the add itself, in whichever way sounds come
 // in; one never asked for is left to the first search that needs it.
 TEST_F(SortRanksTest, AnAddStoresAgainTheOrdersStoredBefore) {
@@ -84,6 +104,66 @@ TEST_F(SortRanksTest, AnAddStoresAgainTheOrdersStoredBefore) {
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->ranks, (Ranks{kAbsent, 2, 1, 3, 0, 4}));
     EXPECT_EQ(Stored(), 1);
+}
+
+// Each change brings the order held in memory, and the one stored for whoever reads next, up to
+// the sounds as they are, just as building it again would; a stored order that can be brought up
+// to date is not stored again, and a sound added has the order built anew.
+TEST_F(SortRanksTest, AFewChangesBringTheOrdersUpToDateAsBuildingThemAgainWould) {
+    Write("more.d50", BankDumpBytes({NamedPatch("ARCO", "w", "d"), NamedPatch("cello", "v", "e"),
+                                     NamedPatch("Drum", "u", "f")}));
+    AddToLibrary(Db(), {Files()});
+    const SortColumn columns[] = {SortColumn::Name, SortColumn::Category};
+    SortRanks held;
+    for (const SortColumn column : columns)
+        ASSERT_NE(held.Of(Db().Connection(), column), nullptr);
+    held.StoreBuilt(Db().Connection());
+    const auto storedGenerations = [&] {
+        return Db().Connection().QueryInt("SELECT MAX(generation) FROM sort_ranks");
+    };
+    const std::int64_t firstStored = storedGenerations();
+    // Each sound's rank by a plain query of the sounds as they are, ids 0 to 7.
+    const auto expected = [&](SortColumn column) {
+        SqliteStatement ordered(Db().Connection().Handle(),
+                                column == SortColumn::Name
+                                    ? "SELECT id FROM sounds ORDER BY name COLLATE NOCASE, id"
+                                    : "SELECT id FROM sounds ORDER BY category, id");
+        Ranks ranks(8, kAbsent);
+        for (std::int32_t rank = 0; ordered.Step(); ++rank)
+            ranks.at(static_cast<std::size_t>(ordered.Int(0))) = rank;
+        return ranks;
+    };
+    const auto ranksOf = [](const SortRanks::Order* order) {
+        Ranks ranks;
+        for (std::int64_t id = 0; id < 8; ++id)
+            ranks.push_back(order == nullptr ? -2 : order->RankOf(id));
+        return ranks;
+    };
+    const struct {
+        const char* change;
+        bool added;
+    } changes[] = {
+        {"UPDATE sounds SET name = 'AAA' WHERE id = 3", false},
+        {"UPDATE sounds SET name = 'zither', category = 'pad' WHERE id = 1", false},
+        {"UPDATE sounds SET category = 'Bass' WHERE id IN (2, 5)", false},
+        {"UPDATE sounds SET name = name WHERE id = 4", false},
+        {"DELETE FROM sounds WHERE id = 6", false},
+        {"DELETE FROM sounds WHERE id = 2; UPDATE sounds SET name = 'Bell' WHERE id = 5", false},
+        {"INSERT INTO sounds(id, hash, variant_key, data, name, upper_tone, lower_tone) "
+         "VALUES(7, 1, 1, x'00', 'BELL', 'a', 'b')",
+         true},
+    };
+    Library other(DbPath());
+    for (const auto& c : changes) {
+        Db().Connection().Execute(c.change);
+        SortRanks fresh;
+        for (const SortColumn column : columns) {
+            EXPECT_EQ(ranksOf(held.Of(Db().Connection(), column)), expected(column)) << c.change;
+            EXPECT_EQ(ranksOf(fresh.Of(other.Connection(), column)), expected(column)) << c.change;
+        }
+        held.StoreBuilt(Db().Connection());
+        EXPECT_EQ(storedGenerations() != firstStored, c.added) << c.change;
+    }
 }
 
 // A search never waits for another program's batch to store what it built, and a connection
