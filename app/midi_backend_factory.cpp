@@ -2,12 +2,9 @@
 
 #include "app/simulated_loopback_backend.h"
 
+#include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/backends/switching/switching_backend.h"
 #include "settings/settings.h"
-
-#ifdef VEXAL_MIDI_RTMIDI_AVAILABLE
-#include "midi/backends/rtmidi/rtmidi_backend.h"
-#endif
 
 #include <QString>
 
@@ -15,19 +12,16 @@ std::unique_ptr<MidiBackend> CreateMidiBackend() {
     const QString choice = qEnvironmentVariable(kMidiBackendVariable);
     auto simulated = std::make_unique<SimulatedLoopbackBackend>();
     simulated->LoadFactoryMemory();
-#ifdef VEXAL_MIDI_RTMIDI_AVAILABLE
     if (choice != QStringLiteral("loopback")) {
         // "Work without an instrument" puts the simulated D50 in the instrument's place, and
         // may be switched on and off while the program runs.
         return std::make_unique<SwitchingBackend>(std::make_unique<RtMidiBackend>(),
                                                   std::move(simulated), Settings::midi_Simulated());
     }
-#endif
     return simulated;
 }
 
 std::function<std::unique_ptr<MidiBackend>()> ProbeBackendFactory() {
-#ifdef VEXAL_MIDI_RTMIDI_AVAILABLE
     if (qEnvironmentVariable(kMidiBackendVariable) != QStringLiteral("loopback")) {
         return [] {
             auto backend = std::make_unique<RtMidiBackend>();
@@ -35,7 +29,6 @@ std::function<std::unique_ptr<MidiBackend>()> ProbeBackendFactory() {
             return std::unique_ptr<MidiBackend>(std::move(backend));
         };
     }
-#endif
     return nullptr;
 }
 

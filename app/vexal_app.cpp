@@ -5,6 +5,8 @@
 #include "bank/bank_import.h"
 #include "bank/vexal_doc.h"
 #include "codec/file_layout.h"
+#include "editor/edit_d50_doc.h"
+#include "editor/patch_from_record.h"
 #include "framework/app_messages.h"
 #include "framework/document.h"
 #include "framework/document_frame.h"
@@ -20,11 +22,6 @@
 #include "model/patch_record.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-
-#ifdef VEXAL_EDITOR_AVAILABLE
-#include "editor/edit_d50_doc.h"
-#include "editor/patch_from_record.h"
-#endif
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -169,13 +166,8 @@ CVexalDoc* CVexalApp::OpenBank(const QString& path) {
 }
 
 CEditD50Doc* CVexalApp::OpenPatch(const QString& path) {
-#ifdef VEXAL_EDITOR_AVAILABLE
     DocumentTemplate* kind = PatchTemplate();
     return kind ? static_cast<CEditD50Doc*>(OpenOrActivate(*kind, path)) : nullptr;
-#else
-    static_cast<void>(path);
-    return nullptr;
-#endif
 }
 
 CVexalDoc* CVexalApp::OpenKeptBank(const QString& title, const PatchBank& bank) {
@@ -187,17 +179,11 @@ CVexalDoc* CVexalApp::OpenKeptBank(const QString& title, const PatchBank& bank) 
 }
 
 CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record, const PatchBank* bank) {
-#ifdef VEXAL_EDITOR_AVAILABLE
     CEditD50Doc* document = OpenPatch();
     if (document) {
         LoadPatchRecord(*document, record, bank);
     }
     return document;
-#else
-    static_cast<void>(record);
-    static_cast<void>(bank);
-    return nullptr;
-#endif
 }
 
 Document* CVexalApp::OpenDocumentFile(const QString& path) {

@@ -4,29 +4,23 @@
 #include "app/vexal_app.h"
 #include "bank/bank_services.h"
 #include "bank/bank_template.h"
+#include "config/connect_on_first_start.h"
+#include "config/find_d50_command.h"
+#include "editor/controllers/controller_desk.h"
+#include "editor/morph/program_patch_partners.h"
+#include "editor/patch_services.h"
+#include "editor/patch_template.h"
 #include "framework/app_messages.h"
 #include "framework/document_template.h"
 #include "librarywin/instrument_keeper.h"
 #include "midi/midi_engine.h"
 #include "settings/user_factory_dump.h"
 
-#ifdef VEXAL_CONFIG_AVAILABLE
-#include "config/connect_on_first_start.h"
-#include "config/find_d50_command.h"
-#endif
-#ifdef VEXAL_EDITOR_AVAILABLE
-#include "editor/controllers/controller_desk.h"
-#include "editor/morph/program_patch_partners.h"
-#include "editor/patch_services.h"
-#include "editor/patch_template.h"
-#endif
-
 #include <QMetaObject>
 #include <QObject>
 
 void CVexalApp::AddDocumentKinds() {
     // The patch kind first: a file whose extension matches no kind opens as a patch.
-#ifdef VEXAL_EDITOR_AVAILABLE
     auto partners =
         std::make_shared<ProgramPatchPartners>([this] { return OpenDocuments(); }, m_library);
     m_patchPartners = partners;
@@ -37,7 +31,6 @@ void CVexalApp::AddDocumentKinds() {
     }
     AddDocTemplate(MakePatchTemplate(
         {*this, *this, Engine(), Engine(), Receivers(), *partners, m_controllers}));
-#endif
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(m_library, bank, frame);
@@ -69,21 +62,17 @@ bool CVexalApp::InitInstance(const QStringList& files) {
     // MIDI last: the first window exists before any device is opened or any message box about
     // a missing device appears. Until a port was ever chosen, the user is asked how to reach
     // the D50 rather than told that a port nobody chose does not open.
-#ifdef VEXAL_CONFIG_AVAILABLE
     if (m_offerConnection) {
         QMetaObject::invokeMethod(
             m_queue.get(), [this] { ConnectOnFirstStart(Reach()); }, Qt::QueuedConnection);
         UpdateAllCommandUI();
         return true;
     }
-#endif
     Engine().Open();
     FollowControllerPort();
     UpdateAllCommandUI();
-#ifdef VEXAL_CONFIG_AVAILABLE
     // Over the first window, once it shows.
     QMetaObject::invokeMethod(
         m_queue.get(), [this] { OfferKeptOriginalAtStart(Reach()); }, Qt::QueuedConnection);
-#endif
     return true;
 }

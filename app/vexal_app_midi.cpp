@@ -1,8 +1,10 @@
 // CVexalApp's part in how the program reaches the instrument: Find D50 offered where the D50
 // did not answer, and working without an instrument.
 
+#include "app/midi_backend_factory.h"
 #include "app/simulated_loopback_backend.h"
 #include "app/vexal_app.h"
+#include "config/find_d50_command.h"
 #include "framework/app_messages.h"
 #include "framework/document.h"
 #include "framework/document_frame.h"
@@ -12,26 +14,17 @@
 #include "midi/midi_failure.h"
 #include "settings/settings.h"
 
-#ifdef VEXAL_CONFIG_AVAILABLE
-#include "app/midi_backend_factory.h"
-#include "config/find_d50_command.h"
-#endif
-
 #include <QMetaObject>
 #include <QObject>
 
-#ifdef VEXAL_CONFIG_AVAILABLE
 InstrumentReach CVexalApp::Reach() {
     return {*m_engine, *m_backend, *m_receivers, ProbeBackendFactory(),
             [this] { UpdateAllCommandUI(); }};
 }
-#endif
 
 AppMessages::WayOut CVexalApp::FindD50Offer() {
-#ifdef VEXAL_CONFIG_AVAILABLE
     if (CanFindD50())
         return {QStringLiteral("Find D50..."), [this] { RunFindD50(CommandWindow(), Reach()); }};
-#endif
     return {};
 }
 

@@ -17,12 +17,9 @@
 #include "model/slot_number.h"
 #include "model/tone_name_overlay.h"
 #include "opener/document_opener.h"
+#include "print/patch_sheet_printer.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-
-#ifdef VEXAL_PRINT_AVAILABLE
-#include "print/patch_sheet_printer.h"
-#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,9 +106,7 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
     OnCommand(
         cmd::kComparePatches, [this] { OnComparePatches(); },
         [this] { return selectionModel()->selectedRows().size() == 2; });
-#ifdef VEXAL_PRINT_AVAILABLE
     OnCommand(cmd::kFilePrint, [this] { OnFilePrint(); });
-#endif
 }
 
 CVexalView::~CVexalView() {
@@ -376,8 +371,6 @@ void CVexalView::OnFactoryPresets() {
 }
 
 void CVexalView::OnFilePrint() {
-#ifdef VEXAL_PRINT_AVAILABLE
     const CVexalDoc& document = GetDocument();
     PrintPatchSheet(window(), document.Bank(), document.Title(), document.PathName());
-#endif
 }

@@ -3,6 +3,7 @@
 #include "editor/controllers/controller_desk.h"
 #include "editor/controllers/controller_value.h"
 #include "editor/edit_d50_doc.h"
+#include "editor/edit_drag_controller.h"
 #include "editor/patch_folder.h"
 #include "editor/value_editor.h"
 #include "editor/value_editor_factory.h"
@@ -14,10 +15,6 @@
 #include "opener/document_opener.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
-
-#ifdef VEXAL_EXCHANGE_AVAILABLE
-#include "editor/edit_drag_controller.h"
-#endif
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -73,10 +70,8 @@ CEditD50View::CEditD50View(const PatchServices& services, CEditD50Doc& document,
     OnCommand(
         cmd::kRandomize, [this] { OnRandomize(); },
         [this] { return !GetDocument().IsComparing(); });
-#ifdef VEXAL_EXCHANGE_AVAILABLE
     // Copy, Paste and drag-and-drop of tree nodes and whole patches.
     new EditDragController(*this);
-#endif
 }
 
 CEditD50View::~CEditD50View() {

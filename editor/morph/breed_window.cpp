@@ -4,15 +4,12 @@
 #include "editor/morph/partner_chooser.h"
 #include "envelope/envelope_picture.h"
 #include "envelope/patch_envelopes.h"
+#include "exchange/exchange_mime.h"
 #include "midi/edit_buffer_writer.h"
 #include "model/patch_bank.h"
 #include "model/patch_diff.h"
 #include "opener/document_opener.h"
 #include "settings/settings.h"
-
-#ifdef VEXAL_EXCHANGE_AVAILABLE
-#include "exchange/exchange_mime.h"
-#endif
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -93,9 +90,6 @@ BreedWindow::BreedWindow(const Services& services, const CEditD50Doc& document,
     layout->addLayout(settings);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
-#ifndef VEXAL_EXCHANGE_AVAILABLE
-    m_copy->hide();
-#endif
 
     connect(breed, &QPushButton::clicked, this, [this] { Breed(); });
     connect(m_next, &QPushButton::clicked, this, [this] { BreedFromMarked(); });
@@ -242,7 +236,6 @@ void BreedWindow::OpenSelected() {
 }
 
 void BreedWindow::CopySelected() const {
-#ifdef VEXAL_EXCHANGE_AVAILABLE
     if (const std::optional<int> row = SelectedChild()) {
         PatchBank bank;
         bank.InitEmpty();
@@ -250,7 +243,6 @@ void BreedWindow::CopySelected() const {
         const int rows[] = {0};
         exchange::SetClipboard(exchange::MakeBankBlocks(bank, rows));
     }
-#endif
 }
 
 void BreedWindow::UpdateButtons() {

@@ -1,11 +1,8 @@
 #include "editor/morph/morph_panel.h"
 
 #include "editor/edit_d50_doc.h"
-#include "settings/settings.h"
-
-#ifdef VEXAL_EXCHANGE_AVAILABLE
 #include "exchange/exchange_mime.h"
-#endif
+#include "settings/settings.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -166,18 +163,15 @@ void MorphPanel::UpdateButtons() {
 }
 
 void MorphPanel::dragEnterEvent(QDragEnterEvent* event) {
-#ifdef VEXAL_EXCHANGE_AVAILABLE
     if (exchange::FirstBankPatch(exchange::FromMimeData(event->mimeData()))) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;
     }
-#endif
     event->ignore();
 }
 
 void MorphPanel::dropEvent(QDropEvent* event) {
-#ifdef VEXAL_EXCHANGE_AVAILABLE
     if (const std::optional<PatchRecord> patch =
             exchange::FirstBankPatch(exchange::FromMimeData(event->mimeData()))) {
         PartnerPatch partner;
@@ -188,6 +182,5 @@ void MorphPanel::dropEvent(QDropEvent* event) {
         event->accept();
         return;
     }
-#endif
     event->ignore();
 }
