@@ -31,7 +31,7 @@ ConfigurationDialog::ConfigurationDialog(MidiEngine& engine, MidiBackend& backen
     : QDialog(parent), m_engine(engine), m_backend(backend), m_receivers(receivers),
       m_probeFactory(std::move(probeFactory)), m_tabs(new QTabWidget(this)) {
     setWindowTitle(QStringLiteral("Configuration"));
-    // All four tabs stay in sight; the dialog grows to the width of their captions instead.
+    // All five tabs stay in sight; the dialog grows to the width of their captions instead.
     m_tabs->setUsesScrollButtons(false);
 
     // Empty holders first: a page comes into being only when its tab is shown.

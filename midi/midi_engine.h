@@ -1,5 +1,5 @@
 #pragma once
-// The one object through which Vexal talks MIDI, made of three parts, each with its thread
+// The one object through which Vexal talks MIDI, made of four parts, each with its thread
 // contract at the top of its header:
 // - MidiTransport: the devices, the paced send queue and the receive buffers;
 // - EditBufferStreamer: the EditBuffer and the worker that streams it to the D50;
