@@ -167,6 +167,29 @@ CREATE TRIGGER sort_generation_change
     DELETE FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM sort_generation);
 END;
 )sql",
+    // The band values more than one sound has, noted as a sound's bands are written, so that Show
+    // Variants looks up the few sounds that share one instead of counting every value of every
+    // band. A value whose other sounds went stays noted: its bucket of one sound compares none.
+    R"sql(
+CREATE TABLE shared_bands(
+    band INTEGER NOT NULL,
+    value INTEGER NOT NULL,
+    PRIMARY KEY(band, value)) WITHOUT ROWID;
+CREATE TRIGGER sound_bands_shared AFTER INSERT ON sound_bands BEGIN
+    INSERT OR IGNORE INTO shared_bands SELECT 0, new.band0 FROM sound_bands
+        WHERE band0 = new.band0 AND id <> new.id LIMIT 1;
+    INSERT OR IGNORE INTO shared_bands SELECT 1, new.band1 FROM sound_bands
+        WHERE band1 = new.band1 AND id <> new.id LIMIT 1;
+    INSERT OR IGNORE INTO shared_bands SELECT 2, new.band2 FROM sound_bands
+        WHERE band2 = new.band2 AND id <> new.id LIMIT 1;
+    INSERT OR IGNORE INTO shared_bands SELECT 3, new.band3 FROM sound_bands
+        WHERE band3 = new.band3 AND id <> new.id LIMIT 1;
+END;
+INSERT INTO shared_bands SELECT 0, band0 FROM sound_bands GROUP BY band0 HAVING COUNT(*) > 1;
+INSERT INTO shared_bands SELECT 1, band1 FROM sound_bands GROUP BY band1 HAVING COUNT(*) > 1;
+INSERT INTO shared_bands SELECT 2, band2 FROM sound_bands GROUP BY band2 HAVING COUNT(*) > 1;
+INSERT INTO shared_bands SELECT 3, band3 FROM sound_bands GROUP BY band3 HAVING COUNT(*) > 1;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

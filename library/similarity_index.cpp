@@ -7,16 +7,9 @@
 #include <cmath>
 #include <limits>
 
-// The distances are most of a search's time: on x86-64, where the loader picks a function's
-// copy for the processor it runs on, they are compiled for AVX2 as well, twice as wide as the
-// SSE2 every such processor has (a tenth off a search at 320,000 sounds).
-#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-#define VEXAL_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef VEXAL_ALSO_FOR_AVX2
-#define VEXAL_ALSO_FOR_AVX2
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VEXAL_HAS_AVX2_DISTANCE 1
 #endif
 
 namespace {
@@ -38,12 +31,51 @@ std::int32_t RunDistance(const std::uint8_t* a, const std::uint8_t* b) {
 // The distance of the vectors, or a sum above beyond as soon as one is reached: every run adds
 // to the distance, so a vector past the farthest sound kept is passed over after its first runs
 // instead of all of them (a scan for the nearest sound then reads a fifth of the bytes).
-VEXAL_ALSO_FOR_AVX2 std::int64_t DistanceUpTo(const std::uint8_t* a, const std::uint8_t* b,
-                                              std::int64_t beyond) {
+std::int64_t PortableDistanceUpTo(const std::uint8_t* a, const std::uint8_t* b,
+                                  std::int64_t beyond) {
     std::int64_t sum = 0;
     for (std::size_t at = 0; at < kVectorBytes && sum <= beyond; at += kDistanceRun)
         sum += RunDistance(a + at, b + at);
     return sum;
+}
+
+#ifdef VEXAL_HAS_AVX2_DISTANCE
+// The same sums, the distances being most of a search's time. The difference is taken in bytes,
+// larger less smaller, and only it is widened for the square, where the compiler widens both
+// bytes first; the partial sums stay in the vector unit until a run ends.
+__attribute__((target("avx2"))) std::int64_t
+Avx2DistanceUpTo(const std::uint8_t* a, const std::uint8_t* b, std::int64_t beyond) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i sums = zero;
+    std::int64_t sum = 0;
+    for (std::size_t at = 0; at < kVectorBytes && sum <= beyond; at += kDistanceRun) {
+        for (std::size_t half = 0; half < kDistanceRun; half += 32) {
+            const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + at + half));
+            const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + at + half));
+            const __m256i difference =
+                _mm256_sub_epi8(_mm256_max_epu8(x, y), _mm256_min_epu8(x, y));
+            const __m256i low = _mm256_unpacklo_epi8(difference, zero);
+            const __m256i high = _mm256_unpackhi_epi8(difference, zero);
+            sums = _mm256_add_epi32(sums, _mm256_madd_epi16(low, low));
+            sums = _mm256_add_epi32(sums, _mm256_madd_epi16(high, high));
+        }
+        __m128i folded =
+            _mm_add_epi32(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+        folded = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0x4E));
+        folded = _mm_add_epi32(folded, _mm_shuffle_epi32(folded, 0xB1));
+        sum = _mm_cvtsi128_si32(folded);
+    }
+    return sum;
+}
+#endif
+
+std::int64_t DistanceUpTo(const std::uint8_t* a, const std::uint8_t* b, std::int64_t beyond) {
+#ifdef VEXAL_HAS_AVX2_DISTANCE
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return Avx2DistanceUpTo(a, b, beyond);
+#endif
+    return PortableDistanceUpTo(a, b, beyond);
 }
 
 bool Closer(const SimilarSound& a, const SimilarSound& b) {

@@ -17,11 +17,13 @@ constexpr std::size_t kComparedInABand = 64;
 
 // The ids of each band value that more than one sound shares, grouped by value.
 std::vector<std::vector<std::int64_t>> SharedBands(Library& library, int band) {
-    const std::string column = "band" + std::to_string(band);
+    const std::string column = "b.band" + std::to_string(band);
     SqliteStatement statement(library.Connection().Handle(),
-                              "SELECT " + column + ", id FROM sound_bands WHERE " + column +
-                                  " IN (SELECT " + column + " FROM sound_bands GROUP BY " + column +
-                                  " HAVING COUNT(*) > 1) ORDER BY " + column + ", id");
+                              "SELECT " + column +
+                                  ", b.id FROM shared_bands s, sound_bands b "
+                                  "WHERE s.band = ?1 AND " +
+                                  column + " = s.value ORDER BY " + column + ", b.id");
+    statement.Bind(1, std::int64_t{band});
     std::vector<std::vector<std::int64_t>> buckets;
     std::int64_t value = 0;
     while (statement.Step()) {

@@ -158,6 +158,42 @@ TEST(MoreLikeThis, NearestByRangeScaledParametersWithNamesLeftOut) {
     EXPECT_EQ(index.Nearest(1, 100).size(), 4u);
 }
 
+// Every parameter at either end of its range and in between, so that a difference of a whole
+// range (255 after scaling) is squared as the unsigned byte it is, and every byte of the vector
+// counts.
+TEST(MoreLikeThis, ADistanceIsTheSumOfTheSquaredDifferencesOfTheScaledParameters) {
+    const std::vector<ComparedParameter>& parameters = ComparedParameters();
+    std::vector<d50::PatchData> patches;
+    for (int kind = 0; kind < 5; ++kind) {
+        d50::PatchData patch = NamedPatch("SOUND " + std::to_string(kind));
+        for (std::size_t n = 0; n < parameters.size(); ++n) {
+            const int span = parameters[n].span;
+            const int values[] = {0, span, static_cast<int>(n * 37 % (span + 1)),
+                                  static_cast<int>((n * 11 + 5) % (span + 1)), span - span / 3};
+            patch[static_cast<std::size_t>(parameters[n].offset)] =
+                static_cast<std::uint8_t>(values[kind]);
+        }
+        patches.push_back(patch);
+    }
+    SimilarityIndex index;
+    for (std::size_t i = 0; i < patches.size(); ++i)
+        index.Add(static_cast<std::int64_t>(i), patches[i]);
+
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+        const std::vector<std::uint8_t> a = ParameterVector(patches[i]);
+        for (const SimilarSound& other : index.Nearest(static_cast<std::int64_t>(i), 10)) {
+            const std::vector<std::uint8_t> b =
+                ParameterVector(patches[static_cast<std::size_t>(other.id)]);
+            std::int64_t expected = 0;
+            for (std::size_t at = 0; at < a.size(); ++at)
+                expected += (std::int64_t{a[at]} - b[at]) * (std::int64_t{a[at]} - b[at]);
+            EXPECT_EQ(other.distance, expected) << i << " to " << other.id;
+        }
+    }
+    EXPECT_EQ(index.Nearest(0, 10).back().distance,
+              static_cast<std::int64_t>(parameters.size()) * 255 * 255);
+}
+
 // A sound passed over once its first parameters are as far as the farthest kept is still
 // measured whole when it could be nearer; equal distances still go to the earlier id.
 TEST(MoreLikeThis, ASoundAsFarInItsFirstParametersAsTheOneKeptIsMeasuredWhole) {

@@ -5,7 +5,9 @@
 #include "library/library_adder.h"
 #include "library/library_schema.h"
 #include "library/search_filter.h"
+#include "library/sound_features.h"
 #include "library/sound_search.h"
+#include "library/variant_groups.h"
 #include "model/patch_record.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/synthetic_collection.h"
@@ -43,8 +45,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 8",
-         "was written by a newer version of Vexal (schema 8; this version reads up to 7). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 9",
+         "was written by a newer version of Vexal (schema 9; this version reads up to 8). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };
@@ -222,6 +224,32 @@ TEST_F(LibraryTest, ALibraryWithoutSortRanksGainsThemAndSortsByThem) {
     Db().Connection().Execute("UPDATE sounds SET name = 'BANJO BELL' WHERE name = 'ZITHER BELL'");
     EXPECT_EQ(Names(SearchSounds(Db().Connection(), ranks, byName, ranked)),
               (std::vector<std::string>{"ARCO BELL", "BANJO BELL", "MARIMBA BELL"}));
+}
+
+// A library of the version before noted no shared bands: opening it notes those its sounds
+// share, so Show Variants finds the variants it held, and a variant added later joins them.
+TEST_F(LibraryTest, ALibraryOfTheVersionBeforeNotesItsSharedBandsAndFindsItsVariants) {
+    const d50::PatchData base = NamedPatch("PIANO");
+    d50::PatchData edited = base;
+    edited[static_cast<std::size_t>(ComparedParameters().front().offset)] ^= 1;
+    d50::PatchData again = edited;
+    again[static_cast<std::size_t>(ComparedParameters().back().offset)] ^= 1;
+    Write("bank.d50", BankDumpBytes({base, NamedPatch("ORGAN"), edited}));
+    AddToLibrary(Db(), {Files()});
+    CloseDb();
+    RawExecute(DbPath(), SchemaBackTo(7).c_str());
+
+    const auto members = [&] {
+        std::vector<std::size_t> sizes;
+        for (const VariantGroup& group : FindVariantGroups(Db()))
+            sizes.push_back(group.members.size());
+        return sizes;
+    };
+    EXPECT_EQ(members(), std::vector<std::size_t>{1});
+    EXPECT_EQ(Db().Connection().QueryInt("PRAGMA user_version"), kLibrarySchemaVersion);
+    Write("more.p50", PatchDumpBytes(again));
+    AddToLibrary(Db(), {Files()});
+    EXPECT_EQ(members(), std::vector<std::size_t>{2});
 }
 
 // The window opens the library while vexal-cli is in the middle of a batch.
