@@ -10,9 +10,11 @@
 #include "library/library.h"
 #include "library/library_adder.h"
 #include "librarywin/library_table_model.h"
+#include "librarywin/library_table_view.h"
 #include "librarywin/library_window.h"
 #include "tools/collection/synthetic_collection.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
 
@@ -123,6 +125,26 @@ void BM_MoreLikeThisAgain(benchmark::State& state) {
     state.counters["rows"] = window->Model()->rowCount();
 }
 BENCHMARK(BM_MoreLikeThisAgain)->Unit(benchmark::kMillisecond);
+
+// A step to the next row with the Details pane shown: the pane's files, structures, nearest
+// sound and envelope graphs made for the row, as the event loop runs them after the step.
+void BM_RowStepWithDetails(benchmark::State& state) {
+    const std::unique_ptr<LibraryWindow> window = OpenWindow();
+    window->show();
+    if (!window->IsDetailsShown()) {
+        window->DetailsAction()->trigger();
+    }
+    const int rows = window->Model()->rowCount();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % rows;
+        window->Table()->setCurrentIndex(window->Model()->index(row, 0));
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = rows;
+    state.counters["details"] = window->IsDetailsShown() ? 1 : 0;
+}
+BENCHMARK(BM_RowStepWithDetails)->Unit(benchmark::kMillisecond);
 
 // One page fetched after the table has been scrolled through state.range(0) rows.
 void BM_PageAtDepth(benchmark::State& state) {
