@@ -41,21 +41,29 @@ PatchBank ReadBankFile(const QString& path) {
     return BankFromFile(ReadInputFile(path, dt1::kBankDumpSize));
 }
 
-PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes) {
-    if (dt1::ReadsAsBankFile(bytes))
-        return BankFromFile(bytes);
+namespace {
+
+// The whole patches of a file in any other layout, each placed as an import places it.
+PatchBank BankFromItsPackets(std::span<const std::uint8_t> bytes) {
     const d50::Contents contents = d50::Read(bytes);
     if (contents.PatchCount() == 0)
         throw CliError(kExitRefused, kUnexpectedFileFormat);
     return ImportBank(contents).bank;
 }
 
+} // namespace
+
+PatchBank BankFromAnyLayout(std::span<const std::uint8_t> bytes) {
+    return dt1::ReadsAsBankFile(bytes) ? BankFromFile(bytes) : BankFromItsPackets(bytes);
+}
+
 PatchRecord ReadSlot(const QString& path, int slot) {
     const std::vector<std::uint8_t> bytes = ReadInputFile(path, kLargestAnyLayoutFile);
-    const PatchBank bank = BankFromAnyLayout(bytes);
+    const bool bankFile = dt1::ReadsAsBankFile(bytes);
+    const PatchBank bank = bankFile ? BankFromFile(bytes) : BankFromItsPackets(bytes);
     const PatchRecord& patch = bank.At(slot);
     // In another layout an empty slot is one the file has no whole patch for.
-    if (!dt1::ReadsAsBankFile(bytes) && patch.empty)
+    if (!bankFile && patch.empty)
         throw CliError(kExitRefused, "vexal-cli: " + path.toStdString() +
                                          " holds no whole patch for slot " + SlotLabel(slot));
     return patch;
