@@ -8,7 +8,6 @@ namespace d50 {
 
 namespace {
 
-constexpr std::size_t kPatchSize = dt1::kPatchDataSize;
 constexpr std::size_t kPatchesInDump = 64;
 
 // Data bytes of packet k (0-based): 256, the last one the 128 that remain.

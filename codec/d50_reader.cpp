@@ -10,7 +10,7 @@ namespace d50 {
 
 namespace {
 
-constexpr std::uint32_t kTemporaryEnd = dt1::kTemporaryPatchAddress + dt1::kPatchDataSize;
+constexpr std::uint32_t kTemporaryEnd = dt1::kTemporaryPatchAddress + kPatchSize;
 constexpr std::uint32_t kInternalEnd = dt1::kInternalMemoryAddress + dt1::kBankImageSize;
 
 enum class Area { Temporary, Internal, Outside };
@@ -61,7 +61,7 @@ struct DumpState {
 
     bool SlotWhole(int slot) const {
         const auto at = static_cast<std::size_t>(slot);
-        return slotArrived[at] == dt1::kPatchDataSize && !slotDamaged[at];
+        return slotArrived[at] == kPatchSize && !slotDamaged[at];
     }
 
     void Touch(int slot) {
@@ -79,8 +79,8 @@ struct DumpState {
                 reverbArrived += offset + count - at;
                 break;
             }
-            const int slot = static_cast<int>(at / dt1::kPatchDataSize);
-            const std::size_t slotEnd = (static_cast<std::size_t>(slot) + 1) * dt1::kPatchDataSize;
+            const int slot = static_cast<int>(at / kPatchSize);
+            const std::size_t slotEnd = (static_cast<std::size_t>(slot) + 1) * kPatchSize;
             const std::size_t end = std::min(offset + count, slotEnd);
             slotArrived[static_cast<std::size_t>(slot)] += end - at;
             Touch(slot);
@@ -108,7 +108,7 @@ struct DumpState {
 // The temporary patch in progress.
 struct TemporaryState {
     PatchData bytes{};
-    std::array<bool, dt1::kPatchDataSize> arrived{};
+    std::array<bool, kPatchSize> arrived{};
     bool tainted = false;
 };
 
@@ -259,10 +259,9 @@ private:
         for (int slot : slots) {
             if (m_dump.SlotWhole(slot)) {
                 SlotPatch patch{slot, {}};
-                std::copy_n(m_laterBytes.begin() +
-                                static_cast<std::ptrdiff_t>(slot) *
-                                    static_cast<std::ptrdiff_t>(dt1::kPatchDataSize),
-                            dt1::kPatchDataSize, patch.bytes.begin());
+                std::copy_n(m_laterBytes.begin() + static_cast<std::ptrdiff_t>(slot) *
+                                                       static_cast<std::ptrdiff_t>(kPatchSize),
+                            kPatchSize, patch.bytes.begin());
                 later.wholePatches.push_back(patch);
             } else {
                 ++m_contents.laterIncomplete;
@@ -300,8 +299,8 @@ private:
                 const std::size_t last = placement.offset + touched - 1;
                 const std::size_t lastPatchByte = std::min(last, kReverbStart - 1);
                 for (std::size_t at = placement.offset; at <= lastPatchByte;
-                     at += dt1::kPatchDataSize - at % dt1::kPatchDataSize) {
-                    const int slot = static_cast<int>(at / dt1::kPatchDataSize);
+                     at += kPatchSize - at % kPatchSize) {
+                    const int slot = static_cast<int>(at / kPatchSize);
                     m_dump.slotDamaged[static_cast<std::size_t>(slot)] = true;
                     m_dump.Touch(slot);
                     if (listed && firstDump) {
@@ -353,9 +352,9 @@ std::size_t Contents::UnfinishedCount() const {
 
 PatchData Contents::Slot(int slot) const {
     PatchData patch{};
-    const auto first = internal.begin() + static_cast<std::ptrdiff_t>(slot) *
-                                              static_cast<std::ptrdiff_t>(dt1::kPatchDataSize);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(dt1::kPatchDataSize), patch.begin());
+    const auto first = internal.begin() +
+                       static_cast<std::ptrdiff_t>(slot) * static_cast<std::ptrdiff_t>(kPatchSize);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(kPatchSize), patch.begin());
     return patch;
 }
 

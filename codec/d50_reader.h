@@ -16,6 +16,7 @@
 // before it byte for byte (an echo or a resend). The first dump is the internal memory read;
 // of later ones only their whole patches are kept.
 
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 
 #include <array>
@@ -31,9 +32,7 @@ namespace d50 {
 
 inline constexpr std::uint8_t kCommandDat = 0x42;
 inline constexpr int kInternalSlots = 64;
-inline constexpr std::size_t kReverbStart = kInternalSlots * dt1::kPatchDataSize; // 28672
-
-using PatchData = std::array<std::uint8_t, dt1::kPatchDataSize>;
+inline constexpr std::size_t kReverbStart = kInternalSlots * kPatchSize; // 28672
 
 struct DamagedPacket {
     std::size_t offset = 0;               // of its F0 in the input (or of its event in a MIDI file)

@@ -32,7 +32,6 @@ inline constexpr std::uint32_t kMaxAddress = 0x1FFFFF;          // three 7-bit d
 inline constexpr std::uint32_t kTemporaryPatchAddress = 0;      // 00-00-00, the edit patch
 inline constexpr std::uint32_t kInternalMemoryAddress = 0x8000; // 02-00-00, patch 11 onward
 
-inline constexpr std::size_t kPatchDataSize = 448;
 inline constexpr std::size_t kBankImageSize = 34688; // 64 patches + 6016 reverb bytes
 inline constexpr std::size_t kBankDumpSize = 36048;  // 136 packets, the last of 138 bytes
 inline constexpr std::size_t kBankPacketCount = 136;

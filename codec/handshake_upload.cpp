@@ -1,5 +1,6 @@
 #include "codec/handshake_upload.h"
 
+#include "codec/d50_memory.h"
 #include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
 
@@ -105,8 +106,8 @@ Message HandshakeUpload::Cancel() {
 std::vector<int> HandshakeUpload::DeliveredSlots() const {
     const std::size_t delivered = static_cast<std::size_t>(m_acknowledged) * dt1::kDataPerPacket;
     std::vector<int> slots;
-    for (std::size_t slot = 0; (slot + 1) * dt1::kPatchDataSize <= delivered &&
-                               slot < static_cast<std::size_t>(kInternalSlots);
+    for (std::size_t slot = 0;
+         (slot + 1) * kPatchSize <= delivered && slot < static_cast<std::size_t>(kInternalSlots);
          ++slot)
         slots.push_back(static_cast<int>(slot));
     return slots;

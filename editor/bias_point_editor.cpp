@@ -45,7 +45,7 @@ void BiasPointEditor::OnSliderMoved(int position) {
 QString BiasPointEditor::BiasText(int stored) const {
     // The text the leaf shows for this value, so editor and tree can never disagree: the
     // catalogue's label of a patch holding the value, without the name and the brackets.
-    std::array<std::uint8_t, kPatchSize> patch{};
+    d50::PatchData patch{};
     patch[static_cast<std::size_t>(Index())] = static_cast<std::uint8_t>(stored);
     const std::string label = Catalogue().FormatLabel(Index(), patch.data());
     const std::size_t open = label.rfind(" [");

@@ -141,7 +141,7 @@ void CEditD50Doc::SetComparing(bool comparing) {
         return;
     }
     m_comparing = comparing;
-    const PatchBytes& playing = m_comparing ? m_savedBytes : m_bytes;
+    const d50::PatchData& playing = m_comparing ? m_savedBytes : m_bytes;
     m_editBuffer.WriteEditBuffer(playing.data(), playing.size(), 0);
     emit ComparingChanged(m_comparing);
 }

@@ -30,7 +30,6 @@ class CEditD50Doc : public QObject, public Document {
     Q_OBJECT
 
 public:
-    using PatchBytes = std::array<std::uint8_t, kPatchSize>;
     // Writes that make a step of their own.
     static constexpr int kNoSession = 0;
 
@@ -61,14 +60,14 @@ public:
     // text in the D50's name code, one byte per character, cut or padded to length.
     static void EncodeText(const QString& text, int length, std::uint8_t* out);
 
-    const PatchBytes& Bytes() const { return m_bytes; }
+    const d50::PatchData& Bytes() const { return m_bytes; }
     // The whole patch into the EditBuffer at offset 0: the D50 plays this document.
     void SendToEditBuffer() const;
 
     bool IsComparing() const { return m_comparing; }
     // On: the D50 plays the saved patch; off: the edited one again.
     void SetComparing(bool comparing);
-    const PatchBytes& SavedBytes() const { return m_savedBytes; }
+    const d50::PatchData& SavedBytes() const { return m_savedBytes; }
 
     bool OnNewDocument() override;
     bool OnSaveDocument(const QString& path) override;
@@ -93,8 +92,8 @@ private:
     void MakeSavedState();
 
     EditBufferWriter& m_editBuffer;
-    PatchBytes m_bytes{};
-    PatchBytes m_savedBytes{};
+    d50::PatchData m_bytes{};
+    d50::PatchData m_savedBytes{};
     bool m_comparing = false;
     ReverbNames m_reverbNames;
 };

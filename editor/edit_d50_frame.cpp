@@ -126,7 +126,7 @@ void CEditD50Frame::Nudge(NudgeDirection direction) {
         return;
     }
     CEditD50Doc& document = m_patchView->GetDocument();
-    const CEditD50Doc::PatchBytes nudged =
+    const d50::PatchData nudged =
         NudgePatch(document.Bytes(), m_morph->Partner()->bytes,
                    Settings::morph_NudgePercent() / 100.0, direction, m_morph->Locks());
     document.EditBytes(direction == NudgeDirection::Toward ? QStringLiteral("Nudge Toward")

@@ -337,7 +337,7 @@ void CEditD50View::OnCollapseAll() {
 }
 
 void CEditD50View::OnRandomize() {
-    CEditD50Doc::PatchBytes patch{};
+    d50::PatchData patch{};
     RandomizePatch(m_catalogue, ProcessRandomGenerator(), patch.data());
     GetDocument().EditBytes(QStringLiteral("Randomize"), 0, patch);
 }

@@ -66,7 +66,7 @@ void EditDragController::ApplyBlocks(const exchange::Blocks& blocks, QTreeWidget
                                      const QString& stepText) {
     CEditD50Doc& document = m_view.GetDocument();
     // The paste is built on a copy and stored as one step over the bytes it wrote.
-    CEditD50Doc::PatchBytes pasted = document.Bytes();
+    d50::PatchData pasted = document.Bytes();
     int first = static_cast<int>(pasted.size());
     int end = 0;
     const auto wrote = [&first, &end](int index, int length) {

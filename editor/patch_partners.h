@@ -15,7 +15,7 @@ class CEditD50Doc;
 
 struct PartnerPatch {
     QString label; // as a list shows it: "Patch2", "Bank1 11 Fantasia", "Library: Fantasia"
-    std::array<std::uint8_t, kPatchSize> bytes{};
+    d50::PatchData bytes{};
 };
 
 class PatchPartners {

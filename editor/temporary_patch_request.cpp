@@ -1,5 +1,6 @@
 #include "editor/temporary_patch_request.h"
 
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 #include "codec/patch_reply_receiver.h"
 #include "midi/midi_engine.h"
@@ -23,7 +24,7 @@ TemporaryPatchAnswer RequestTemporaryPatch(MidiEngine& engine, ReceiverRegistry&
     if (engine.StartReceive(registration.Handle(), dt1::kPacketSize,
                             MidiEngine::kReceiveUntilEnded) != 0)
         return {};
-    if (engine.RequestData(dt1::kTemporaryPatchAddress, dt1::kPatchDataSize) == 0) {
+    if (engine.RequestData(dt1::kTemporaryPatchAddress, kPatchSize) == 0) {
         QTimer::singleShot(timeout, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         loop.exec(QEventLoop::ExcludeUserInputEvents);

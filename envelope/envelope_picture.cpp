@@ -8,7 +8,7 @@ EnvelopePicture::EnvelopePicture(const ParamCatalogue& catalogue, EnvelopeKind k
     setFocusPolicy(Qt::NoFocus);
 }
 
-void EnvelopePicture::SetPatch(std::span<const std::uint8_t, kPatchBytes> patch) {
+void EnvelopePicture::SetPatch(std::span<const std::uint8_t, kPatchSize> patch) {
     std::copy(patch.begin(), patch.end(), m_patch.begin());
     update();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing of one envelope (a tone's pitch envelope, a partial's TVF or TVA envelope): its
 // axes, its curve with the sustain stretch and the value of every point, read from the 448
-// patch bytes that PatchBytes gives. The patch window's graph, which the user shapes, and the
+// patch bytes that ShownBytes gives. The patch window's graph, which the user shapes, and the
 // Library window's read-only picture both draw through here, so the two always look alike.
 // UI thread only.
 

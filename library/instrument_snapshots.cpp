@@ -1,5 +1,6 @@
 #include "library/instrument_snapshots.h"
 
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 #include "model/factory_dump.h"
 #include "model/patch_record.h"
@@ -36,15 +37,15 @@ FileResult KeepSnapshot(Library& library, SnapshotKind kind,
                         std::chrono::system_clock::time_point taken,
                         std::span<const std::uint8_t> bytes) {
     const bool memory = kind == SnapshotKind::Memory;
-    const std::size_t size = memory ? dt1::kBankImageSize : dt1::kPatchDataSize;
+    const std::size_t size = memory ? dt1::kBankImageSize : kPatchSize;
     if (bytes.size() != size)
         throw std::invalid_argument("a D50 " + std::string(memory ? "memory" : "patch") + " is " +
                                     std::to_string(size) + " bytes, not " +
                                     std::to_string(bytes.size()));
     std::vector<d50::PatchData> patches(memory ? kMemorySlots : 1);
     for (std::size_t slot = 0; slot < patches.size(); ++slot)
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(slot * dt1::kPatchDataSize),
-                    dt1::kPatchDataSize, patches[slot].begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(slot * kPatchSize), kPatchSize,
+                    patches[slot].begin());
     sqlite3* db = library.Connection().Handle();
     const auto keepBeside = [&](std::int64_t sourceId) {
         SqliteStatement keep(

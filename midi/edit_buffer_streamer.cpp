@@ -79,7 +79,7 @@ void EditBufferStreamer::ResumeStreaming() {
 
 int EditBufferStreamer::WriteEditBuffer(const std::uint8_t* bytes, std::size_t length,
                                         std::size_t offset) {
-    if (offset > kEditBufferSize || length > kEditBufferSize - offset)
+    if (offset > kPatchSize || length > kPatchSize - offset)
         return 0;
     std::lock_guard lock(m_editMutex);
     if (length > 0)
@@ -112,19 +112,19 @@ void EditBufferStreamer::WorkerLoop() {
 
 int EditBufferStreamer::StreamCycle() {
     const int period = m_periodMs;
-    std::size_t runStart = kEditBufferSize; // none
-    for (std::size_t i = 0; i < kEditBufferSize; ++i) {
+    std::size_t runStart = kPatchSize; // none
+    for (std::size_t i = 0; i < kPatchSize; ++i) {
         if (m_editBuffer[i] != kUnchanged) {
-            if (runStart == kEditBufferSize)
+            if (runStart == kPatchSize)
                 runStart = i;
-        } else if (runStart != kEditBufferSize) {
+        } else if (runStart != kPatchSize) {
             m_transport.Send(kNoReceiver, m_editBuffer.data() + runStart, i - runStart,
                              static_cast<std::uint32_t>(runStart));
-            runStart = kEditBufferSize;
+            runStart = kPatchSize;
         }
     }
-    if (runStart != kEditBufferSize)
-        m_transport.Send(kNoReceiver, m_editBuffer.data() + runStart, kEditBufferSize - runStart,
+    if (runStart != kPatchSize)
+        m_transport.Send(kNoReceiver, m_editBuffer.data() + runStart, kPatchSize - runStart,
                          static_cast<std::uint32_t>(runStart));
     m_editBuffer.fill(kUnchanged);
     return period;

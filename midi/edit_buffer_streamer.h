@@ -19,6 +19,7 @@
 // inside the transport's send lock when the output thread resumes streaming, and is never held
 // while sending.
 
+#include "codec/d50_memory.h"
 #include "midi/edit_buffer_writer.h"
 #include "midi/midi_options.h"
 
@@ -34,8 +35,7 @@ class MidiTransport;
 
 class EditBufferStreamer : public EditBufferWriter {
 public:
-    static constexpr std::size_t kEditBufferSize = 448; // the D50's temporary patch, 00-00-00 on
-    static constexpr std::uint8_t kUnchanged = 0xFF;    // D50 data are 7-bit: never a real value
+    static constexpr std::uint8_t kUnchanged = 0xFF; // D50 data are 7-bit: never a real value
 
     // The transport must outlive the streamer.
     explicit EditBufferStreamer(MidiTransport& transport);
@@ -71,7 +71,7 @@ private:
     std::atomic<int> m_periodMs{200};
 
     std::mutex m_editMutex;
-    std::array<std::uint8_t, kEditBufferSize> m_editBuffer;
+    d50::PatchData m_editBuffer; // the D50's temporary patch, 00-00-00 on
     mutable std::mutex m_workerMutex;
     std::condition_variable m_workerCv;
     int m_suspendCount = 0;

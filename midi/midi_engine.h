@@ -38,7 +38,6 @@
 class MidiEngine : public EditBufferWriter, public NoteCapture {
 public:
     static constexpr int kRingSize = MidiTransport::kRingSize;
-    static constexpr std::size_t kEditBufferSize = EditBufferStreamer::kEditBufferSize;
     static constexpr std::uint8_t kUnchanged = EditBufferStreamer::kUnchanged;
 
     using ErrorHook = MidiTransport::ErrorHook;

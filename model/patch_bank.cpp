@@ -7,7 +7,6 @@
 #include <utility>
 
 static_assert(kReverbOffset + kReverbSize == dt1::kBankImageSize);
-static_assert(kPatchSize == dt1::kPatchDataSize);
 
 void PatchBank::LoadDump(const std::uint8_t* dump) {
     // Nothing in the dump is checked: the D50 itself loads whatever lands at these positions,

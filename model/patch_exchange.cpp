@@ -116,7 +116,7 @@ std::optional<PatchRecord> FirstBankPatch(const Blocks& blocks) {
 }
 
 std::optional<int> EditNodeId(const Blocks& blocks) {
-    if (!blocks.editClass || !blocks.editData || blocks.editData->size() < kEditDataSize) {
+    if (!blocks.editClass || !blocks.editData || blocks.editData->size() < kPatchSize) {
         return std::nullopt;
     }
     const std::optional<std::uint32_t> id = DecodeNumber(*blocks.editClass);
@@ -191,7 +191,7 @@ std::vector<int> NodeLeaves(int sectionByte, int nodeId) {
 
 Blocks MakeEditBlocks(const std::uint8_t* patch, int nodeId, std::span<const int> leaves,
                       const ParamCatalogue& catalogue) {
-    Block data(kEditDataSize, 0);
+    Block data(kPatchSize, 0);
     std::size_t at = 0;
     for (const int leaf : leaves) {
         const std::size_t size = LeafSize(catalogue, leaf);

@@ -43,7 +43,6 @@ inline constexpr std::string_view kEditDataFormat = "Vexal_edit_data";
 inline constexpr std::string_view kBankReverbFormat = "Vexal_bank_reverb";
 
 inline constexpr std::size_t kNumberSize = 4;
-inline constexpr std::size_t kEditDataSize = kPatchSize;
 inline constexpr int kRootNodeId = 0;
 
 using Block = std::vector<std::uint8_t>;
@@ -107,7 +106,7 @@ struct EditTarget {
 };
 // Walks the leaves as MakeEditBlocks did and hands each value to target: an ordinary leaf its
 // byte, a name leaf its field's bytes with zero bytes turned into blanks. editData must hold
-// kEditDataSize bytes (EditNodeId has checked that); leaves past its end are left alone.
+// kPatchSize bytes (EditNodeId has checked that); leaves past its end are left alone.
 void ApplyEditData(std::span<const std::uint8_t> editData, std::span<const int> leaves,
                    const ParamCatalogue& catalogue, const EditTarget& target);
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "codec/d50_memory.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-inline constexpr std::size_t kPatchSize = 448;
 inline constexpr std::size_t kBlockSize = 64;
 
 // Block starts within a patch, in the D50's own order.
@@ -35,7 +36,7 @@ bool IsUsedPatchByte(std::size_t index);
 // One D50 patch exactly as the instrument stores it.
 class PatchRecord {
 public:
-    std::array<std::uint8_t, kPatchSize> data{};
+    d50::PatchData data{};
     // 1 when the slot holds no patch. Recomputed from data on every Load, so it can never
     // disagree with bytes that arrived; copied along when a whole record is copied.
     int empty = 1;

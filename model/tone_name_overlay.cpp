@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-ToneNameOverlay::PatchBytes ToneNameOverlay::Overlaid(const PatchBytes& own, const NameCodes& upper,
-                                                      const NameCodes& lower) {
-    PatchBytes shown = own;
+d50::PatchData ToneNameOverlay::Overlaid(const d50::PatchData& own, const NameCodes& upper,
+                                         const NameCodes& lower) {
+    d50::PatchData shown = own;
     std::copy(upper.begin(), upper.end(),
               shown.begin() + static_cast<std::ptrdiff_t>(kUpperToneNameOffset));
     std::copy(lower.begin(), lower.end(),
@@ -13,7 +13,7 @@ ToneNameOverlay::PatchBytes ToneNameOverlay::Overlaid(const PatchBytes& own, con
     return shown;
 }
 
-void ToneNameOverlay::NotePlayed(const PatchBytes& own, const PatchBytes& shown) {
+void ToneNameOverlay::NotePlayed(const d50::PatchData& own, const d50::PatchData& shown) {
     m_played = Played{own, shown};
 }
 
@@ -21,7 +21,7 @@ void ToneNameOverlay::Forget() {
     m_played.reset();
 }
 
-ToneNameOverlay::PatchBytes ToneNameOverlay::OwnNames(const PatchBytes& answer) const {
+d50::PatchData ToneNameOverlay::OwnNames(const d50::PatchData& answer) const {
     // Equal to the shown form, the answer differs from the patch only in the overlaid names.
     return m_played && answer == m_played->shown ? m_played->own : answer;
 }

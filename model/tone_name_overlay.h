@@ -14,26 +14,25 @@
 
 class ToneNameOverlay {
 public:
-    using PatchBytes = std::array<std::uint8_t, kPatchSize>;
     using NameCodes = std::array<std::uint8_t, kToneNameLength>;
 
     // own with upper and lower written over its two tone names.
-    static PatchBytes Overlaid(const PatchBytes& own, const NameCodes& upper,
-                               const NameCodes& lower);
+    static d50::PatchData Overlaid(const d50::PatchData& own, const NameCodes& upper,
+                                   const NameCodes& lower);
 
     // own has just been played as shown (its overlaid form).
-    void NotePlayed(const PatchBytes& own, const PatchBytes& shown);
+    void NotePlayed(const d50::PatchData& own, const d50::PatchData& shown);
     // What was played last went without an overlay.
     void Forget();
 
     // answer with the played patch's own tone names when it is the overlaid patch; otherwise
     // answer as it stands, whatever its names.
-    PatchBytes OwnNames(const PatchBytes& answer) const;
+    d50::PatchData OwnNames(const d50::PatchData& answer) const;
 
 private:
     struct Played {
-        PatchBytes own;
-        PatchBytes shown;
+        d50::PatchData own;
+        d50::PatchData shown;
     };
     std::optional<Played> m_played;
 };

@@ -1,5 +1,6 @@
 #include "settings/controller_assignments.h"
 
+#include "codec/d50_memory.h"
 #include "settings/settings.h"
 
 #include <QStringList>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr int kPatchBytes = 448;
 constexpr int kCentre = 64;
 
 std::optional<int> NumberIn(const QString& text, int low, int high) {
@@ -35,7 +35,7 @@ std::optional<ControllerAssignment> ControllerAssignment::FromText(const QString
         return std::nullopt;
     const auto channel = NumberIn(words[0], 1, 16);
     const auto controller = NumberIn(words[1], 0, 127);
-    const auto byteIndex = NumberIn(words[2], 0, kPatchBytes - 1);
+    const auto byteIndex = NumberIn(words[2], 0, static_cast<int>(kPatchSize) - 1);
     const auto mode = NumberIn(words[3], 0, 2);
     if (!channel || !controller || !byteIndex || !mode)
         return std::nullopt;

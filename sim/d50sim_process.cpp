@@ -1,5 +1,7 @@
 #include "sim/d50sim_process.h"
 
+#include "codec/d50_memory.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -156,7 +158,7 @@ int D50SimProcess::Counter(const std::string& key) {
 
 std::vector<std::uint8_t> D50SimProcess::Patch() {
     const std::string answer = Command("patch");
-    if (answer.rfind("ok ", 0) != 0 || answer.size() != 3 + 448 * 2)
+    if (answer.rfind("ok ", 0) != 0 || answer.size() != 3 + kPatchSize * 2)
         return {};
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 3; i + 1 < answer.size(); i += 2)

@@ -204,7 +204,7 @@ std::vector<std::uint8_t> SimulatedD50::Answer(const std::uint8_t* bytes, std::s
     }
     const std::uint64_t end = std::uint64_t{request->address} + request->size;
     const std::uint8_t* data = nullptr;
-    if (end <= dt1::kTemporaryPatchAddress + kTemporaryPatchSize)
+    if (end <= dt1::kTemporaryPatchAddress + kPatchSize)
         data = m_temporaryPatch.data() + (request->address - dt1::kTemporaryPatchAddress);
     else if (request->address >= dt1::kInternalMemoryAddress && end <= kMemoryEnd)
         data = m_memory.data() + (request->address - dt1::kInternalMemoryAddress);
@@ -224,7 +224,7 @@ void SimulatedD50::ApplyPacket(std::uint32_t address, const std::uint8_t* data, 
     bool reachedEnd = false;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t at = address + static_cast<std::uint32_t>(i);
-        if (at < dt1::kTemporaryPatchAddress + kTemporaryPatchSize) {
+        if (at < dt1::kTemporaryPatchAddress + kPatchSize) {
             m_temporaryPatch[at - dt1::kTemporaryPatchAddress] = data[i];
             ++m_counters.patchBytes;
         } else if (m_mode == Mode::BulkLoad && at >= dt1::kInternalMemoryAddress &&
@@ -443,14 +443,13 @@ bool SimulatedD50::SelectPatch(int slot) {
     if (slot < 0 || slot >= kSlots)
         return false;
     const std::lock_guard lock(m_mutex);
-    const auto first = m_memory.begin() + static_cast<std::ptrdiff_t>(slot) *
-                                              static_cast<std::ptrdiff_t>(kTemporaryPatchSize);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(kTemporaryPatchSize),
-              m_temporaryPatch.begin());
+    const auto first = m_memory.begin() +
+                       static_cast<std::ptrdiff_t>(slot) * static_cast<std::ptrdiff_t>(kPatchSize);
+    std::copy(first, first + static_cast<std::ptrdiff_t>(kPatchSize), m_temporaryPatch.begin());
     return true;
 }
 
-std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> SimulatedD50::TemporaryPatch() const {
+d50::PatchData SimulatedD50::TemporaryPatch() const {
     const std::lock_guard lock(m_mutex);
     return m_temporaryPatch;
 }

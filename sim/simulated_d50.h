@@ -21,6 +21,7 @@
 // NoteOff, and Receive for the answer to a request), so a sender may pass the bytes on at once
 // or queue them, but must not call Receive of the same D50 on that thread.
 
+#include "codec/d50_memory.h"
 #include "codec/handshake_messages.h"
 
 #include <array>
@@ -38,8 +39,7 @@ public:
     // Takes one complete outgoing message (a DT1 packet or a note message).
     using Sender = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
 
-    static constexpr std::size_t kTemporaryPatchSize = 448; // 00-00-00 .. 00-03-3F
-    static constexpr std::size_t kMemorySize = 34688;       // from 02-00-00 on
+    static constexpr std::size_t kMemorySize = 34688; // from 02-00-00 on
 
     enum class Mode { Play, BulkLoad, BulkDump };
     enum class Fault { None, Error, Silent };
@@ -141,7 +141,7 @@ public:
     // number (0..63) on its basic channel.
     void SendProgramChange(int slot);
 
-    std::array<std::uint8_t, kTemporaryPatchSize> TemporaryPatch() const;
+    d50::PatchData TemporaryPatch() const;
     std::vector<std::uint8_t> Memory() const;
     void SetMemory(std::span<const std::uint8_t> image); // kMemorySize bytes, else no effect
 
@@ -190,7 +190,7 @@ private:
     int m_sessionPackets = 0; // DAT packets taken (a load) or acknowledged (a dump)
     Fault m_fault = Fault::None;
     int m_faultPacket = 0;
-    std::array<std::uint8_t, kTemporaryPatchSize> m_temporaryPatch{};
+    d50::PatchData m_temporaryPatch{}; // 00-00-00 .. 00-03-3F
     std::vector<std::uint8_t> m_memory;
     Counters m_counters;
 };

@@ -1,6 +1,7 @@
 // Waiting for the D50's temporary patch while other instruments flood the input with their own
 // System Exclusive: what Get Patch costs when its answer comes after n foreign messages, each
 // arriving on its own as the engine hands them over.
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 #include "codec/patch_reply_receiver.h"
 
@@ -19,7 +20,7 @@ void GetPatchAfterForeignFlood(benchmark::State& state) {
     foreign.front() = dt1::kSysExStart;
     foreign[1] = 0x47;
     foreign.back() = dt1::kSysExEnd;
-    Bytes patch(dt1::kPatchDataSize);
+    Bytes patch(kPatchSize);
     for (std::size_t i = 0; i < patch.size(); ++i)
         patch[i] = static_cast<std::uint8_t>(i & 0x7F);
     const Bytes answer = dt1::Packetize(patch.data(), patch.size(), 0, 0);

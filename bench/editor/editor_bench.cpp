@@ -200,9 +200,9 @@ void BM_EnvelopeWholePatchChange(benchmark::State& state) {
     CVexalApp& app = BenchApp();
     CEditD50Frame* frame = WideEnvelopeWindow(app);
     CEditD50Doc& document = frame->PatchView()->GetDocument();
-    const CEditD50Doc::PatchBytes first = document.Bytes();
+    const d50::PatchData first = document.Bytes();
     frame->PatchView()->OnRandomize();
-    const CEditD50Doc::PatchBytes second = document.Bytes();
+    const d50::PatchData second = document.Bytes();
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;

@@ -45,7 +45,7 @@ void BM_WriteEditBuffer_WholePatch(benchmark::State& state) {
     LoopbackBackend backend;
     NullPoster poster;
     MidiEngine engine(backend, poster);
-    std::array<std::uint8_t, 448> patch{};
+    d50::PatchData patch{};
     for (auto _ : state)
         benchmark::DoNotOptimize(engine.WriteEditBuffer(patch.data(), patch.size(), 0));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(patch.size()));
@@ -64,7 +64,7 @@ BENCHMARK(BM_WriteEditBuffer_OneByte_Streaming)->UseRealTime();
 
 void BM_WriteEditBuffer_WholePatch_Streaming(benchmark::State& state) {
     OpenEngine open;
-    std::array<std::uint8_t, 448> patch{};
+    d50::PatchData patch{};
     for (auto _ : state)
         benchmark::DoNotOptimize(open.engine.WriteEditBuffer(patch.data(), patch.size(), 0));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(patch.size()));

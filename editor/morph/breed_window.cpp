@@ -31,7 +31,7 @@ constexpr int kDefaultAmount = 25;
 constexpr QSize kThumbnail(180, 100);
 constexpr QSize kGridCell(200, 140);
 
-PatchRecord RecordOf(const BreedWindow::Patch& patch) {
+PatchRecord RecordOf(const d50::PatchData& patch) {
     PatchRecord record;
     record.Load(patch.data());
     return record;
@@ -109,7 +109,7 @@ BreedWindow::BreedWindow(const Services& services, const CEditD50Doc& document,
     });
     connect(m_grid, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < static_cast<int>(Children().size())) {
-            const Patch& child = Children()[static_cast<std::size_t>(row)];
+            const d50::PatchData& child = Children()[static_cast<std::size_t>(row)];
             m_services.editBuffer.WriteEditBuffer(child.data(), child.size(), 0);
             emit ChildPlayed();
         }
@@ -131,7 +131,7 @@ void BreedWindow::SetSecondParent(const std::optional<PartnerPatch>& partner) {
 void BreedWindow::Breed() {
     // The first generation follows the window's patch and the second parent as they are now;
     // a later one keeps the children it was bred from.
-    std::vector<Patch> parents;
+    std::vector<d50::PatchData> parents;
     if (m_generations.size() <= 1) {
         parents.push_back(m_document.Bytes());
         if (m_second)
@@ -148,7 +148,7 @@ bool BreedWindow::BreedFromMarked() {
     const std::vector<int> marked = MarkedChildren();
     if (marked.empty() || marked.size() > static_cast<std::size_t>(kMaxBreedParents))
         return false;
-    std::vector<Patch> parents;
+    std::vector<d50::PatchData> parents;
     for (int index : marked)
         parents.push_back(Children()[static_cast<std::size_t>(index)]);
     Make(std::move(parents), Seed() + 1);
@@ -163,7 +163,7 @@ bool BreedWindow::Back() {
     return true;
 }
 
-void BreedWindow::Make(std::vector<Patch> parents, std::uint32_t seed) {
+void BreedWindow::Make(std::vector<d50::PatchData> parents, std::uint32_t seed) {
     BreedOptions options;
     options.children = kDefaultChildren;
     options.amount = m_amount->value();
@@ -197,7 +197,7 @@ void BreedWindow::ShowGeneration() {
     UpdateButtons();
 }
 
-QIcon BreedWindow::Thumbnail(const Patch& child) const {
+QIcon BreedWindow::Thumbnail(const d50::PatchData& child) const {
     constexpr EnvelopeKind kind = EnvelopeKind::Amplifier;
     EnvelopePicture picture(m_catalogue, kind, EnvelopeBlock(kind, 0, 0),
                             EnvelopeTitle(kind, 0, 0));

@@ -31,7 +31,6 @@ class BreedWindow : public QWidget {
     Q_OBJECT
 
 public:
-    using Patch = std::array<std::uint8_t, kPatchSize>;
     static constexpr int kDefaultChildren = 16;
 
     struct Services {
@@ -62,7 +61,7 @@ public:
     void OpenSelected();
     void CopySelected() const;
 
-    const std::vector<Patch>& Children() const { return m_generations.back().children; }
+    const std::vector<d50::PatchData>& Children() const { return m_generations.back().children; }
     int GenerationCount() const { return static_cast<int>(m_generations.size()); }
     std::uint32_t Seed() const { return m_generations.back().seed; }
     QListWidget* Grid() const { return m_grid; }
@@ -75,16 +74,16 @@ signals:
 
 private:
     struct Generation {
-        std::vector<Patch> parents;
+        std::vector<d50::PatchData> parents;
         std::uint32_t seed = 1;
-        std::vector<Patch> children;
+        std::vector<d50::PatchData> children;
     };
 
-    void Make(std::vector<Patch> parents, std::uint32_t seed);
+    void Make(std::vector<d50::PatchData> parents, std::uint32_t seed);
     void ShowGeneration();
     void UpdateButtons();
     std::optional<int> SelectedChild() const;
-    QIcon Thumbnail(const Patch& child) const;
+    QIcon Thumbnail(const d50::PatchData& child) const;
 
     Services m_services;
     const CEditD50Doc& m_document;

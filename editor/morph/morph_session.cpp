@@ -15,7 +15,7 @@ const QString kMorphStep = QStringLiteral("Morph");
 
 MorphSession::MorphSession(CEditD50Doc& document) : m_document(document) {}
 
-void MorphSession::Begin(const Patch& b, ParamGroupSet locks) {
+void MorphSession::Begin(const d50::PatchData& b, ParamGroupSet locks) {
     Keep();
     m_a = m_document.Bytes();
     m_b = b;
@@ -50,6 +50,6 @@ void MorphSession::Cancel() {
     Keep();
 }
 
-void MorphSession::Write(const Patch& patch) {
+void MorphSession::Write(const d50::PatchData& patch) {
     m_edit.Write([&](int key) { m_document.EditBytes(kMorphStep, 0, patch, key); });
 }

@@ -16,14 +16,13 @@ class CEditD50Doc;
 
 class MorphSession {
 public:
-    using Patch = std::array<std::uint8_t, kPatchSize>;
     static constexpr int kMaxPercent = 100;
 
     explicit MorphSession(CEditD50Doc& document);
 
     // Begins a morph from the document's patch as it is now toward b, at 0 %; a morph under
     // way is kept first.
-    void Begin(const Patch& b, ParamGroupSet locks);
+    void Begin(const d50::PatchData& b, ParamGroupSet locks);
     bool IsActive() const { return m_active; }
 
     // The document's patch becomes A blended toward B by percent (0 to 100).
@@ -35,18 +34,18 @@ public:
     void Keep();
     void Cancel();
 
-    const Patch& A() const { return m_a; }
-    const Patch& B() const { return m_b; }
+    const d50::PatchData& A() const { return m_a; }
+    const d50::PatchData& B() const { return m_b; }
     // True while the morph writes: the document's change notice is the morph's own.
     bool IsOwnEcho() const { return m_edit.IsOwnEcho(); }
 
 private:
-    void Write(const Patch& patch);
+    void Write(const d50::PatchData& patch);
 
     CEditD50Doc& m_document;
     EditSession m_edit;
-    Patch m_a{};
-    Patch m_b{};
+    d50::PatchData m_a{};
+    d50::PatchData m_b{};
     ParamGroupSet m_locks;
     int m_percent = 0;
     bool m_active = false;

@@ -93,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<int> copiedNode = exchange::EditNodeId(blocks);
     if (!copiedNode)
         return 0;
-    Check(blocks.editData->size() >= exchange::kEditDataSize);
+    Check(blocks.editData->size() >= kPatchSize);
     const std::vector<int> leaves = exchange::NodeLeaves(sectionByte, nodeId);
-    std::array<std::uint8_t, kPatchSize> patch{};
+    d50::PatchData patch{};
     const exchange::EditTarget target{
         [&patch](int index, int value) {
             Check(index >= 0 && index < static_cast<int>(kPatchSize));
@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exchange::ApplyEditData(*blocks.editData, leaves, catalogue, target);
     const exchange::Blocks copied =
         exchange::MakeEditBlocks(patch.data(), nodeId, leaves, catalogue);
-    Check(copied.editData && copied.editData->size() == exchange::kEditDataSize);
-    std::array<std::uint8_t, kPatchSize> again{};
+    Check(copied.editData && copied.editData->size() == kPatchSize);
+    d50::PatchData again{};
     const exchange::EditTarget againTarget{
         [&again](int index, int value) {
             again[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::array<std::uint8_t, kPatchSize> patch{};
+    d50::PatchData patch{};
     std::copy_n(data, std::min(size, patch.size()), patch.begin());
 
     static const ParamCatalogue catalogue;

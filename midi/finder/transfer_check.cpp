@@ -1,5 +1,6 @@
 #include "midi/finder/transfer_check.h"
 
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 #include "codec/message_fields.h"
 #include "codec/midi_wire.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-using Patch = d50::PatchData;
 using Clock = std::chrono::steady_clock;
 using Message = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
@@ -38,8 +38,7 @@ bool IsPatchPacket(const Message& message, std::uint8_t deviceId) {
     return message.size() > dt1::kHeaderSize && message[0] == dt1::kSysExStart &&
            message[1] == dt1::kRolandId && message[dt1::kDeviceIdAt] == deviceId &&
            message[3] == dt1::kD50ModelId && message[dt1::kCommandAt] == dt1::kCommandDt1 &&
-           dt1::ThreeDigitsAt(message, dt1::kAddressAt) <
-               dt1::kTemporaryPatchAddress + dt1::kPatchDataSize;
+           dt1::ThreeDigitsAt(message, dt1::kAddressAt) < dt1::kTemporaryPatchAddress + kPatchSize;
 }
 
 } // namespace
@@ -58,7 +57,7 @@ public:
 
     // DT1 packets of at most `perPacket` data bytes, each followed by its wire time and the
     // engine's pause for this delay. False when Cancel interrupted it.
-    bool Write(const Patch& patch, int delayMs, bool interruptible,
+    bool Write(const d50::PatchData& patch, int delayMs, bool interruptible,
                std::size_t perPacket = dt1::kDataPerPacket) {
         m_sent.clear();
         std::vector<std::uint8_t> packet(perPacket + dt1::kPacketOverhead);
@@ -77,7 +76,7 @@ public:
 
     // The D50's answer to a request for its temporary patch. `secondAnswer` keeps listening
     // that long after a whole answer, for an instrument that answers as well.
-    ReadResult Read(Patch& patch, bool interruptible,
+    ReadResult Read(d50::PatchData& patch, bool interruptible,
                     std::chrono::milliseconds secondAnswer = 0ms) {
         // Whatever came before is no answer to this request; a patch packet after a whole
         // answer, though, is a second instrument's answer to the last request.
@@ -193,8 +192,8 @@ bool TransferCheck::WaitUntil(Clock::time_point until, bool interruptible) {
     return !m_wake.wait_until(lock, until, [this] { return m_cancelled; });
 }
 
-bool TransferCheck::Restore(Session& session, const Patch& patch, int delayMs) {
-    Patch back{};
+bool TransferCheck::Restore(Session& session, const d50::PatchData& patch, int delayMs) {
+    d50::PatchData back{};
     session.Write(patch, delayMs, false);
     if (session.Read(back, false) == ReadResult::Whole && back == patch)
         return true;
@@ -202,7 +201,7 @@ bool TransferCheck::Restore(Session& session, const Patch& patch, int delayMs) {
     return session.Read(back, false) == ReadResult::Whole && back == patch;
 }
 
-bool TransferCheck::WriteBack(const Patch& patch) {
+bool TransferCheck::WriteBack(const d50::PatchData& patch) {
     Session session(*this, m_d50);
     return session.IsOpen() && Restore(session, patch, Delays(m_configuredDelayMs).back());
 }
@@ -252,7 +251,7 @@ TransferReport TransferCheck::Run(const Progress& progress) {
         report.keptPath.clear();
     }
 
-    Patch original{};
+    d50::PatchData original{};
     ReadResult first = ReadResult::None;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         first = session.Read(original, true, kSecondAnswerTime);
@@ -280,12 +279,12 @@ TransferReport TransferCheck::Run(const Progress& progress) {
     }
 
     // What the instrument is believed to hold; each write differs from it in every marker.
-    Patch held = original;
+    d50::PatchData held = original;
     bool several = false;
     // True when the round's write came back exactly; false when it did not, or Cancel or a
     // second instrument ended it.
     const auto round = [&](int delayMs) {
-        Patch written = original;
+        d50::PatchData written = original;
         for (const std::size_t at : kMarkers) {
             if (held[at] == original[at])
                 written[at] ^= 1;
@@ -295,7 +294,7 @@ TransferReport TransferCheck::Run(const Progress& progress) {
         held = written;
         if (!session.Write(written, delayMs, true))
             return false;
-        Patch back{};
+        d50::PatchData back{};
         const ReadResult result = session.Read(back, true);
         several = result == ReadResult::Several;
         if (result == ReadResult::Whole)

@@ -161,9 +161,7 @@ TEST_F(BankDocumentTest, BankGrownTo65SlotsSavesOnlyTheFirst64AfterSayingSo) {
 
     // Empty slots after 88 hold no patch: nothing to ask.
     confirmations.clear();
-    EditBank(document, [](PatchBank& bank) {
-        bank.At(64).Load(std::array<std::uint8_t, kPatchSize>{}.data());
-    });
+    EditBank(document, [](PatchBank& bank) { bank.At(64).Load(d50::PatchData{}.data()); });
     ASSERT_TRUE(document.DoSave(path));
     EXPECT_TRUE(confirmations.isEmpty());
 }

@@ -17,13 +17,12 @@
 
 namespace {
 
-std::string TextAt(const std::array<std::uint8_t, 448>& patch, std::size_t offset,
-                   std::size_t length) {
+std::string TextAt(const d50::PatchData& patch, std::size_t offset, std::size_t length) {
     return DecodeName(patch.data() + offset, length);
 }
 
 // The patch bytes of a slot with the two overlays the bank list puts on them.
-bool IsSlotWithOverlays(const std::array<std::uint8_t, 448>& patch, const PatchRecord& record,
+bool IsSlotWithOverlays(const d50::PatchData& patch, const PatchRecord& record,
                         const std::string& slot, const std::string& title) {
     for (std::size_t i = 0; i < 448; ++i) {
         const bool overlaid = (i >= 128 && i < 138) || (i >= 320 && i < 330);
@@ -216,7 +215,7 @@ TEST_F(BankViewTest, EnterAndDoubleClickOpenTheSlotInAPatchWindow) {
     EditBank(document, [](PatchBank& bank) { bank.LoadFactory(); });
     CVexalView& view = ViewOf(frame);
     const auto opened = [this] {
-        std::vector<std::array<std::uint8_t, 448>> patches;
+        std::vector<d50::PatchData> patches;
         for (const PatchRecord& record : opener.patchesFromSlots) {
             patches.push_back(record.data);
         }

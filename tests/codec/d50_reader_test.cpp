@@ -1,3 +1,4 @@
+#include "codec/d50_memory.h"
 #include "codec/d50_reader.h"
 
 #include "codec/dt1_codec.h"
@@ -20,7 +21,7 @@ namespace {
 Bytes BankImage() {
     Bytes image(dt1::kBankImageSize);
     for (std::size_t i = 0; i < image.size(); ++i) {
-        image[i] = static_cast<std::uint8_t>((i * 7 + i / dt1::kPatchDataSize) & 0x7F);
+        image[i] = static_cast<std::uint8_t>((i * 7 + i / kPatchSize) & 0x7F);
     }
     return image;
 }

@@ -1,3 +1,4 @@
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 #include "codec/file_layout.h"
 
@@ -23,7 +24,7 @@ Bytes Bank(std::uint8_t deviceId = 0) {
 }
 
 Bytes Patch(std::uint8_t deviceId = 0) {
-    return Dump(dt1::kPatchDataSize, deviceId, dt1::kTemporaryPatchAddress);
+    return Dump(kPatchSize, deviceId, dt1::kTemporaryPatchAddress);
 }
 
 struct LayoutCase {
@@ -67,8 +68,7 @@ TEST(FileLayout, TheBytesDecideWhetherAFileIsABankOrAPatchDump) {
          FileLayout::Other},
         {"36048 zero bytes", [] { return Bytes(dt1::kBankDumpSize); }, FileLayout::Other},
         {"the internal memory's first patch, at the patch file's length",
-         [] { return Dump(dt1::kPatchDataSize, 0, dt1::kInternalMemoryAddress); },
-         FileLayout::Other},
+         [] { return Dump(kPatchSize, 0, dt1::kInternalMemoryAddress); }, FileLayout::Other},
         {"two patch dumps",
          [] {
              Bytes b = Patch();

@@ -1,5 +1,6 @@
 // The request for the D50's temporary patch and the taking of its answer.
 
+#include "codec/d50_memory.h"
 #include "codec/patch_reply_receiver.h"
 #include "codec/rq1_request.h"
 
@@ -18,7 +19,7 @@ using ::testing::ElementsAre;
 namespace {
 
 Bytes SamplePatch() {
-    Bytes patch(dt1::kPatchDataSize);
+    Bytes patch(kPatchSize);
     for (std::size_t i = 0; i < patch.size(); ++i)
         patch[i] = static_cast<std::uint8_t>((i * 29 + 7) & 0x7F);
     return patch;

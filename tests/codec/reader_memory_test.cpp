@@ -1,6 +1,7 @@
 // What the reader holds while it reads 64 MiB of hostile or plentiful data, measured through
 // this program's own operator new (tests/codec/allocation_meter): broken and empty messages are
 // counted, not kept, and what is kept is never more than a small multiple of the input.
+#include "codec/d50_memory.h"
 #include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
 #include "tests/codec/allocation_meter.h"
@@ -92,8 +93,7 @@ TEST(ReaderMemory, StaysWithinASmallMultipleOfTheInputWhateverItHolds) {
              EXPECT_EQ(c.PatchCount(), 0);
          }},
         // Whole single patches are the user's sounds: every one is kept.
-        {"whole single patches", [] { return Repeated(dt1::kPatchDataSize, 0, false); },
-         3 * kFileSize,
+        {"whole single patches", [] { return Repeated(kPatchSize, 0, false); }, 3 * kFileSize,
          [](const d50::Contents& c) {
              EXPECT_EQ(c.WholeTemporaryCount(), static_cast<int>(kFileSize / 458));
          }},

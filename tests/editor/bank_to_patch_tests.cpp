@@ -18,7 +18,7 @@ protected:
 
     // A record named name, with Cutoff Frequency (byte 13) at cutoff.
     static PatchRecord Record(const char* name, int cutoff) {
-        std::array<std::uint8_t, 448> bytes{};
+        d50::PatchData bytes{};
         EncodeName(name, kPatchNameLength, bytes.data() + kPatchNameOffset);
         bytes[13] = static_cast<std::uint8_t>(cutoff);
         PatchRecord record;
@@ -56,7 +56,8 @@ TEST_F(BankToPatchTest, ARecordOpensAsATitledCopyThatTheD50Plays) {
         auto* frame = static_cast<CEditD50Frame*>(doc->Frame());
         EXPECT_EQ(Leaf(frame, 13), QStringLiteral("Cutoff Frequency [%1]").arg(cutoff));
         const int expected = cutoff;
-        EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch[13] == expected; }));
+        EXPECT_TRUE(
+            D50Eventually([&](const d50::PatchData& patch) { return patch[13] == expected; }));
     }
 
     // An empty slot keeps the new-document title.

@@ -65,7 +65,6 @@ inline constexpr int kPatchName = 384; // 18 codes
 
 class EditorTest : public ::testing::Test {
 protected:
-    using Patch = std::array<std::uint8_t, 448>;
     enum class Services { Fake, Application };
 
     explicit EditorTest(Services services = Services::Fake);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         frame = NewPatchWindow();
         // Every envelope byte at the middle of its range, the rest zero.
-        Patch patch{};
+        d50::PatchData patch{};
         for (int block : {0, 64, 192, 256}) {
             for (int i = kTvfTime1; i <= kTvaEndLevel; ++i) {
                 patch[static_cast<std::size_t>(block + i)] = 50;
@@ -127,7 +127,7 @@ TEST_F(EnvelopeGraphTest, PointsLieWhereTheirBytesPutThem) {
                                : row.kind == EnvelopeKind::Filter ? *Panel().FilterGraph(0, 0)
                                                                   : Tva();
         const int block = row.kind == EnvelopeKind::Pitch ? 128 : 0;
-        Patch patch{};
+        d50::PatchData patch{};
         for (const auto& [offset, value] : row.bytes) {
             patch[static_cast<std::size_t>(block + offset)] = static_cast<std::uint8_t>(value);
         }
@@ -147,23 +147,23 @@ TEST_F(EnvelopeGraphTest, PointsLieWhereTheirBytesPutThem) {
 TEST_F(EnvelopeGraphTest, ADragChangesExactlyItsBytesAsOneStepThatUndoes) {
     OpenMidi();
     Doc().SendToEditBuffer();
-    ASSERT_TRUE(D50Eventually([](const Patch& d50) { return d50[kTvaTime3] == 50; }));
-    const Patch before = Doc().Bytes();
+    ASSERT_TRUE(D50Eventually([](const d50::PatchData& d50) { return d50[kTvaTime3] == 50; }));
+    const d50::PatchData before = Doc().Bytes();
 
     // Sideways, in several moves and back and forth: the time of point 3 only.
     const double unit = TimePixels(Tva(), 1);
     Drag(Tva(), 3, {{5 * unit, 0}, {30 * unit, 1}, {20 * unit, 0}});
-    Patch expected = before;
+    d50::PatchData expected = before;
     expected[kTvaTime3] = 70;
     EXPECT_EQ(Doc().Bytes(), expected);
     ASSERT_EQ(Steps().count(), 1);
     EXPECT_EQ(Steps().undoText(), QStringLiteral("Time 3"));
     EXPECT_EQ(Leaf(frame, kTvaTime3), QStringLiteral("Time 3 [70]"));
-    EXPECT_TRUE(D50Eventually([](const Patch& d50) { return d50[kTvaTime3] == 70; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& d50) { return d50[kTvaTime3] == 70; }));
 
     Steps().undo();
     EXPECT_EQ(Doc().Bytes(), before);
-    EXPECT_TRUE(D50Eventually([](const Patch& d50) { return d50[kTvaTime3] == 50; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& d50) { return d50[kTvaTime3] == 50; }));
 
     // Up and to the right: time and level, still one step, named by both.
     const double level = Tva().PlotRect().height() / 100;
@@ -175,7 +175,7 @@ TEST_F(EnvelopeGraphTest, ADragChangesExactlyItsBytesAsOneStepThatUndoes) {
     ASSERT_EQ(Steps().count(), 1);
     EXPECT_EQ(Steps().undoText(), QStringLiteral("Time 3, Level 3"));
     EXPECT_TRUE(D50Eventually(
-        [](const Patch& d50) { return d50[kTvaTime3] == 60 && d50[kTvaLevel3] == 75; }));
+        [](const d50::PatchData& d50) { return d50[kTvaTime3] == 60 && d50[kTvaLevel3] == 75; }));
     Steps().undo();
     EXPECT_EQ(Doc().Bytes(), before);
 }

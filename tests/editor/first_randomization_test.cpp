@@ -31,7 +31,7 @@ TEST_F(FirstRandomizationTest, CtrlRGivesTheRunsFirstPatchAndTheD50PlaysIt) {
     EXPECT_EQ(doc.GetByte(384), 4);
     EXPECT_EQ(doc.GetByte(128), 3);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) {
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) {
         return patch[0] == 41 && patch[1] == 67 && patch[2] == 10 && patch[384] == 4 &&
                patch[128] == 3;
     }));

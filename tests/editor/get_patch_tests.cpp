@@ -44,8 +44,8 @@ protected:
     }
 
     // Puts a patch named name into the simulated D50's temporary patch, as an edit would.
-    Patch PlayOnD50(const char* name) {
-        Patch patch{};
+    d50::PatchData PlayOnD50(const char* name) {
+        d50::PatchData patch{};
         for (std::size_t i = 0; i < patch.size(); ++i) {
             patch[i] = static_cast<std::uint8_t>((i * 23 + 5) & 0x7F);
         }
@@ -76,7 +76,7 @@ TEST_F(GetPatchTest, TheD50sPatchOpensInANewWindowFromEitherKind) {
         ASSERT_NE(frame, nullptr);
         Activate(frame);
         NewPacketsWhenQuiet();
-        const Patch patch = PlayOnD50(cases[i].name);
+        const d50::PatchData patch = PlayOnD50(cases[i].name);
         const std::size_t before = PatchDocumentCount();
 
         QTest::keyClick(frame, Qt::Key_G, Qt::ControlModifier);
@@ -102,7 +102,7 @@ TEST_F(GetPatchTest, NoWholeAnswerGivesAMessageAndNoWindow) {
     // answer, at once.
     loopback->SetOutputPeer([this](const std::uint8_t* bytes, std::size_t length) {
         if (length > 4 && bytes[4] == 0x11) {
-            const Patch patch = d50.TemporaryPatch();
+            const d50::PatchData patch = d50.TemporaryPatch();
             std::vector<std::uint8_t> stream = dt1::Packetize(patch.data(), patch.size(), 0, 0);
             stream.erase(stream.begin() + 100);
             loopback->InjectInput(stream.data(), dt1::kPacketSize - 1);
@@ -153,7 +153,7 @@ TEST_F(GetPatchTest, APatchPlayedFromABankComesBackWithItsOwnToneNames) {
     PatchBank bank;
     bank.InitEmpty();
     PatchRecord browsed;
-    Patch own = PlayOnD50("Strings");
+    d50::PatchData own = PlayOnD50("Strings");
     EncodeName("Bowed", kToneNameLength, own.data() + kUpperToneNameOffset);
     EncodeName("Plucked", kToneNameLength, own.data() + kLowerToneNameOffset);
     browsed.Load(own.data());
@@ -173,7 +173,7 @@ TEST_F(GetPatchTest, APatchPlayedFromABankComesBackWithItsOwnToneNames) {
     // The D50 shows the slot and the bank's title; the window and the library get the patch.
     CVexalView& view = *frame->BankView();
     view.setCurrentItem(view.topLevelItem(1));
-    ASSERT_TRUE(D50Eventually([](const Patch& patch) {
+    ASSERT_TRUE(D50Eventually([](const d50::PatchData& patch) {
         return DecodeName(patch.data() + kUpperToneNameOffset, kToneNameLength) == "12        ";
     }));
     NewPacketsWhenQuiet();
@@ -188,7 +188,7 @@ TEST_F(GetPatchTest, APatchPlayedFromABankComesBackWithItsOwnToneNames) {
     const std::uint8_t cutoff = 77;
     const std::vector<std::uint8_t> edit = dt1::Packetize(&cutoff, 1, 0, kCutoff);
     d50.Receive(edit.data(), edit.size());
-    Patch changed = d50.TemporaryPatch();
+    d50::PatchData changed = d50.TemporaryPatch();
     ASSERT_EQ(DecodeName(changed.data() + kUpperToneNameOffset, kToneNameLength), "12        ");
     ASSERT_TRUE(frame->RunCommand(cmd::kGetPatch));
     EXPECT_EQ(LastPatch()->Bytes(), changed);

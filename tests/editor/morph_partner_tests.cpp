@@ -26,7 +26,7 @@
 namespace {
 
 PatchRecord Named(const char* name, int cutoff) {
-    std::array<std::uint8_t, 448> bytes{};
+    d50::PatchData bytes{};
     EncodeName(name, kPatchNameLength, bytes.data() + kPatchNameOffset);
     bytes[kCutoff] = static_cast<std::uint8_t>(cutoff);
     PatchRecord record;
@@ -123,7 +123,7 @@ TEST_F(ProgramPartnersTest, AChildOpensAsAPatchWindowAndCopiesAsABankPatch) {
     breed->Amount()->setValue(60);
     breed->Breed();
     breed->SelectChild(4);
-    const BreedWindow::Patch child = breed->Children()[4];
+    const d50::PatchData child = breed->Children()[4];
 
     breed->CopySelected();
     const std::vector<PatchRecord> copied = exchange::BankPatches(exchange::ClipboardBlocks());

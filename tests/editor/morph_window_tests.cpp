@@ -24,8 +24,8 @@ class MorphWindowTest : public EditorTest {
 protected:
     // A: cutoff 10, total volume 100, junk where the D50 reads nothing; B: cutoff 90, total
     // volume 0, another reverb and structure.
-    static Patch PatchA() {
-        Patch a{};
+    static d50::PatchData PatchA() {
+        d50::PatchData a{};
         a[kCutoff] = 10;
         a[kTotalVolume] = 100;
         a[60] = 0x55;
@@ -44,10 +44,10 @@ protected:
     CEditD50Frame* WindowWithPartner() {
         OpenMidi();
         CEditD50Frame* frame = NewPatchWindow();
-        const Patch a = PatchA();
+        const d50::PatchData a = PatchA();
         DocOf(frame).SetPatch(a.data());
         DocOf(frame).SendToEditBuffer();
-        EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == a; }));
+        EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == a; }));
         frame->Morph()->SetPartner(PartnerB());
         return frame;
     }
@@ -61,7 +61,7 @@ TEST_F(MorphWindowTest, EachSliderStepIsHeardAndKeepIsOneUndoStep) {
         panel.Slider()->setValue(percent);
         const int cutoff = 10 + 80 * percent / 100;
         const int volume = 100 - percent;
-        ASSERT_TRUE(D50Eventually([&](const Patch& patch) {
+        ASSERT_TRUE(D50Eventually([&](const d50::PatchData& patch) {
             return patch[kCutoff] == cutoff && patch[kTotalVolume] == volume;
         })) << percent;
     }
@@ -76,7 +76,7 @@ TEST_F(MorphWindowTest, EachSliderStepIsHeardAndKeepIsOneUndoStep) {
 
     doc.UndoStack().undo();
     EXPECT_EQ(doc.Bytes(), PatchA());
-    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == PatchA(); }));
+    EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == PatchA(); }));
 }
 
 TEST_F(MorphWindowTest, CancelPlaysAByteForByteAndLeavesNoStep) {
@@ -85,13 +85,13 @@ TEST_F(MorphWindowTest, CancelPlaysAByteForByteAndLeavesNoStep) {
     MorphPanel& panel = *frame->Morph();
     panel.SetLocked(ParamGroup::Structure, false);
     panel.Slider()->setValue(80);
-    ASSERT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 74; }));
+    ASSERT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 74; }));
     EXPECT_EQ(doc.Bytes()[kMorphUpperStructure], 6);
     panel.CancelButton()->click();
     EXPECT_EQ(doc.Bytes(), PatchA());
     EXPECT_EQ(doc.UndoStack().count(), 0);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == PatchA(); }));
+    EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == PatchA(); }));
     EXPECT_EQ(panel.Slider()->value(), 0);
 }
 
@@ -127,7 +127,7 @@ TEST_F(MorphWindowTest, NudgesAreOneStepEachWithinTheSettingsStep) {
     EXPECT_EQ(doc.Bytes()[kTotalVolume], 90);
     EXPECT_EQ(doc.Bytes()[kReverbType], 0); // a choice never moves a tenth of the way
     EXPECT_EQ(doc.UndoStack().undoText(), QStringLiteral("Nudge Toward"));
-    ASSERT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 18; }));
+    ASSERT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 18; }));
 
     Settings::Set_morph_NudgePercent(50);
     ASSERT_TRUE(frame->RunCommand(cmd::kNudgeAway));
@@ -152,11 +152,12 @@ TEST_F(MorphWindowTest, SelectingAChildPlaysItAndGenerationsGoForwardAndBack) {
     ASSERT_EQ(breed->Children().size(), 16u);
     for (int child : {3, 11}) {
         breed->SelectChild(child);
-        const Patch expected = breed->Children()[static_cast<std::size_t>(child)];
-        EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == expected; })) << child;
+        const d50::PatchData expected = breed->Children()[static_cast<std::size_t>(child)];
+        EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == expected; }))
+            << child;
     }
     // The same seed gives the same children.
-    const std::vector<BreedWindow::Patch> first = breed->Children();
+    const std::vector<d50::PatchData> first = breed->Children();
     const std::uint32_t seed = breed->Seed();
     breed->Breed();
     EXPECT_EQ(breed->Children(), first);
@@ -177,10 +178,10 @@ TEST_F(MorphWindowTest, SelectingAChildPlaysItAndGenerationsGoForwardAndBack) {
     EXPECT_EQ(frame->ShowBreedWindow(), breed);
     Activate(breed);
     breed->SelectChild(7);
-    const Patch seventh = breed->Children()[7];
-    ASSERT_TRUE(D50Eventually([&](const Patch& patch) { return patch == seventh; }));
+    const d50::PatchData seventh = breed->Children()[7];
+    ASSERT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == seventh; }));
     Activate(frame);
-    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == PatchA(); }));
+    EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == PatchA(); }));
 }
 
 } // namespace
@@ -208,7 +209,7 @@ public:
 TEST(MorphStreaming, AWholePatchStepSendsOnlyTheRunsThatChange) {
     RunRecorder recorder;
     CEditD50Doc doc(recorder);
-    std::array<std::uint8_t, 448> patch{};
+    d50::PatchData patch{};
     doc.SetPatch(patch.data());
     patch[13] = 40;
     patch[14] = 3;

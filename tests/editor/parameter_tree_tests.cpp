@@ -309,11 +309,11 @@ TEST_F(ParameterTreeTest, ActivatingAnotherPatchWindowMakesTheD50PlayIt) {
 
     Activate(a);
     EXPECT_EQ(Host().LastActivatedView(), a->PatchView());
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 11; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[13] == 11; }));
     EXPECT_EQ(NewPacketsWhenQuiet(), 2u); // the whole patch: 256 + 192 bytes
 
     Activate(b);
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 22; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[13] == 22; }));
     EXPECT_EQ(NewPacketsWhenQuiet(), 2u);
 
     // Coming back to the same window (from an editor, a dialog, another program) sends nothing.
@@ -332,7 +332,7 @@ TEST_F(ParameterTreeTest, ANewWindowPlaysItsPatchWhenItComesToTheFront) {
     NewPacketsWhenQuiet();
     CEditD50Frame* b = NewPatchWindow();
     EXPECT_EQ(Host().LastActivatedView(), b->PatchView());
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 0; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[13] == 0; }));
 }
 
 } // namespace

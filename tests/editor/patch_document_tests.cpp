@@ -149,7 +149,7 @@ TEST_F(PatchDocumentTest, SaveAsAddsTheExtensionAndRemembersTheFolder) {
 TEST_F(PatchDocumentTest, ASavedPatchLoadsBackWhateverTheChannel) {
     CEditD50Frame* frame = NewPatchWindow();
     CEditD50Doc& doc = DocOf(frame);
-    Patch patch{};
+    d50::PatchData patch{};
     for (std::size_t i = 0; i < patch.size(); ++i) {
         patch[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0x7F);
     }
@@ -185,7 +185,7 @@ TEST_F(PatchDocumentTest, FilesAreCheckedByTheirLengthOnly) {
     for (std::size_t i = 274; i < 466; ++i) {
         foreign[i] = static_cast<std::uint8_t>((i * 3) & 0x7F);
     }
-    Patch foreignPatch{};
+    d50::PatchData foreignPatch{};
     for (std::size_t i = 0; i < 256; ++i) {
         foreignPatch[i] = static_cast<std::uint8_t>((i + 8) & 0x7F);
     }
@@ -196,7 +196,7 @@ TEST_F(PatchDocumentTest, FilesAreCheckedByTheirLengthOnly) {
         const char* name;
         Bytes bytes;
         bool opens;
-        Patch patch;
+        d50::PatchData patch;
     } cases[] = {
         {"empty.p50", {}, true, {}},
         {"short.p50", Bytes(467, 0), false, {}},
@@ -294,7 +294,7 @@ TEST_F(PatchOpenCommandTest, OpenAsksTheQuestionThenPlaysTheOpenedPatch) {
     ASSERT_EQ(PatchDocumentCount(), 2u);
     auto* opened = static_cast<CEditD50Doc*>(PatchKind().Documents().back());
     EXPECT_EQ(opened->GetByte(13), 66);
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 66; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[13] == 66; }));
     EXPECT_EQ(Settings::file_LastPatchDir(), Folder());
 
     // The same file again, unchanged: the first window comes forward and plays again.
@@ -302,7 +302,7 @@ TEST_F(PatchOpenCommandTest, OpenAsksTheQuestionThenPlaysTheOpenedPatch) {
     NewPacketsWhenQuiet();
     ASSERT_TRUE(frame->RunCommand(cmd::kPatchOpen));
     EXPECT_EQ(PatchDocumentCount(), 2u);
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[13] == 66; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[13] == 66; }));
 
     // Changed in its window: a second copy opens from the file.
     opened->SetByte(13, 67);
@@ -357,7 +357,7 @@ TEST_F(PatchDocumentTest, DocumentOperations) {
     // SetPatch relabels everything but touches neither the flag nor the D50.
     OpenMidi();
     doc.SetModifiedFlag(false);
-    Patch patch{};
+    d50::PatchData patch{};
     patch[0] = 36;   // Coarse C4
     patch[384] = 4;  // patch name "D"
     patch[320] = 12; // lower tone name "L"

@@ -21,8 +21,8 @@ TEST_F(RandomizeTest, ARandomizedNewPatchIsPlayedAndSavedAndAsksBeforeClosing) {
     ASSERT_TRUE(frame->RunCommand(cmd::kRandomize));
     ASSERT_TRUE(frame->RunCommand(cmd::kRandomize));
     EXPECT_TRUE(doc.IsModified());
-    const CEditD50Doc::PatchBytes randomized = doc.Bytes();
-    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == randomized; }));
+    const d50::PatchData randomized = doc.Bytes();
+    EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == randomized; }));
 
     // Every label shows the new bytes; the bytes no leaf shows are 0.
     const ParamCatalogue& catalogue = ViewOf(frame).Catalogue();

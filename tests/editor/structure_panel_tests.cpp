@@ -28,7 +28,7 @@ protected:
         frame = NewPatchWindow();
         frame->ShowStructurePanel(true);
         frame->resize(900, 600);
-        Patch patch{};
+        d50::PatchData patch{};
         patch[kUpperStructure] = 3; // structure 4: P+S with the ring modulator
         patch[kUpperMute] = 3;
         patch[kLowerMute] = 3;
@@ -43,8 +43,8 @@ protected:
             LayOutStructure(Upper().DrawingArea(), tone_structure::Layout(4));
         return geometry.partials[static_cast<std::size_t>(partial)].center().toPoint();
     }
-    Patch Bytes() const {
-        Patch bytes{};
+    d50::PatchData Bytes() const {
+        d50::PatchData bytes{};
         std::copy(DocOf(frame).Bytes().begin(), DocOf(frame).Bytes().end(), bytes.begin());
         return bytes;
     }
@@ -55,7 +55,7 @@ protected:
 TEST_F(StructurePanelTest, ClickTogglesExactlyTheMuteByteAsOneStepHeardOnTheD50) {
     OpenMidi();
     ASSERT_EQ(Upper().PartialAt(PartialCentre(1)), 1);
-    Patch expected = Bytes();
+    d50::PatchData expected = Bytes();
 
     QTest::mouseClick(&Upper(), Qt::LeftButton, Qt::NoModifier, PartialCentre(1));
     expected[kUpperMute] = 1; // partial 1 alone
@@ -76,7 +76,7 @@ TEST_F(StructurePanelTest, ClickTogglesExactlyTheMuteByteAsOneStepHeardOnTheD50)
 
 TEST_F(StructurePanelTest, ShiftClickSolosWhileHeldAndLeavesTheDocumentAlone) {
     OpenMidi();
-    const Patch before = Bytes();
+    const d50::PatchData before = Bytes();
 
     QTest::mousePress(&Upper(), Qt::LeftButton, Qt::ShiftModifier, PartialCentre(1));
     EXPECT_EQ(Upper().SoloedPartial(), 1);

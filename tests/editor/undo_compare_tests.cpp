@@ -48,7 +48,7 @@ TEST_F(UndoTest, ASliderDragIsOneStepThatUndoesOnTheD50AndInTheOpenEditor) {
     }
     EXPECT_EQ(Doc().UndoStack().count(), 1);
     EXPECT_EQ(MenuText(cmd::kEditUndo), QStringLiteral("Undo Cutoff Frequency"));
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 60; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 60; }));
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Patch1*")));
 
     ASSERT_TRUE(Run(cmd::kEditUndo));
@@ -56,14 +56,14 @@ TEST_F(UndoTest, ASliderDragIsOneStepThatUndoesOnTheD50AndInTheOpenEditor) {
     EXPECT_EQ(Leaf(frame, kCutoff), QStringLiteral("Cutoff Frequency [0]"));
     EXPECT_EQ(editor->Slider()->value(), 0);
     EXPECT_EQ(editor->Field()->text(), QStringLiteral("0"));
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 0; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 0; }));
     EXPECT_FALSE(Doc().IsModified()); // back at the state the window opened with
     EXPECT_EQ(MenuText(cmd::kEditRedo), QStringLiteral("Redo Cutoff Frequency"));
     EXPECT_EQ(MenuText(cmd::kEditUndo), QStringLiteral("Undo"));
 
     ASSERT_TRUE(Run(cmd::kEditRedo));
     EXPECT_EQ(editor->Slider()->value(), 60);
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 60; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 60; }));
     EXPECT_TRUE(Doc().IsModified());
 
     // Undone to the saved state, the window closes without asking.
@@ -115,20 +115,20 @@ TEST_F(UndoTest, ANameIsOneStepAndUndoRelabelsTheRootAndTheEditor) {
 TEST_F(UndoTest, RandomizeUndoRedoGiveBackExactlyThePatches) {
     OpenMidi();
     Doc().SetByte(kCutoff, 7);
-    const CEditD50Doc::PatchBytes before = Doc().Bytes();
+    const d50::PatchData before = Doc().Bytes();
     ASSERT_TRUE(Run(cmd::kRandomize));
-    const CEditD50Doc::PatchBytes randomized = Doc().Bytes();
+    const d50::PatchData randomized = Doc().Bytes();
     EXPECT_EQ(MenuText(cmd::kEditUndo), QStringLiteral("Undo Randomize"));
 
     ASSERT_TRUE(Run(cmd::kEditUndo));
     EXPECT_EQ(Doc().Bytes(), before);
     EXPECT_EQ(Leaf(frame, kCutoff), QStringLiteral("Cutoff Frequency [7]"));
-    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == before; }));
+    EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == before; }));
     ASSERT_TRUE(Run(cmd::kEditRedo));
     EXPECT_EQ(Doc().Bytes(), randomized);
     EXPECT_EQ(Leaf(frame, 0).toStdString(),
               ViewOf(frame).Catalogue().FormatLabel(0, randomized.data()));
-    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == randomized; }));
+    EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == randomized; }));
 }
 
 TEST_F(UndoTest, APasteIsOneStep) {
@@ -164,10 +164,10 @@ TEST_F(UndoTest, CompareSendsTheSavedPatchThenTheEditedOne) {
     ASSERT_TRUE(Run(cmd::kPatchSave));
     auto* editor = Open<NumberEditor>(kCutoff);
     editor->Slider()->setValue(80);
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 80; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 80; }));
 
     ASSERT_TRUE(Run(cmd::kCompare));
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 20; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 20; }));
     frame->UpdateCommandUI();
     EXPECT_TRUE(frame->Action(cmd::kCompare)->isChecked());
     EXPECT_EQ(frame->MessageText(), QStringLiteral("Comparing with the saved patch"));
@@ -183,7 +183,7 @@ TEST_F(UndoTest, CompareSendsTheSavedPatchThenTheEditedOne) {
     EXPECT_EQ(Leaf(frame, kCutoff), QStringLiteral("Cutoff Frequency [80]"));
 
     ASSERT_TRUE(Run(cmd::kCompare));
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 80; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 80; }));
     frame->UpdateCommandUI();
     EXPECT_FALSE(frame->Action(cmd::kCompare)->isChecked());
     EXPECT_TRUE(editor->isEnabled());
@@ -193,10 +193,10 @@ TEST_F(UndoTest, CompareSendsTheSavedPatchThenTheEditedOne) {
     // Another window plays its own patch; coming back ends the comparison and plays the edit.
     ASSERT_TRUE(Run(cmd::kCompare));
     CEditD50Frame* other = NewPatchWindow();
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 0; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 0; }));
     Activate(frame);
     EXPECT_FALSE(Doc().IsComparing());
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kCutoff] == 80; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kCutoff] == 80; }));
     (void)other;
 }
 
@@ -204,7 +204,8 @@ TEST_F(UndoTest, ANewPatchComparesWithItsEmptyState) {
     OpenMidi();
     ASSERT_TRUE(Run(cmd::kRandomize));
     ASSERT_TRUE(Run(cmd::kCompare));
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch == Patch{}; }));
+    EXPECT_TRUE(
+        D50Eventually([](const d50::PatchData& patch) { return patch == d50::PatchData{}; }));
 }
 
 } // namespace

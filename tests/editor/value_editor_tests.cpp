@@ -67,7 +67,7 @@ TEST_F(ValueEditorTest, NumberEditorFollowsItsSliderAndCancelRestores) {
     EXPECT_EQ(editor->Field()->text(), QStringLiteral("0"));
     EXPECT_EQ(LeafText(kFine), QStringLiteral("Fine [0]"));
     EXPECT_TRUE(Doc().IsModified());
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kFine] == 50; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kFine] == 50; }));
 
     // The keyboard moves the slider like the mouse does.
     editor->Slider()->setFocus();
@@ -81,7 +81,7 @@ TEST_F(ValueEditorTest, NumberEditorFollowsItsSliderAndCancelRestores) {
     // Back where it opened: the session's step is gone, and the D50 plays the old value again.
     EXPECT_FALSE(Doc().IsModified());
     EXPECT_FALSE(Doc().UndoStack().canUndo());
-    EXPECT_TRUE(D50Eventually([](const Patch& patch) { return patch[kFine] == 0; }));
+    EXPECT_TRUE(D50Eventually([](const d50::PatchData& patch) { return patch[kFine] == 0; }));
 }
 
 TEST_F(ValueEditorTest, AnOutOfRangeNumberShowsItsRawValueUntilTheSliderMoves) {
@@ -282,12 +282,13 @@ TEST_F(ValueEditorTest, CapturedKeysFromTheD50LandInTheNoteEditorUntilOk) {
         d50.NoteOn(key.note, 100);
         const int index = kCoarse;
         const int stored = key.stored;
-        EXPECT_TRUE(D50Eventually([&](const Patch&) { return Doc().GetByte(index) == stored; }));
+        EXPECT_TRUE(
+            D50Eventually([&](const d50::PatchData&) { return Doc().GetByte(index) == stored; }));
         EXPECT_EQ(editor->Field()->text(), QString::fromLatin1(key.shown));
         EXPECT_EQ(editor->Slider()->value(), key.stored + 24);
         EXPECT_EQ(LeafText(kCoarse), QStringLiteral("Coarse [%1]").arg(QLatin1String(key.shown)));
-        EXPECT_TRUE(
-            D50Eventually([&](const Patch& patch) { return patch[kCoarse] == key.stored; }));
+        EXPECT_TRUE(D50Eventually(
+            [&](const d50::PatchData& patch) { return patch[kCoarse] == key.stored; }));
     }
 
     QTest::mouseClick(editor->OkButton(), Qt::LeftButton);
@@ -355,8 +356,8 @@ TEST_F(ValueEditorTest, NameEditorWritesEveryKeystrokeAndRelabelsTheRoot) {
     QTest::keyClicks(editor->Field(), QStringLiteral("ABC"));
     EXPECT_EQ(ViewOf(frame).PatchRoot()->text(0), QStringLiteral("Patch [ABC]"));
     EXPECT_EQ(LeafText(kPatchName), QStringLiteral("Name [ABC]"));
-    const Patch expected = [] {
-        Patch bytes{};
+    const d50::PatchData expected = [] {
+        d50::PatchData bytes{};
         bytes[kPatchName] = 1;
         bytes[kPatchName + 1] = 2;
         bytes[kPatchName + 2] = 3;
@@ -365,7 +366,7 @@ TEST_F(ValueEditorTest, NameEditorWritesEveryKeystrokeAndRelabelsTheRoot) {
     for (int i = 0; i < 18; ++i) {
         EXPECT_EQ(Doc().GetByte(kPatchName + i), expected[kPatchName + i]) << i;
     }
-    EXPECT_TRUE(D50Eventually([&](const Patch& patch) { return patch == expected; }));
+    EXPECT_TRUE(D50Eventually([&](const d50::PatchData& patch) { return patch == expected; }));
     QTest::mouseClick(editor->OkButton(), Qt::LeftButton);
 
     // A tone name: each keystroke relabels the leaf and the tone root; text is cut to 10.

@@ -22,8 +22,8 @@ QByteArray FactoryFile() {
                       static_cast<qsizetype>(dump.size()));
 }
 
-std::vector<std::array<std::uint8_t, kPatchSize>> Patches(const PatchBank& bank) {
-    std::vector<std::array<std::uint8_t, kPatchSize>> patches;
+std::vector<d50::PatchData> Patches(const PatchBank& bank) {
+    std::vector<d50::PatchData> patches;
     for (const PatchRecord& record : bank.records) {
         patches.push_back(record.data);
     }
@@ -116,7 +116,7 @@ TEST_F(BankUndoTest, DeleteUndoneSavesTheOriginalFileAndLeavesNothingToAsk) {
 TEST_F(BankUndoTest, CutAndPasteStepBackAndForthExactly) {
     CVexalFrame* frame = OpenFactoryFile();
     CVexalDoc& document = DocOf(frame);
-    std::vector<std::vector<std::array<std::uint8_t, kPatchSize>>> states{Patches(document.Bank())};
+    std::vector<std::vector<d50::PatchData>> states{Patches(document.Bank())};
 
     SelectRows(frame, {20, 21});
     ASSERT_TRUE(frame->RunCommand(cmd::kEditCut));

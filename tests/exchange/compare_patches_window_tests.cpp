@@ -16,7 +16,7 @@
 namespace {
 
 void Name(PatchRecord& record, const char* name) {
-    std::array<std::uint8_t, kPatchSize> bytes = record.data;
+    d50::PatchData bytes = record.data;
     EncodeName(name, kPatchNameLength, bytes.data() + kPatchNameOffset);
     record.Load(bytes.data());
 }

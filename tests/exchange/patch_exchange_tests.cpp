@@ -289,7 +289,7 @@ TEST(EditExchangeTest, NodeLeavesFollowTheTreeOrder) {
 
 // The 448 bytes of a patch as a paste target: what the patch document does, without the
 // EditBuffer.
-exchange::EditTarget BytesTarget(std::array<std::uint8_t, kPatchSize>& patch) {
+exchange::EditTarget BytesTarget(d50::PatchData& patch) {
     return {[&patch](int index, int value) {
                 patch[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);
             },
@@ -301,7 +301,7 @@ exchange::EditTarget BytesTarget(std::array<std::uint8_t, kPatchSize>& patch) {
 
 TEST(EditExchangeTest, APartialPastesOntoAnyOtherPartial) {
     const ParamCatalogue catalogue;
-    std::array<std::uint8_t, kPatchSize> source{};
+    d50::PatchData source{};
     for (std::size_t i = 0; i < kPatchSize; ++i) {
         source[i] = static_cast<std::uint8_t>(i % 100);
     }
@@ -316,7 +316,7 @@ TEST(EditExchangeTest, APartialPastesOntoAnyOtherPartial) {
     EXPECT_FALSE(blocks.bankPatchCount || blocks.bankPatchData);
     EXPECT_EQ(exchange::EditNodeId(blocks), 2000);
 
-    std::array<std::uint8_t, kPatchSize> target{};
+    d50::PatchData target{};
     target.fill(0x7F);
     exchange::ApplyEditData(*blocks.editData, exchange::NodeLeaves(256, 2000), catalogue,
                             BytesTarget(target));
@@ -330,7 +330,7 @@ TEST(EditExchangeTest, APartialPastesOntoAnyOtherPartial) {
 
 TEST(EditExchangeTest, NamesTravelAsTextAndArriveReEncoded) {
     const ParamCatalogue catalogue;
-    std::array<std::uint8_t, kPatchSize> source{};
+    d50::PatchData source{};
     // "Brass-1" with codes 64 and 200 further on (damaged data), and a blank between words.
     const std::uint8_t name[18] = {2, 44, 27, 45, 45, 63, 53, 0, 64, 3, 200, 0, 0, 0, 0, 0, 0, 0};
     std::copy(std::begin(name), std::end(name), source.begin() + 384);
@@ -345,7 +345,7 @@ TEST(EditExchangeTest, NamesTravelAsTextAndArriveReEncoded) {
     EXPECT_EQ((*blocks.editData)[18], 1);
     EXPECT_EQ((*blocks.editData)[18 + 21], 7);
 
-    std::array<std::uint8_t, kPatchSize> target{};
+    d50::PatchData target{};
     target.fill(0x30);
     exchange::ApplyEditData(*blocks.editData, exchange::NodeLeaves(384, 1), catalogue,
                             BytesTarget(target));
@@ -360,7 +360,7 @@ TEST(EditExchangeTest, NamesTravelAsTextAndArriveReEncoded) {
 
 TEST(EditExchangeTest, ARootCopyAlsoCarriesTheRawPatch) {
     const ParamCatalogue catalogue;
-    std::array<std::uint8_t, kPatchSize> source{};
+    d50::PatchData source{};
     for (std::size_t i = 0; i < kPatchSize; ++i) {
         source[i] = static_cast<std::uint8_t>((i * 7) % 128);
     }

@@ -12,11 +12,9 @@
 
 namespace {
 
-using PatchBytes = CEditD50Doc::PatchBytes;
-
 // Byte i holds i % 100: every byte differs from its neighbours and from zero in most places.
-PatchBytes Pattern() {
-    PatchBytes bytes{};
+d50::PatchData Pattern() {
+    d50::PatchData bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i % 100);
     }
@@ -28,7 +26,7 @@ PatchBytes Pattern() {
 class PatchExchangeTest : public ExchangeTest {
 protected:
     // A patch window holding bytes, not modified.
-    CEditD50Frame* PatchWindow(const PatchBytes& bytes) {
+    CEditD50Frame* PatchWindow(const d50::PatchData& bytes) {
         CEditD50Frame* frame = NewPatchWindow();
         CEditD50Doc& document = PatchViewOf(frame).GetDocument();
         document.SetPatch(bytes.data());
@@ -36,7 +34,7 @@ protected:
         return frame;
     }
 
-    static const PatchBytes& BytesOf(CEditD50Frame* frame) {
+    static const d50::PatchData& BytesOf(CEditD50Frame* frame) {
         return PatchViewOf(frame).GetDocument().Bytes();
     }
 
@@ -52,7 +50,7 @@ protected:
 
 TEST_F(PatchExchangeTest, APartialPastesOntoAnyPartialButNotOntoOtherNodes) {
     CEditD50Frame* a = PatchWindow(Pattern());
-    CEditD50Frame* b = PatchWindow(PatchBytes{});
+    CEditD50Frame* b = PatchWindow(d50::PatchData{});
     Activate(a);
     Select(a, QStringLiteral("/P/U/Partial 1"));
     ASSERT_TRUE(a->RunCommand(cmd::kPatchCopy));
@@ -83,8 +81,8 @@ TEST_F(PatchExchangeTest, APartialPastesOntoAnyPartialButNotOntoOtherNodes) {
 
     Select(b, QStringLiteral("/P/L/Partial 2"));
     ASSERT_TRUE(b->RunCommand(cmd::kPatchPaste));
-    const PatchBytes pattern = Pattern();
-    PatchBytes expected{};
+    const d50::PatchData pattern = Pattern();
+    d50::PatchData expected{};
     std::copy(pattern.begin(), pattern.begin() + 54, expected.begin() + 256);
     EXPECT_EQ(BytesOf(b), expected);
     EXPECT_TRUE(PatchViewOf(b).GetDocument().IsModified());
@@ -95,7 +93,7 @@ TEST_F(PatchExchangeTest, APartialPastesOntoAnyPartialButNotOntoOtherNodes) {
 }
 
 TEST_F(PatchExchangeTest, ARootCopyPastesIntoABankAndANodeCopyDoesNot) {
-    PatchBytes bytes = Pattern();
+    d50::PatchData bytes = Pattern();
     EncodeName("Root Copy", kPatchNameLength, bytes.data() + kPatchNameOffset);
     CEditD50Frame* patch = PatchWindow(bytes);
     Select(patch, QStringLiteral("/P"));
@@ -131,7 +129,7 @@ TEST_F(PatchExchangeTest, ThreeBankRowsPasteNowhereButDropTheFirstOntoAPatchRoot
     SelectRows(bankFrame, {4, 5, 6});
     ASSERT_TRUE(bankFrame->RunCommand(cmd::kEditCopy));
 
-    CEditD50Frame* patch = PatchWindow(PatchBytes{});
+    CEditD50Frame* patch = PatchWindow(d50::PatchData{});
     for (const char* path : {"/P", "/P/U/Partial 1", "/P/Common"}) {
         EXPECT_FALSE(PasteEnabledOn(patch, QString::fromLatin1(path))) << path;
     }
@@ -163,19 +161,19 @@ TEST_F(PatchExchangeTest, ThreeBankRowsPasteNowhereButDropTheFirstOntoAPatchRoot
     // The drop is one step: undone, the window holds and plays its own patch again.
     EXPECT_EQ(patchView.GetDocument().UndoStack().undoText(), QStringLiteral("Drop"));
     ASSERT_TRUE(patch->RunCommand(cmd::kEditUndo));
-    EXPECT_EQ(BytesOf(patch), PatchBytes{});
+    EXPECT_EQ(BytesOf(patch), d50::PatchData{});
     EXPECT_FALSE(patchView.GetDocument().IsModified());
-    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() == PatchBytes{}; }));
+    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() == d50::PatchData{}; }));
 }
 
 TEST_F(PatchExchangeTest, NamesTravelAsTextUnlessTheRawPatchComesAlong) {
-    PatchBytes bytes{};
+    d50::PatchData bytes{};
     // "Brass-1", a blank, code 70 (damaged data, shown as a blank) and "C".
     const std::uint8_t name[] = {2, 44, 27, 45, 45, 63, 53, 0, 70, 3};
     std::copy(std::begin(name), std::end(name), bytes.begin() + 384);
     bytes[402] = 1; // Key Mode
     CEditD50Frame* a = PatchWindow(bytes);
-    CEditD50Frame* b = PatchWindow(PatchBytes{});
+    CEditD50Frame* b = PatchWindow(d50::PatchData{});
 
     Activate(a);
     Select(a, QStringLiteral("/P/Common"));
@@ -186,7 +184,7 @@ TEST_F(PatchExchangeTest, NamesTravelAsTextUnlessTheRawPatchComesAlong) {
     Activate(b);
     Select(b, QStringLiteral("/P/Common"));
     ASSERT_TRUE(b->RunCommand(cmd::kPatchPaste));
-    PatchBytes reencoded{};
+    d50::PatchData reencoded{};
     const std::uint8_t arrived[] = {2, 44, 27, 45, 45, 63, 53, 0, 0, 3};
     std::copy(std::begin(arrived), std::end(arrived), reencoded.begin() + 384);
     reencoded[402] = 1;
@@ -204,7 +202,7 @@ TEST_F(PatchExchangeTest, NamesTravelAsTextUnlessTheRawPatchComesAlong) {
 
 TEST_F(PatchExchangeTest, ADragOutOfTheTreeCopiesTheNodeOntoTheSameNodeElsewhere) {
     CEditD50Frame* a = PatchWindow(Pattern());
-    CEditD50Frame* b = PatchWindow(PatchBytes{});
+    CEditD50Frame* b = PatchWindow(d50::PatchData{});
     Activate(a);
     QWidget* treeA = PatchViewOf(a).viewport();
     QWidget* treeB = PatchViewOf(b).viewport();
@@ -228,8 +226,8 @@ TEST_F(PatchExchangeTest, ADragOutOfTheTreeCopiesTheNodeOntoTheSameNodeElsewhere
     EXPECT_EQ(exchange::EditNodeId(drag.data), 2000);
     EXPECT_EQ(PatchViewOf(a).currentItem(), Node(a, QStringLiteral("/P/U/Partial 1")));
     EXPECT_EQ(drag.result, Qt::IgnoreAction);
-    const PatchBytes pattern = Pattern();
-    PatchBytes expected{};
+    const d50::PatchData pattern = Pattern();
+    d50::PatchData expected{};
     std::copy(pattern.begin(), pattern.begin() + 54, expected.begin() + 256);
     EXPECT_EQ(BytesOf(b), expected);
     EXPECT_TRUE(viewB.GetDocument().IsModified());
@@ -275,11 +273,11 @@ TEST_F(PatchExchangeTest, DataFromOtherProgramsIsPastedOnlyWhereItFits) {
          ForeignData({{"Vexal_bank_patch_count", Number(2)}, {"Vexal_bank_patch_data", whole}}),
          "/P", false, Lands::Nothing},
     };
-    CEditD50Frame* patch = PatchWindow(PatchBytes{});
+    CEditD50Frame* patch = PatchWindow(d50::PatchData{});
     CEditD50Doc& document = PatchViewOf(patch).GetDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        document.SetPatch(PatchBytes{}.data());
+        document.SetPatch(d50::PatchData{}.data());
         document.SetModifiedFlag(false);
         auto copy = std::make_unique<QMimeData>();
         for (const QString& format : c.data->formats()) {
@@ -289,7 +287,7 @@ TEST_F(PatchExchangeTest, DataFromOtherProgramsIsPastedOnlyWhereItFits) {
         EXPECT_EQ(PasteEnabledOn(patch, QString::fromLatin1(c.node)), c.pasteEnabled);
 
         PatchExchange(patch).PasteEditData(c.data.get(), PatchViewOf(patch).currentItem());
-        PatchBytes expected{};
+        d50::PatchData expected{};
         if (c.dropped == Lands::OnLowerPartial1) {
             std::fill(expected.begin() + 192, expected.begin() + 246, 0x05);
         } else if (c.dropped == Lands::AsWholePatch) {

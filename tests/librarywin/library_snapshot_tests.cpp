@@ -3,6 +3,7 @@
 // very bank it was; Get Patch keeps its patch; the setting turned off keeps nothing; a library
 // that cannot be written leaves the downloaded bank in its window and says why.
 
+#include "codec/d50_memory.h"
 #include "tests/bank/bank_fixture.h"
 
 #include "codec/dt1_codec.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr std::size_t kSnapshotPatchBytes = 448;
-
 // The D50's memory image: a sound in each slot but two empty ones, one sound twice and one with
 // junk in a byte the D50 ignores, then a reverb part.
 std::vector<std::uint8_t> InstrumentMemory() {
@@ -45,11 +44,11 @@ std::vector<std::uint8_t> InstrumentMemory() {
             patch = NamedPatch("SNAP 2");
         }
         if (slot == 23) {
-            patch[kSnapshotPatchBytes - 1] = 0x55;
+            patch[kPatchSize - 1] = 0x55;
         }
-        std::copy(patch.begin(), patch.end(), memory.begin() + slot * kSnapshotPatchBytes);
+        std::copy(patch.begin(), patch.end(), memory.begin() + slot * kPatchSize);
     }
-    for (std::size_t i = 64 * kSnapshotPatchBytes; i < memory.size(); ++i) {
+    for (std::size_t i = 64 * kPatchSize; i < memory.size(); ++i) {
         memory[i] = static_cast<std::uint8_t>(i % 97);
     }
     return memory;
@@ -57,7 +56,7 @@ std::vector<std::uint8_t> InstrumentMemory() {
 
 std::vector<std::uint8_t> PatchBytesOf(const PatchBank& bank) {
     BankImage image = bank.MakeImage();
-    image.resize(64 * kSnapshotPatchBytes);
+    image.resize(64 * kPatchSize);
     return image;
 }
 
@@ -189,7 +188,7 @@ TEST_F(SnapshotAppTest, AMemoryKeptWithoutItsReverbPartSaysSoWhereItIsChosenAndO
                                      "earlier version"));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(PatchBytesOf(DocOf(opened).Bank()),
-              std::vector<std::uint8_t>(memory.begin(), memory.begin() + 64 * kSnapshotPatchBytes));
+              std::vector<std::uint8_t>(memory.begin(), memory.begin() + 64 * kPatchSize));
     EXPECT_TRUE(IsPlaceholderReverb(DocOf(opened).Bank().reverb));
     EXPECT_THAT(opened->MessageText().toStdString(),
                 ::testing::StartsWith("Kept without its reverb part:"));
@@ -214,7 +213,7 @@ TEST_F(SnapshotAppTest, GetPatchKeepsItsPatchAndTheSettingOffKeepsNothing) {
                 ::testing::MatchesRegex(
                     "D50 patch, [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
     EXPECT_EQ(sources[0].position, 0);
-    const auto begin = memory.begin() + 63 * kSnapshotPatchBytes;
+    const auto begin = memory.begin() + 63 * kPatchSize;
     EXPECT_TRUE(std::equal(sources[0].bytes.begin(), sources[0].bytes.end(), begin));
     const std::vector<Document*> patches = app->PatchTemplate()->Documents();
     ASSERT_EQ(patches.size(), 2u);
@@ -235,7 +234,7 @@ TEST_F(SnapshotAppTest, ALibraryThatCannotBeWrittenLeavesTheDownloadInItsWindowA
     CVexalFrame* downloaded = Download();
     ASSERT_NE(downloaded, nullptr);
     EXPECT_EQ(PatchBytesOf(DocOf(downloaded).Bank()),
-              std::vector<std::uint8_t>(memory.begin(), memory.begin() + 64 * kSnapshotPatchBytes));
+              std::vector<std::uint8_t>(memory.begin(), memory.begin() + 64 * kPatchSize));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_THAT(warnings[0].toStdString(),
                 ::testing::HasSubstr("The D50's memory is in its window but could not be kept in "

@@ -31,7 +31,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::array<std::uint8_t, 448> m_bytes{};
+    d50::PatchData m_bytes{};
 };
 
 class StressTest : public EngineTest {

@@ -66,7 +66,7 @@ protected:
 
     LoopbackStudio studio;
     SimulatedD50 d50;
-    std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> original{};
+    d50::PatchData original{};
     std::size_t outboundLimit = 0; // lose a byte of longer messages on the way to the D50
     FoundD50 target{LoopbackStudio::kD50, "D50 in", LoopbackStudio::kD50, "D50 out", 5, ""};
     std::unique_ptr<TransferCheck> check;
@@ -349,7 +349,7 @@ protected:
     }
 
     SimulatedD50 other;
-    std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> otherOriginal{};
+    d50::PatchData otherOriginal{};
     std::vector<Bytes> fromFirst;
     std::vector<Bytes> fromOther;
 };
@@ -440,7 +440,7 @@ TEST_F(KeptOriginalTest, TheOriginalIsKeptUntilAReadBackProvesItIsBack) {
 TEST_F(KeptOriginalTest, NothingIsWrittenWhileAnotherOriginalWaitsOrNoneCanBeKept) {
     FoundD50 elsewhere = target;
     elsewhere.deviceId = 3;
-    std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> otherPatch{};
+    d50::PatchData otherPatch{};
     ASSERT_TRUE(keeper.Keep(otherPatch, elsewhere));
     TransferReport report = CheckKept();
     EXPECT_EQ(report.outcome, Outcome::KeptWaiting);

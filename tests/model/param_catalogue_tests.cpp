@@ -150,7 +150,7 @@ struct LabelCase {
 void ExpectLabels(std::span<const LabelCase> cases) {
     const ParamCatalogue catalogue;
     for (const LabelCase& c : cases) {
-        std::array<std::uint8_t, kPatchSize> patch{};
+        d50::PatchData patch{};
         patch[static_cast<std::size_t>(c.index)] = c.stored;
         EXPECT_EQ(catalogue.FormatLabel(c.index, patch.data()), c.label)
             << c.index << ' ' << +c.stored;
@@ -195,7 +195,7 @@ TEST(ParamCatalogueTest, FormatLabelShowsEachKind) {
 
 TEST(ParamCatalogueTest, NameLabelsAreTrimmedOnTheRight) {
     const ParamCatalogue catalogue;
-    std::array<std::uint8_t, kPatchSize> patch{};
+    d50::PatchData patch{};
     EXPECT_EQ(catalogue.FormatLabel(384, patch.data()), "Name []");
     EXPECT_EQ(catalogue.FormatLabel(128, patch.data()), "Name []");
 
@@ -268,7 +268,7 @@ TEST(ParamCatalogueTest, HoldsTellsTheStoredRangeOfEachKind) {
     };
     const ParamCatalogue catalogue;
     for (const HoldsCase& c : cases) {
-        std::array<std::uint8_t, kPatchSize> patch{};
+        d50::PatchData patch{};
         patch[static_cast<std::size_t>(c.index)] = c.stored;
         EXPECT_EQ(catalogue.Holds(c.index, patch.data()), c.holds) << c.index << ' ' << +c.stored;
     }
@@ -277,7 +277,7 @@ TEST(ParamCatalogueTest, HoldsTellsTheStoredRangeOfEachKind) {
 TEST(ParamCatalogueTest, EveryByteValueInEveryRowGivesALabel) {
     // Under AddressSanitizer this also proves that no value reads past a choice list.
     const ParamCatalogue catalogue;
-    std::array<std::uint8_t, kPatchSize> patch{};
+    d50::PatchData patch{};
     for (int value = 0; value < 256; ++value) {
         patch.fill(static_cast<std::uint8_t>(value));
         for (int i = 0; i < ParamCatalogue::kRows; ++i) {

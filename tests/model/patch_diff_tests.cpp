@@ -13,10 +13,8 @@
 
 namespace {
 
-using DiffPatch = std::array<std::uint8_t, kPatchSize>;
-
-DiffPatch NamedPatch(const char* patchName, const char* upperName, const char* lowerName) {
-    DiffPatch patch{};
+d50::PatchData NamedPatch(const char* patchName, const char* upperName, const char* lowerName) {
+    d50::PatchData patch{};
     EncodeName(patchName, kPatchNameLength, patch.data() + kPatchNameOffset);
     EncodeName(upperName, kToneNameLength, patch.data() + kUpperToneNameOffset);
     EncodeName(lowerName, kToneNameLength, patch.data() + kLowerToneNameOffset);
@@ -44,17 +42,17 @@ std::vector<Row> Rows(const std::vector<ParamDifference>& differences) {
 
 struct DiffCase {
     const char* what;
-    std::function<void(DiffPatch&)> changeB;
+    std::function<void(d50::PatchData&)> changeB;
     std::vector<Row> expected;
     bool onlyNames;
 };
 
 TEST(PatchDiff, ListsWhatDiffersInTheTreesWording) {
     const std::vector<DiffCase> cases = {
-        {"identical", [](DiffPatch&) {}, {}, false},
+        {"identical", [](d50::PatchData&) {}, {}, false},
         // The unused tails of the 64-byte blocks carry junk in published banks.
         {"bytes the D50 ignores",
-         [](DiffPatch& b) {
+         [](d50::PatchData& b) {
              b[kUpperPartial1 + 60] = 0x55;
              b[kUpperCommon + 50] = 0x7F;
              b[kPatchCommon + 45] = 0x01;
@@ -62,18 +60,18 @@ TEST(PatchDiff, ListsWhatDiffersInTheTreesWording) {
          {},
          false},
         {"names only",
-         [](DiffPatch& b) {
+         [](d50::PatchData& b) {
              EncodeName("Fast Rotor", kPatchNameLength, b.data() + kPatchNameOffset);
              EncodeName("Organ", kToneNameLength, b.data() + kLowerToneNameOffset);
          },
          {{"/P/L/Common/Name", "Bass", "Organ"}, {"/P/Common/Name", "Slow Rotor", "Fast Rotor"}},
          true},
         {"one parameter",
-         [](DiffPatch& b) { b[kUpperPartial1 + 13] = 50; },
+         [](d50::PatchData& b) { b[kUpperPartial1 + 13] = 50; },
          {{"/P/U/Partial 1/TVF/Cutoff Frequency", "0", "50"}},
          false},
         {"a name and a parameter",
-         [](DiffPatch& b) {
+         [](d50::PatchData& b) {
              b[kPatchCommon + 18] = 1;
              EncodeName("Pad", kToneNameLength, b.data() + kUpperToneNameOffset);
          },
@@ -81,7 +79,7 @@ TEST(PatchDiff, ListsWhatDiffersInTheTreesWording) {
          false},
         // Published banks hold values outside the ranges; they read as the tree shows them.
         {"values out of range",
-         [](DiffPatch& b) {
+         [](d50::PatchData& b) {
              b[kUpperPartial2 + 47] = 112;
              b[kLowerPartial2 + 7] = 0xFF;
          },
@@ -91,8 +89,8 @@ TEST(PatchDiff, ListsWhatDiffersInTheTreesWording) {
     };
     for (const DiffCase& row : cases) {
         SCOPED_TRACE(row.what);
-        const DiffPatch a = NamedPatch("Slow Rotor", "Rotor", "Bass");
-        DiffPatch b = a;
+        const d50::PatchData a = NamedPatch("Slow Rotor", "Rotor", "Bass");
+        d50::PatchData b = a;
         row.changeB(b);
         const std::vector<ParamDifference> differences = DiffPatches(a.data(), b.data());
         EXPECT_EQ(Rows(differences), row.expected);
@@ -101,8 +99,8 @@ TEST(PatchDiff, ListsWhatDiffersInTheTreesWording) {
 }
 
 TEST(PatchDiff, AWholePartialIsEveryOneOfItsParameters) {
-    const DiffPatch a = NamedPatch("Slow Rotor", "Rotor", "Bass");
-    DiffPatch b = a;
+    const d50::PatchData a = NamedPatch("Slow Rotor", "Rotor", "Bass");
+    d50::PatchData b = a;
     for (std::size_t i = 0; i < kBlockSize; ++i) {
         b[kLowerPartial1 + i] = 1;
     }

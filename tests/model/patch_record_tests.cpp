@@ -26,7 +26,7 @@ TEST(PatchRecordTest, EmptyFlagFollowsTheSignedSumOfTheBytes) {
         {"127 and 0x81 cancel out", {{0, 127}, {1, 0x81}}, 1},
     };
     for (const EmptinessCase& c : cases) {
-        std::array<std::uint8_t, kPatchSize> bytes{};
+        d50::PatchData bytes{};
         for (auto [index, value] : c.bytes)
             bytes[index] = value;
         PatchRecord record;
@@ -44,7 +44,7 @@ TEST(PatchRecordTest, ClearZeroesEveryByteAndMarksEmpty) {
     record.empty = 0;
     record.Clear();
     EXPECT_EQ(record.empty, 1);
-    EXPECT_EQ(record.data, (std::array<std::uint8_t, kPatchSize>{}));
+    EXPECT_EQ(record.data, (d50::PatchData{}));
 }
 
 TEST(PatchRecordTest, NamesAreDecodedAtTheirOffsetsAndKeepTheirFullLength) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-using PatchBytes = std::array<std::uint8_t, kPatchSize>;
-
 TEST(RandomGeneratorTest, StartsFromStateOne) {
     // The classic generator's first draws from state 1.
     RandomGenerator generator;
@@ -20,7 +18,7 @@ TEST(RandomGeneratorTest, StartsFromStateOne) {
 TEST(RandomizerTest, FirstRandomizationAfterStartUp) {
     const ParamCatalogue catalogue;
     RandomGenerator generator;
-    PatchBytes patch;
+    d50::PatchData patch;
     patch.fill(0x5A);
     RandomizePatch(catalogue, generator, patch.data());
 
@@ -47,7 +45,7 @@ TEST(RandomizerTest, UndescribedBytesBecomeZero) {
     const ParamCatalogue catalogue;
     RandomGenerator generator;
     for (int run = 0; run < 3; ++run) {
-        PatchBytes patch;
+        d50::PatchData patch;
         patch.fill(0x7F);
         RandomizePatch(catalogue, generator, patch.data());
         for (const Range& r : zeroed) {
@@ -60,7 +58,7 @@ TEST(RandomizerTest, UndescribedBytesBecomeZero) {
 TEST(RandomizerTest, EachRandomizationDraws317Numbers) {
     const ParamCatalogue catalogue;
     RandomGenerator randomized;
-    PatchBytes patch{};
+    d50::PatchData patch{};
     RandomizePatch(catalogue, randomized, patch.data());
 
     RandomGenerator counted;
@@ -74,7 +72,7 @@ TEST(RandomizerTest, DrawnValuesStayBelowTheTopOfEachRange) {
     RandomGenerator generator;
     std::array<int, kPatchSize> highest{};
     for (int run = 0; run < 3000; ++run) {
-        PatchBytes patch{};
+        d50::PatchData patch{};
         RandomizePatch(catalogue, generator, patch.data());
         for (int i = 0; i < ParamCatalogue::kRows; ++i) {
             const std::size_t at = static_cast<std::size_t>(i);

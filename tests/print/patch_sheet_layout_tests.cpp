@@ -124,7 +124,7 @@ TEST_F(PatchSheetLayoutTest, BankHeadingsAndEntriesSitInTheirColumnsAndRows) {
 TEST(PatchSheetEntry, TrailingBlanksOfTheNameAreKept) {
     PatchBank bank;
     bank.InitEmpty();
-    std::array<std::uint8_t, kPatchSize> bytes{};
+    d50::PatchData bytes{};
     EncodeName("Soft Pad", kPatchNameLength, bytes.data() + kPatchNameOffset);
     bank.At(36).Load(bytes.data());
     EXPECT_EQ(SheetEntry(bank, 36), QStringLiteral("55  Soft Pad          "));

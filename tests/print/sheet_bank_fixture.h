@@ -14,7 +14,7 @@ inline PatchBank MakeSheetBank() {
     for (int slot = 0; slot < kBankSlots; ++slot) {
         if (slot == 14)
             continue;
-        std::array<std::uint8_t, kPatchSize> bytes{};
+        d50::PatchData bytes{};
         EncodeName("Sound " + SlotLabel(slot), kPatchNameLength, bytes.data() + kPatchNameOffset);
         bank.At(slot).Load(bytes.data());
     }

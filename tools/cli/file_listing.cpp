@@ -45,7 +45,7 @@ std::vector<std::string> ListFile(std::span<const std::uint8_t> bytes) {
     if (bytes.size() == dt1::kPatchFileSize || bytes.empty()) {
         PatchRecord record; // all zero, as a 0-byte file opens
         if (!bytes.empty()) {
-            std::array<std::uint8_t, kPatchSize> patch{};
+            d50::PatchData patch{};
             dt1::ParseDump(bytes.data(), bytes.size(), patch.data());
             record.Load(patch.data());
         }

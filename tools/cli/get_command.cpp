@@ -1,3 +1,4 @@
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 #include "codec/patch_reply_receiver.h"
 #include "model/patch_record.h"
@@ -28,7 +29,7 @@ State ReceiveAnswer(CliMidiSession& session, std::chrono::seconds timeout,
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
                             MidiEngine::kReceiveUntilEnded) != 0)
         throw MidiFailed(MidiFailure::InputStart);
-    if (engine.RequestData(dt1::kTemporaryPatchAddress, dt1::kPatchDataSize) != 0) {
+    if (engine.RequestData(dt1::kTemporaryPatchAddress, kPatchSize) != 0) {
         engine.AbandonReceive();
         throw MidiFailed(MidiFailure::OutputOpen);
     }

@@ -1,3 +1,4 @@
+#include "codec/d50_memory.h"
 #include "codec/dt1_codec.h"
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
@@ -13,7 +14,7 @@ int RunSend(const CliArguments& arguments, CliStreams& streams) {
     const std::vector<std::uint8_t> file = ReadInputFile(path, dt1::kPatchFileSize);
     if (file.size() != dt1::kPatchFileSize)
         throw CliError(kExitRefused, kUnexpectedFileFormat);
-    std::vector<std::uint8_t> patch(dt1::kPatchDataSize);
+    std::vector<std::uint8_t> patch(kPatchSize);
     dt1::ParseDump(file.data(), file.size(), patch.data());
 
     CliMidiSession session(arguments, CliMidiSession::Devices::OutputOnly);

@@ -34,7 +34,7 @@ std::string SlotName(int slot) {
 
 std::size_t AddValueWarnings(std::span<const std::uint8_t> file, std::vector<std::string>& lines) {
     if (file.size() == dt1::kPatchFileSize) {
-        std::array<std::uint8_t, kPatchSize> patch{};
+        d50::PatchData patch{};
         dt1::ParseDump(file.data(), file.size(), patch.data());
         return AddPatchWarnings({}, patch.data(), lines);
     }

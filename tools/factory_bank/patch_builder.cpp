@@ -259,8 +259,7 @@ void WritePatchCommon(PatchWriter& w, const FactoryPatch& patch) {
 
 } // namespace
 
-std::array<std::uint8_t, kPatchSize> BuildPatch(const FactoryPatch& patch,
-                                                const ParamCatalogue& catalogue) {
+d50::PatchData BuildPatch(const FactoryPatch& patch, const ParamCatalogue& catalogue) {
     PatchWriter w(catalogue, patch.name);
     WriteTone(w, kUpperPartial1, kUpperPartial2, kUpperCommon, patch.upper);
     WriteTone(w, kLowerPartial1, kLowerPartial2, kLowerCommon, patch.lower);

@@ -10,5 +10,4 @@
 // Expands one row of the factory table into the 448 bytes of a patch. Every value goes through
 // PatchWriter, so it lands in range for its catalogue row or the build stops; the bytes that
 // no catalogue row describes stay 0. Throws FactoryBankError.
-std::array<std::uint8_t, kPatchSize> BuildPatch(const FactoryPatch& patch,
-                                                const ParamCatalogue& catalogue);
+d50::PatchData BuildPatch(const FactoryPatch& patch, const ParamCatalogue& catalogue);

@@ -30,7 +30,7 @@ public:
     // D50's name code would turn anything else into a blank without a word.
     void Name(std::size_t index, std::string_view text);
 
-    const std::array<std::uint8_t, kPatchSize>& Bytes() const { return m_bytes; }
+    const d50::PatchData& Bytes() const { return m_bytes; }
 
 private:
     const ParamDescriptor& Row(std::size_t index, ParamKind kind) const;
@@ -38,5 +38,5 @@ private:
 
     const ParamCatalogue& m_catalogue;
     std::string m_patchName;
-    std::array<std::uint8_t, kPatchSize> m_bytes{};
+    d50::PatchData m_bytes{};
 };
