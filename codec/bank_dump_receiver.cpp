@@ -8,8 +8,6 @@ namespace d50 {
 
 namespace {
 
-constexpr std::size_t kPatchesInDump = 64;
-
 // Data bytes of packet k (0-based): 256, the last one the 128 that remain.
 std::size_t PacketData(int k) {
     const std::size_t before = static_cast<std::size_t>(k) * dt1::kDataPerPacket;
@@ -81,8 +79,8 @@ std::vector<int> BankDumpReceiver::FailedSlots() const {
     const std::size_t first = static_cast<std::size_t>(m_packets) * dt1::kDataPerPacket;
     const std::size_t last = first + PacketData(m_packets) - 1;
     std::vector<int> slots;
-    for (std::size_t slot = first / kPatchSize; slot <= last / kPatchSize && slot < kPatchesInDump;
-         ++slot)
+    for (std::size_t slot = first / kPatchSize;
+         slot <= last / kPatchSize && slot < static_cast<std::size_t>(kBankSlots); ++slot)
         slots.push_back(static_cast<int>(slot));
     return slots;
 }
@@ -90,7 +88,8 @@ std::vector<int> BankDumpReceiver::FailedSlots() const {
 std::vector<int> BankDumpReceiver::IntactSlots() const {
     const std::size_t arrived = static_cast<std::size_t>(m_packets) * dt1::kDataPerPacket;
     std::vector<int> slots;
-    for (std::size_t slot = 0; slot < kPatchesInDump && (slot + 1) * kPatchSize <= arrived; ++slot)
+    for (std::size_t slot = 0;
+         slot < static_cast<std::size_t>(kBankSlots) && (slot + 1) * kPatchSize <= arrived; ++slot)
         slots.push_back(static_cast<int>(slot));
     return slots;
 }

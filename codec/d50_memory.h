@@ -8,6 +8,11 @@
 #include <cstdint>
 
 inline constexpr std::size_t kPatchSize = 448;
+// The internal memory's patches, slots 0..63 (the D50's banks and numbers 11..88).
+inline constexpr int kBankSlots = 64;
+// After the patches, from 03-60-00: the 16 user reverb types 17-32, 376 bytes each.
+inline constexpr std::size_t kReverbOffset = kPatchSize * kBankSlots; // 28672
+inline constexpr std::size_t kReverbSize = 6016;
 
 namespace d50 {
 

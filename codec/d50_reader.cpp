@@ -38,16 +38,14 @@ bool IsD50DataMessage(std::span<const std::uint8_t> bytes) {
            (bytes[dt1::kCommandAt] == dt1::kCommandDt1 || bytes[dt1::kCommandAt] == kCommandDat);
 }
 
-constexpr std::size_t kReverbSize = dt1::kBankImageSize - kReverbStart;
-
 // The dump of the internal memory in progress. No byte arrives twice in one dump (a packet that
 // would land on one begins the next), so counting what arrived tells whether a patch is whole,
 // and clearing only what was touched makes a new dump cost no more than the packets it follows.
 struct DumpState {
     std::vector<bool> arrived = std::vector<bool>(dt1::kBankImageSize);
-    std::array<std::size_t, kInternalSlots> slotArrived{};
-    std::array<bool, kInternalSlots> slotDamaged{};
-    std::array<bool, kInternalSlots> slotTouched{};
+    std::array<std::size_t, kBankSlots> slotArrived{};
+    std::array<bool, kBankSlots> slotDamaged{};
+    std::array<bool, kBankSlots> slotTouched{};
     std::vector<int> touchedSlots; // in the order reached
     std::size_t reverbArrived = 0;
     bool reverbTainted = false;
@@ -75,7 +73,7 @@ struct DumpState {
         std::fill_n(arrived.begin() + static_cast<std::ptrdiff_t>(offset), count, true);
         placed.emplace_back(offset, count);
         for (std::size_t at = offset; at < offset + count;) {
-            if (at >= kReverbStart) {
+            if (at >= kReverbOffset) {
                 reverbArrived += offset + count - at;
                 break;
             }
@@ -241,7 +239,7 @@ private:
             return;
         }
         if (m_contents.internalDumps == 1) {
-            for (int slot = 0; slot < kInternalSlots; ++slot) {
+            for (int slot = 0; slot < kBankSlots; ++slot) {
                 const auto at = static_cast<std::size_t>(slot);
                 m_contents.slotWhole[at] = m_dump.SlotWhole(slot);
                 m_contents.slotDamaged[at] = m_dump.slotDamaged[at];
@@ -297,7 +295,7 @@ private:
                 // damage only keeps its own patch from being whole.
                 const bool firstDump = m_contents.internalDumps == 1;
                 const std::size_t last = placement.offset + touched - 1;
-                const std::size_t lastPatchByte = std::min(last, kReverbStart - 1);
+                const std::size_t lastPatchByte = std::min(last, kReverbOffset - 1);
                 for (std::size_t at = placement.offset; at <= lastPatchByte;
                      at += kPatchSize - at % kPatchSize) {
                     const int slot = static_cast<int>(at / kPatchSize);
@@ -307,7 +305,7 @@ private:
                         damaged.touchedSlots.push_back(slot);
                     }
                 }
-                if (last >= kReverbStart) {
+                if (last >= kReverbOffset) {
                     m_dump.reverbTainted = true;
                     damaged.touchesReverb = firstDump;
                 }

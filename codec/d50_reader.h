@@ -31,8 +31,6 @@
 namespace d50 {
 
 inline constexpr std::uint8_t kCommandDat = 0x42;
-inline constexpr int kInternalSlots = 64;
-inline constexpr std::size_t kReverbStart = kInternalSlots * kPatchSize; // 28672
 
 struct DamagedPacket {
     std::size_t offset = 0;               // of its F0 in the input (or of its event in a MIDI file)
@@ -74,9 +72,9 @@ struct Contents {
     bool hexText = false; // offsets count the bytes the text spells
     // The internal memory as far as its first dump brought it; zero where nothing did.
     std::vector<std::uint8_t> internal = std::vector<std::uint8_t>(dt1::kBankImageSize);
-    std::array<bool, kInternalSlots> slotWhole{}; // in the first dump, as the three below
+    std::array<bool, kBankSlots> slotWhole{}; // in the first dump, as the three below
     // Slots that a damaged packet touched.
-    std::array<bool, kInternalSlots> slotDamaged{};
+    std::array<bool, kBankSlots> slotDamaged{};
     // Slots that some packet reached but that are not whole.
     std::vector<int> incompleteSlots;
     bool reverbComplete = false;

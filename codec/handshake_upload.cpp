@@ -107,7 +107,7 @@ std::vector<int> HandshakeUpload::DeliveredSlots() const {
     const std::size_t delivered = static_cast<std::size_t>(m_acknowledged) * dt1::kDataPerPacket;
     std::vector<int> slots;
     for (std::size_t slot = 0;
-         (slot + 1) * kPatchSize <= delivered && slot < static_cast<std::size_t>(kInternalSlots);
+         (slot + 1) * kPatchSize <= delivered && slot < static_cast<std::size_t>(kBankSlots);
          ++slot)
         slots.push_back(static_cast<int>(slot));
     return slots;

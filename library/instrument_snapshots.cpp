@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::size_t kMemorySlots = static_cast<std::size_t>(d50::kInternalSlots);
-
 std::int64_t MillisecondsOf(std::chrono::system_clock::time_point when) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
 }
@@ -42,7 +40,7 @@ FileResult KeepSnapshot(Library& library, SnapshotKind kind,
         throw std::invalid_argument("a D50 " + std::string(memory ? "memory" : "patch") + " is " +
                                     std::to_string(size) + " bytes, not " +
                                     std::to_string(bytes.size()));
-    std::vector<d50::PatchData> patches(memory ? kMemorySlots : 1);
+    std::vector<d50::PatchData> patches(memory ? static_cast<std::size_t>(kBankSlots) : 1);
     for (std::size_t slot = 0; slot < patches.size(); ++slot)
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(slot * kPatchSize), kPatchSize,
                     patches[slot].begin());
@@ -92,12 +90,12 @@ std::vector<d50::PatchData> SnapshotSlots(Library& library, std::int64_t id) {
         "UNION ALL SELECT b.slot, b.data FROM snapshots n JOIN snapshot_blank_slots b ON "
         "b.file_id = n.file_id WHERE n.file_id = ?1 AND n.kind = ?2");
     statement.Bind(1, id).Bind(2, static_cast<std::int64_t>(SnapshotKind::Memory));
-    std::vector<d50::PatchData> bySlot(kMemorySlots);
-    std::vector<bool> filled(kMemorySlots, false);
+    std::vector<d50::PatchData> bySlot(static_cast<std::size_t>(kBankSlots));
+    std::vector<bool> filled(static_cast<std::size_t>(kBankSlots), false);
     while (statement.Step()) {
         const std::int64_t slot = statement.Int(0);
         const std::span<const std::uint8_t> bytes = statement.Blob(1);
-        if (statement.IsNull(0) || slot < 0 || slot >= d50::kInternalSlots ||
+        if (statement.IsNull(0) || slot < 0 || slot >= kBankSlots ||
             filled[static_cast<std::size_t>(slot)] || bytes.size() != d50::PatchData().size())
             throw IncompleteSnapshot(id);
         std::copy(bytes.begin(), bytes.end(), bySlot[static_cast<std::size_t>(slot)].begin());

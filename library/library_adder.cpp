@@ -61,7 +61,7 @@ struct FoundPatch {
 // Empty slots of a bank are no sound of the user's and are left out.
 std::vector<FoundPatch> FoundPatches(const d50::Contents& contents) {
     std::vector<FoundPatch> found;
-    for (int slot = 0; slot < d50::kInternalSlots; ++slot) {
+    for (int slot = 0; slot < kBankSlots; ++slot) {
         if (!contents.slotWhole[static_cast<std::size_t>(slot)])
             continue;
         const d50::PatchData patch = contents.Slot(slot);

@@ -27,7 +27,7 @@ private:
 };
 
 void CopyReverb(const d50::Contents& contents, std::array<std::uint8_t, kReverbSize>& to) {
-    std::copy_n(contents.internal.begin() + d50::kReverbStart, kReverbSize, to.begin());
+    std::copy_n(contents.internal.begin() + kReverbOffset, kReverbSize, to.begin());
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void CopyReverb(const d50::Contents& contents, std::array<std::uint8_t, kReverbS
 PlacedContents PlaceContents(const d50::Contents& contents, PatchBank& bank, TakenSlots& taken) {
     PlacedContents placed;
     std::vector<int> displaced; // whole, but their slot holds an earlier file's patch
-    for (int slot = 0; slot < d50::kInternalSlots; ++slot) {
+    for (int slot = 0; slot < kBankSlots; ++slot) {
         const auto at = static_cast<std::size_t>(slot);
         if (!contents.slotWhole[at]) {
             continue;

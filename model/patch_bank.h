@@ -9,10 +9,6 @@
 #include <span>
 #include <vector>
 
-// The data that follow the 64 patches in the D50's bulk dump (its user reverb types 17-32).
-inline constexpr std::size_t kReverbSize = 6016;
-inline constexpr std::size_t kReverbOffset = kPatchSize * kBankSlots; // 28672
-
 // The flat data content of a bulk dump: 64 x 448 patch bytes, then the reverb part.
 using BankImage = std::vector<std::uint8_t>; // always kBankImageSize bytes
 

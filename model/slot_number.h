@@ -2,12 +2,12 @@
 // A bank slot index 0..63 against the D50's bank/number pair "11".."88": the instrument counts
 // banks and numbers from 1 and has eight of each.
 
+#include "codec/d50_memory.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-inline constexpr int kBankSlots = 64;
 
 // "11".."88" for slots 0..63; an empty text for any other slot.
 std::string SlotLabel(int slot);

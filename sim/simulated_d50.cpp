@@ -16,7 +16,7 @@ constexpr std::uint8_t kActiveSensing = 0xFE;
 constexpr std::size_t kIdentitySize = 5; // F0 41 dd 14 12: whose message, and what it is
 constexpr std::uint8_t kMaxDeviceId = 15;
 constexpr std::uint32_t kMemoryEnd =
-    dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(SimulatedD50::kMemorySize);
+    dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(dt1::kBankImageSize);
 constexpr int kDumpPackets = static_cast<int>(dt1::kBankPacketCount);
 
 bool IsHandshake(const std::uint8_t* bytes, std::size_t length) {
@@ -25,7 +25,7 @@ bool IsHandshake(const std::uint8_t* bytes, std::size_t length) {
 
 bool NamesTheMemory(const handshake::Parsed& range) {
     return range.intact && range.address == dt1::kInternalMemoryAddress &&
-           range.size == SimulatedD50::kMemorySize;
+           range.size == dt1::kBankImageSize;
 }
 
 // The 7-bit checksum rule over address, data and checksum byte of a whole packet.
@@ -37,7 +37,8 @@ bool ChecksumValid(const std::uint8_t* packet, std::size_t length) {
 
 } // namespace
 
-SimulatedD50::SimulatedD50(Sender sender) : m_sender(std::move(sender)), m_memory(kMemorySize, 0) {}
+SimulatedD50::SimulatedD50(Sender sender)
+    : m_sender(std::move(sender)), m_memory(dt1::kBankImageSize, 0) {}
 
 void SimulatedD50::SetSender(Sender sender) {
     const std::lock_guard lock(m_mutex);
@@ -374,7 +375,7 @@ bool SimulatedD50::OfferDump() {
         m_sessionPackets = 0;
         wsd =
             handshake::BuildRange(handshake::Command::Wsd, m_deviceId, dt1::kInternalMemoryAddress,
-                                  static_cast<std::uint32_t>(kMemorySize));
+                                  static_cast<std::uint32_t>(dt1::kBankImageSize));
     }
     Send(std::move(wsd));
     return true;
@@ -439,8 +440,7 @@ void SimulatedD50::SendRaw(std::span<const std::uint8_t> message) {
 }
 
 bool SimulatedD50::SelectPatch(int slot) {
-    constexpr int kSlots = 64;
-    if (slot < 0 || slot >= kSlots)
+    if (slot < 0 || slot >= kBankSlots)
         return false;
     const std::lock_guard lock(m_mutex);
     const auto first = m_memory.begin() +
@@ -460,7 +460,7 @@ std::vector<std::uint8_t> SimulatedD50::Memory() const {
 }
 
 void SimulatedD50::SetMemory(std::span<const std::uint8_t> image) {
-    if (image.size() != kMemorySize)
+    if (image.size() != dt1::kBankImageSize)
         return;
     const std::lock_guard lock(m_mutex);
     m_memory.assign(image.begin(), image.end());

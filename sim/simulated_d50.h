@@ -39,8 +39,6 @@ public:
     // Takes one complete outgoing message (a DT1 packet or a note message).
     using Sender = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
 
-    static constexpr std::size_t kMemorySize = 34688; // from 02-00-00 on
-
     enum class Mode { Play, BulkLoad, BulkDump };
     enum class Fault { None, Error, Silent };
 
@@ -143,7 +141,8 @@ public:
 
     d50::PatchData TemporaryPatch() const;
     std::vector<std::uint8_t> Memory() const;
-    void SetMemory(std::span<const std::uint8_t> image); // kMemorySize bytes, else no effect
+    void
+    SetMemory(std::span<const std::uint8_t> image); // dt1::kBankImageSize bytes, else no effect
 
     // Internal memory as the 36048-byte stream of a bulk dump (the bank file format).
     std::vector<std::uint8_t> MemoryDump() const;

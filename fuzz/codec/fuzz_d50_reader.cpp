@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (damaged.offset >= size || damaged.reason.empty())
             std::abort();
         for (int slot : damaged.touchedSlots)
-            if (slot < 0 || slot >= d50::kInternalSlots ||
+            if (slot < 0 || slot >= kBankSlots ||
                 contents.slotWhole[static_cast<std::size_t>(slot)] ||
                 !contents.slotDamaged[static_cast<std::size_t>(slot)])
                 std::abort();

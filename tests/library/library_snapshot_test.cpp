@@ -27,7 +27,7 @@ std::chrono::system_clock::time_point LocalTime(int hour, int minute, int second
 // one with junk in a byte the D50 ignores.
 std::vector<d50::PatchData> MixedMemory() {
     std::vector<d50::PatchData> memory;
-    for (int slot = 0; slot < d50::kInternalSlots; ++slot)
+    for (int slot = 0; slot < kBankSlots; ++slot)
         memory.push_back(NamedPatch("MEM " + std::to_string(slot)));
     memory[10] = {};
     memory[11] = {};

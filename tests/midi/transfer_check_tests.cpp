@@ -31,7 +31,7 @@ protected:
     TransferCheckTest() {
         d50.SetDeviceId(5);
         // Name codes and parameter values alike stay within 0..63 in this pattern.
-        Bytes memory(SimulatedD50::kMemorySize);
+        Bytes memory(dt1::kBankImageSize);
         for (std::size_t i = 0; i < memory.size(); ++i)
             memory[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0x3F);
         d50.SetMemory(memory);
@@ -312,7 +312,7 @@ class TwoD50sOnOneId : public TransferCheckTest, public ::testing::WithParamInte
 protected:
     TwoD50sOnOneId() {
         other.SetDeviceId(5);
-        Bytes memory(SimulatedD50::kMemorySize);
+        Bytes memory(dt1::kBankImageSize);
         for (std::size_t i = 0; i < memory.size(); ++i)
             memory[i] = static_cast<std::uint8_t>((i * 5 + 1) & 0x3F);
         other.SetMemory(memory);

@@ -27,7 +27,7 @@ TEST(ImportBank, InternalPatchesKeepTheirSlotsAndSinglePatchesTakeTheFreeOnes) {
     PutSlot(contents, 0, 0x11);
     PutSlot(contents, 1, 0x12);
     contents.incompleteSlots = {2};
-    std::fill(contents.internal.begin() + d50::kReverbStart, contents.internal.end(), 0x33);
+    std::fill(contents.internal.begin() + kReverbOffset, contents.internal.end(), 0x33);
     contents.reverbComplete = true;
     // Three single patches, the second not whole.
     contents.wholeTemporaryPatches = {{0, FilledPatch(0x21)}, {2, FilledPatch(0x23)}};

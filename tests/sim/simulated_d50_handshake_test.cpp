@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 Bytes Pattern() {
-    Bytes bytes(SimulatedD50::kMemorySize);
+    Bytes bytes(dt1::kBankImageSize);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>((i * 29 + i / 256) & 0x7F);
     return bytes;
@@ -153,5 +153,5 @@ TEST(SimulatedD50Handshake, RejectsWhatItIsNotReadyFor) {
     const Bytes partial = handshake::BuildRange(Command::Wsd, 0, 0x8000, 448);
     d50.Receive(partial.data(), partial.size());
     EXPECT_EQ(wire.fromD50.front(), handshake::BuildSignal(Command::Rjc, 0));
-    EXPECT_EQ(d50.Memory(), Bytes(SimulatedD50::kMemorySize, 0));
+    EXPECT_EQ(d50.Memory(), Bytes(dt1::kBankImageSize, 0));
 }

@@ -423,7 +423,7 @@ TEST(SimulatedD50, ASlowD50LosesPacketsThatComeWhileItIsBusy) {
 
 TEST(SimulatedD50, SelectingAPatchMakesItTheTemporaryPatch) {
     SimulatedD50 d50;
-    const Bytes image = Pattern(SimulatedD50::kMemorySize, 7);
+    const Bytes image = Pattern(dt1::kBankImageSize, 7);
     d50.SetMemory(image);
     EXPECT_TRUE(d50.SelectPatch(63));
     const auto temporary = d50.TemporaryPatch();

@@ -50,7 +50,7 @@ std::size_t AddValueWarnings(std::span<const std::uint8_t> file, std::vector<std
 
 std::size_t AddValueWarnings(const d50::Contents& contents, std::vector<std::string>& lines) {
     std::size_t warnings = 0;
-    for (int slot = 0; slot < d50::kInternalSlots; ++slot) {
+    for (int slot = 0; slot < kBankSlots; ++slot) {
         if (contents.slotWhole[static_cast<std::size_t>(slot)])
             warnings += AddPatchWarnings(SlotName(slot), contents.Slot(slot).data(), lines);
     }

@@ -68,7 +68,7 @@ public:
 
     void Run() {
         for (std::size_t i = 0; i < m_settings.banks; ++i) {
-            const PatchList patches = Patches(d50::kInternalSlots);
+            const PatchList patches = Patches(kBankSlots);
             const std::string name = "bank" + std::to_string(i);
             // Every third bank in the short packets of other tools.
             Write(name + (i % 3 == 2 ? ".syx" : ".d50"),
@@ -89,12 +89,12 @@ public:
             // Fresh patches, so what the damage takes is no sound found elsewhere; the first
             // packet lies inside slot 11 alone.
             PatchList patches;
-            for (int slot = 0; slot < d50::kInternalSlots; ++slot)
+            for (int slot = 0; slot < kBankSlots; ++slot)
                 patches.push_back(NewPatch());
             std::vector<std::uint8_t> bytes = BankDumpBytes(patches);
             DamagePacket(bytes, 0);
-            figures.patches += d50::kInternalSlots - 1;
-            figures.unique += d50::kInternalSlots - 1;
+            figures.patches += kBankSlots - 1;
+            figures.unique += kBankSlots - 1;
             ++figures.damaged;
             Write("damaged" + std::to_string(i) + ".d50", bytes);
         }

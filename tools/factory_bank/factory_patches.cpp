@@ -9,6 +9,8 @@
 
 #include "tools/factory_bank/factory_patches.h"
 
+#include "codec/d50_memory.h"
+
 #include <array>
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 using enum Shape;
 
 // clang-format off
-constexpr std::array<FactoryPatch, 64> kPatches = {{
+constexpr std::array<FactoryPatch, kBankSlots> kPatches = {{
 //   patch name          key mode  split reverb                     rev  bal  upper tone                                                                              lower tone
     {"Glass Horizon",     "Dual",  "C4", "Large Hall",               45,  55, {"Glass",      3, {"Bells", 12, 0},             {"Saw", 0, 4},                   40, 62,  6, Pad,     2}, {"Warm Saw",   1, {"Saw", 0, -6},                 {"Saw", 0, 6},                    50, 48,  4, Pad,     2}},
     {"Velvet Dusk",       "Dual",  "C4", "Medium Hall",              40,  50, {"Soft Pulse", 1, {"Pulse", 0, -4},             {"Pulse", 12, 3},                55, 50,  3, Pad,     1}, {"Breath Pad", 3, {"Breath", 0, 0},               {"Square", -12, 0},               45, 40,  2, Swell,   3}},
