@@ -15,13 +15,14 @@ std::size_t PacketData(int k) {
 }
 
 bool IsD50Message(std::span<const std::uint8_t> message) {
-    return message.size() >= 4 && message[0] == dt1::kSysExStart && message[1] == dt1::kRolandId &&
-           message[3] == dt1::kD50ModelId;
+    return message.size() >= 4 && message[0] == midi_status::kSysExStart &&
+           message[dt1::kManufacturerAt] == dt1::kRolandId &&
+           message[dt1::kModelAt] == dt1::kD50ModelId;
 }
 
 bool IsFirstPacket(std::span<const std::uint8_t> message) {
     return IsD50Message(message) && message.size() >= dt1::kHeaderSize &&
-           message[4] == dt1::kCommandDt1 &&
+           message[dt1::kCommandAt] == dt1::kCommandDt1 &&
            dt1::ThreeDigitsAt(message, dt1::kAddressAt) == dt1::kInternalMemoryAddress;
 }
 
@@ -35,17 +36,17 @@ BankDumpReceiver::Step BankDumpReceiver::Take(std::span<const std::uint8_t> mess
     if (!IsD50Message(message))
         return Step::Ignored;
     const std::size_t data = PacketData(m_packets);
-    if (message.size() < dt1::kHeaderSize || message[4] != dt1::kCommandDt1)
+    if (message.size() < dt1::kHeaderSize || message[dt1::kCommandAt] != dt1::kCommandDt1)
         return Fail("another D50 message came instead");
     const std::uint32_t address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
     if (address != FailedAddress())
         return Fail("a packet for " + std::string(AddressText(address)) + " came instead");
-    if (message.size() != data + dt1::kPacketOverhead || message.back() != dt1::kSysExEnd)
+    if (message.size() != data + dt1::kPacketOverhead || message.back() != midi_status::kSysExEnd)
         return Fail(message.size() < data + dt1::kPacketOverhead ? "it arrived cut short"
                                                                  : "it arrived too long");
     if (m_deviceId < 0)
         m_deviceId = message[2];
-    if (message[2] != m_deviceId)
+    if (message[dt1::kDeviceIdAt] != m_deviceId)
         return Fail("it carries another device ID");
     const std::span<const std::uint8_t> body = message.subspan(dt1::kAddressAt, 3 + data);
     if (dt1::Checksum(body) != message[message.size() - 2])

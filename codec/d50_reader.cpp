@@ -33,8 +33,8 @@ Placement Place(std::uint32_t address, std::size_t count) {
 }
 
 bool IsD50DataMessage(std::span<const std::uint8_t> bytes) {
-    return bytes.size() > dt1::kCommandAt && bytes[1] == dt1::kRolandId && bytes[2] < 0x80 &&
-           bytes[3] == dt1::kD50ModelId &&
+    return bytes.size() > dt1::kCommandAt && bytes[dt1::kManufacturerAt] == dt1::kRolandId &&
+           bytes[dt1::kDeviceIdAt] < 0x80 && bytes[dt1::kModelAt] == dt1::kD50ModelId &&
            (bytes[dt1::kCommandAt] == dt1::kCommandDt1 || bytes[dt1::kCommandAt] == kCommandDat);
 }
 

@@ -1,6 +1,7 @@
 #include "codec/dt1_codec.h"
 
 #include "codec/count_text.h"
+#include "codec/message_fields.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +11,6 @@ namespace dt1 {
 
 namespace {
 
-constexpr std::size_t kAddressOffset = 5;         // after F0 41 dd 14 12
 constexpr std::size_t kChecksumOffsetFromEnd = 2; // checksum, then F7
 constexpr std::uint8_t kMaxDeviceId = 15;
 
@@ -28,23 +28,23 @@ void CheckPacket(std::span<const std::uint8_t> packet, std::size_t number,
                  std::vector<StreamFault>& faults) {
     auto report = [&](std::string message) { faults.push_back({number, std::move(message)}); };
 
-    if (packet[0] != kSysExStart)
+    if (packet[0] != midi_status::kSysExStart)
         report("does not start with F0 (found " + ByteText(packet[0]) + ")");
-    if (packet[1] != kRolandId)
-        report("manufacturer is " + ByteText(packet[1]) + ", not Roland (41)");
+    if (packet[kManufacturerAt] != kRolandId)
+        report("manufacturer is " + ByteText(packet[kManufacturerAt]) + ", not Roland (41)");
     // A device ID above 0F is no D50's, but other tools write them and the data stands as it
     // is; only one with the top bit set is no System Exclusive at all.
     if (number == 0 && deviceId > 0x7F)
         report("device ID " + ByteText(deviceId) + " has the top bit set");
-    else if (packet[2] != deviceId)
-        report("device ID " + ByteText(packet[2]) + " differs from the first packet's " +
+    else if (packet[kDeviceIdAt] != deviceId)
+        report("device ID " + ByteText(packet[kDeviceIdAt]) + " differs from the first packet's " +
                ByteText(deviceId));
-    if (packet[3] != kD50ModelId)
-        report("model is " + ByteText(packet[3]) + ", not D50 (14)");
-    if (packet[4] != kCommandDt1)
-        report("command is " + ByteText(packet[4]) + ", not DT1 (12)");
+    if (packet[kModelAt] != kD50ModelId)
+        report("model is " + ByteText(packet[kModelAt]) + ", not D50 (14)");
+    if (packet[kCommandAt] != kCommandDt1)
+        report("command is " + ByteText(packet[kCommandAt]) + ", not DT1 (12)");
 
-    const auto addressBytes = packet.subspan(kAddressOffset, 3);
+    const auto addressBytes = packet.subspan(kAddressAt, 3);
     const std::uint32_t address = JoinAddress(addressBytes[0], addressBytes[1], addressBytes[2]);
     if (std::any_of(addressBytes.begin(), addressBytes.end(),
                     [](std::uint8_t b) { return b > 0x7F; }))
@@ -53,7 +53,7 @@ void CheckPacket(std::span<const std::uint8_t> packet, std::size_t number,
         report("address " + AddressText(address) + ", expected " + AddressText(expectedAddress));
 
     const std::size_t checksumAt = packet.size() - kChecksumOffsetFromEnd;
-    const auto body = packet.subspan(kAddressOffset, checksumAt - kAddressOffset);
+    const auto body = packet.subspan(kAddressAt, checksumAt - kAddressAt);
     const auto data = packet.subspan(kHeaderSize, checksumAt - kHeaderSize);
     if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > 0x7F; }))
         report("data byte with the top bit set");
@@ -61,7 +61,7 @@ void CheckPacket(std::span<const std::uint8_t> packet, std::size_t number,
     if (packet[checksumAt] != expectedChecksum)
         report("checksum " + ByteText(packet[checksumAt]) + ", expected " +
                ByteText(expectedChecksum));
-    if (packet[packet.size() - 1] != kSysExEnd)
+    if (packet[packet.size() - 1] != midi_status::kSysExEnd)
         report("does not end with F7 (found " + ByteText(packet[packet.size() - 1]) + ")");
 }
 
@@ -101,19 +101,19 @@ std::uint8_t Checksum(std::span<const std::uint8_t> addressAndData) {
 void BuildPacket(const std::uint8_t* data, std::size_t count, std::uint8_t deviceId,
                  std::uint32_t address, std::uint8_t* destination) {
     const Address7 a = SplitAddress(address);
-    destination[0] = kSysExStart;
-    destination[1] = kRolandId;
-    destination[2] = deviceId;
-    destination[3] = kD50ModelId;
-    destination[4] = kCommandDt1;
-    destination[5] = a.high;
-    destination[6] = a.middle;
-    destination[7] = a.low;
+    destination[0] = midi_status::kSysExStart;
+    destination[kManufacturerAt] = kRolandId;
+    destination[kDeviceIdAt] = deviceId;
+    destination[kModelAt] = kD50ModelId;
+    destination[kCommandAt] = kCommandDt1;
+    destination[kAddressAt] = a.high;
+    destination[kAddressAt + 1] = a.middle;
+    destination[kAddressAt + 2] = a.low;
     if (count > 0)
         std::memcpy(destination + kHeaderSize, data, count);
     destination[kHeaderSize + count] =
-        Checksum(std::span<const std::uint8_t>(destination + kAddressOffset, count + 3));
-    destination[kHeaderSize + count + 1] = kSysExEnd;
+        Checksum(std::span<const std::uint8_t>(destination + kAddressAt, count + 3));
+    destination[kHeaderSize + count + 1] = midi_status::kSysExEnd;
 }
 
 std::size_t PacketizedSize(std::size_t count) {

@@ -9,6 +9,8 @@
 // cs is the Roland checksum: address bytes + data bytes + cs == 0 (mod 128).
 // Bank and patch files are nothing but such packets laid back to back.
 
+#include "codec/midi_status.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,8 +24,6 @@ inline constexpr std::size_t kPacketOverhead = 10; // header + checksum + F7
 inline constexpr std::size_t kDataPerPacket = 256; // the D50 never takes more per packet
 inline constexpr std::size_t kPacketSize = kDataPerPacket + kPacketOverhead; // 266
 
-inline constexpr std::uint8_t kSysExStart = 0xF0;
-inline constexpr std::uint8_t kSysExEnd = 0xF7;
 inline constexpr std::uint8_t kRolandId = 0x41;
 inline constexpr std::uint8_t kD50ModelId = 0x14;
 inline constexpr std::uint8_t kCommandDt1 = 0x12;

@@ -2,6 +2,7 @@
 
 #include "codec/d50_reader.h"
 #include "codec/dt1_codec.h"
+#include "codec/message_fields.h"
 
 #include <algorithm>
 
@@ -26,9 +27,10 @@ bool PacketsInPlace(std::span<const std::uint8_t> bytes) {
         const std::size_t end = std::min(start + kPacketSize, bytes.size());
         const Address7 address =
             SplitAddress(kInternalMemoryAddress + static_cast<std::uint32_t>(k * kDataPerPacket));
-        if (bytes[start] != kSysExStart || bytes[end - 1] != kSysExEnd ||
-            bytes[start + 5] != address.high || bytes[start + 6] != address.middle ||
-            bytes[start + 7] != address.low)
+        if (bytes[start] != midi_status::kSysExStart || bytes[end - 1] != midi_status::kSysExEnd ||
+            bytes[start + kAddressAt] != address.high ||
+            bytes[start + kAddressAt + 1] != address.middle ||
+            bytes[start + kAddressAt + 2] != address.low)
             return false;
     }
     return true;

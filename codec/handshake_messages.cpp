@@ -27,7 +27,7 @@ bool IsCommand(std::uint8_t byte) {
 }
 
 bool SevenBitFramed(std::span<const std::uint8_t> message) {
-    return message.back() == dt1::kSysExEnd &&
+    return message.back() == midi_status::kSysExEnd &&
            std::all_of(message.begin() + 1, message.end() - 1,
                        [](std::uint8_t b) { return b <= 0x7F; });
 }
@@ -38,7 +38,7 @@ Message BuildRange(Command command, std::uint8_t deviceId, std::uint32_t address
                    std::uint32_t size) {
     const dt1::Address7 a = dt1::SplitAddress(std::min(address, dt1::kMaxAddress));
     const dt1::Address7 s = dt1::SplitAddress(std::min(size, dt1::kMaxAddress));
-    Message message{dt1::kSysExStart,
+    Message message{midi_status::kSysExStart,
                     dt1::kRolandId,
                     static_cast<std::uint8_t>(deviceId & 0x0F),
                     dt1::kD50ModelId,
@@ -50,7 +50,7 @@ Message BuildRange(Command command, std::uint8_t deviceId, std::uint32_t address
                     s.middle,
                     s.low,
                     0,
-                    dt1::kSysExEnd};
+                    midi_status::kSysExEnd};
     message[kRangeMessageSize - 2] =
         dt1::Checksum(std::span<const std::uint8_t>(message).subspan(dt1::kAddressAt, kRangeBody));
     return message;
@@ -67,18 +67,18 @@ Message BuildData(std::uint8_t deviceId, std::uint32_t address,
 }
 
 Message BuildSignal(Command command, std::uint8_t deviceId) {
-    return {dt1::kSysExStart,
+    return {midi_status::kSysExStart,
             dt1::kRolandId,
             static_cast<std::uint8_t>(deviceId & 0x0F),
             dt1::kD50ModelId,
             static_cast<std::uint8_t>(command),
-            dt1::kSysExEnd};
+            midi_status::kSysExEnd};
 }
 
 std::optional<Parsed> Parse(std::span<const std::uint8_t> message) {
-    if (message.size() < kSignalSize || message[0] != dt1::kSysExStart ||
-        message[1] != dt1::kRolandId || message[3] != dt1::kD50ModelId ||
-        !IsCommand(message[dt1::kCommandAt]))
+    if (message.size() < kSignalSize || message[0] != midi_status::kSysExStart ||
+        message[dt1::kManufacturerAt] != dt1::kRolandId ||
+        message[dt1::kModelAt] != dt1::kD50ModelId || !IsCommand(message[dt1::kCommandAt]))
         return std::nullopt;
     Parsed parsed;
     parsed.command = static_cast<Command>(message[dt1::kCommandAt]);

@@ -11,7 +11,9 @@
 
 namespace dt1 {
 
+inline constexpr std::size_t kManufacturerAt = 1;
 inline constexpr std::size_t kDeviceIdAt = 2;
+inline constexpr std::size_t kModelAt = 3;
 inline constexpr std::size_t kCommandAt = 4;
 inline constexpr std::size_t kAddressAt = 5;
 

@@ -11,7 +11,7 @@ PatchReplyReceiver::State PatchReplyReceiver::Take(std::span<const std::uint8_t>
         return m_state;
     // Only the new bytes are searched: a long message arriving in many pieces is not searched
     // again for each.
-    const auto lastEnd = std::find(bytes.rbegin(), bytes.rend(), dt1::kSysExEnd);
+    const auto lastEnd = std::find(bytes.rbegin(), bytes.rend(), midi_status::kSysExEnd);
     const auto endedCount = static_cast<std::size_t>(bytes.rend() - lastEnd);
     if (endedCount == 0) {
         m_unended.insert(m_unended.end(), bytes.begin(), bytes.end());

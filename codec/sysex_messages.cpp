@@ -1,5 +1,7 @@
 #include "codec/sysex_messages.h"
 
+#include "codec/midi_status.h"
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -8,14 +10,7 @@ namespace sysex {
 
 namespace {
 
-constexpr std::uint8_t kStart = 0xF0;
-constexpr std::uint8_t kEnd = 0xF7;
 constexpr std::uint8_t kMeta = 0xFF;
-constexpr std::uint8_t kFirstRealTime = 0xF8;
-
-bool IsStatus(std::uint8_t byte) {
-    return (byte & 0x80) != 0;
-}
 
 bool IsTrackChunk(std::span<const std::uint8_t> type) {
     static constexpr std::uint8_t kTrack[] = {'M', 'T', 'r', 'k'};
@@ -56,7 +51,7 @@ public:
                 return std::nullopt;
             }
             value = (value << 7) | (*byte & 0x7F);
-            if (!IsStatus(*byte)) {
+            if (!midi_status::IsStatus(*byte)) {
                 return value;
             }
         }
@@ -76,11 +71,6 @@ private:
     std::size_t m_position = 0;
 };
 
-int ChannelDataCount(std::uint8_t status) {
-    const std::uint8_t kind = status & 0xF0;
-    return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
-}
-
 // The message being gathered: one buffer serves every message of a stream in turn.
 class OpenMessage {
 public:
@@ -91,7 +81,7 @@ public:
     void Start(std::size_t offset) {
         m_open = true;
         m_offset = offset;
-        m_bytes.assign(1, kStart);
+        m_bytes.assign(1, midi_status::kSysExStart);
     }
     void Append(std::uint8_t byte) { m_bytes.push_back(byte); }
     void Append(std::span<const std::uint8_t> bytes) {
@@ -131,7 +121,7 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
             scan.malformed = true;
             break;
         }
-        if (*first == kStart || *first == kEnd) {
+        if (*first == midi_status::kSysExStart || *first == midi_status::kSysExEnd) {
             running = -1;
             const auto length = in.Quantity();
             const auto data = length ? in.Take(*length) : std::nullopt;
@@ -139,7 +129,7 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
                 scan.malformed = true;
                 break;
             }
-            if (*first == kStart) {
+            if (*first == midi_status::kSysExStart) {
                 open.Finish(false, sink);
                 open.Start(eventOffset);
                 open.Append(*data);
@@ -151,7 +141,7 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
                 });
                 scan.otherMessages += escaped.otherMessages;
             }
-            if (open.IsOpen() && open.Size() > 1 && open.Last() == kEnd) {
+            if (open.IsOpen() && open.Size() > 1 && open.Last() == midi_status::kSysExEnd) {
                 open.Finish(true, sink);
             }
             continue;
@@ -169,21 +159,22 @@ void ReadTrack(std::span<const std::uint8_t> track, std::size_t trackOffset, Sca
         }
         std::uint8_t status = *first;
         int dataLeft = 0;
-        if (IsStatus(*first)) {
-            if (*first >= 0xF0) {
+        if (midi_status::IsStatus(*first)) {
+            if (*first >= midi_status::kFirstSystem) {
                 // Other system messages have no place in a track; nothing after can be trusted.
                 scan.malformed = true;
                 break;
             }
             running = status;
-            dataLeft = ChannelDataCount(status);
+            dataLeft = midi_status::ChannelDataCount(status);
         } else {
             if (running < 0) {
                 scan.malformed = true;
                 break;
             }
             status = static_cast<std::uint8_t>(running);
-            dataLeft = ChannelDataCount(status) - 1; // the first data byte was just read
+            dataLeft =
+                midi_status::ChannelDataCount(status) - 1; // the first data byte was just read
         }
         if (!in.Take(static_cast<std::size_t>(dataLeft))) {
             scan.malformed = true;
@@ -201,24 +192,24 @@ Scan SplitRaw(std::span<const std::uint8_t> bytes, const MessageSink& sink) {
     OpenMessage open;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t byte = bytes[i];
-        if (byte >= kFirstRealTime) {
+        if (byte >= midi_status::kFirstRealTime) {
             continue;
         }
         if (open.IsOpen()) {
-            if (!IsStatus(byte)) {
+            if (!midi_status::IsStatus(byte)) {
                 open.Append(byte);
                 continue;
             }
-            if (byte == kEnd) {
+            if (byte == midi_status::kSysExEnd) {
                 open.Append(byte);
                 open.Finish(true, sink);
                 continue;
             }
             open.Finish(false, sink);
         }
-        if (byte == kStart) {
+        if (byte == midi_status::kSysExStart) {
             open.Start(i);
-        } else if (IsStatus(byte)) {
+        } else if (midi_status::IsStatus(byte)) {
             ++scan.otherMessages;
         }
     }

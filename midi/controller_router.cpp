@@ -1,16 +1,9 @@
 #include "midi/controller_router.h"
 
+#include "codec/midi_status.h"
 #include "midi/midi_event_splitter.h"
 
 #include <span>
-
-namespace {
-
-constexpr std::uint8_t kControlChangeKind = 0xB0;
-constexpr std::uint8_t kRouterStatusMask = 0xF0;
-constexpr std::uint8_t kRouterChannelMask = 0x0F;
-
-} // namespace
 
 ControllerRouter::ControllerRouter(MessagePoster& poster) : m_poster(poster) {}
 
@@ -22,8 +15,8 @@ void ControllerRouter::OnControlChange(ControlChange change) {
 
 void ControllerRouter::TakeEvent(const std::uint8_t* bytes, std::size_t length) {
     SplitMidiEvent(std::span(bytes, length), [this](std::span<const std::uint8_t> message) {
-        if ((message[0] & kRouterStatusMask) == kControlChangeKind)
-            OnControlChange({(message[0] & kRouterChannelMask) + 1, message[1], message[2]});
+        if (midi_status::KindOf(message[0]) == midi_status::kControlChange)
+            OnControlChange({(message[0] & midi_status::kChannelMask) + 1, message[1], message[2]});
     });
 }
 

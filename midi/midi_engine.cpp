@@ -1,5 +1,7 @@
 #include "midi/midi_engine.h"
 
+#include "codec/midi_status.h"
+
 MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
     : m_transport(backend, poster), m_streamer(m_transport), m_router(poster),
       m_controllers(poster) {
@@ -32,13 +34,11 @@ void MidiEngine::ApplyOptions(const MidiOptions& options) {
 }
 
 void MidiEngine::OnChannelMessage(std::span<const std::uint8_t> message) {
-    constexpr std::uint8_t kProgramChange = 0xC0;
-    constexpr std::uint8_t kControlChange = 0xB0;
-    const int kind = message[0] & 0xF0;
-    const int channel = (message[0] & 0x0F) + 1;
-    if (kind == kProgramChange)
+    const std::uint8_t kind = midi_status::KindOf(message[0]);
+    const int channel = (message[0] & midi_status::kChannelMask) + 1;
+    if (kind == midi_status::kProgramChange)
         m_router.OnProgramChange(channel, message[1]);
-    else if (kind == kControlChange && m_controllersOnD50Input)
+    else if (kind == midi_status::kControlChange && m_controllersOnD50Input)
         m_controllers.OnControlChange({channel, message[1], message[2]});
 }
 

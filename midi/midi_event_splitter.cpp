@@ -1,26 +1,21 @@
 #include "midi/midi_event_splitter.h"
 
-#include "codec/dt1_codec.h"
+#include "codec/midi_status.h"
 
 #include <array>
 #include <cstddef>
 
 namespace {
 
-constexpr std::uint8_t kFirstRealTime = 0xF8;
 constexpr int kNotAMessage = -1;
-
-bool IsStatus(std::uint8_t byte) {
-    return byte & 0x80;
-}
 
 // The data bytes that follow a status byte other than System Exclusive and real-time.
 int DataLength(std::uint8_t status) {
-    switch (status & 0xF0) {
-    case 0xC0: // program change
-    case 0xD0: // channel pressure
+    switch (midi_status::KindOf(status)) {
+    case midi_status::kProgramChange:
+    case midi_status::kChannelPressure:
         return 1;
-    case 0xF0:
+    case midi_status::kFirstSystem:
         switch (status) {
         case 0xF1: // time code quarter frame
         case 0xF3: // song select
@@ -38,7 +33,7 @@ int DataLength(std::uint8_t status) {
 }
 
 bool IsChannelStatus(std::uint8_t status) {
-    return status < 0xF0;
+    return status < midi_status::kFirstSystem;
 }
 
 } // namespace
@@ -50,13 +45,13 @@ void SplitMidiEvent(std::span<const std::uint8_t> event, const MidiMessageVisito
     std::size_t i = 0;
     while (i < event.size()) {
         const std::uint8_t byte = event[i];
-        if (byte >= kFirstRealTime) {
+        if (byte >= midi_status::kFirstRealTime) {
             ++i;
             continue;
         }
-        if (byte == dt1::kSysExStart) {
+        if (byte == midi_status::kSysExStart) {
             std::size_t end = i + 1;
-            while (end < event.size() && event[end] != dt1::kSysExEnd)
+            while (end < event.size() && event[end] != midi_status::kSysExEnd)
                 ++end;
             end = end < event.size() ? end + 1 : end;
             visit(event.subspan(i, end - i));
@@ -65,7 +60,7 @@ void SplitMidiEvent(std::span<const std::uint8_t> event, const MidiMessageVisito
             needed = kNotAMessage; // System Exclusive ends running status
             continue;
         }
-        if (IsStatus(byte)) {
+        if (midi_status::IsStatus(byte)) {
             needed = DataLength(byte);
             message[0] = byte;
             filled = 1;

@@ -1,6 +1,7 @@
 #include "midi/midi_transport.h"
 
 #include "codec/dt1_codec.h"
+#include "codec/midi_status.h"
 #include "codec/midi_wire.h"
 #include "codec/rq1_request.h"
 #include "midi/midi_event_splitter.h"
@@ -15,12 +16,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A MIDI cable carries 31250 baud and 10 bits a byte (start, 8 data, stop).
-
-constexpr std::uint8_t kNoteOnStatus = 0x90;
-constexpr std::uint8_t kStatusMask = 0xF0;
-constexpr std::uint8_t kSystemStatus = 0xF0;
 
 } // namespace
 
@@ -354,15 +349,15 @@ void MidiTransport::OnInput(const std::uint8_t* bytes, std::size_t length) {
 }
 
 void MidiTransport::OnMessage(std::span<const std::uint8_t> message) {
-    if (message[0] == dt1::kSysExStart) {
+    if (message[0] == midi_status::kSysExStart) {
         OnSystemExclusive(message.data(), message.size());
         return;
     }
     // The splitter hands over only whole messages, so a note-on has its two data bytes.
-    if ((message[0] & kStatusMask) == kNoteOnStatus) {
+    if (midi_status::KindOf(message[0]) == midi_status::kNoteOn) {
         if (m_noteHandler)
             m_noteHandler(message[1], message[2]);
-    } else if (message[0] < kSystemStatus && m_channelHandler) {
+    } else if (message[0] < midi_status::kFirstSystem && m_channelHandler) {
         m_channelHandler(message);
     }
 }

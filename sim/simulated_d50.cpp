@@ -3,6 +3,7 @@
 #include "codec/dt1_codec.h"
 #include "codec/handshake_messages.h"
 #include "codec/message_fields.h"
+#include "codec/midi_status.h"
 #include "codec/midi_wire.h"
 #include "codec/rq1_request.h"
 
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr std::uint8_t kNoteOn = 0x90;
-constexpr std::uint8_t kActiveSensing = 0xFE;
-constexpr std::size_t kIdentitySize = 5; // F0 41 dd 14 12: whose message, and what it is
 constexpr std::uint8_t kMaxDeviceId = 15;
 constexpr std::uint32_t kMemoryEnd =
     dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(dt1::kBankImageSize);
@@ -31,7 +29,8 @@ bool NamesTheMemory(const handshake::Parsed& range) {
 // The 7-bit checksum rule over address, data and checksum byte of a whole packet.
 bool ChecksumValid(const std::uint8_t* packet, std::size_t length) {
     const std::size_t checksumAt = length - 2;
-    const std::span<const std::uint8_t> addressAndData(packet + 5, checksumAt - 5);
+    const std::span<const std::uint8_t> addressAndData(packet + dt1::kAddressAt,
+                                                       checksumAt - dt1::kAddressAt);
     return dt1::Checksum(addressAndData) == packet[checksumAt];
 }
 
@@ -59,7 +58,7 @@ void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
     std::vector<std::uint8_t> answer;
     {
         const std::lock_guard lock(m_mutex);
-        if (bytes != nullptr && length > 0 && bytes[0] == dt1::kSysExStart &&
+        if (bytes != nullptr && length > 0 && bytes[0] == midi_status::kSysExStart &&
             !m_exclusiveReception) {
             ++m_counters.messages;
             ++m_counters.ignoredExclusive;
@@ -99,7 +98,7 @@ bool SimulatedD50::ActiveSensing() const {
 bool SimulatedD50::SendActiveSensing() {
     if (!ActiveSensing())
         return false;
-    Send({kActiveSensing});
+    Send({midi_status::kActiveSensing});
     return true;
 }
 
@@ -154,8 +153,8 @@ bool SimulatedD50::ThroughCable(std::vector<std::uint8_t>& message) {
 
 std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, std::size_t length) {
     ++m_counters.messages;
-    if (bytes == nullptr || length < kIdentitySize || bytes[0] != dt1::kSysExStart ||
-        bytes[1] != dt1::kRolandId || bytes[3] != dt1::kD50ModelId ||
+    if (bytes == nullptr || length <= dt1::kCommandAt || bytes[0] != midi_status::kSysExStart ||
+        bytes[dt1::kManufacturerAt] != dt1::kRolandId || bytes[dt1::kModelAt] != dt1::kD50ModelId ||
         (bytes[dt1::kCommandAt] != dt1::kCommandDt1 && bytes[dt1::kCommandAt] != rq1::kCommandRq1 &&
          !IsHandshake(bytes, length))) {
         ++m_counters.foreign;
@@ -172,7 +171,7 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
     // The D50 takes 1 to 256 data bytes per packet; inside System Exclusive every byte but the
     // framing is 7-bit, so an 8-bit byte means the message was cut or garbled on the way.
     const bool sizeOk = length >= dt1::kPacketOverhead + 1 && length <= dt1::kPacketSize;
-    if (!sizeOk || bytes[length - 1] != dt1::kSysExEnd ||
+    if (!sizeOk || bytes[length - 1] != midi_status::kSysExEnd ||
         std::any_of(bytes + 1, bytes + length - 1, [](std::uint8_t b) { return b > 0x7F; })) {
         ++m_counters.malformed;
         return {};
@@ -418,15 +417,14 @@ int SimulatedD50::SendStream(const std::vector<std::uint8_t>& stream, int losePa
 
 // The D50 ends a note with a note-on of velocity 0, not with a note-off message.
 void SimulatedD50::NoteOn(int note, int velocity) {
-    const auto channel = static_cast<std::uint8_t>(DeviceId() & 0x0F);
-    Send({static_cast<std::uint8_t>(kNoteOn | channel), static_cast<std::uint8_t>(note & 0x7F),
-          static_cast<std::uint8_t>(velocity & 0x7F)});
+    const auto channel = static_cast<std::uint8_t>(DeviceId() & midi_status::kChannelMask);
+    Send({static_cast<std::uint8_t>(midi_status::kNoteOn | channel),
+          static_cast<std::uint8_t>(note & 0x7F), static_cast<std::uint8_t>(velocity & 0x7F)});
 }
 
 void SimulatedD50::SendProgramChange(int slot) {
-    constexpr std::uint8_t kProgramChange = 0xC0;
-    const auto channel = static_cast<std::uint8_t>(DeviceId() & 0x0F);
-    Send({static_cast<std::uint8_t>(kProgramChange | channel),
+    const auto channel = static_cast<std::uint8_t>(DeviceId() & midi_status::kChannelMask);
+    Send({static_cast<std::uint8_t>(midi_status::kProgramChange | channel),
           static_cast<std::uint8_t>(slot & 0x7F)});
 }
 

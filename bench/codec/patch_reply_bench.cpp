@@ -17,9 +17,9 @@ void GetPatchAfterForeignFlood(benchmark::State& state) {
     const auto floodCount = static_cast<std::size_t>(state.range(0));
     // A sampler's dump packet: as long as a D50 packet, of another maker.
     Bytes foreign(dt1::kPacketSize, 0x11);
-    foreign.front() = dt1::kSysExStart;
+    foreign.front() = midi_status::kSysExStart;
     foreign[1] = 0x47;
-    foreign.back() = dt1::kSysExEnd;
+    foreign.back() = midi_status::kSysExEnd;
     Bytes patch(kPatchSize);
     for (std::size_t i = 0; i < patch.size(); ++i)
         patch[i] = static_cast<std::uint8_t>(i & 0x7F);

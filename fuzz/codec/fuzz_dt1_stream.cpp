@@ -2,6 +2,7 @@
 // calls for, CheckStream must report without reading past the stream, and a stream it finds
 // clean must come back byte for byte from Packetize of its data.
 #include "codec/dt1_codec.h"
+#include "codec/message_fields.h"
 
 #include <cstdlib>
 #include <span>
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::span<const std::uint8_t> stream(data, size);
     const std::uint32_t start =
-        size >= dt1::kHeaderSize ? dt1::JoinAddress(data[5], data[6], data[7]) : 0;
+        size >= dt1::kHeaderSize ? dt1::ThreeDigitsAt(stream, dt1::kAddressAt) : 0;
     const auto faults = dt1::CheckStream(stream, start);
     for (const dt1::StreamFault& fault : faults)
         if (fault.message.empty() || fault.packet > size / dt1::kPacketSize)

@@ -4,6 +4,7 @@
 // bulk-load mode, where it speaks the handshake).
 
 #include "codec/handshake_messages.h"
+#include "codec/message_fields.h"
 #include "sim/simulated_d50.h"
 
 #include <cstddef>
@@ -14,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     SimulatedD50 d50([](const std::uint8_t* bytes, std::size_t length) {
-        const bool dt1Packet = length >= 11 && length <= 266 && bytes[0] == 0xF0 &&
-                               bytes[4] == 0x12 && bytes[length - 1] == 0xF7;
+        const bool dt1Packet = length >= 11 && length <= 266 &&
+                               bytes[0] == midi_status::kSysExStart &&
+                               bytes[dt1::kCommandAt] == dt1::kCommandDt1 &&
+                               bytes[length - 1] == midi_status::kSysExEnd;
         if (!dt1Packet && !handshake::Parse({bytes, length}))
             std::abort();
     });

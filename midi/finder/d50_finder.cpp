@@ -35,14 +35,15 @@ std::vector<int> ProbeOrder(int count, int configured) {
 }
 
 bool IsNameAnswerHeader(const Message& message) {
-    return message.size() > dt1::kHeaderSize && message[0] == dt1::kSysExStart &&
-           message[1] == dt1::kRolandId && message[3] == dt1::kD50ModelId &&
+    return message.size() > dt1::kHeaderSize && message[0] == midi_status::kSysExStart &&
+           message[dt1::kManufacturerAt] == dt1::kRolandId &&
+           message[dt1::kModelAt] == dt1::kD50ModelId &&
            message[dt1::kCommandAt] == dt1::kCommandDt1 &&
            dt1::ThreeDigitsAt(message, dt1::kAddressAt) == D50Finder::kNameAddress;
 }
 
 bool IsIntactAnswer(const Message& message) {
-    if (message.size() != kAnswerSize || message.back() != dt1::kSysExEnd)
+    if (message.size() != kAnswerSize || message.back() != midi_status::kSysExEnd)
         return false;
     const std::span<const std::uint8_t> addressAndData(message.data() + dt1::kAddressAt,
                                                        3 + D50Finder::kNameSize);
@@ -72,7 +73,7 @@ struct Sorter {
                 echoed = true;
             else if (IsNameAnswerHeader(message))
                 TakeAnswer(input, message);
-            else if (message.front() < dt1::kSysExStart)
+            else if (message.front() < midi_status::kSysExStart)
                 traffic.notes = true;
             else
                 traffic.other = true;

@@ -1,16 +1,10 @@
 #include "midi/finder/probe_listener.h"
 
+#include "codec/midi_status.h"
 #include "midi/midi_event_splitter.h"
 
 #include <span>
 #include <utility>
-
-namespace {
-
-constexpr std::uint8_t kClock = 0xF8;
-constexpr std::uint8_t kActiveSensing = 0xFE;
-
-} // namespace
 
 ProbeListener::ProbeListener(std::unique_ptr<MidiBackend> backend, int device)
     : m_backend(std::move(backend)), m_device(device) {
@@ -36,8 +30,8 @@ void ProbeListener::OnInput(const std::uint8_t* bytes, std::size_t length) {
     // nothing else. They may stand anywhere, even inside System Exclusive, whose data bytes
     // are all 7-bit, so no data byte is mistaken for one.
     for (const std::uint8_t byte : event) {
-        m_heard.activeSensing = m_heard.activeSensing || byte == kActiveSensing;
-        m_heard.clock = m_heard.clock || byte == kClock;
+        m_heard.activeSensing = m_heard.activeSensing || byte == midi_status::kActiveSensing;
+        m_heard.clock = m_heard.clock || byte == midi_status::kTimingClock;
     }
     SplitMidiEvent(event, [this](std::span<const std::uint8_t> message) {
         m_heard.messages.emplace_back(message.begin(), message.end());

@@ -35,9 +35,10 @@ enum class ReadResult { Whole, Damaged, None, Several, Interrupted };
 
 // A D50 packet of this device's temporary patch: part of an answer, or of a write.
 bool IsPatchPacket(const Message& message, std::uint8_t deviceId) {
-    return message.size() > dt1::kHeaderSize && message[0] == dt1::kSysExStart &&
-           message[1] == dt1::kRolandId && message[dt1::kDeviceIdAt] == deviceId &&
-           message[3] == dt1::kD50ModelId && message[dt1::kCommandAt] == dt1::kCommandDt1 &&
+    return message.size() > dt1::kHeaderSize && message[0] == midi_status::kSysExStart &&
+           message[dt1::kManufacturerAt] == dt1::kRolandId &&
+           message[dt1::kDeviceIdAt] == deviceId && message[dt1::kModelAt] == dt1::kD50ModelId &&
+           message[dt1::kCommandAt] == dt1::kCommandDt1 &&
            dt1::ThreeDigitsAt(message, dt1::kAddressAt) < dt1::kTemporaryPatchAddress + kPatchSize;
 }
 
@@ -100,7 +101,7 @@ public:
         const auto deadline = Clock::now() + m_check.m_answerTime;
         for (;;) {
             for (const Message& message : m_listener.Take().messages) {
-                heard = heard || message.front() == dt1::kSysExStart;
+                heard = heard || message.front() == midi_status::kSysExStart;
                 if (IsAnswer(message)) {
                     const std::uint32_t address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
                     if (std::ranges::find(addresses, address) != addresses.end())

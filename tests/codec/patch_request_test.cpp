@@ -138,9 +138,9 @@ TEST(PatchReplyReceiver, TheAnswerIsTakenAfterAFloodOfOtherMessages) {
     otherPatch[3] ^= 0x01;
     const std::vector<Bytes> otherAnswer = Answer(otherPatch);
     Bytes sampler(dt1::kPacketSize, 0x11);
-    sampler.front() = dt1::kSysExStart;
+    sampler.front() = midi_status::kSysExStart;
     sampler[1] = 0x47;
-    sampler.back() = dt1::kSysExEnd;
+    sampler.back() = midi_status::kSysExEnd;
     const Bytes bankPacket = dt1::Packetize(patch.data(), 16, 0, dt1::kInternalMemoryAddress);
     const Bytes outsideMap = dt1::Packetize(patch.data(), 16, 0, 0x4000);
     const std::uint8_t one = 0x01;

@@ -64,9 +64,9 @@ std::vector<dt1::StreamFault> StreamFaults(std::span<const std::uint8_t> bytes, 
 
 // The file begins with a D50 data packet of the full 256 bytes, as both file kinds do.
 bool StartsAsAD50File(std::span<const std::uint8_t> bytes) {
-    return bytes[0] == dt1::kSysExStart && bytes[1] == dt1::kRolandId &&
+    return bytes[0] == midi_status::kSysExStart && bytes[1] == dt1::kRolandId &&
            bytes[3] == dt1::kD50ModelId && bytes[4] == dt1::kCommandDt1 &&
-           bytes[dt1::kPacketSize - 1] == dt1::kSysExEnd;
+           bytes[dt1::kPacketSize - 1] == midi_status::kSysExEnd;
 }
 
 std::string WarningCount(std::size_t warnings) {

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> PatchStreamBytes(const PatchList& patches) {
 void DamagePacket(std::vector<std::uint8_t>& stream, std::size_t packetStart) {
     const std::size_t end = static_cast<std::size_t>(
         std::find(stream.begin() + static_cast<std::ptrdiff_t>(packetStart), stream.end(),
-                  dt1::kSysExEnd) -
+                  midi_status::kSysExEnd) -
         stream.begin());
     // The checksum is the byte before F7; any other value makes the sum wrong.
     stream[end - 1] = static_cast<std::uint8_t>((stream[end - 1] + 1) & 0x7F);
