@@ -21,8 +21,12 @@ void Audition::ApplyOptions(const MidiOptions& options) {
     m_channel = options.d50Channel;
 }
 
+bool Audition::CanPlay() const {
+    return m_transport.IsOutputOpen() && !m_transport.IsTransferRunning();
+}
+
 bool Audition::Play(const AuditionSettings& settings) {
-    if (!m_transport.IsOutputOpen() || m_transport.IsTransferRunning())
+    if (!CanPlay())
         return false;
     {
         const std::lock_guard lock(m_mutex);

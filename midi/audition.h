@@ -7,7 +7,7 @@
 //
 // Thread contract
 // ---------------
-// Any thread: Play, Stop, Silence, WaitUntilDone, IsPlaying, ApplyOptions.
+// Any thread: Play, Stop, Silence, WaitUntilDone, CanPlay, IsPlaying, ApplyOptions.
 // Player thread (started by the first Play, joined by the destructor): waits until the send
 // ring has sent the patch (at most kPatchWait), then sends each message of the score at its
 // time, live (MidiTransport::SendLive), so that an end asked for by Stop is never overtaken by
@@ -52,6 +52,8 @@ public:
     // Stop, then All Notes Off on the D50's channel: a window or the program closing.
     void Silence();
 
+    // Whether Play would play now: the output is open and no transfer runs.
+    bool CanPlay() const;
     bool IsPlaying() const;
     // True when the test ended (played out or stopped) before the deadline.
     bool WaitUntilDone(std::chrono::steady_clock::time_point deadline);
