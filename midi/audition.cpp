@@ -64,7 +64,11 @@ void Audition::Stop() {
 void Audition::Silence() {
     Stop();
     const std::lock_guard lock(m_mutex);
-    m_transport.SendLive(channel_message::AllNotesOff(m_channel).Bytes());
+    // Only after something was played: a window that closes without is no reason to send.
+    if (m_transport.TakePlayedLive()) {
+        m_transport.SendLive(channel_message::AllNotesOff(m_channel).Bytes());
+        m_transport.TakePlayedLive();
+    }
 }
 
 void Audition::EndSounding() {

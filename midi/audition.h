@@ -49,7 +49,8 @@ public:
     bool Play(const AuditionSettings& settings);
     // Note-offs for the notes of the test that sound, and nothing more of it plays.
     void Stop();
-    // Stop, then All Notes Off on the D50's channel: a window or the program closing.
+    // Stop, then All Notes Off on the D50's channel when anything was played live since the
+    // last Silence (this test or a keyboard): a window or the program closing.
     void Silence();
 
     // Whether Play would play now: the output is open and no transfer runs.

@@ -70,6 +70,7 @@ void MidiTransport::ReportError(const std::string& message) {
 }
 
 bool MidiTransport::Open() {
+    m_playedLive = false;
     {
         std::lock_guard lock(m_sendMutex);
         m_sendHead = 0;
@@ -252,7 +253,12 @@ bool MidiTransport::SendLive(std::span<const std::uint8_t> message) {
     if (!m_outputOpen)
         return false;
     m_backend.SendMessage(message.data(), message.size());
+    m_playedLive = true;
     return true;
+}
+
+bool MidiTransport::TakePlayedLive() {
+    return m_playedLive.exchange(false);
 }
 
 bool MidiTransport::IsTransferRunning() const {

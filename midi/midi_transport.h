@@ -93,6 +93,9 @@ public:
     // never inside one, for what is played live (a keyboard, a test note). False, and nothing
     // sent, when the output is closed or a transfer runs.
     bool SendLive(std::span<const std::uint8_t> message);
+    // Whether a live message went out since the last call (or since Open), and forgets it: only
+    // then can something of ours be sounding.
+    bool TakePlayedLive();
     // A bank or a patch travelling: a chain with a target runs or a receive is armed. Nothing
     // live may reach the D50 then.
     bool IsTransferRunning() const;
@@ -158,6 +161,7 @@ private:
     std::atomic<bool> m_inputOpen{false};
 
     std::mutex m_wireMutex;
+    std::atomic<bool> m_playedLive{false};
 
     // Send side.
     mutable std::mutex m_sendMutex;

@@ -129,7 +129,11 @@ TEST_F(AuditionTest, StopAndTheNextPlayEndWhatSoundsAtOnce) {
     EXPECT_EQ(backend.SentCount(), 8u);
 }
 
-TEST_F(AuditionTest, ClosingSilencesTheD50sChannel) {
+TEST_F(AuditionTest, ClosingSilencesTheD50sChannelOnlyAfterSomethingPlayed) {
+    engine->Player().Silence();
+    engine->Close();
+    EXPECT_EQ(backend.SentCount(), 0u);
+    engine->Open();
     ASSERT_TRUE(engine->Player().Play({AuditionKind::Note, 60, 100, 5000}));
     ASSERT_TRUE(backend.WaitForSent(1));
     engine->Close();
