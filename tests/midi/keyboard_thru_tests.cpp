@@ -5,6 +5,7 @@
 #include "tests/midi/engine_fixture.h"
 
 #include "midi/keyboard_thru.h"
+#include "settings/controller_assignments.h"
 
 #include <span>
 
@@ -124,6 +125,18 @@ TEST_F(EngineThruTest, TheKeyboardPlaysTheD50AndKeepsTheRemoteKeys) {
     EXPECT_EQ(poster.For(kBank)[1].wParam, kRemotePatchUp);
     ASSERT_EQ(backend.SentCount(), 1u);
     EXPECT_EQ(backend.Sent()[0].bytes, Bytes({0x91, 60, 100}));
+}
+
+TEST_F(EngineThruTest, ControllersLearnedLaterAreKeptFromTheD50AtOnce) {
+    ControllerAssignments::Write({{1, 74, 13, ControllerMode::Absolute}});
+    const auto event = Bytes({0xB0, 74, 10, 75, 10});
+    engine->TakeKeyboardEvent(event.data(), event.size());
+    ASSERT_EQ(backend.SentCount(), 1u);
+    EXPECT_EQ(backend.Sent()[0].bytes, Bytes({0xB1, 75, 10}));
+
+    ControllerAssignments::Write({});
+    engine->TakeKeyboardEvent(event.data(), event.size());
+    EXPECT_EQ(backend.SentCount(), 3u);
 }
 
 TEST_F(EngineThruTest, TheD50sOwnInputIsNeverPassedOn) {
