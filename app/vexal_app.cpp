@@ -15,6 +15,7 @@
 #include "library/library.h"
 #include "librarywin/library_window.h"
 #include "midi/controller_port.h"
+#include "midi/keyboard_port.h"
 #include "midi/midi_engine.h"
 #include "midi/qt/qt_message_poster.h"
 #include "midi/receiver_registry.h"
@@ -51,6 +52,7 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
       m_offerConnection(!Settings::midi_PortsChosen() && !Settings::midi_Simulated()),
       m_settingsFeed(std::make_unique<MidiSettingsFeed>(*m_engine)),
       m_controllerPort(std::make_unique<ControllerPort>(*m_engine, ProbeBackendFactory())),
+      m_keyboardPort(std::make_unique<KeyboardPort>(*m_engine, ProbeBackendFactory())),
       m_queue(std::make_unique<QObject>()) {
     // The program ends with its last window.
     SetQuitHandler(QuitEventLoop);
@@ -60,8 +62,10 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
     m_simulatedListener = Settings::AddChangeListener([this](const SettingKey& key) {
         if (key == SettingKeys::midi_Simulated)
             FollowSimulatedSetting();
-        else if (key == SettingKeys::ctl_InDevice || key == SettingKeys::midi_InDevice)
+        if (key == SettingKeys::ctl_InDevice || key == SettingKeys::midi_InDevice)
             FollowControllerPort();
+        if (key == SettingKeys::kbd_InDevice || key == SettingKeys::midi_InDevice)
+            FollowKeyboardPort();
     });
     // A settings store that cannot be written may be found by a worker thread; the box must
     // come up on the UI thread, and only once while it is shown. Queued also on the UI thread:
@@ -87,6 +91,7 @@ CVexalApp::~CVexalApp() {
     m_templates.clear();
     m_controllerDesk.reset();
     m_controllerPort.reset();
+    m_keyboardPort.reset();
     m_engine.reset();
     Settings::SetErrorReporter([](const QString& message) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());

@@ -60,6 +60,7 @@
 
 class ControllerDesk;
 class ControllerPort;
+class KeyboardPort;
 struct InstrumentReach;
 class Document;
 class DocumentTemplate;
@@ -169,6 +170,8 @@ private:
     void RefreshStatusNotes();
     // The controllers' port the settings ask for, opened or closed.
     void FollowControllerPort();
+    // The keyboard's port the settings ask for, passed through to the D50, opened or closed.
+    void FollowKeyboardPort();
 
     std::unique_ptr<ReceiverRegistry> m_receivers;
     std::unique_ptr<QtMessagePoster> m_poster;
@@ -179,6 +182,7 @@ private:
     std::unique_ptr<MidiSettingsFeed> m_settingsFeed; // after the engine it feeds
     int m_simulatedListener = 0;
     std::unique_ptr<ControllerPort> m_controllerPort; // after the engine it hands events to
+    std::unique_ptr<KeyboardPort> m_keyboardPort;     // likewise
     // Owns the ControllerDesk (a QObject, made with the patch kind).
     std::unique_ptr<QObject> m_controllerDesk;
     ControllerDesk* m_controllers = nullptr;

@@ -29,8 +29,8 @@ void CVexalApp::AddDocumentKinds() {
         m_controllers = desk.get();
         m_controllerDesk = std::move(desk);
     }
-    AddDocTemplate(MakePatchTemplate(
-        {*this, *this, Engine(), Engine(), Receivers(), *partners, m_controllers}));
+    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), *partners,
+                                      m_controllers, &Engine().Player()}));
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(m_library, bank, frame);
@@ -70,6 +70,7 @@ bool CVexalApp::InitInstance(const QStringList& files) {
     }
     Engine().Open();
     FollowControllerPort();
+    FollowKeyboardPort();
     UpdateAllCommandUI();
     // Over the first window, once it shows.
     QMetaObject::invokeMethod(

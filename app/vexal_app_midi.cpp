@@ -11,6 +11,7 @@
 #include "framework/document_template.h"
 #include "midi/backends/switching/switching_backend.h"
 #include "midi/controller_port.h"
+#include "midi/keyboard_port.h"
 #include "midi/midi_failure.h"
 #include "settings/settings.h"
 
@@ -82,4 +83,10 @@ void CVexalApp::FollowControllerPort() {
     if (!m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice()))
         AppMessages::ReportProblem(
             QString::fromStdString(UserSentence(MidiFailure::ControllerInputOpen)));
+}
+
+void CVexalApp::FollowKeyboardPort() {
+    if (!m_keyboardPort->Follow(Settings::kbd_InDevice(), Settings::midi_InDevice()))
+        AppMessages::ReportProblem(
+            QString::fromStdString(UserSentence(MidiFailure::KeyboardInputOpen)));
 }

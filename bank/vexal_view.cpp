@@ -12,6 +12,7 @@
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
 #include "midi/midi_engine.h"
+#include "midi/settings_feed/audition_feed.h"
 #include "model/bank_row_text.h"
 #include "model/name_code.h"
 #include "model/slot_number.h"
@@ -107,9 +108,17 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
         cmd::kComparePatches, [this] { OnComparePatches(); },
         [this] { return selectionModel()->selectedRows().size() == 2; });
     OnCommand(cmd::kFilePrint, [this] { OnFilePrint(); });
+    OnCommand(
+        cmd::kPlay, [this] { OnPlay(); },
+        [this] {
+            return m_services.engine.Player().CanPlay() && m_currentItem >= 0 &&
+                   m_currentItem < GetDocument().Bank().Count();
+        });
 }
 
 CVexalView::~CVexalView() {
+    // Nothing this window played goes on sounding.
+    m_services.engine.Player().Silence();
     // A window that goes stops being the remote target; the engine drops commands until
     // another bank window becomes active.
     if (m_services.engine.RemoteTarget() == m_receiver.Handle()) {
@@ -184,6 +193,20 @@ void CVexalView::OnFocusChanged(int row) {
     if (m_followingInstrument) {
         return;
     }
+    WriteRow(row);
+    AuditionAfterChange(m_services.engine.Player());
+}
+
+void CVexalView::OnPlay() {
+    if (m_currentItem < 0 || m_currentItem >= GetDocument().Bank().Count()) {
+        return;
+    }
+    WriteRow(m_currentItem);
+    PlayAudition(m_services.engine.Player());
+}
+
+void CVexalView::WriteRow(int row) {
+    const CVexalDoc& document = GetDocument();
     MidiEngine& engine = m_services.engine;
     const PatchRecord& record = document.Bank().At(row);
     engine.WriteEditBuffer(record.data.data(), record.data.size(), 0);

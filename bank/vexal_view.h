@@ -63,6 +63,8 @@ public:
     // The two selected slots side by side, lower slot as A; nothing unless exactly two are
     // selected.
     PatchCompareDialog* OnComparePatches();
+    // Play: the focused patch to the D50 again, then the test of the sound.
+    void OnPlay();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +76,8 @@ private:
     void MatchRowCount();
     void ShowRows(int first, int end);
     void OnFocusChanged(int row);
+    // The patch of row into the EditBuffer, with the tone-name overlay when it is on.
+    void WriteRow(int row);
     void OnMessage(int message, int wParam);
     void RebuildBankFileList();
     void OpenRow(int row);

@@ -16,6 +16,10 @@ ConnectD50Dialog::ConnectD50Dialog(bool canFind, QWidget* parent)
                        "Connect the D50's MIDI OUT to an input of your MIDI interface and its "
                        "MIDI IN to an output. Find D50 then looks for it on every port; or "
                        "choose the ports yourself.\n\n"
+                       "A D-550, the D50 without keys, connects the same way, and everything "
+                       "works with it. To hear its sounds, press Play (Space) in a bank, patch "
+                       "or Library window, turn on Play on select, or pass a keyboard through to "
+                       "it: all three are on the Audition page of Configuration.\n\n"
                        "Without an instrument, a simulated D50 answers in its place, so that "
                        "transfers and edits can be tried; the status bar says so."),
         this);

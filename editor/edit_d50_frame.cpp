@@ -8,6 +8,7 @@
 #include "editor/morph/partner_chooser.h"
 #include "editor/structure/structure_panel.h"
 #include "framework/framework_host.h"
+#include "framework/play_tool_bar.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -110,6 +111,9 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     OnCommand(
         cmd::kNudgeAway, [this] { Nudge(NudgeDirection::Away); }, editable);
     OnCommand(cmd::kBreed, [this] { ShowBreedWindow(); });
+    if (services.audition) {
+        AddPlayToolBar(*this, Action(cmd::kPlay));
+    }
 }
 
 bool CEditD50Frame::ChoosePartner() {

@@ -10,6 +10,8 @@
 #include "framework/document_frame.h"
 #include "framework/file_dialogs.h"
 #include "framework/framework_host.h"
+#include "midi/audition.h"
+#include "midi/settings_feed/audition_feed.h"
 #include "model/param_outline.h"
 #include "model/randomizer.h"
 #include "opener/document_opener.h"
@@ -72,9 +74,29 @@ CEditD50View::CEditD50View(const PatchServices& services, CEditD50Doc& document,
         [this] { return !GetDocument().IsComparing(); });
     // Copy, Paste and drag-and-drop of tree nodes and whole patches.
     new EditDragController(*this);
+    if (Audition* audition = m_services.audition) {
+        OnCommand(
+            cmd::kPlay, [this] { OnPlay(); }, [audition] { return audition->CanPlay(); });
+    }
+}
+
+void CEditD50View::OnPlay() {
+    Audition* audition = m_services.audition;
+    if (!audition) {
+        return;
+    }
+    // While comparing, the D50 holds the saved state, which Compare wrote; that plays.
+    if (!GetDocument().IsComparing()) {
+        GetDocument().SendToEditBuffer();
+    }
+    PlayAudition(*audition);
 }
 
 CEditD50View::~CEditD50View() {
+    // Nothing this window played goes on sounding.
+    if (m_services.audition) {
+        m_services.audition->Silence();
+    }
     // Open editors go while the view is still whole: their destruction may still reach the
     // view or the engine (a note editor gives up the capture target).
     for (ValueEditor* editor : findChildren<ValueEditor*>(Qt::FindDirectChildrenOnly)) {

@@ -73,6 +73,8 @@ public:
     void OnExpandAll();
     void OnCollapseAll();
     void OnRandomize();
+    // Play: this patch to the D50 again, then the test of the sound.
+    void OnPlay();
     // Learn Controller for the parameter of item; false for a group or a name.
     bool LearnController(const QTreeWidgetItem* item);
 

@@ -5,6 +5,7 @@
 #include "exchange/patch_compare_dialog.h"
 #include "framework/command_menus.h"
 #include "framework/framework_host.h"
+#include "framework/play_tool_bar.h"
 #include "library/add_tally.h"
 #include "library/library_access.h"
 #include "library/library_sentence.h"
@@ -22,6 +23,7 @@
 #include "librarywin/sound_details_pane.h"
 #include "librarywin/variants_dialog.h"
 #include "midi/midi_engine.h"
+#include "midi/settings_feed/audition_feed.h"
 #include "model/patch_bank.h"
 #include "model/patch_record.h"
 #include "opener/document_opener.h"
@@ -146,6 +148,8 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
 }
 
 LibraryWindow::~LibraryWindow() {
+    // Nothing this window played goes on sounding.
+    m_services.engine.Player().Silence();
     // The commands first: the table and the pane go with the window, and what they signal on
     // the way must not reach commands of a window that is half gone.
     delete m_menus;
@@ -269,6 +273,7 @@ void LibraryWindow::BuildControls() {
             [this](const QModelIndex& current) {
                 if (current.isValid()) {
                     PlayRow(current.row());
+                    AuditionAfterChange(m_services.engine.Player());
                 }
                 m_detailsTimer.start();
             });
@@ -401,10 +406,25 @@ void LibraryWindow::BuildMenus() {
             cmd::kComparePatches, [this] { CompareSelection(); },
             [this] { return CanCompareSelection(); });
         OnCommand(cmd::kShowVariants, [this] { ShowVariants(); });
+        OnCommand(
+            cmd::kPlay, [this] { PlayCurrent(); },
+            [this] {
+                return m_services.engine.Player().CanPlay() && m_table->currentIndex().isValid();
+            });
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_menus,
                 &CommandMenus::Update);
     }
+    AddPlayToolBar(*this, m_menus->Action(cmd::kPlay));
     m_menus->Update();
+}
+
+void LibraryWindow::PlayCurrent() {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid()) {
+        return;
+    }
+    PlayRow(current.row());
+    PlayAudition(m_services.engine.Player());
 }
 
 void LibraryWindow::FillCategories() {

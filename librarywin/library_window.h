@@ -129,6 +129,8 @@ private:
     void UpdateCount(bool newRows);
     void ShowCount();
     void PlayRow(int row);
+    // Play: the current row's sound to the D50 again, then the test of the sound.
+    void PlayCurrent();
     void OnAddProgress(std::size_t done, std::size_t total, const QString& path);
     void OnAddFinished(const AddReport& report, const QString& problem);
     void ChooseAndAdd(bool folder);

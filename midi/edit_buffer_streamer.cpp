@@ -64,7 +64,25 @@ void EditBufferStreamer::SuspendStreaming() {
     ++m_suspendCount;
     // A cycle under way sends what it scanned first: once this returns the worker sends
     // nothing, so a bank sent next finds no chain of the worker's running or joining it.
-    m_workerCv.wait(lock, [this] { return !m_cycling; });
+    m_workerCv.wait(lock, [this] { return !m_cycling && !m_flushing; });
+}
+
+void EditBufferStreamer::SendPendingNow() {
+    {
+        const std::lock_guard lock(m_workerMutex);
+        if (m_suspendCount > 0 || m_workerStop || !m_running)
+            return;
+        m_flushing = true;
+    }
+    {
+        const std::lock_guard edit(m_editMutex);
+        StreamCycle();
+    }
+    {
+        const std::lock_guard lock(m_workerMutex);
+        m_flushing = false;
+    }
+    m_workerCv.notify_all();
 }
 
 void EditBufferStreamer::ResumeStreaming() {

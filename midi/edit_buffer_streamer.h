@@ -4,7 +4,8 @@
 //
 // Thread contract
 // ---------------
-// UI thread: Start, RequestStop, Join, ApplyOptions, WriteEditBuffer, SuspendStreaming.
+// UI thread: Start, RequestStop, Join, ApplyOptions, WriteEditBuffer, SuspendStreaming,
+//   SendPendingNow (which runs a cycle's sends on the calling thread).
 // Any thread: ResumeStreaming (the transport's output thread resumes at the end of an
 //   upload), ApplyOptions (on the thread that stores a setting), the state accessors.
 // Streaming worker (started by Start, joined by Join): every period it takes the EditBuffer
@@ -59,6 +60,9 @@ public:
     void ResumeStreaming();
 
     int WriteEditBuffer(const std::uint8_t* bytes, std::size_t length, std::size_t offset) override;
+    // Sends the changes written so far now rather than at the end of the period, so that what
+    // follows them (a test note) finds them queued. Nothing while suspended or not running.
+    void SendPendingNow();
 
     int SuspensionCount() const;
     bool IsRunning() const;
@@ -75,7 +79,8 @@ private:
     mutable std::mutex m_workerMutex;
     std::condition_variable m_workerCv;
     int m_suspendCount = 0;
-    bool m_cycling = false; // the worker is between its suspension check and its sleep
+    bool m_cycling = false;  // the worker is between its suspension check and its sleep
+    bool m_flushing = false; // SendPendingNow is sending
     bool m_workerStop = false;
     std::thread m_worker;
     std::atomic<bool> m_running{false};

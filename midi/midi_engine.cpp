@@ -4,7 +4,11 @@
 
 MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
     : m_transport(backend, poster), m_streamer(m_transport), m_router(poster),
-      m_controllers(poster) {
+      m_controllers(poster),
+      m_thru(
+          [this](std::span<const std::uint8_t> message) { return m_transport.SendLive(message); },
+          [this](int note, int velocity) { return m_router.OnNoteOn(note, velocity); }),
+      m_audition(m_transport, m_streamer) {
     m_transport.SetNoteHandler(
         [this](int note, int velocity) { m_router.OnNoteOn(note, velocity); });
     m_transport.SetChannelHandler(
@@ -30,6 +34,8 @@ void MidiEngine::ApplyOptions(const MidiOptions& options) {
     m_transport.ApplyOptions(options);
     m_streamer.ApplyOptions(options);
     m_router.ApplyOptions(options);
+    m_thru.ApplyOptions(options);
+    m_audition.ApplyOptions(options);
     m_controllersOnD50Input = options.controllersOnD50Input;
 }
 
@@ -54,6 +60,26 @@ void MidiEngine::TakeControllerEvent(const std::uint8_t* bytes, std::size_t leng
     m_controllers.TakeEvent(bytes, length);
 }
 
+void MidiEngine::TakeKeyboardEvent(const std::uint8_t* bytes, std::size_t length) {
+    m_thru.TakeEvent(bytes, length);
+}
+
+void MidiEngine::SetLearnedControllers(const std::vector<LearnedController>& controllers) {
+    m_thru.SetLearnedControllers(controllers);
+}
+
+bool MidiEngine::SendLive(std::span<const std::uint8_t> message) {
+    return m_transport.SendLive(message);
+}
+
+bool MidiEngine::IsTransferRunning() const {
+    return m_transport.IsTransferRunning();
+}
+
+void MidiEngine::SendPendingEdits() {
+    m_streamer.SendPendingNow();
+}
+
 MidiOptions MidiEngine::Options() const {
     std::lock_guard lock(m_optionsMutex);
     return m_options;
@@ -69,6 +95,8 @@ void MidiEngine::Open() {
 }
 
 void MidiEngine::Close() {
+    // While the output is still open: nothing the test played is left sounding.
+    m_audition.Silence();
     m_streamer.RequestStop();
     // Stopping the output first also releases a worker send that waits for ring space, so the
     // join cannot hang behind a long packet delay.

@@ -4,7 +4,9 @@
 // - MidiTransport: the devices, the paced send queue and the receive buffers;
 // - EditBufferStreamer: the EditBuffer and the worker that streams it to the D50;
 // - NoteRouter: note capture, the remote control and following the D50's program changes;
-// - ControllerRouter: the control changes of the controllers' port.
+// - ControllerRouter: the control changes of the controllers' port;
+// - KeyboardThru: a keyboard's port passed through to the D50;
+// - Audition: the test note, chord or phrase after a patch.
 // The engine opens and closes them in the right order and lends each caller the part it needs.
 //
 // Thread contract
@@ -16,10 +18,12 @@
 // Results reach windows only as posted messages (MessagePoster), addressed by ReceiverHandle;
 // a handle whose window has gone is dropped at delivery, so a closed window hears nothing.
 
+#include "midi/audition.h"
 #include "midi/backends/midi_backend.h"
 #include "midi/controller_router.h"
 #include "midi/edit_buffer_streamer.h"
 #include "midi/edit_buffer_writer.h"
+#include "midi/keyboard_thru.h"
 #include "midi/message_poster.h"
 #include "midi/midi_options.h"
 #include "midi/midi_transport.h"
@@ -34,6 +38,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 class MidiEngine : public EditBufferWriter, public NoteCapture {
 public:
@@ -109,6 +114,19 @@ public:
     ReceiverHandle ControllerTarget() const;
     // One input event of a controllers' port of its own (any thread: that port's input thread).
     void TakeControllerEvent(const std::uint8_t* bytes, std::size_t length);
+    // One input event of the keyboard's port (its input thread): played on the D50 through the
+    // keyboard thru, its note-ons also heard by the remote control and note capture.
+    void TakeKeyboardEvent(const std::uint8_t* bytes, std::size_t length);
+    // The controllers Learn Controller assigned, which the thru keeps to itself (any thread).
+    void SetLearnedControllers(const std::vector<LearnedController>& controllers);
+
+    // The test of a sound on the D50's channel. Close silences it first.
+    Audition& Player() { return m_audition; }
+    // Sends one short message to the D50 at once, between whole messages; false while a
+    // transfer runs or without output.
+    bool SendLive(std::span<const std::uint8_t> message);
+    // A bank or patch transfer runs (a chain with a target, or an armed receive).
+    bool IsTransferRunning() const;
 
     bool IsInputOpen() const;
     bool IsOutputOpen() const;
@@ -120,6 +138,8 @@ public:
     // Copies length bytes to the EditBuffer at offset: 1, or 0 (nothing written) when
     // offset + length passes 448.
     int WriteEditBuffer(const std::uint8_t* bytes, std::size_t length, std::size_t offset) override;
+    // Sends the EditBuffer's changes now instead of at the end of the streaming period.
+    void SendPendingEdits();
 
     // State for tests and diagnostics; any thread.
     int SendHead() const;
@@ -141,5 +161,7 @@ private:
     EditBufferStreamer m_streamer;
     NoteRouter m_router;
     ControllerRouter m_controllers;
+    KeyboardThru m_thru;
+    Audition m_audition;
     std::atomic<bool> m_controllersOnD50Input{false};
 };

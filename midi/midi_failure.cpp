@@ -12,6 +12,8 @@ std::string UserSentence(MidiFailure failure) {
         return "Could not start MIDI output";
     case MidiFailure::ControllerInputOpen:
         return "Could not open the controllers' MIDI input";
+    case MidiFailure::KeyboardInputOpen:
+        return "Could not open the keyboard's MIDI input";
     }
     return "Could not use MIDI";
 }

@@ -9,6 +9,7 @@ enum class MidiFailure {
     InputStart,          // the input did not start, or no receive could be armed on it
     OutputStart,         // a transfer that must answer the D50 found no output
     ControllerInputOpen, // the controllers' own input port did not open
+    KeyboardInputOpen,   // the keyboard's input port, passed through to the D50, did not open
 };
 
 // The user's sentence for a failure of the MIDI devices.

@@ -65,6 +65,7 @@ void MidiTransport::ReportError(const std::string& message) {
 }
 
 bool MidiTransport::Open() {
+    m_playedLive = false;
     {
         std::lock_guard lock(m_sendMutex);
         m_sendHead = 0;
@@ -145,9 +146,12 @@ void MidiTransport::Close() {
         m_backend.CloseInput();
         m_inputOpen = false;
     }
-    if (m_outputOpen) {
-        m_backend.CloseOutput();
-        m_outputOpen = false;
+    {
+        const std::lock_guard wire(m_wireMutex);
+        if (m_outputOpen) {
+            m_outputOpen = false;
+            m_backend.CloseOutput();
+        }
     }
 
     {
@@ -234,6 +238,37 @@ MidiTransport::Queued MidiTransport::QueueMessages(ReceiverHandle target,
     return Queued::Started;
 }
 
+bool MidiTransport::SendLive(std::span<const std::uint8_t> message) {
+    if (message.empty() || IsReceiveArmed())
+        return false;
+    const std::lock_guard lock(m_sendMutex);
+    if (m_outputStop || (m_sendBusy && m_sendTarget != kNoReceiver))
+        return false;
+    const std::lock_guard wire(m_wireMutex);
+    if (!m_outputOpen)
+        return false;
+    m_backend.SendMessage(message.data(), message.size());
+    m_playedLive = true;
+    return true;
+}
+
+bool MidiTransport::TakePlayedLive() {
+    return m_playedLive.exchange(false);
+}
+
+bool MidiTransport::IsTransferRunning() const {
+    if (IsReceiveArmed())
+        return true;
+    const std::lock_guard lock(m_sendMutex);
+    return m_sendBusy && m_sendTarget != kNoReceiver;
+}
+
+bool MidiTransport::WaitUntilIdle(Clock::time_point deadline) {
+    std::unique_lock lock(m_sendMutex);
+    m_sendCv.wait_until(lock, deadline, [this] { return m_outputStop || !m_sendBusy; });
+    return !m_outputStop && !m_sendBusy;
+}
+
 int MidiTransport::SendBank(ReceiverHandle target, const BankImage& image) {
     // Sending a shorter image would read past its end.
     if (image.size() < dt1::kBankImageSize)
@@ -260,7 +295,10 @@ void MidiTransport::OutputLoop() {
             lock.unlock();
 
             const Clock::time_point handOver = Clock::now();
-            m_backend.SendMessage(packet.data(), packet.size());
+            {
+                const std::lock_guard wire(m_wireMutex);
+                m_backend.SendMessage(packet.data(), packet.size());
+            }
             const Clock::time_point transmitted = handOver + midi_wire::WireTime(packet.size());
 
             lock.lock();

@@ -8,8 +8,9 @@
 // UI thread: Open, StopSending, Close, ApplyOptions, StartReceive, AbandonReceive,
 //   ReceivedBuffer, SetErrorHook, SetNoteHandler, SetChannelHandler, SetChainEndHook (the
 //   last four before Open). The error hook runs on the UI thread, inside Open.
-// Any thread: Send, SendBank, RequestData, SendHandshake (the streaming worker sends too), the
-//   state accessors, and ApplyOptions (on the thread that stores a setting).
+// Any thread: Send, SendBank, RequestData, SendHandshake (the streaming worker sends too),
+//   SendLive (a keyboard's input thread, the audition's player), WaitUntilIdle, the state
+//   accessors, and ApplyOptions (on the thread that stores a setting).
 // Output thread (started by Open when the output opened, joined by Close): hands the packet
 //   at the send head to the backend, waits its wire time (320 us a byte at 31250 baud,
 //   measured from the hand-over), runs the completion (WM_MIDI_PROGRESS, release, advance the
@@ -23,9 +24,11 @@
 //
 // Locks: m_sendMutex guards the send ring, head, tail, busy flag, send target and the output
 // thread's stop flag; m_receiveMutex the receive ring, index, busy flag, countdown, size and
-// target. They never nest. The chain-end hook runs with m_sendMutex held. The options are
-// atomics, read where they are used, so a new packet delay applies to a running chain.
-// Messages are posted with locks held; the poster only queues.
+// target. They never nest. m_wireMutex is held for every hand-over to the backend, so a live
+// message goes between two whole messages, never into one; SendLive takes it inside
+// m_sendMutex, the output thread and Close alone. The chain-end hook runs with m_sendMutex held.
+// The options are atomics, read where they are used, so a new packet delay applies to a running
+// chain. Messages are posted with locks held; the poster only queues.
 
 #include "midi/backends/midi_backend.h"
 #include "midi/message_poster.h"
@@ -34,6 +37,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +89,19 @@ public:
     int SendBank(ReceiverHandle target, const BankImage& image);
     int RequestData(std::uint32_t address, std::uint32_t size);
     int SendHandshake(std::span<const std::uint8_t> message);
+    // Hands one short message to the output at once, past the packets waiting in the ring but
+    // never inside one, for what is played live (a keyboard, a test note). False, and nothing
+    // sent, when the output is closed or a transfer runs.
+    bool SendLive(std::span<const std::uint8_t> message);
+    // Whether a live message went out since the last call (or since Open), and forgets it: only
+    // then can something of ours be sounding.
+    bool TakePlayedLive();
+    // A bank or a patch travelling: a chain with a target runs or a receive is armed. Nothing
+    // live may reach the D50 then.
+    bool IsTransferRunning() const;
+    // Waits until the ring has sent everything queued (true) or the deadline passed, or
+    // sending stopped (false).
+    bool WaitUntilIdle(std::chrono::steady_clock::time_point deadline);
 
     int StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount);
     void AbandonReceive();
@@ -138,9 +155,13 @@ private:
     std::atomic<std::uint8_t> m_deviceId{0};
     std::atomic<int> m_packetDelayMs{0};
 
-    // Devices (written by Open and Close on the UI thread only).
+    // Devices (written by Open and Close on the UI thread only; the output's state under
+    // m_wireMutex as well).
     std::atomic<bool> m_outputOpen{false};
     std::atomic<bool> m_inputOpen{false};
+
+    std::mutex m_wireMutex;
+    std::atomic<bool> m_playedLive{false};
 
     // Send side.
     mutable std::mutex m_sendMutex;

@@ -16,14 +16,14 @@ void NoteRouter::OnProgramChange(int channel, int program) {
         m_poster.Post(remote, WM_PROGRAM_CHANGE, program);
 }
 
-void NoteRouter::OnNoteOn(int note, int velocity) {
+bool NoteRouter::OnNoteOn(int note, int velocity) {
     std::lock_guard lock(m_mutex);
     if (velocity == 0) {
         // Keyboards send note-on with velocity 0 as the release; a real note-off does not
         // release the toggle key.
         if (note == m_keys.toggle)
             m_toggleHeld = false;
-        return;
+        return note == m_keys.toggle;
     }
 
     const ReceiverHandle capture = m_captureTarget;
@@ -36,8 +36,11 @@ void NoteRouter::OnNoteOn(int note, int velocity) {
         if (remote != kNoReceiver)
             m_poster.Post(remote, WM_REMOTE_COMMAND, kRemoteToggle);
     }
+    const bool commandKey = note == m_keys.patchUp || note == m_keys.patchDown ||
+                            note == m_keys.bankUp || note == m_keys.bankDown;
+    const bool served = note == m_keys.toggle || (m_toggleHeld && commandKey);
     if (!m_toggleHeld || remote == kNoReceiver)
-        return;
+        return served;
     // One note may hold several roles; each yields its code, in this order.
     if (note == m_keys.patchUp)
         m_poster.Post(remote, WM_REMOTE_COMMAND, kRemotePatchUp);
@@ -47,6 +50,7 @@ void NoteRouter::OnNoteOn(int note, int velocity) {
         m_poster.Post(remote, WM_REMOTE_COMMAND, kRemoteBankUp);
     if (note == m_keys.bankDown)
         m_poster.Post(remote, WM_REMOTE_COMMAND, kRemoteBankDown);
+    return served;
 }
 
 void NoteRouter::Reset() {

@@ -28,8 +28,10 @@ public:
     // The remote-control keys; they apply from the next note.
     void ApplyOptions(const MidiOptions& options);
 
-    // A note-on as it arrived; velocity 0 is the release a keyboard sends.
-    void OnNoteOn(int note, int velocity);
+    // A note-on as it arrived; velocity 0 is the release a keyboard sends. True when the note
+    // served the remote control (the toggle key, or a command key while the toggle is held):
+    // a keyboard thru does not play it.
+    bool OnNoteOn(int note, int velocity);
     // A program change on channel 1..16; only the D50's channel counts.
     void OnProgramChange(int channel, int program);
 

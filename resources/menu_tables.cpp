@@ -20,6 +20,8 @@ constexpr std::string_view kPromptUndo = "Undo the last action\nUndo";
 constexpr std::string_view kPromptRedo = "Redo the previously undone action\nRedo";
 constexpr std::string_view kPromptGetPatch = "Opens the D50's current patch in a new window";
 constexpr MenuItem kGetPatchItem{cmd::kGetPatch, "&Get Patch from D50...\tCtrl+G", kPromptGetPatch};
+constexpr MenuItem kPlayItem{cmd::kPlay, "P&lay\tSpace",
+                             "Sends this patch to the D50 and plays the test note\nPlay"};
 constexpr MenuItem kFindD50Item{
     cmd::kFindD50, "Find D&50...",
     "Searches every MIDI port for the D50 and sets the ports and channel\nFind D50"};
@@ -70,6 +72,8 @@ constexpr std::array kBankEdit{
     kSeparator,
     MenuItem{cmd::kComparePatches, "Co&mpare Patches...",
              "Shows what differs between the two selected patches\nCompare Patches"},
+    kSeparator,
+    kPlayItem,
 };
 constexpr std::array kHelp{
     MenuItem{cmd::kHelpIndex, "&Index", ""},
@@ -91,7 +95,7 @@ constexpr std::array kBankKeys{
     Accelerator{"F6", cmd::kNextPane},       Accelerator{"Shift+F6", cmd::kPrevPane},
     Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
     Accelerator{"Ctrl+I", cmd::kFileImport}, Accelerator{"Ctrl+G", cmd::kGetPatch},
-    Accelerator{"Ctrl+L", cmd::kLibrary},
+    Accelerator{"Ctrl+L", cmd::kLibrary},    Accelerator{"Space", cmd::kPlay},
 };
 
 // Menu 129: patch windows.
@@ -136,6 +140,8 @@ constexpr std::array kPatchEdit{
     MenuItem{cmd::kBreed, "&Breed...", "Shows children of this patch to choose from\nBreed"},
     MenuItem{cmd::kCompare, "Co&mpare\tCtrl+M",
              "Plays the patch as last opened or saved while on\nCompare"},
+    kSeparator,
+    kPlayItem,
 };
 constexpr std::array kPatchView{
     MenuItem{cmd::kEnvelopes, "&Envelopes\tCtrl+E",
@@ -157,6 +163,7 @@ constexpr std::array kPatchKeys{
     Accelerator{"Ctrl+Z", cmd::kEditUndo},   Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
     Accelerator{"Ctrl+M", cmd::kCompare},    Accelerator{"Ctrl+G", cmd::kGetPatch},
     Accelerator{"Ctrl+E", cmd::kEnvelopes},  Accelerator{"Ctrl+L", cmd::kLibrary},
+    Accelerator{"Space", cmd::kPlay},
 };
 
 // Menu 130: the Library window. Its keys show beside the items without a tab in their texts.
@@ -175,6 +182,8 @@ constexpr std::array kLibraryEdit{
     MenuItem{cmd::kLibraryFind, "&Find", ""},
     kSeparator,
     MenuItem{cmd::kComparePatches, "Co&mpare Patches...", ""},
+    kSeparator,
+    MenuItem{cmd::kPlay, "P&lay", ""},
 };
 constexpr std::array kLibraryView{
     MenuItem{cmd::kLibraryDetails, "&Details", ""},
@@ -189,7 +198,7 @@ constexpr std::array kLibraryMenus{
 constexpr std::array kLibraryKeys{
     Accelerator{"F5", cmd::kLibraryRefresh},         Accelerator{"Ctrl+W", cmd::kFileClose},
     Accelerator{"Ctrl+C", cmd::kEditCopy},           Accelerator{"Ctrl+F", cmd::kLibraryFind},
-    Accelerator{"Ctrl+Shift+V", cmd::kShowVariants},
+    Accelerator{"Ctrl+Shift+V", cmd::kShowVariants}, Accelerator{"Space", cmd::kPlay},
 };
 
 // The tables of each resource number.

@@ -69,6 +69,8 @@ inline constexpr int kAddToLibrary = 32822; // the bank window's patches into th
 inline constexpr int kFindD50 = 32840;      // Find D50, in both window kinds
 // Two patches side by side; a name of its own, as Compare in a patch window plays the saved state.
 inline constexpr int kComparePatches = 32850;
+// Sends the window's patch and plays the test of the sound, in all three window kinds.
+inline constexpr int kPlay = 32860;
 // Finding new sounds from a patch window: blending with a second patch, stepping toward or away
 // from it, breeding children.
 inline constexpr int kMorphWith = 32870;

@@ -88,6 +88,15 @@ inline constexpr NumberSetting ctl_InDevice         {{kSubkey19, "ctl_InDevice"}
 inline constexpr NumberSetting ctl_Count            {{kSubkey19, "ctl_Count"}, 0};
 inline constexpr TextListSetting ctl_Assignment     {{kSubkey19, "ctl_Assignment"}};
 
+// The test of a sound: 0 a note, 1 a chord, 2 a phrase; its key (60 is C4), velocity and length
+// in milliseconds; whether a row change plays it.
+inline constexpr NumberSetting audition_Kind        {{kSubkey19, "audition_Kind"}, 0};
+inline constexpr NumberSetting audition_Key         {{kSubkey19, "audition_Key"}, 60};
+inline constexpr NumberSetting audition_Velocity    {{kSubkey19, "audition_Velocity"}, 100};
+inline constexpr NumberSetting audition_Length      {{kSubkey19, "audition_Length"}, 1000};
+inline constexpr NumberSetting audition_PlayOnSelect{{kSubkey19, "audition_PlayOnSelect"}, 0};
+inline constexpr NumberSetting kbd_InDevice         {{kSubkey19, "kbd_InDevice"}, -1};
+
 inline constexpr TextSetting   help_FilePath        {{kSubkey10, "help_FilePath"}, ""};
 inline constexpr TextSetting   print_Font           {{kSubkey12, "print_Font"}, "Arial"};
 

@@ -211,6 +211,25 @@ public:
     // D50's own input), or -1 for none.
     static int ctl_InDevice() { return Get(SettingKeys::ctl_InDevice); }
     static void Set_ctl_InDevice(int value) { Set(SettingKeys::ctl_InDevice, value); }
+    // The test a Play command plays (AuditionSettings reads them together): its kind (0 note,
+    // 1 chord, 2 phrase), key, velocity and length in milliseconds.
+    static int audition_Kind() { return Get(SettingKeys::audition_Kind); }
+    static void Set_audition_Kind(int value) { Set(SettingKeys::audition_Kind, value); }
+    static int audition_Key() { return Get(SettingKeys::audition_Key); }
+    static void Set_audition_Key(int value) { Set(SettingKeys::audition_Key, value); }
+    static int audition_Velocity() { return Get(SettingKeys::audition_Velocity); }
+    static void Set_audition_Velocity(int value) { Set(SettingKeys::audition_Velocity, value); }
+    static int audition_Length() { return Get(SettingKeys::audition_Length); }
+    static void Set_audition_Length(int value) { Set(SettingKeys::audition_Length, value); }
+    // A row change plays the test too, for a D50 without keys. Off unless turned on; 0 or 1.
+    static bool audition_PlayOnSelect() { return Get(SettingKeys::audition_PlayOnSelect) != 0; }
+    static void Set_audition_PlayOnSelect(bool value) {
+        Set(SettingKeys::audition_PlayOnSelect, value ? 1 : 0);
+    }
+    // The keyboard passed through to the D50: a number of the same list as midi_InDevice, or -1
+    // for none. The D50's own input is never passed through.
+    static int kbd_InDevice() { return Get(SettingKeys::kbd_InDevice); }
+    static void Set_kbd_InDevice(int value) { Set(SettingKeys::kbd_InDevice, value); }
     // The controller assignments (see ControllerAssignments): their count, and each as text.
     static int ctl_Count() { return Get(SettingKeys::ctl_Count); }
     // Entries 1..count read from one look at the file. An absent entry reads as an empty text

@@ -158,6 +158,12 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
         (bytes[dt1::kCommandAt] != dt1::kCommandDt1 && bytes[dt1::kCommandAt] != rq1::kCommandRq1 &&
          !IsHandshake(bytes, length))) {
         ++m_counters.foreign;
+        // What the instrument would play: kept with how many packets it had taken, so that a
+        // test sees both what was played and whether the patch came first.
+        if (bytes != nullptr && length <= kLongestPlayedMessage && bytes[0] >= 0x80 &&
+            bytes[0] < 0xF0 && m_heard.size() < kMostHeard)
+            m_heard.push_back(
+                {std::vector<std::uint8_t>(bytes, bytes + length), m_counters.accepted});
         return {};
     }
     if (bytes[dt1::kDeviceIdAt] != m_deviceId) {
@@ -477,6 +483,16 @@ bool SimulatedD50::LoadMemoryDump(std::span<const std::uint8_t> dump) {
     dt1::ParseDump(dump.data(), dump.size(), image.data());
     SetMemory(image);
     return true;
+}
+
+std::vector<SimulatedD50::HeardMessage> SimulatedD50::Heard() const {
+    std::lock_guard lock(m_mutex);
+    return m_heard;
+}
+
+void SimulatedD50::ForgetHeard() {
+    std::lock_guard lock(m_mutex);
+    m_heard.clear();
 }
 
 SimulatedD50::Counters SimulatedD50::GetCounters() const {

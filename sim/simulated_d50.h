@@ -153,6 +153,19 @@ public:
     Counters GetCounters() const;
     void ResetCounters();
 
+    // A channel message that arrived (a note, a controller, a bend: what the instrument would
+    // play), with the number of DT1 packets accepted before it.
+    struct HeardMessage {
+        std::vector<std::uint8_t> bytes;
+        int packetsBefore = 0;
+
+        bool operator==(const HeardMessage&) const = default;
+    };
+    static constexpr std::size_t kMostHeard = 4096;
+    // The channel messages heard since the last ForgetHeard, the first kMostHeard of them.
+    std::vector<HeardMessage> Heard() const;
+    void ForgetHeard();
+
 private:
     void Send(std::vector<std::uint8_t> message);
     // m_mutex held. Applies the lossy cable to one message; true when it lost a byte.
@@ -172,8 +185,11 @@ private:
     bool FaultAt(Fault fault, int packet); // consumes the fault when it matches
     void ApplyPacket(std::uint32_t address, const std::uint8_t* data, std::size_t count);
 
+    static constexpr std::size_t kLongestPlayedMessage = 3;
+
     mutable std::mutex m_mutex;
     Sender m_sender;
+    std::vector<HeardMessage> m_heard;
     std::uint8_t m_deviceId = 0;
     bool m_exclusiveReception = true;
     bool m_activeSensing = false;

@@ -24,7 +24,7 @@ constexpr const char* kHelp =
     "ok commands: state, patch, memory, save FILE, read FILE, load, play, dump [lose K], "
     "bulkdump, enter, fault err|silent K, fault none, note N [V], "
     "noteoff N, raw HEX..., device [N], select SLOT, exclusive on|off, sensing on|off, cable "
-    "N|off, slow MS|off, reset, "
+    "N|off, slow MS|off, reset, heard, heard clear, "
     "help, quit";
 
 const char* ModeName(SimulatedD50::Mode mode) {
@@ -256,6 +256,19 @@ std::string SimulatorConsole::Execute(const std::string& line) {
             return "error slow takes 1..10000 milliseconds, or off";
         m_d50.SetBusyTime(std::chrono::milliseconds(*busy));
         return "ok slow " + words[1];
+    }
+    if (command == "heard" && arguments == 0) {
+        // Each channel message as hex with the count of DT1 packets taken before it:
+        // "ok 903C64@2 803C40@2".
+        std::string answer = "ok";
+        for (const SimulatedD50::HeardMessage& heard : m_d50.Heard())
+            answer += ' ' + Hex(heard.bytes.data(), heard.bytes.size()) + '@' +
+                      std::to_string(heard.packetsBefore);
+        return answer;
+    }
+    if (command == "heard" && arguments == 1 && words[1] == "clear") {
+        m_d50.ForgetHeard();
+        return "ok heard clear";
     }
     if (command == "reset" && arguments == 0) {
         m_d50.ResetCounters();

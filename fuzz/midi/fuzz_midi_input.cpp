@@ -142,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckSplit(data + offset, length);
         harness.backend.DeliverInput(data + offset, length);
         harness.engine.TakeControllerEvent(data + offset, length);
+        // A keyboard passed through: what it forwards is recorded by the loopback, so it is
+        // dropped after each event rather than kept for the whole run.
+        harness.engine.TakeKeyboardEvent(data + offset, length);
+        harness.backend.ClearSent();
         offset += length;
 
         unsigned sum = 0;

@@ -1,5 +1,6 @@
 #include "midi/settings_feed/midi_settings_feed.h"
 
+#include "settings/controller_assignments.h"
 #include "settings/settings.h"
 
 #include <array>
@@ -56,8 +57,17 @@ MidiOptions ReadMidiOptions() {
 MidiSettingsFeed::MidiSettingsFeed(MidiEngine& engine, Start start)
     : m_engine(engine),
       m_listener(Settings::AddChangeListener([this](const SettingKey& key) { OnStored(key); })) {
-    if (start == Start::ReadStore)
+    if (start == Start::ReadStore) {
         m_engine.ApplyOptions(ReadMidiOptions());
+        ApplyLearnedControllers();
+    }
+}
+
+void MidiSettingsFeed::ApplyLearnedControllers() {
+    std::vector<LearnedController> learned;
+    for (const ControllerAssignment& assignment : ControllerAssignments::Read())
+        learned.push_back({assignment.channel, assignment.controller});
+    m_engine.SetLearnedControllers(learned);
 }
 
 MidiSettingsFeed::~MidiSettingsFeed() {
@@ -65,6 +75,11 @@ MidiSettingsFeed::~MidiSettingsFeed() {
 }
 
 void MidiSettingsFeed::OnStored(const SettingKey& key) {
+    // The assignments are stored together, and announced once, under their count.
+    if (key == SettingKeys::ctl_Count) {
+        ApplyLearnedControllers();
+        return;
+    }
     for (const auto& [setting, read] : kReaders) {
         if (key != *setting)
             continue;

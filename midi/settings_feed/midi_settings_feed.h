@@ -1,7 +1,8 @@
 #pragma once
-// Hands the engine the settings it runs on: the whole snapshot when made, and then each of
-// them again whenever it is stored through Settings, on the storing thread (the UI thread in
-// the program), so that the engine's own threads never read the settings store.
+// Hands the engine the settings it runs on (and the controllers Learn Controller assigned): the
+// whole snapshot when made, and then each of them again whenever it is stored through Settings, on
+// the storing thread (the UI thread in the program), so that the engine's own threads never read
+// the settings store.
 
 #include "midi/midi_engine.h"
 #include "midi/midi_options.h"
@@ -28,6 +29,8 @@ public:
 
 private:
     void OnStored(const SettingKey& key);
+    // The controllers Learn Controller assigned, which the keyboard thru keeps to itself.
+    void ApplyLearnedControllers();
 
     MidiEngine& m_engine;
     std::mutex m_mutex; // one change at a time from the engine's options to the engine

@@ -414,7 +414,8 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
                          "Find D&50...|Configura&tion...|-|Recent File|-|E&xit",
                          "&Edit:|&Undo\tCtrl+Z|Re&do\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
-                         "Morph &With...|Nudge &Toward|Nudge Awa&y|&Breed...|Co&mpare\tCtrl+M",
+                         "Morph &With...|Nudge &Toward|Nudge Awa&y|&Breed...|Co&mpare\tCtrl+M|-|"
+                         "P&lay\tSpace",
                          "&View:|&Envelopes\tCtrl+E|"
                          "&Structures",
                          "&Help:|&Index|-|&About Vexal...",

@@ -140,6 +140,19 @@ TEST_F(ConsoleTest, StateAndPatchShowWhatArrived) {
     EXPECT_EQ(memory.size(), 3u + 34688u * 2u);
 }
 
+TEST_F(ConsoleTest, HeardListsTheChannelMessagesWithThePacketsBeforeThem) {
+    const Bytes noteOn{0x92, 0x3C, 0x64};
+    const Bytes packet{0xF0, 0x41, 0x00, 0x14, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7};
+    const Bytes bend{0xE2, 0x00, 0x50};
+    const Bytes clock{0xF8};
+    const Bytes foreign{0xF0, 0x43, 0x00, 0xF7};
+    for (const Bytes* message : {&noteOn, &packet, &bend, &clock, &foreign})
+        d50.Receive(message->data(), message->size());
+    EXPECT_EQ(console.Execute("heard"), "ok 923C64@0 E20050@1");
+    EXPECT_EQ(console.Execute("heard clear"), "ok heard clear");
+    EXPECT_EQ(console.Execute("heard"), "ok");
+}
+
 TEST_F(ConsoleTest, DumpSendsMemory) {
     EXPECT_EQ(console.Execute("dump"), "ok dumped 136 packets");
     EXPECT_EQ(sent.size(), 136u);
