@@ -7,11 +7,14 @@
 
 namespace midi_status {
 
+inline constexpr std::uint8_t kNoteOff = 0x80;
 inline constexpr std::uint8_t kNoteOn = 0x90;
+inline constexpr std::uint8_t kPolyPressure = 0xA0;
 inline constexpr std::uint8_t kControlChange = 0xB0;
 inline constexpr std::uint8_t kProgramChange = 0xC0;
 inline constexpr std::uint8_t kChannelPressure = 0xD0;
-inline constexpr std::uint8_t kFirstSystem = 0xF0;   // F0..FF carry no channel
+inline constexpr std::uint8_t kPitchBend = 0xE0;
+inline constexpr std::uint8_t kFirstSystem = 0xF0; // F0..FF carry no channel
 inline constexpr std::uint8_t kSysExStart = 0xF0;
 inline constexpr std::uint8_t kSysExEnd = 0xF7;
 inline constexpr std::uint8_t kFirstRealTime = 0xF8; // F8..FF: one byte each, even inside others

@@ -1,5 +1,7 @@
 #include "midi/audition.h"
 
+#include "codec/midi_status.h"
+
 #include "midi/edit_buffer_streamer.h"
 #include "midi/midi_transport.h"
 
@@ -111,10 +113,10 @@ void Audition::PlayerLoop() {
             const auto bytes = scored.message.Bytes();
             if (!m_transport.SendLive(bytes))
                 continue;
-            const std::uint8_t kind = bytes[0] & channel_message::kKindMask;
-            if (kind == channel_message::kNoteOn)
+            const std::uint8_t kind = bytes[0] & midi_status::kKindMask;
+            if (kind == midi_status::kNoteOn)
                 m_sounding.set(bytes[1]);
-            else if (kind == channel_message::kNoteOff)
+            else if (kind == midi_status::kNoteOff)
                 m_sounding.reset(bytes[1]);
         }
         if (!superseded()) {

@@ -2,22 +2,14 @@
 // The channel messages Vexal plays itself (test notes, a keyboard passed through): their
 // status kinds and how one is moved to another channel.
 
+#include "codec/midi_status.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace channel_message {
-
-inline constexpr std::uint8_t kNoteOff = 0x80;
-inline constexpr std::uint8_t kNoteOn = 0x90;
-inline constexpr std::uint8_t kPolyPressure = 0xA0;
-inline constexpr std::uint8_t kControlChange = 0xB0;
-inline constexpr std::uint8_t kProgramChange = 0xC0;
-inline constexpr std::uint8_t kChannelPressure = 0xD0;
-inline constexpr std::uint8_t kPitchBend = 0xE0;
-inline constexpr std::uint8_t kKindMask = 0xF0;
-inline constexpr std::uint8_t kChannelMask = 0x0F;
 
 inline constexpr std::uint8_t kSustainController = 64;
 inline constexpr std::uint8_t kAllNotesOffController = 123;
@@ -38,19 +30,20 @@ inline std::uint8_t Status(std::uint8_t kind, int channel) {
 }
 
 inline ShortMessage NoteOn(int channel, int note, int velocity) {
-    return {{Status(kNoteOn, channel), static_cast<std::uint8_t>(note & 0x7F),
+    return {{Status(midi_status::kNoteOn, channel), static_cast<std::uint8_t>(note & 0x7F),
              static_cast<std::uint8_t>(velocity & 0x7F)},
             3};
 }
 
 // A note-off with release velocity 64, the value a keyboard without release sensing sends.
 inline ShortMessage NoteOff(int channel, int note) {
-    return {{Status(kNoteOff, channel), static_cast<std::uint8_t>(note & 0x7F), 64}, 3};
+    return {{Status(midi_status::kNoteOff, channel), static_cast<std::uint8_t>(note & 0x7F), 64},
+            3};
 }
 
 inline ShortMessage ControlChange(int channel, int controller, int value) {
-    return {{Status(kControlChange, channel), static_cast<std::uint8_t>(controller & 0x7F),
-             static_cast<std::uint8_t>(value & 0x7F)},
+    return {{Status(midi_status::kControlChange, channel),
+             static_cast<std::uint8_t>(controller & 0x7F), static_cast<std::uint8_t>(value & 0x7F)},
             3};
 }
 

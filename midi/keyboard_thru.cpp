@@ -1,5 +1,6 @@
 #include "midi/keyboard_thru.h"
 
+#include "codec/midi_status.h"
 #include "midi/channel_messages.h"
 #include "midi/midi_event_splitter.h"
 
@@ -43,16 +44,17 @@ void KeyboardThru::TakeEvent(const std::uint8_t* bytes, std::size_t length) {
 void KeyboardThru::OnMessage(std::span<const std::uint8_t> message) {
     const std::uint8_t status = message[0];
     // System messages, System Exclusive above all, are the keyboard's own business.
-    if (status >= 0xF0)
+    if (status >= midi_status::kFirstSystem)
         return;
-    const std::uint8_t kind = status & cm::kKindMask;
-    const int channel = (status & cm::kChannelMask) + 1;
+    const std::uint8_t kind = status & midi_status::kKindMask;
+    const int channel = (status & midi_status::kChannelMask) + 1;
     switch (kind) {
-    case cm::kNoteOn:
-    case cm::kNoteOff: {
+    case midi_status::kNoteOn:
+    case midi_status::kNoteOff: {
         const std::uint8_t note = message[1];
-        const bool press = kind == cm::kNoteOn && message[2] > 0;
-        const bool served = kind == cm::kNoteOn && m_remoteKeys && m_remoteKeys(note, message[2]);
+        const bool press = kind == midi_status::kNoteOn && message[2] > 0;
+        const bool served =
+            kind == midi_status::kNoteOn && m_remoteKeys && m_remoteKeys(note, message[2]);
         if (press && served) {
             m_remoteHeld.set(note);
             return;
@@ -73,7 +75,7 @@ void KeyboardThru::OnMessage(std::span<const std::uint8_t> message) {
         }
         return;
     }
-    case cm::kControlChange: {
+    case midi_status::kControlChange: {
         const std::uint8_t controller = message[1];
         if (m_learned.test(LearnedIndex(channel, controller)))
             return;
@@ -86,9 +88,9 @@ void KeyboardThru::OnMessage(std::span<const std::uint8_t> message) {
         }
         return;
     }
-    case cm::kPolyPressure:
-    case cm::kChannelPressure:
-    case cm::kPitchBend:
+    case midi_status::kPolyPressure:
+    case midi_status::kChannelPressure:
+    case midi_status::kPitchBend:
         Forward(message);
         return;
     default: // program changes
@@ -103,7 +105,7 @@ bool KeyboardThru::Forward(std::span<const std::uint8_t> message) {
     std::array<std::uint8_t, 3> bytes{};
     const std::size_t length = std::min(message.size(), bytes.size());
     std::copy_n(message.begin(), length, bytes.begin());
-    bytes[0] = cm::Status(message[0] & cm::kKindMask, channel);
+    bytes[0] = cm::Status(message[0] & midi_status::kKindMask, channel);
     if (!m_send(std::span<const std::uint8_t>(bytes.data(), length)))
         return false;
     m_soundingChannel = channel;

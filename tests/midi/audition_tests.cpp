@@ -82,7 +82,7 @@ protected:
     ShortMessages(const std::vector<LoopbackBackend::SentMessage>& sent) {
         std::vector<std::vector<std::uint8_t>> messages;
         for (const auto& message : sent)
-            if (message.bytes.front() != dt1::kSysExStart)
+            if (message.bytes.front() != midi_status::kSysExStart)
                 messages.push_back(message.bytes);
         return messages;
     }
@@ -102,7 +102,7 @@ TEST_F(AuditionTest, ThePatchGoesFirstThenTheNoteForItsLengthOnTheD50sChannel) {
     const auto sent = backend.Sent();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].bytes.size(), dt1::kPacketSize);
-    EXPECT_EQ(sent[1].bytes.front(), dt1::kSysExStart);
+    EXPECT_EQ(sent[1].bytes.front(), midi_status::kSysExStart);
     EXPECT_EQ(sent[2].bytes, Bytes({0x94, 64, 99}));
     EXPECT_EQ(sent[3].bytes, Bytes({0x84, 64, 64}));
     // After the second packet's wire time, and held for the whole length.
