@@ -138,6 +138,8 @@ constexpr std::array kPatchEdit{
              "Plays the patch as last opened or saved while on\nCompare"},
 };
 constexpr std::array kPatchView{
+    MenuItem{cmd::kPanel, "&Panel",
+             "Shows or hides the panel of every value beside the tree\nPanel"},
     MenuItem{cmd::kEnvelopes, "&Envelopes\tCtrl+E",
              "Shows or hides the envelope graphs beside the tree\nEnvelopes"},
     MenuItem{cmd::kStructures, "&Structures",

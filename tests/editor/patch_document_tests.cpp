@@ -415,7 +415,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
                          "&Edit:|&Undo\tCtrl+Z|Re&do\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
                          "Morph &With...|Nudge &Toward|Nudge Awa&y|&Breed...|Co&mpare\tCtrl+M",
-                         "&View:|&Envelopes\tCtrl+E|"
+                         "&View:|&Panel|&Envelopes\tCtrl+E|"
                          "&Structures",
                          "&Help:|&Index|-|&About Vexal...",
                      }));
