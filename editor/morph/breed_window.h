@@ -81,6 +81,8 @@ private:
     };
 
     void Make(std::vector<Patch> parents, std::uint32_t seed);
+    // Sized for the grid of the first generation, as far as the screen allows.
+    void OpenShowingEveryChild();
     void ShowGeneration();
     void UpdateButtons();
     std::optional<int> SelectedChild() const;

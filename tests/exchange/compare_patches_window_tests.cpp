@@ -79,7 +79,7 @@ TEST_F(ComparePatchesTest, TwoSelectedSlotsShowWhatDiffersBetweenThem) {
     const QTreeWidget& table = *dialog->Table();
     ASSERT_EQ(table.topLevelItemCount(), 1);
     EXPECT_EQ(RowTexts(table, 0),
-              (QStringList{QStringLiteral("/P/U/Partial 1/TVF/Cutoff Frequency"),
+              (QStringList{QStringLiteral("Upper Partial 1 > TVF > Cutoff Frequency"),
                            QStringLiteral("0"), QStringLiteral("50")}));
     // Closed, it goes.
     const QPointer<PatchCompareDialog> closed = dialog;
