@@ -82,6 +82,12 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
             SetMessageText(QString::fromStdString(ReadableParamName(index)));
         }
     });
+    // The graphs show the tone whose page comes forward, from its first partial.
+    connect(m_panel, &PatchPanel::TonePageShown, this, [this](int tone) {
+        if (m_envelopes->FocusTone() != tone) {
+            m_envelopes->FollowByte(static_cast<int>(tone == 0 ? kUpperPartial1 : kLowerPartial1));
+        }
+    });
     connect(m_panel, &PatchPanel::LearningStarted, this, [this](int index) {
         SetMessageText(QStringLiteral("Move a controller to play ") +
                        QString::fromStdString(ReadableParamName(index)));
@@ -103,6 +109,13 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
 
     connect(m_patchView, &QTreeWidget::currentItemChanged, m_envelopes,
             [this](QTreeWidgetItem* current) { m_envelopes->FollowItem(current); });
+    // A leaf chosen in the tree comes into sight in the panel, on its tone's page.
+    connect(m_patchView, &QTreeWidget::currentItemChanged, m_panel,
+            [this](QTreeWidgetItem* current) {
+                if (current && current->childCount() == 0) {
+                    m_panel->ShowByte(CEditD50View::ItemByteIndex(current));
+                }
+            });
     m_structureDock->setObjectName(QStringLiteral("structureDock"));
     m_structureDock->setFeatures(m_envelopeDock->features());
     m_structureDock->setAllowedAreas(m_envelopeDock->allowedAreas());

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The patch's values run the panel's whole width.
+constexpr int kPatchCellsPerRow = 8;
+
 const QString kUpperPage = QStringLiteral("Upper Tone");
 const QString kLowerPage = QStringLiteral("Lower Tone");
 
@@ -42,7 +45,7 @@ PatchPanel::PatchPanel(CEditD50Doc& document, const ParamCatalogue& catalogue,
     const std::span<const OutlineEntry> patchOutline = SectionOutline(ParamSection::Patch);
     m_patchSection =
         new SectionBox(document, catalogue, patchOutline, 1, static_cast<int>(kPatchCommon),
-                       QStringLiteral("Patch"), m_content);
+                       QStringLiteral("Patch"), kPatchCellsPerRow, m_content);
     layout->addWidget(m_patchSection);
 
     for (int tone = 0; tone < 2; ++tone) {
@@ -80,6 +83,11 @@ PatchPanel::PatchPanel(CEditD50Doc& document, const ParamCatalogue& catalogue,
         }
     }
     ArrangeTones(false);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+        if (!m_sideBySide && page >= 0) {
+            emit TonePageShown(page);
+        }
+    });
 
     connect(&document, &CEditD50Doc::PatchChanged, this,
             [this](const PatchChange& change) { OnPatchChanged(change); });

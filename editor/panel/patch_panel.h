@@ -60,6 +60,8 @@ public:
 
 signals:
     void SelectionChanged(int index);
+    // The page of tone 0 (upper) or 1 (lower) came forward.
+    void TonePageShown(int tone);
     // Learn Controller began for byte index.
     void LearningStarted(int index);
 

@@ -44,7 +44,7 @@ std::vector<Row> RowsOf(const ParamCatalogue& catalogue, std::span<const Outline
 
 SectionBox::SectionBox(CEditD50Doc& document, const ParamCatalogue& catalogue,
                        std::span<const OutlineEntry> outline, std::size_t group, int byteBase,
-                       const QString& title, QWidget* parent)
+                       const QString& title, int cellsPerRow, QWidget* parent)
     : QGroupBox(title, parent) {
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(4);
@@ -62,11 +62,12 @@ SectionBox::SectionBox(CEditD50Doc& document, const ParamCatalogue& catalogue,
             grid->addWidget(caption, gridRow + 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
         }
         for (std::size_t cell = 0; cell < row.positions.size(); ++cell) {
-            if (cell > 0 && cell % kCellsPerRow == 0) {
+            if (cell > 0 && cell % static_cast<std::size_t>(cellsPerRow) == 0) {
                 gridRow += 2;
             }
             const int index = byteBase + row.positions[cell];
-            const int column = firstColumn + static_cast<int>(cell % kCellsPerRow);
+            const int column =
+                firstColumn + static_cast<int>(cell % static_cast<std::size_t>(cellsPerRow));
             auto* name = new QLabel(QString::fromLatin1(catalogue[index].name), this);
             name->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
             name->setWordWrap(true);
@@ -83,7 +84,8 @@ SectionBox::SectionBox(CEditD50Doc& document, const ParamCatalogue& catalogue,
     }
     std::size_t widest = 0;
     for (const Row& row : rows) {
-        widest = std::max(widest, std::min<std::size_t>(row.positions.size(), kCellsPerRow));
+        widest =
+            std::max(widest, std::min(row.positions.size(), static_cast<std::size_t>(cellsPerRow)));
     }
     for (int column = firstColumn; column < firstColumn + static_cast<int>(widest); ++column) {
         grid->setColumnStretch(column, 1);

@@ -20,10 +20,11 @@ class SectionBox : public QGroupBox {
 public:
     static constexpr int kCellsPerRow = 6;
 
-    // The group at outline[group] of the section placed at byteBase, titled title.
+    // The group at outline[group] of the section placed at byteBase, titled title, its rows
+    // wrapping after cellsPerRow values.
     SectionBox(CEditD50Doc& document, const ParamCatalogue& catalogue,
                std::span<const OutlineEntry> outline, std::size_t group, int byteBase,
-               const QString& title, QWidget* parent = nullptr);
+               const QString& title, int cellsPerRow = kCellsPerRow, QWidget* parent = nullptr);
 
     const std::vector<PanelControl*>& Controls() const { return m_controls; }
     // The first value's byte: the context menu names the sections around it.

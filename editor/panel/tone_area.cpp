@@ -33,6 +33,8 @@ constexpr int kLastPulseWidth = 12;
 constexpr int kFirstFilter = 13;
 constexpr int kLastFilter = 34;
 
+constexpr int kPartialCellsPerRow = 5;
+
 std::size_t GroupEntry(std::span<const OutlineEntry> outline, int depth, const char* label) {
     for (std::size_t i = 0; i < outline.size(); ++i) {
         if (outline[i].depth == depth && outline[i].position == kNoPosition &&
@@ -113,8 +115,11 @@ SectionBox* ToneArea::AddSection(std::size_t group, int byteBase, const QString&
         byteBase % static_cast<int>(3 * kBlockSize) == 2 * static_cast<int>(kBlockSize)
             ? ParamSection::Tone
             : ParamSection::Partial;
+    // The partials stand side by side: their rows are shorter than the tone's own.
+    const int cells =
+        section == ParamSection::Partial ? kPartialCellsPerRow : SectionBox::kCellsPerRow;
     auto* box = new SectionBox(m_document, m_catalogue, SectionOutline(section), group, byteBase,
-                               title, parent);
+                               title, cells, parent);
     m_sections.push_back(box);
     return box;
 }

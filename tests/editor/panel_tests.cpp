@@ -384,6 +384,18 @@ TEST_F(PanelTest, TheEnvelopeGraphsFollowThePanelsSelection) {
     EXPECT_TRUE(frame->Envelopes()->FilterGraph(1, 1)->IsHighlighted());
     EXPECT_EQ(frame->Envelopes()->FilterGraph(1, 1)->SelectedPoint(), 3);
     EXPECT_EQ(frame->MessageText(), QStringLiteral("Lower Partial 2 > TVF > ENV > Time 3"));
+
+    // And a leaf chosen in the tree brings its tone's page forward.
+    CEditD50View& tree = *frame->PatchView();
+    tree.setCurrentItem(tree.LeafItem(kCutoff));
+    EXPECT_EQ(Panel().TonePages()->currentWidget(), Panel().Tone(0));
+    tree.setCurrentItem(tree.LeafItem(kLowerPartial2 + kCutoff));
+    EXPECT_EQ(Panel().TonePages()->currentWidget(), Panel().Tone(1));
+
+    // Turning to a page shows that tone's graphs.
+    Panel().TonePages()->setCurrentIndex(0);
+    EXPECT_EQ(frame->Envelopes()->FocusTone(), 0);
+    EXPECT_EQ(frame->Envelopes()->FocusPartial(), 0);
 }
 
 TEST_F(PanelTest, LearnControllerIsOnEveryControl) {

@@ -92,7 +92,7 @@ TEST_F(ComparePatchesTest, TwoSelectedSlotsShowWhatDiffersBetweenThem) {
     EXPECT_EQ(dialog->Summary(), QStringLiteral("Only names differ."));
     ASSERT_EQ(dialog->Table()->topLevelItemCount(), 1);
     EXPECT_EQ(RowTexts(*dialog->Table(), 0),
-              (QStringList{QStringLiteral("/P/Common/Name"), QStringLiteral("Slow Rotor"),
+              (QStringList{QStringLiteral("Patch > Name"), QStringLiteral("Slow Rotor"),
                            QStringLiteral("Fast Rotor")}));
     dialog->close();
 

@@ -45,7 +45,7 @@ TEST_F(LibraryWindowTest, CompareListsWhatDiffersBetweenTwoSelectedSounds) {
     EXPECT_EQ(table.topLevelItem(0)->text(PatchCompareDialog::kColumnB),
               QString::number(second[kUpperPartial2 + 13]));
     EXPECT_EQ(table.topLevelItem(1)->text(PatchCompareDialog::kPathColumn),
-              QStringLiteral("/P/Common/Name"));
+              QStringLiteral("Patch > Name"));
     EXPECT_EQ(table.topLevelItem(1)->text(PatchCompareDialog::kColumnA), QStringLiteral("FIRST"));
     EXPECT_EQ(table.topLevelItem(1)->text(PatchCompareDialog::kColumnB), QStringLiteral("SECOND"));
 }
