@@ -22,7 +22,8 @@
 namespace {
 
 constexpr int kBarHeight = 3;
-constexpr int kPadding = 6;
+// From the edge to the text: the frame, then a little air.
+constexpr int kTextInset = 5;
 // A drag over this many pixels sweeps a value's whole range, however fine or coarse it is.
 constexpr double kSweepPixels = 150.0;
 constexpr double kShiftFiner = 4.0;
@@ -119,22 +120,38 @@ bool PanelControl::LearnController() {
 QSize PanelControl::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     const ParamDescriptor& row = m_catalogue[m_index];
-    int widest = metrics.horizontalAdvance(QStringLiteral("+100 semi"));
-    if (row.kind == ParamKind::Choice) {
+    const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    // The widest text the value can show: a number's is at one of its ends.
+    int widest = width(QStringLiteral("000"));
+    switch (row.kind) {
+    case ParamKind::Choice:
         for (int stored = 0; stored <= Highest(); ++stored) {
-            widest = std::max(
-                widest, metrics.horizontalAdvance(PanelValueText(m_catalogue, m_index, stored)));
+            widest = std::max(widest, width(PanelValueText(m_catalogue, m_index, stored)));
         }
+        break;
+    case ParamKind::Note:
+    case ParamKind::BiasPoint:
+        widest = std::max(widest, width(QStringLiteral("<C#7")));
+        break;
+    default:
+        for (const int stored : {0, Highest()}) {
+            widest = std::max(widest, width(PanelValueText(m_catalogue, m_index, stored)));
+        }
+        break;
     }
-    return {std::min(widest, kWidestText) + 2 * kPadding, metrics.height() + 2 * kPadding};
+    return {std::min(widest, kWidestText) + 2 * kTextInset + 2,
+            metrics.height() + 2 * kTextInset + kBarHeight};
 }
 
 QSize PanelControl::minimumSizeHint() const {
-    // Most texts whole; only the longest (the PCM waves, the reverbs) are cut short.
+    // Every text whole but the longest (the PCM waves, the reverbs), which are cut short rather
+    // than widen their whole column.
     const QSize hint = sizeHint();
-    return {std::min(hint.width(),
-                     fontMetrics().horizontalAdvance(QStringLiteral("Sawtooth")) + 2 * kPadding),
-            hint.height()};
+    const QFontMetrics metrics = fontMetrics();
+    const int whole =
+        metrics.horizontalAdvance(QStringLiteral("Basic Channel")) + 2 * kTextInset + 2;
+    const int cut = metrics.horizontalAdvance(QStringLiteral("Sawtooth")) + 2 * kTextInset + 2;
+    return {hint.width() <= whole ? hint.width() : cut, hint.height()};
 }
 
 void PanelControl::paintEvent(QPaintEvent* /*event*/) {
@@ -162,7 +179,8 @@ void PanelControl::paintEvent(QPaintEvent* /*event*/) {
                      palette().color(group, hasFocus() ? QPalette::Highlight : QPalette::Mid));
 
     painter.setPen(palette().color(group, QPalette::Text));
-    const QRect textArea = inner.adjusted(2, 0, -2, -kBarHeight);
+    const QRect textArea =
+        rect().adjusted(kTextInset, kTextInset - 2, -kTextInset, -kTextInset - kBarHeight + 2);
     painter.drawText(textArea, Qt::AlignCenter,
                      fontMetrics().elidedText(m_text, Qt::ElideRight, textArea.width()));
 }

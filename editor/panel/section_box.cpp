@@ -47,7 +47,7 @@ SectionBox::SectionBox(CEditD50Doc& document, const ParamCatalogue& catalogue,
                        const QString& title, int cellsPerRow, QWidget* parent)
     : QGroupBox(title, parent) {
     auto* grid = new QGridLayout(this);
-    grid->setHorizontalSpacing(4);
+    grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(1);
     const std::vector<Row> rows = RowsOf(catalogue, outline, group, byteBase);
     const bool captions = rows.size() > 1 || !rows.front().caption.isEmpty();
@@ -58,6 +58,7 @@ SectionBox::SectionBox(CEditD50Doc& document, const ParamCatalogue& catalogue,
             auto* caption = new QLabel(row.caption, this);
             QFont bold = caption->font();
             bold.setBold(true);
+            bold.setPointSizeF(bold.pointSizeF() * 0.9);
             caption->setFont(bold);
             grid->addWidget(caption, gridRow + 1, 0, Qt::AlignLeft | Qt::AlignVCenter);
         }

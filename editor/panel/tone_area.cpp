@@ -8,7 +8,6 @@
 #include "model/patch_record.h"
 #include "model/tone_structure.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,11 +16,16 @@
 
 namespace {
 
-// The tone common sections, row by row, by their outline labels.
-constexpr const char* kCommonRows[][4] = {
-    {"P-ENV", "P-Mod", nullptr, nullptr},
-    {"LFO-1", "LFO-2", "LFO-3", nullptr},
-    {"Low-EQ", "High-EQ", "Chorus", "Partial"},
+// The tone common sections, row by row, by their outline labels, each with the values it
+// shows in a row: the rows stay about as wide as the two partials below them.
+struct CommonSection {
+    const char* label;
+    int cellsPerRow;
+};
+constexpr CommonSection kCommonRows[][4] = {
+    {{"P-ENV", 6}, {"P-Mod", 2}, {nullptr, 0}, {nullptr, 0}},
+    {{"LFO-1", 2}, {"LFO-2", 2}, {"LFO-3", 2}, {nullptr, 0}},
+    {{"Low-EQ", 2}, {"High-EQ", 3}, {"Chorus", 2}, {"Partial", 2}},
 };
 
 // Partial positions the instrument ignores for a PCM partial: the synthesizer's wave form and
@@ -33,7 +37,7 @@ constexpr int kLastPulseWidth = 12;
 constexpr int kFirstFilter = 13;
 constexpr int kLastFilter = 34;
 
-constexpr int kPartialCellsPerRow = 5;
+constexpr int kPartialCellsPerRow = 4;
 
 std::size_t GroupEntry(std::span<const OutlineEntry> outline, int depth, const char* label) {
     for (std::size_t i = 0; i < outline.size(); ++i) {
@@ -65,28 +69,30 @@ ToneArea::ToneArea(CEditD50Doc& document, const ParamCatalogue& catalogue,
 
     const int common = static_cast<int>(tone == 0 ? kUpperCommon : kLowerCommon);
     const std::span<const OutlineEntry> toneOutline = SectionOutline(ParamSection::Tone);
-    auto* head = new QGridLayout;
-    layout->addLayout(head);
     auto* structureBox = new QGroupBox(QStringLiteral("Structure"), this);
     auto* structureLayout = new QVBoxLayout(structureBox);
     m_structure = new ToneStructureView(document, editBuffer, tone, structureBox);
     m_structure->setObjectName(QStringLiteral("panelStructure%1").arg(tone));
     structureLayout->addWidget(m_structure);
-    head->addWidget(structureBox, 0, 0, 2, 1);
-    int row = 0;
-    for (const auto& labels : kCommonRows) {
+    // The structure heads the tone beside its pitch envelope; the rows below run the tone's
+    // whole width.
+    bool first = true;
+    for (const auto& sections : kCommonRows) {
         auto* line = new QHBoxLayout;
-        for (const char* label : labels) {
-            if (label) {
-                line->addWidget(AddSection(GroupEntry(toneOutline, 2, label), common,
-                                           QString::fromLatin1(label), this),
+        layout->addLayout(line);
+        if (first) {
+            line->addWidget(structureBox, 0, Qt::AlignTop);
+            first = false;
+        }
+        for (const CommonSection& section : sections) {
+            if (section.label) {
+                line->addWidget(AddSection(GroupEntry(toneOutline, 2, section.label), common,
+                                           QString::fromLatin1(section.label), this,
+                                           section.cellsPerRow),
                                 1, Qt::AlignTop);
             }
         }
-        head->addLayout(line, row, row < 2 ? 1 : 0, 1, row < 2 ? 1 : 2);
-        ++row;
     }
-    head->setColumnStretch(1, 1);
 
     auto* partials = new QHBoxLayout;
     layout->addLayout(partials);
@@ -97,9 +103,11 @@ ToneArea::ToneArea(CEditD50Doc& document, const ParamCatalogue& catalogue,
         auto* box = new QGroupBox(QStringLiteral("Partial %1").arg(partial + 1), this);
         box->setObjectName(QStringLiteral("partialBox%1%2").arg(tone).arg(partial));
         auto* column = new QVBoxLayout(box);
+        // The sections are framed of their own: the partial needs no margin of its own too.
+        column->setContentsMargins(2, column->contentsMargins().top(), 2, 2);
         for (const char* label : {"WG", "TVF", "TVA"}) {
             column->addWidget(AddSection(GroupEntry(partialOutline, 1, label), block,
-                                         QString::fromLatin1(label), box));
+                                         QString::fromLatin1(label), box, kPartialCellsPerRow));
         }
         column->addStretch(1);
         partials->addWidget(box, 1);
@@ -110,16 +118,13 @@ ToneArea::ToneArea(CEditD50Doc& document, const ParamCatalogue& catalogue,
 }
 
 SectionBox* ToneArea::AddSection(std::size_t group, int byteBase, const QString& title,
-                                 QWidget* parent) {
+                                 QWidget* parent, int cellsPerRow) {
     const ParamSection section =
         byteBase % static_cast<int>(3 * kBlockSize) == 2 * static_cast<int>(kBlockSize)
             ? ParamSection::Tone
             : ParamSection::Partial;
-    // The partials stand side by side: their rows are shorter than the tone's own.
-    const int cells =
-        section == ParamSection::Partial ? kPartialCellsPerRow : SectionBox::kCellsPerRow;
     auto* box = new SectionBox(m_document, m_catalogue, SectionOutline(section), group, byteBase,
-                               title, cells, parent);
+                               title, cellsPerRow, parent);
     m_sections.push_back(box);
     return box;
 }

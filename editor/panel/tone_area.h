@@ -41,7 +41,8 @@ public:
     void UpdateStates();
 
 private:
-    SectionBox* AddSection(std::size_t group, int byteBase, const QString& title, QWidget* parent);
+    SectionBox* AddSection(std::size_t group, int byteBase, const QString& title, QWidget* parent,
+                           int cellsPerRow);
 
     CEditD50Doc& m_document;
     const ParamCatalogue& m_catalogue;
