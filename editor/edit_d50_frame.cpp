@@ -6,20 +6,26 @@
 #include "editor/morph/breed_window.h"
 #include "editor/morph/morph_panel.h"
 #include "editor/morph/partner_chooser.h"
+#include "editor/panel/patch_panel.h"
 #include "editor/structure/structure_panel.h"
 #include "framework/framework_host.h"
 #include "framework/play_tool_bar.h"
+#include "model/param_title.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
 #include <QDockWidget>
 #include <QEvent>
 #include <QRandomGenerator>
+#include <QSplitter>
 
 #include <functional>
 #include <utility>
 
 namespace {
+
+// The tree's share of the window's middle when the panel stands beside it.
+constexpr int kTreeWidth = 190;
 
 // Runs closed when the dock's own close button closes it. Only that is the user's choice to
 // remember: a dock also stops being visible while its window is minimized or closes.
@@ -51,9 +57,42 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
       m_morph(new MorphPanel(document)),
       m_morphDock(new QDockWidget(QStringLiteral("Morph"), this)),
       m_structures(new StructurePanel(document, services.editBuffer)),
-      m_structureDock(new QDockWidget(QStringLiteral("Structures"), this)) {
+      m_structureDock(new QDockWidget(QStringLiteral("Structures"), this)),
+      m_panel(new PatchPanel(document, m_patchView->Catalogue(), services.editBuffer,
+                             services.controllers)),
+      m_viewSplitter(new QSplitter(Qt::Horizontal, this)) {
     SetView(m_patchView);
     OnCommand(cmd::kPatchClose, [this] { CloseFrame(); });
+
+    // The panel shares the window's middle with the tree and takes the room the window gains.
+    takeCentralWidget();
+    m_viewSplitter->setObjectName(QStringLiteral("viewSplitter"));
+    m_viewSplitter->setChildrenCollapsible(false);
+    m_viewSplitter->addWidget(m_patchView);
+    m_viewSplitter->addWidget(m_panel);
+    m_viewSplitter->setStretchFactor(0, 0);
+    m_viewSplitter->setStretchFactor(1, 1);
+    setCentralWidget(m_viewSplitter);
+    m_viewSplitter->setSizes({kTreeWidth, width()});
+    m_panel->setVisible(Settings::dims_PanelShown() != 0);
+    OnCommand(
+        cmd::kPanel, [this] { ShowPanel(!IsPanelShown()); }, {}, [this] { return IsPanelShown(); });
+    connect(m_panel, &PatchPanel::SelectionChanged, this, [this](int index) {
+        m_envelopes->FollowByte(index);
+        if (!m_patchView->GetDocument().IsComparing()) {
+            SetMessageText(QString::fromStdString(ReadableParamName(index)));
+        }
+    });
+    // The graphs show the tone whose page comes forward, from its first partial.
+    connect(m_panel, &PatchPanel::TonePageShown, this, [this](int tone) {
+        if (m_envelopes->FocusTone() != tone) {
+            m_envelopes->FollowByte(static_cast<int>(tone == 0 ? kUpperPartial1 : kLowerPartial1));
+        }
+    });
+    connect(m_panel, &PatchPanel::LearningStarted, this, [this](int index) {
+        SetMessageText(QStringLiteral("Move a controller to play ") +
+                       QString::fromStdString(ReadableParamName(index)));
+    });
 
     m_envelopeDock->setObjectName(QStringLiteral("envelopeDock"));
     // Docked beside the tree only: a floating panel would be a window of its own to place.
@@ -71,6 +110,13 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
 
     connect(m_patchView, &QTreeWidget::currentItemChanged, m_envelopes,
             [this](QTreeWidgetItem* current) { m_envelopes->FollowItem(current); });
+    // A leaf chosen in the tree comes into sight in the panel, on its tone's page.
+    connect(m_patchView, &QTreeWidget::currentItemChanged, m_panel,
+            [this](QTreeWidgetItem* current) {
+                if (current && current->childCount() == 0) {
+                    m_panel->ShowByte(CEditD50View::ItemByteIndex(current));
+                }
+            });
     m_structureDock->setObjectName(QStringLiteral("structureDock"));
     m_structureDock->setFeatures(m_envelopeDock->features());
     m_structureDock->setAllowedAreas(m_envelopeDock->allowedAreas());
@@ -184,5 +230,15 @@ bool CEditD50Frame::IsStructurePanelShown() const {
 void CEditD50Frame::ShowStructurePanel(bool shown) {
     m_structureDock->setVisible(shown);
     Settings::Set_dims_StructShown(shown ? 1 : 0);
+    UpdateCommandUI();
+}
+
+bool CEditD50Frame::IsPanelShown() const {
+    return m_panel->isVisibleTo(this);
+}
+
+void CEditD50Frame::ShowPanel(bool shown) {
+    m_panel->setVisible(shown);
+    Settings::Set_dims_PanelShown(shown ? 1 : 0);
     UpdateCommandUI();
 }

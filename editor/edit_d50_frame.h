@@ -6,7 +6,9 @@
 // Morph With... shows the Morph panel below the tree with the chosen second patch; Nudge Toward
 // and Nudge Away move the patch a step (morph_NudgePercent) toward or away from that patch, one
 // undo step each; Breed... opens a window of the patch's children.
-// Below it, in the same way, the structure panel of both tones.
+// Below it, in the same way, the structure panel of both tones. The panel of every value
+// (PatchPanel) stands beside the tree by default and takes the room the window gains; the
+// envelope graphs follow the panel's selection as they follow the tree's.
 
 #include "editor/patch_services.h"
 #include "framework/document_frame.h"
@@ -18,6 +20,8 @@
 
 class BreedWindow;
 class MorphPanel;
+class PatchPanel;
+class QSplitter;
 struct PartnerPatch;
 class CEditD50Doc;
 class CEditD50View;
@@ -55,6 +59,11 @@ public:
     bool IsStructurePanelShown() const;
     void ShowStructurePanel(bool shown);
 
+    PatchPanel* Panel() const { return m_panel; }
+    QSplitter* ViewSplitter() const { return m_viewSplitter; }
+    bool IsPanelShown() const;
+    void ShowPanel(bool shown);
+
 private:
     PatchServices m_services;
     CEditD50View* m_patchView;
@@ -65,4 +74,6 @@ private:
     QPointer<BreedWindow> m_breed;
     StructurePanel* m_structures;
     QDockWidget* m_structureDock;
+    PatchPanel* m_panel;
+    QSplitter* m_viewSplitter;
 };

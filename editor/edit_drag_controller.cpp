@@ -2,6 +2,7 @@
 
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_view.h"
+#include "editor/edit_data_paste.h"
 #include "exchange/command_refresh.h"
 #include "exchange/drag_runner.h"
 #include "exchange/exchange_mime.h"
@@ -64,45 +65,8 @@ std::unique_ptr<QMimeData> EditDragController::MakeEditData(QTreeWidgetItem* nod
 
 void EditDragController::ApplyBlocks(const exchange::Blocks& blocks, QTreeWidgetItem* node,
                                      const QString& stepText) {
-    CEditD50Doc& document = m_view.GetDocument();
-    // The paste is built on a copy and stored as one step over the bytes it wrote.
-    d50::PatchData pasted = document.Bytes();
-    int first = static_cast<int>(pasted.size());
-    int end = 0;
-    const auto wrote = [&first, &end](int index, int length) {
-        first = std::min(first, index);
-        end = std::max(end, index + length);
-    };
-    const int nodeId = CEditD50View::ItemNodeId(node);
-    // Edit data is only ever pasted onto a node of the id it was copied from; data that came
-    // without its node id would land on whatever node happens to be selected.
-    if (const std::optional<int> copied = exchange::EditNodeId(blocks); copied == nodeId) {
-        exchange::ApplyEditData(
-            *blocks.editData, LeavesBelow(node), m_view.Catalogue(),
-            {[&pasted, &wrote](int index, int value) {
-                 pasted[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);
-                 wrote(index, 1);
-             },
-             [&pasted, &wrote](int index, int length, std::string_view text) {
-                 CEditD50Doc::EncodeText(
-                     QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())), length,
-                     &pasted[static_cast<std::size_t>(index)]);
-                 wrote(index, length);
-             }});
-    }
-    // A whole patch replaces the patch only at the root, and after the leaves: the raw bytes
-    // of a root copy win over its re-encoded names.
-    if (node == m_view.PatchRoot()) {
-        if (const std::optional<PatchRecord> patch = exchange::FirstBankPatch(blocks)) {
-            pasted = patch->data;
-            wrote(0, static_cast<int>(pasted.size()));
-        }
-    }
-    if (first < end) {
-        document.EditBytes(stepText, first,
-                           std::span(pasted).subspan(static_cast<std::size_t>(first),
-                                                     static_cast<std::size_t>(end - first)));
-    }
+    PasteOntoNode(m_view.GetDocument(), m_view.Catalogue(), blocks, SectionByte(node),
+                  CEditD50View::ItemNodeId(node), node == m_view.PatchRoot(), stepText);
 }
 
 QString EditDragController::PasteStepText() {

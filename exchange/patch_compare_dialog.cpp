@@ -43,7 +43,7 @@ PatchCompareDialog::PatchCompareDialog(const QString& labelA, const std::uint8_t
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (const ParamDifference& difference : differences) {
-        new QTreeWidgetItem(m_table, {QString::fromStdString(difference.path),
+        new QTreeWidgetItem(m_table, {QString::fromStdString(difference.title),
                                       QString::fromStdString(difference.valueA),
                                       QString::fromStdString(difference.valueB)});
     }

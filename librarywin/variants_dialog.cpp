@@ -40,7 +40,7 @@ QString DifferencesText(const std::vector<ParamDifference>& differences) {
 
 QString DifferenceText(const ParamDifference& difference) {
     return QStringLiteral("%1: %2 \u2192 %3")
-        .arg(QString::fromStdString(difference.path), QString::fromStdString(difference.valueA),
+        .arg(QString::fromStdString(difference.title), QString::fromStdString(difference.valueA),
              QString::fromStdString(difference.valueB));
 }
 

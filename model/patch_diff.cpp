@@ -2,6 +2,7 @@
 
 #include "model/param_catalogue.h"
 #include "model/param_outline.h"
+#include "model/param_title.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ std::vector<ParamDifference> DiffPatches(const std::uint8_t* a, const std::uint8
             continue;
         }
         differences.push_back({std::move(path), row.name, std::move(valueA), std::move(valueB),
-                               row.kind == ParamKind::Name});
+                               row.kind == ParamKind::Name, ReadableParamName(index)});
     }
     return differences;
 }

@@ -13,6 +13,7 @@ struct ParamDifference {
     std::string valueA; // as the tree shows it: "50", "Saw", "112?" for a value out of range
     std::string valueB;
     bool isName = false; // the patch name or a tone name
+    std::string title;   // for a reader: "Upper Partial 1 > TVF > Cutoff Frequency"
 };
 
 // The parameters whose values read differently in patches a and b (448 bytes each), in byte

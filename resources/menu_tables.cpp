@@ -144,6 +144,8 @@ constexpr std::array kPatchEdit{
     kPlayItem,
 };
 constexpr std::array kPatchView{
+    MenuItem{cmd::kPanel, "&Panel",
+             "Shows or hides the panel of every value beside the tree\nPanel"},
     MenuItem{cmd::kEnvelopes, "&Envelopes\tCtrl+E",
              "Shows or hides the envelope graphs beside the tree\nEnvelopes"},
     MenuItem{cmd::kStructures, "&Structures",

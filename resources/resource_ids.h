@@ -78,6 +78,7 @@ inline constexpr int kNudgeToward = 32871;
 inline constexpr int kNudgeAway = 32872;
 inline constexpr int kBreed = 32873;
 inline constexpr int kStructures = 32890; // the structure panel of a patch window, on and off
+inline constexpr int kPanel = 32891;      // the panel of a patch window, on and off
 // The Library window's own commands; it also has Close, Copy and Compare Patches.
 inline constexpr int kLibraryAddFolder = 32900;
 inline constexpr int kLibraryAddFiles = 32901;

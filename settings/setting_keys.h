@@ -67,6 +67,7 @@ inline constexpr NumberSetting dims_Y               {{kSubkey10, "dims_Y"}, 5};
 inline constexpr NumberSetting dims_EnvShown        {{kSubkey10, "dims_EnvShown"}, 1};
 inline constexpr NumberSetting dims_EnvDX           {{kSubkey10, "dims_EnvDX"}, 240};
 inline constexpr NumberSetting dims_StructShown     {{kSubkey10, "dims_StructShown"}, 0};
+inline constexpr NumberSetting dims_PanelShown      {{kSubkey10, "dims_PanelShown"}, 1};
 
 inline constexpr NumberSetting library_DX           {{kSubkey10, "library_DX"}, 1000};
 inline constexpr NumberSetting library_DY           {{kSubkey10, "library_DY"}, 560};

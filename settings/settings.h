@@ -143,6 +143,9 @@ public:
     // Whether a patch window shows its structure panel; off until the user turns it on.
     static int dims_StructShown() { return Get(SettingKeys::dims_StructShown); }
     static void Set_dims_StructShown(int value) { Set(SettingKeys::dims_StructShown, value); }
+    // Whether a patch window shows its panel beside the tree; on until the user turns it off.
+    static int dims_PanelShown() { return Get(SettingKeys::dims_PanelShown); }
+    static void Set_dims_PanelShown(int value) { Set(SettingKeys::dims_PanelShown, value); }
     // The Library window: its size, its details pane (shown, width) and its table's columns
     // ("visual:width" for each column in the model's order, as LibraryWindow writes them).
     static int library_DX() { return Get(SettingKeys::library_DX); }

@@ -5,6 +5,7 @@
 #include "envelope/envelope_picture.h"
 #include "envelope/patch_envelopes.h"
 #include "exchange/exchange_mime.h"
+#include "framework/window_fit.h"
 #include "midi/edit_buffer_writer.h"
 #include "model/patch_bank.h"
 #include "model/patch_diff.h"
@@ -19,9 +20,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -120,6 +124,21 @@ BreedWindow::BreedWindow(const Services& services, const CEditD50Doc& document,
 
     SetSecondParent(second);
     Breed();
+    OpenShowingEveryChild();
+}
+
+void BreedWindow::OpenShowingEveryChild() {
+    // The children in a square grid, every one in sight where the screen is large enough.
+    const int count = std::max(1, static_cast<int>(Children().size()));
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int rows = (count + columns - 1) / columns;
+    const int frame = 2 * m_grid->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize grid(columns * kGridCell.width() + frame, rows * kGridCell.height() + frame);
+    const QSize around = layout()->sizeHint() - m_grid->sizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    resize(FitToScreen(*this, QSize(std::max(layout()->sizeHint().width(),
+                                             grid.width() + margins.left() + margins.right()),
+                                    around.height() + grid.height())));
 }
 
 void BreedWindow::SetSecondParent(const std::optional<PartnerPatch>& partner) {

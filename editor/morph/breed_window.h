@@ -80,6 +80,8 @@ private:
     };
 
     void Make(std::vector<d50::PatchData> parents, std::uint32_t seed);
+    // Sized for the grid of the first generation, as far as the screen allows.
+    void OpenShowingEveryChild();
     void ShowGeneration();
     void UpdateButtons();
     std::optional<int> SelectedChild() const;

@@ -4,6 +4,7 @@
 
 #include "tests/config/gui_test_environment.h"
 #include "tests/editor/envelope_drag.h"
+#include "tests/editor/panel_drag.h"
 #include "tests/tools/midi_integration/jack_test.h"
 
 #include "app/vexal_app.h"
@@ -17,14 +18,21 @@
 #include "editor/envelope/envelope_panel.h"
 #include "editor/note_editor.h"
 #include "editor/number_editor.h"
+#include "editor/panel/panel_control.h"
+#include "editor/panel/panel_sections.h"
+#include "editor/panel/patch_panel.h"
+#include "editor/panel/tone_area.h"
+#include "editor/structure/tone_structure_view.h"
 #include "framework/app_messages.h"
 #include "framework/document_frame.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "midi/controller_port.h"
 #include "midi/midi_engine.h"
+#include "model/patch_bank.h"
 #include "settings/settings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -218,6 +226,106 @@ TEST_F(EditorOverJack, APatchChosenOnTheInstrumentSelectsItsSlotInTheBankWindow)
         [&] { return app->Engine().RemoteTarget() == view.ReceiverId(); }, 5s));
     ASSERT_EQ(simulator->Command("select 23"), "ok select 23");
     EXPECT_TRUE(EventuallyWithEvents([&] { return view.CurrentItem() == 10; }, 10s));
+}
+
+TEST_F(EditorOverJack, ADragOnEachKindOfPanelControlReachesItsByteAsOneStep) {
+    ASSERT_TRUE(EventuallyWithEvents([&] { return simulator->Patch().size() == 448; }, 5s));
+    CEditD50Doc& document = View().GetDocument();
+    struct Drag {
+        int index;
+        int steps;
+        const char* text;
+    };
+    const Drag drags[] = {
+        {13, 64, "64"},          // Cutoff Frequency, a number
+        {128 + 25, 2, "Square"}, // LFO-1 Wave Form, a choice
+        {0, 43, "G4"},           // Coarse, a note
+        {16, 70, "D#2>"},        // TVF Bias Point/Dir, a bias point
+    };
+    int steps = 0;
+    for (const Drag& drag : drags) {
+        PanelControl& control = *frame->Panel()->Control(drag.index);
+        DragPanelControl(control, {1, drag.steps / 2, drag.steps});
+        EXPECT_EQ(control.Text(), QString::fromLatin1(drag.text));
+        EXPECT_EQ(document.UndoStack().count(), ++steps);
+        EXPECT_TRUE(EventuallyWithEvents(
+            [&] { return simulator->Patch()[static_cast<std::size_t>(drag.index)] == drag.steps; },
+            kPeriodAndMargin))
+            << drag.index;
+    }
+    while (document.UndoStack().canUndo()) {
+        document.UndoStack().undo();
+    }
+    EXPECT_TRUE(EventuallyWithEvents(
+        [&] {
+            const auto patch = simulator->Patch();
+            return patch[13] == 0 && patch[128 + 25] == 0 && patch[0] == 0 && patch[16] == 0;
+        },
+        kPeriodAndMargin));
+    EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
+}
+
+TEST_F(EditorOverJack, PanelSectionsCopiedAcrossPartialsAndTonesArriveByteForByte) {
+    ASSERT_TRUE(EventuallyWithEvents([&] { return simulator->Patch().size() == 448; }, 5s));
+    CEditD50Doc& document = View().GetDocument();
+    PatchBank bank;
+    bank.LoadFactory();
+    document.SetPatch(bank.At(12).data.data());
+    document.SendToEditBuffer();
+    const auto section = [](int index, const char* name) {
+        for (const PanelSectionRef& ref : SectionsAround(index)) {
+            if (ref.name == QString::fromLatin1(name)) {
+                return ref;
+            }
+        }
+        ADD_FAILURE() << name;
+        return PanelSectionRef{};
+    };
+    PatchPanel& panel = *frame->Panel();
+    const d50::PatchData before = document.Bytes();
+    panel.CopySection(section(13, "Upper Partial 1 > TVF"));
+    panel.PasteSection(section(256 + 13, "Lower Partial 2 > TVF"));
+    panel.CopySection(section(320 + 30, "Lower Tone"));
+    panel.PasteSection(section(128 + 30, "Upper Tone"));
+    EXPECT_EQ(document.UndoStack().count(), 2);
+
+    d50::PatchData expected = before;
+    std::copy(before.begin() + 13, before.begin() + 35, expected.begin() + 256 + 13);
+    std::copy(expected.begin() + 320, expected.begin() + 320 + 48, expected.begin() + 128);
+    std::copy(expected.begin() + 192, expected.begin() + 192 + 54, expected.begin());
+    std::copy(expected.begin() + 256, expected.begin() + 256 + 54, expected.begin() + 64);
+    EXPECT_EQ(document.Bytes(), expected);
+    const std::vector<std::uint8_t> wanted(expected.begin(), expected.end());
+    EXPECT_TRUE(
+        EventuallyWithEvents([&] { return simulator->Patch() == wanted; }, kPeriodAndMargin));
+    EXPECT_EQ(simulator->Counter("bad_checksums"), 0);
+}
+
+TEST_F(EditorOverJack, ThePanelsGreyingFollowsTheStructureAndMuteTheInstrumentPlays) {
+    ASSERT_TRUE(EventuallyWithEvents([&] { return simulator->Patch().size() == 448; }, 5s));
+    constexpr int kUpperStructure = 128 + 10;
+    constexpr int kUpperMute = 128 + 46;
+    PatchPanel& panel = *frame->Panel();
+    DragPanelControl(*panel.Control(kUpperMute), {3}); // "None": both partials sound
+    ToneStructureView& structure = *panel.Tone(0)->Structure();
+    structure.StructureChoice()->setCurrentIndex(5); // 6: P+P
+    emit structure.StructureChoice()->activated(5);
+    EXPECT_TRUE(EventuallyWithEvents(
+        [&] {
+            const auto patch = simulator->Patch();
+            return patch[kUpperStructure] == 5 && patch[kUpperMute] == 3;
+        },
+        kPeriodAndMargin));
+    EXPECT_TRUE(panel.Control(13)->IsDimmed());      // partial 1's TVF
+    EXPECT_TRUE(panel.Control(64 + 8)->IsDimmed());  // partial 2's pulse width
+    EXPECT_FALSE(panel.Control(64 + 7)->IsDimmed()); // partial 2's PCM wave
+    EXPECT_FALSE(panel.Control(35)->IsDimmed());
+
+    DragPanelControl(*panel.Control(kUpperMute), {-1}); // "Partial 1": partial 1 silent
+    EXPECT_TRUE(EventuallyWithEvents([&] { return simulator->Patch()[kUpperMute] == 2; },
+                                     kPeriodAndMargin));
+    EXPECT_TRUE(panel.Control(35)->IsDimmed());
+    EXPECT_FALSE(panel.Control(64 + 35)->IsDimmed());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 
 namespace {
@@ -219,6 +220,24 @@ TEST(MorphStreaming, AWholePatchStepSendsOnlyTheRunsThatChange) {
     recorder.runs.clear();
     doc.UndoStack().undo();
     EXPECT_EQ(recorder.runs, (std::vector<RunRecorder::Run>{{13, 2}, {416, 1}}));
+}
+
+TEST_F(MorphWindowTest, TheBreedWindowOpensShowingItsChildrenWhereTheScreenAllows) {
+    CEditD50Frame* frame = WindowWithPartner();
+    BreedWindow* breed = frame->ShowBreedWindow();
+    ProcessEvents();
+    const QSize available = breed->screen()->availableSize();
+    EXPECT_LE(breed->width(), available.width());
+    EXPECT_LE(breed->height(), available.height());
+    const QRect room = breed->Grid()->viewport()->rect();
+    int whole = 0;
+    for (int row = 0; row < breed->Grid()->count(); ++row) {
+        whole += room.contains(breed->Grid()->visualItemRect(breed->Grid()->item(row))) ? 1 : 0;
+    }
+    // Four rows of four on a screen that holds them; on the smallest screen still three of
+    // each, where the window would otherwise open at its list's own small size.
+    const bool roomForAll = available.width() >= 900 && available.height() >= 850;
+    EXPECT_GE(whole, roomForAll ? 16 : 9) << room.width() << "x" << room.height();
 }
 
 } // namespace

@@ -416,7 +416,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"
                          "Morph &With...|Nudge &Toward|Nudge Awa&y|&Breed...|Co&mpare\tCtrl+M|-|"
                          "P&lay\tSpace",
-                         "&View:|&Envelopes\tCtrl+E|"
+                         "&View:|&Panel|&Envelopes\tCtrl+E|"
                          "&Structures",
                          "&Help:|&Index|-|&About Vexal...",
                      }));

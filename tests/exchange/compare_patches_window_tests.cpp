@@ -79,7 +79,7 @@ TEST_F(ComparePatchesTest, TwoSelectedSlotsShowWhatDiffersBetweenThem) {
     const QTreeWidget& table = *dialog->Table();
     ASSERT_EQ(table.topLevelItemCount(), 1);
     EXPECT_EQ(RowTexts(table, 0),
-              (QStringList{QStringLiteral("/P/U/Partial 1/TVF/Cutoff Frequency"),
+              (QStringList{QStringLiteral("Upper Partial 1 > TVF > Cutoff Frequency"),
                            QStringLiteral("0"), QStringLiteral("50")}));
     // Closed, it goes.
     const QPointer<PatchCompareDialog> closed = dialog;
@@ -92,7 +92,7 @@ TEST_F(ComparePatchesTest, TwoSelectedSlotsShowWhatDiffersBetweenThem) {
     EXPECT_EQ(dialog->Summary(), QStringLiteral("Only names differ."));
     ASSERT_EQ(dialog->Table()->topLevelItemCount(), 1);
     EXPECT_EQ(RowTexts(*dialog->Table(), 0),
-              (QStringList{QStringLiteral("/P/Common/Name"), QStringLiteral("Slow Rotor"),
+              (QStringList{QStringLiteral("Patch > Name"), QStringLiteral("Slow Rotor"),
                            QStringLiteral("Fast Rotor")}));
     dialog->close();
 

@@ -40,12 +40,12 @@ TEST_F(LibraryWindowTest, CompareListsWhatDiffersBetweenTwoSelectedSounds) {
     const QTreeWidget& table = *dialog->Table();
     ASSERT_EQ(table.topLevelItemCount(), 2);
     EXPECT_EQ(table.topLevelItem(0)->text(PatchCompareDialog::kPathColumn),
-              QStringLiteral("/P/U/Partial 2/TVF/Cutoff Frequency"));
+              QStringLiteral("Upper Partial 2 > TVF > Cutoff Frequency"));
     EXPECT_EQ(table.topLevelItem(0)->text(PatchCompareDialog::kColumnA), QString::number(cutoff));
     EXPECT_EQ(table.topLevelItem(0)->text(PatchCompareDialog::kColumnB),
               QString::number(second[kUpperPartial2 + 13]));
     EXPECT_EQ(table.topLevelItem(1)->text(PatchCompareDialog::kPathColumn),
-              QStringLiteral("/P/Common/Name"));
+              QStringLiteral("Patch > Name"));
     EXPECT_EQ(table.topLevelItem(1)->text(PatchCompareDialog::kColumnA), QStringLiteral("FIRST"));
     EXPECT_EQ(table.topLevelItem(1)->text(PatchCompareDialog::kColumnB), QStringLiteral("SECOND"));
 }

@@ -65,7 +65,7 @@ TEST_F(LibraryWindowTest, ShowVariantsGroupsNearSoundsUnderTheMostCommonWithWhat
     ASSERT_EQ(pairs->childCount(), 1);
     EXPECT_EQ(text(pairs->child(0), VariantsDialog::kNameColumn), "PAIR B");
     EXPECT_EQ(text(pairs->child(0), VariantsDialog::kDifferencesColumn),
-              "/P/Common/Name: PAIR A \u2192 PAIR B");
+              "Patch > Name: PAIR A \u2192 PAIR B");
 
     const QTreeWidgetItem* heads = tree.topLevelItem(1);
     EXPECT_EQ(text(heads, VariantsDialog::kNameColumn), "HEAD");
@@ -73,7 +73,7 @@ TEST_F(LibraryWindowTest, ShowVariantsGroupsNearSoundsUnderTheMostCommonWithWhat
     ASSERT_EQ(heads->childCount(), 2);
     EXPECT_EQ(text(heads->child(0), VariantsDialog::kNameColumn), "ONE STEP");
     EXPECT_EQ(text(heads->child(0), VariantsDialog::kDifferencesColumn),
-              "/P/U/Partial 2/TVF/Cutoff Frequency: 10 \u2192 20; /P/Common/Name: HEAD \u2192 "
+              "Upper Partial 2 > TVF > Cutoff Frequency: 10 \u2192 20; Patch > Name: HEAD \u2192 "
               "ONE STEP");
     EXPECT_EQ(text(heads->child(1), VariantsDialog::kNameColumn), "THREE");
     EXPECT_EQ(dialog->Groups()[1].members[1].differences.size(), 4u); // three and the name
