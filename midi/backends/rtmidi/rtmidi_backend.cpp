@@ -153,12 +153,7 @@ bool RtMidiBackend::OpenInput(int device, InputHandler handler) {
     // The D50's dumps are System Exclusive; clock and active sensing from a keyboard on the
     // same cable would only interleave with them.
     input->ignoreTypes(false, !m_passRealTime, !m_passRealTime);
-    m_handler = std::move(handler);
-    {
-        const std::lock_guard lock(m_queueMutex);
-        m_deliveryStop = false;
-    }
-    m_delivery = std::thread(&RtMidiBackend::DeliveryLoop, this);
+    m_queue.Start(std::move(handler));
     input->setCallback(&RtMidiBackend::OnRtMidiInput, this);
     m_input = std::move(input);
     return true;
@@ -176,35 +171,7 @@ void RtMidiBackend::CloseInput() {
     // Destroying the RtMidi object closes its client, which waits for a running callback; then
     // nothing more is queued, and once the delivery thread has ended the handler may go.
     m_input.reset();
-    StopDelivery();
-    m_handler = nullptr;
-}
-
-void RtMidiBackend::StopDelivery() {
-    if (!m_delivery.joinable())
-        return;
-    {
-        const std::lock_guard lock(m_queueMutex);
-        m_deliveryStop = true;
-    }
-    m_queueCv.notify_all();
-    m_delivery.join();
-    const std::lock_guard lock(m_queueMutex);
-    m_queue.clear(); // input that arrived as the device closed is dropped, as a driver does
-}
-
-void RtMidiBackend::DeliveryLoop() {
-    std::unique_lock lock(m_queueMutex);
-    for (;;) {
-        m_queueCv.wait(lock, [this] { return m_deliveryStop || !m_queue.empty(); });
-        if (m_deliveryStop)
-            return;
-        const std::vector<std::uint8_t> message = std::move(m_queue.front());
-        m_queue.pop_front();
-        lock.unlock();
-        m_handler(message.data(), message.size());
-        lock.lock();
-    }
+    m_queue.Stop();
 }
 
 void RtMidiBackend::CloseOutput() {
@@ -218,12 +185,7 @@ void RtMidiBackend::SendMessage(const std::uint8_t* bytes, std::size_t length) {
 
 void RtMidiBackend::OnRtMidiInput(double, std::vector<unsigned char>* message, void* self) {
     auto* backend = static_cast<RtMidiBackend*>(self);
-    if (message == nullptr || message->empty() ||
-        !backend->m_inputStarted.load(std::memory_order_acquire))
+    if (message == nullptr || !backend->m_inputStarted.load(std::memory_order_acquire))
         return;
-    {
-        const std::lock_guard lock(backend->m_queueMutex);
-        backend->m_queue.emplace_back(message->begin(), message->end());
-    }
-    backend->m_queueCv.notify_one();
+    backend->m_queue.Push(message->data(), message->size());
 }
