@@ -13,19 +13,25 @@ dir="$3"
 count="${4:-1}"
 
 stop_servers() {
-    local pidfile pid
+    local pidfile pid pids=()
     for pidfile in "$dir"/*.pid; do
         [ -f "$pidfile" ] || continue
         pid="$(cat "$pidfile")"
-        if kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null
-            for _ in $(seq 100); do
-                kill -0 "$pid" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -9 "$pid" 2>/dev/null
-        fi
+        kill -0 "$pid" 2>/dev/null && kill "$pid" 2>/dev/null && pids+=("$pid")
         rm -f "$pidfile"
+    done
+    # All of them at once: each takes a second or two to end.
+    for _ in $(seq 100); do
+        local running=()
+        for pid in "${pids[@]}"; do
+            kill -0 "$pid" 2>/dev/null && running+=("$pid")
+        done
+        pids=("${running[@]}")
+        [ "${#pids[@]}" -eq 0 ] && break
+        sleep 0.1
+    done
+    for pid in "${pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null
     done
     rm -f "$dir"/*.lock
 }
