@@ -64,8 +64,8 @@ protected:
         Settings::Set_midi_IpDelay(0);
         Settings::Set_midi_UpdateFrequency(5);
         auto backend = std::make_unique<RtMidiBackend>();
-        const int out = DeviceIndex(backend->OutputDevices(), simulatorName);
-        const int in = DeviceIndex(backend->InputDevices(), simulatorName);
+        const int out = WaitForDevice([&] { return backend->OutputDevices(); }, simulatorName);
+        const int in = WaitForDevice([&] { return backend->InputDevices(); }, simulatorName);
         ASSERT_GE(out, 0);
         ASSERT_GE(in, 0);
         Settings::Set_midi_OutDevice(out);

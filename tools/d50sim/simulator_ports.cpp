@@ -15,6 +15,8 @@ void KeepError(RtMidiError::Type type, const std::string& text, void* userData) 
 } // namespace
 
 struct SimulatorPorts::System {
+    // First, so that it outlives the input whose callback pushes into it.
+    RealTimeInputQueue received;
     std::unique_ptr<RtMidiIn> input;
     std::unique_ptr<RtMidiOut> output;
 };
@@ -25,9 +27,11 @@ SimulatorPorts::SimulatorPorts(SimulatedD50& d50) : m_d50(d50) {
 }
 
 SimulatorPorts::~SimulatorPorts() {
-    // Inputs first: their callbacks reach the D50, which outlives us only by contract.
-    for (auto& system : m_systems)
+    // Inputs first: their messages reach the D50, which outlives us only by contract.
+    for (auto& system : m_systems) {
         system->input.reset();
+        system->received.Stop();
+    }
     {
         const std::lock_guard lock(m_sendMutex);
         m_stop = true;
@@ -50,7 +54,9 @@ std::string SimulatorPorts::Open(midi_systems::System system, const std::string&
         ports->input->setErrorCallback(KeepError, &error);
         // A peer sees everything, clock and active sensing included, and decides itself.
         ports->input->ignoreTypes(false, false, false);
-        ports->input->setCallback(&SimulatorPorts::OnInput, this);
+        ports->received.Start(
+            [this](const std::uint8_t* bytes, std::size_t length) { Deliver(bytes, length); });
+        ports->input->setCallback(&SimulatorPorts::OnInput, &ports->received);
         ports->input->openVirtualPort(name);
         ports->output = std::make_unique<RtMidiOut>(api, name);
         ports->output->setErrorCallback(KeepError, &error);
@@ -112,12 +118,14 @@ void SimulatorPorts::OutputLoop() {
     }
 }
 
-void SimulatorPorts::OnInput(double, std::vector<unsigned char>* message, void* self) {
-    if (message == nullptr || message->empty())
-        return;
-    auto* ports = static_cast<SimulatorPorts*>(self);
-    if (ports->m_echo)
-        ports->Send(message->data(), message->size());
+void SimulatorPorts::OnInput(double, std::vector<unsigned char>* message, void* received) {
+    if (message != nullptr)
+        static_cast<RealTimeInputQueue*>(received)->Push(message->data(), message->size());
+}
+
+void SimulatorPorts::Deliver(const std::uint8_t* bytes, std::size_t length) {
+    if (m_echo)
+        Send(bytes, length);
     else
-        ports->m_d50.Receive(message->data(), message->size());
+        m_d50.Receive(bytes, length);
 }

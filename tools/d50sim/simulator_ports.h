@@ -5,13 +5,14 @@
 // instrument's own dumps do, which also keeps JACK's output buffer from overflowing.
 //
 // Messages go out from a thread of their own, which also keeps the beat of the D50's Active
-// Sensing. The D50 answers a request or a handshake message
-// on the thread that delivered it, which with JACK is the server's process cycle: waiting out
-// a packet's wire time there would stall the whole graph for 85 ms, and a client that misses
-// its cycle loses events.
+// Sensing. Incoming ones reach the D50 from a thread of their own too: with JACK, RtMidi hands
+// them over in the server's process cycle, which must not wait for the D50's lock or allocate
+// its answers (a client that misses its cycle loses events), and the D50 answers a request or
+// a handshake message on the thread that delivered it.
 
 #include "codec/midi_wire.h"
 #include "midi/backends/rtmidi/midi_systems.h"
+#include "midi/backends/rtmidi/realtime_input_queue.h"
 #include "sim/simulated_d50.h"
 
 #include <atomic>
@@ -50,7 +51,8 @@ public:
 
 private:
     struct System;
-    static void OnInput(double timeStamp, std::vector<unsigned char>* message, void* self);
+    static void OnInput(double timeStamp, std::vector<unsigned char>* message, void* received);
+    void Deliver(const std::uint8_t* bytes, std::size_t length);
     void OutputLoop();
 
     SimulatedD50& m_d50;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace midi_systems {
@@ -12,11 +13,19 @@ namespace midi_systems {
 namespace {
 
 constexpr const char* kAlsaSequencerDevice = "/dev/snd/seq";
-constexpr const char* kProbeClientName = "vexal-probe";
 constexpr int kProbeAttempts = 3;
 constexpr std::chrono::milliseconds kProbeRetryPause{50};
 
 void DropJackText(const char*) {}
+
+// A client's name is unique on its server, and also names the socket by which any server
+// reaches it: two programs probing at once under one name, even on two servers, take each
+// other's socket away and the server refuses one of them. So each program probes under a name
+// of its own.
+const std::string& ProbeClientName() {
+    static const std::string name = "vexal-probe-" + std::to_string(::getpid());
+    return name;
+}
 
 } // namespace
 
@@ -41,7 +50,8 @@ bool JackServerRunning() {
     SilenceJack();
     for (int attempt = 0; attempt < kProbeAttempts; ++attempt) {
         jack_status_t status{};
-        jack_client_t* client = jack_client_open(kProbeClientName, JackNoStartServer, &status);
+        jack_client_t* client =
+            jack_client_open(ProbeClientName().c_str(), JackNoStartServer, &status);
         if (client != nullptr) {
             jack_client_close(client);
             return true;

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -50,12 +51,44 @@ SystemPorts ListPorts(Port& port, midi_systems::System system, const std::string
     return ports;
 }
 
+// RtMidi reports a JACK client that the server turned away for a moment, or a port that went
+// while it was read, only as a warning: a list read meanwhile is not to be trusted.
+void NoteTrouble(RtMidiError::Type, const std::string&, void* trouble) {
+    *static_cast<bool*>(trouble) = true;
+}
+
+template <class Port>
+std::optional<SystemPorts> TrustedPorts(Port& port, midi_systems::System system,
+                                        const std::string& clientName) {
+    bool trouble = false;
+    port.setErrorCallback(NoteTrouble, &trouble);
+    SystemPorts ports = ListPorts(port, system, clientName);
+    port.setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
+    if (trouble)
+        return std::nullopt;
+    return ports;
+}
+
+// A JACK server on a busy machine can turn a new client away for a moment (even one of another
+// server: a client's name also names its socket), and its ports are then missing from the
+// list: a list that was not read whole, or a device that is not found or does not open, is
+// tried again shortly.
+constexpr int kOpenAttempts = 3;
+constexpr auto kOpenRetryDelay = std::chrono::milliseconds(100);
+
 template <class Port> std::vector<std::string> DeviceNames(const std::string& clientName) {
     std::vector<std::string> names;
     for (midi_systems::System system : midi_systems::AllSystems()) {
-        if (auto port = MakePort<Port>(system, clientName)) {
-            SystemPorts ports = ListPorts(*port, system, clientName);
-            names.insert(names.end(), ports.names.begin(), ports.names.end());
+        for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+            auto port = MakePort<Port>(system, clientName);
+            if (!port)
+                break;
+            if (const auto ports = TrustedPorts(*port, system, clientName)) {
+                names.insert(names.end(), ports->names.begin(), ports->names.end());
+                break;
+            }
+            if (attempt < kOpenAttempts)
+                std::this_thread::sleep_for(kOpenRetryDelay);
         }
     }
     return names;
@@ -71,22 +104,19 @@ std::unique_ptr<Port> OpenDeviceOnce(int device, const std::string& clientName,
         auto port = MakePort<Port>(system, clientName);
         if (!port)
             continue;
-        const SystemPorts ports = ListPorts(*port, system, clientName);
-        if (remaining >= ports.indexes.size()) {
-            remaining -= ports.indexes.size();
+        // A list not read whole would shift the numbers of the systems after it.
+        const auto ports = TrustedPorts(*port, system, clientName);
+        if (!ports)
+            return nullptr;
+        if (remaining >= ports->indexes.size()) {
+            remaining -= ports->indexes.size();
             continue;
         }
-        port->openPort(ports.indexes[remaining], portName);
+        port->openPort(ports->indexes[remaining], portName);
         return port->isPortOpen() ? std::move(port) : nullptr;
     }
     return nullptr;
 }
-
-// A JACK server on a busy machine can turn a new client away for a moment, and its ports are
-// then missing from the list: a device that is not found or does not open is tried again
-// shortly before the open fails.
-constexpr int kOpenAttempts = 3;
-constexpr auto kOpenRetryDelay = std::chrono::milliseconds(100);
 
 template <class Port>
 std::unique_ptr<Port> OpenDevice(int device, const std::string& clientName,
@@ -153,12 +183,7 @@ bool RtMidiBackend::OpenInput(int device, InputHandler handler) {
     // The D50's dumps are System Exclusive; clock and active sensing from a keyboard on the
     // same cable would only interleave with them.
     input->ignoreTypes(false, !m_passRealTime, !m_passRealTime);
-    m_handler = std::move(handler);
-    {
-        const std::lock_guard lock(m_queueMutex);
-        m_deliveryStop = false;
-    }
-    m_delivery = std::thread(&RtMidiBackend::DeliveryLoop, this);
+    m_queue.Start(std::move(handler));
     input->setCallback(&RtMidiBackend::OnRtMidiInput, this);
     m_input = std::move(input);
     return true;
@@ -176,35 +201,7 @@ void RtMidiBackend::CloseInput() {
     // Destroying the RtMidi object closes its client, which waits for a running callback; then
     // nothing more is queued, and once the delivery thread has ended the handler may go.
     m_input.reset();
-    StopDelivery();
-    m_handler = nullptr;
-}
-
-void RtMidiBackend::StopDelivery() {
-    if (!m_delivery.joinable())
-        return;
-    {
-        const std::lock_guard lock(m_queueMutex);
-        m_deliveryStop = true;
-    }
-    m_queueCv.notify_all();
-    m_delivery.join();
-    const std::lock_guard lock(m_queueMutex);
-    m_queue.clear(); // input that arrived as the device closed is dropped, as a driver does
-}
-
-void RtMidiBackend::DeliveryLoop() {
-    std::unique_lock lock(m_queueMutex);
-    for (;;) {
-        m_queueCv.wait(lock, [this] { return m_deliveryStop || !m_queue.empty(); });
-        if (m_deliveryStop)
-            return;
-        const std::vector<std::uint8_t> message = std::move(m_queue.front());
-        m_queue.pop_front();
-        lock.unlock();
-        m_handler(message.data(), message.size());
-        lock.lock();
-    }
+    m_queue.Stop();
 }
 
 void RtMidiBackend::CloseOutput() {
@@ -218,12 +215,7 @@ void RtMidiBackend::SendMessage(const std::uint8_t* bytes, std::size_t length) {
 
 void RtMidiBackend::OnRtMidiInput(double, std::vector<unsigned char>* message, void* self) {
     auto* backend = static_cast<RtMidiBackend*>(self);
-    if (message == nullptr || message->empty() ||
-        !backend->m_inputStarted.load(std::memory_order_acquire))
+    if (message == nullptr || !backend->m_inputStarted.load(std::memory_order_acquire))
         return;
-    {
-        const std::lock_guard lock(backend->m_queueMutex);
-        backend->m_queue.emplace_back(message->begin(), message->end());
-    }
-    backend->m_queueCv.notify_one();
+    backend->m_queue.Push(message->data(), message->size());
 }

@@ -6,21 +6,18 @@
 // our input, or when a second copy of Vexal is running.
 //
 // Threads: as MidiBackend. RtMidi calls us on its own thread, for JACK the server's real-time
-// process callback; a callback that overruns a JACK period makes the server skip cycles and
-// their events are lost. So that callback only queues a copy of the message, and a delivery
-// thread of ours (started by OpenInput, joined by CloseInput) runs the input handler, which
-// may take its time (the engine reads settings for every note-on). No handler call is in
-// progress once CloseInput returns.
+// process callback, which must neither wait nor allocate (RealTimeInputQueue says why). So
+// that callback only copies the message into a ring, and the ring's delivery thread (started
+// by OpenInput, joined by CloseInput) runs the input handler, which may take its time (the
+// engine reads settings for every note-on). No handler call is in progress once CloseInput
+// returns.
 
 #include "midi/backends/midi_backend.h"
+#include "midi/backends/rtmidi/realtime_input_queue.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class RtMidiIn;
@@ -55,20 +52,12 @@ public:
 
 private:
     static void OnRtMidiInput(double timeStamp, std::vector<unsigned char>* message, void* self);
-    void DeliveryLoop();
-    void StopDelivery();
 
     std::string m_clientName;
     bool m_passRealTime = false;
     std::unique_ptr<RtMidiIn> m_input;
     std::unique_ptr<RtMidiOut> m_output;
-    InputHandler m_handler;
     std::atomic<bool> m_inputStarted{false};
 
-    // Messages between RtMidi's thread and the delivery thread.
-    std::mutex m_queueMutex;
-    std::condition_variable m_queueCv;
-    std::deque<std::vector<std::uint8_t>> m_queue;
-    bool m_deliveryStop = false;
-    std::thread m_delivery;
+    RealTimeInputQueue m_queue; // from RtMidi's thread to the handler
 };

@@ -35,10 +35,18 @@ template <class List> int WaitForDevice(List list, const std::string& simulatorN
     return index;
 }
 
+// Points JACK_DEFAULT_SERVER, for this program and the programs it starts, at a server of the
+// jackd_start fixture that no other test program holds, and holds it until this program ends;
+// waits while every one is held. VEXAL_TEST_JACK_SERVERS names the servers' common start
+// ("STATE_DIR/PREFIX": servers PREFIX1, PREFIX2, ... with lock files STATE_DIR/PREFIX1.lock,
+// ...). Without it JACK_DEFAULT_SERVER stays as it is. Once per program; later calls return.
+void ClaimJackServer();
+
 // Skips the test when jackd is not installed, fails it when jackd is installed but no server
 // answers (the fixture did not do its job).
 #define REQUIRE_JACK_SERVER()                                                                      \
     do {                                                                                           \
+        ClaimJackServer();                                                                         \
         if (!midi_systems::JackServerRunning()) {                                                  \
             if (!JackdInstalled())                                                                 \
                 GTEST_SKIP() << "jackd is not installed: MIDI tests over JACK skipped";            \

@@ -40,10 +40,10 @@ private:
 } // namespace
 
 TEST_F(RtMidiBackendOverJack, ListsNameTheSystemAndLeaveOutOurOwnPorts) {
-    const std::vector<std::string> inputs = backend.InputDevices();
-    const std::vector<std::string> outputs = backend.OutputDevices();
-    const int in = DeviceIndex(inputs, simulatorName);
-    const int out = DeviceIndex(outputs, simulatorName);
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
+    const int in = WaitForDevice([&] { return inputs = backend.InputDevices(); }, simulatorName);
+    const int out = WaitForDevice([&] { return outputs = backend.OutputDevices(); }, simulatorName);
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
     for (const auto& name : inputs)
