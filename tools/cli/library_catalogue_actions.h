@@ -1,0 +1,11 @@
+#pragma once
+// The actions of vexal-cli library that say something of sounds: tag, untag, rate, note and
+// category, each for any number of sound IDs at once.
+
+#include "tools/cli/cli_command.h"
+
+extern const CliCommand kLibraryTag;
+extern const CliCommand kLibraryUntag;
+extern const CliCommand kLibraryRate;
+extern const CliCommand kLibraryNote;
+extern const CliCommand kLibraryCategory;
