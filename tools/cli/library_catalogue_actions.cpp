@@ -1,7 +1,9 @@
 #include "tools/cli/library_catalogue_actions.h"
 
 #include "codec/count_text.h"
+#include "library/library_backup.h"
 #include "library/sound_catalogue.h"
+#include "tools/cli/cli_output_file.h"
 #include "tools/cli/library_action.h"
 
 #include <charconv>
@@ -87,8 +89,21 @@ int RunCategory(Library& library, const CliArguments& arguments, CliStreams& str
     return kExitOk;
 }
 
+// The copy is never written over the library or the files SQLite keeps beside it.
+int RunBackup(Library& library, const CliArguments& arguments, CliStreams& streams) {
+    const QString db = QString::fromStdString(library.Path());
+    const CliOutputFile output(arguments.positional[0], arguments.force,
+                               {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")});
+    BackUpLibrary(library.Connection(), output.Path().toStdString());
+    streams.out << "copied the library to " << output.Path().toStdString() << '\n';
+    return kExitOk;
+}
+
 } // namespace
 
+const CliCommand kLibraryBackup = {"backup", "FILE", kOptionForce,
+                                   "write a copy of the whole library, even while it is in use",
+                                   WithLibrary<RunBackup>};
 const CliCommand kLibraryTag = {"tag", "TAG ID...", 0, "give the sounds ID... the tag TAG",
                                 WithLibrary<RunTag>};
 const CliCommand kLibraryUntag = {"untag", "TAG ID...", 0, "take the tag TAG from the sounds ID...",

@@ -1,6 +1,6 @@
 #pragma once
 // The actions of vexal-cli library that say something of sounds: tag, untag, rate, note and
-// category, each for any number of sound IDs at once.
+// category, each for any number of sound IDs at once; and backup, a copy of the whole library.
 
 #include "tools/cli/cli_command.h"
 
@@ -9,3 +9,4 @@ extern const CliCommand kLibraryUntag;
 extern const CliCommand kLibraryRate;
 extern const CliCommand kLibraryNote;
 extern const CliCommand kLibraryCategory;
+extern const CliCommand kLibraryBackup;

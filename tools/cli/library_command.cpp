@@ -193,9 +193,9 @@ const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
                             "write sounds (at most 64) into the slots of a new bank file",
                             WithLibrary<RunExport>};
 
-constexpr std::array<const CliCommand*, 11> kActions = {
-    &kAdd,        &kSearch,       &kSimilar,     &kVariants,    &kStats,          &kExport,
-    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory};
+constexpr std::array<const CliCommand*, 12> kActions = {
+    &kAdd,        &kSearch,       &kSimilar,     &kVariants,    &kStats,           &kExport,
+    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory, &kLibraryBackup};
 
 } // namespace
 

@@ -151,6 +151,76 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
     EXPECT_EQ(bad.err, "vexal-cli: structure takes 1 to 7\n");
 }
 
+// Each edit reaches every ID given and is found by the search; an unknown ID or a rating out of
+// range refuses the whole edit.
+TEST_F(FilledLibraryCliTest, TagRateNoteAndCategoryMarkEverySoundGiven) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    const struct {
+        QStringList arguments;
+        std::string out;
+    } edits[] = {
+        {{"tag", "choir", "1", "3"}, "tagged 2 sounds choir\n"},
+        {{"tag", "soft", "2"}, "tagged 1 sound soft\n"},
+        {{"untag", "SOFT", "2"}, "untagged 1 sound SOFT\n"},
+        {{"rate", "5", "2", "3"}, "rated 2 sounds 5\n"},
+        {{"note", "opening of the film", "3"}, "noted 1 sound\n"},
+        {{"category", "Mine", "1"}, "put 1 sound in Mine\n"},
+    };
+    for (const auto& edit : edits) {
+        const LibraryRun run = Library(edit.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, edit.out);
+    }
+    const auto ids = [&](const char* search) {
+        std::string found;
+        for (const QString& line : QString::fromStdString(Library({"search", search}).out)
+                                       .split('\n', Qt::SkipEmptyParts))
+            found += line.section('\t', 0, 0).toStdString() + ' ';
+        return found;
+    };
+    EXPECT_EQ(ids("tag:choir"), "1 3 ");
+    EXPECT_EQ(ids("tag:soft"), "");
+    EXPECT_EQ(ids("rating:>=5"), "2 3 ");
+    EXPECT_EQ(ids("tag:choir rating:5"), "3 ");
+    EXPECT_EQ(ids("note:film"), "3 ");
+    EXPECT_EQ(ids("film"), "3 ");
+    EXPECT_EQ(ids("category:mine"), "1 ");
+
+    const LibraryRun unknown = Library({"rate", "4", "1", "99"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, "vexal-cli: the library holds no sound 99\n");
+    EXPECT_EQ(ids("rating:4"), "") << "the known ID is left as it was too";
+    for (const char* rating : {"6", "-1", "x"}) {
+        const LibraryRun bad = Library({"rate", rating, "1"});
+        EXPECT_EQ(bad.exitCode, 2) << rating;
+        EXPECT_THAT(bad.err, HasSubstr("a rating is 0 to 5")) << rating;
+    }
+    const LibraryRun blank = Library({"tag", " ", "1"});
+    EXPECT_EQ(blank.exitCode, 2);
+    EXPECT_EQ(blank.err, "vexal-cli: A tag needs at least one letter or digit.\n");
+    EXPECT_EQ(Library({"note", "", "3"}).out, "removed the note of 1 sound\n");
+    EXPECT_EQ(ids("note:film"), "");
+}
+
+// The copy is a library of its own with every sound and mark; it never goes over the library.
+TEST_F(FilledLibraryCliTest, BackupWritesACopyOfTheWholeLibrary) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    ASSERT_EQ(Library({"tag", "choir", "1"}).exitCode, 0);
+    const LibraryRun backup = Library({"backup", "copy.sqlite"});
+    EXPECT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_EQ(backup.out, "copied the library to copy.sqlite\n");
+    {
+        ::Library copy(Path("copy.sqlite"));
+        EXPECT_EQ(copy.Stats().unique, 4);
+        EXPECT_EQ(copy.Tags(1), std::vector<std::string>{"choir"});
+    }
+    EXPECT_EQ(Library({"backup", "copy.sqlite"}).exitCode, 2) << "an existing file needs --force";
+    EXPECT_EQ(Library({"backup", "copy.sqlite", "--force"}).exitCode, 0);
+    const LibraryRun over = Library({"backup", "db.sqlite", "--force"});
+    EXPECT_EQ(over.exitCode, 2);
+    EXPECT_EQ(::Library(Path("db.sqlite")).Stats().unique, 4);
+}
+
 TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
     const LibraryRun written = Library({"export", "3", "1", "--out", "out.d50"});
