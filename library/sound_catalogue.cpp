@@ -250,8 +250,10 @@ void SoundCatalogue::Restore(const std::vector<SoundMarks>& marks) {
                           "UPDATE sounds SET rating = ?, category = ?, category_by_user = ? WHERE "
                           "id = ?");
     SqliteStatement dropTags(m_connection.Handle(), "DELETE FROM tags WHERE sound_id = ?");
+    // A sound gone meanwhile takes no tag.
     SqliteStatement addTag(m_connection.Handle(),
-                           "INSERT OR IGNORE INTO tags(sound_id, tag) VALUES(?, ?)");
+                           "INSERT OR IGNORE INTO tags(sound_id, tag) SELECT id, ?2 FROM sounds "
+                           "WHERE id = ?1");
     SqliteStatement oldNote(
         m_connection.Handle(),
         "SELECT COALESCE((SELECT note FROM sound_notes WHERE sound_id = ?), '')");

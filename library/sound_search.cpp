@@ -96,7 +96,7 @@ public:
     }
 
     std::vector<SoundRow> Run() {
-        CollectCatalogued(m_bounds.collected);
+        CollectCatalogued(m_bounds.catalogued);
         if (FindsNothing())
             return {};
         if (m_query.sort == SortColumn::Added) {
@@ -135,6 +135,10 @@ public:
         CollectCatalogued(std::numeric_limits<int>::max() - 1);
         if (FindsNothing())
             return 0;
+        // Those filters alone: their sounds less the hidden ones, without a statement of them.
+        if (m_candidates && m_filters.empty() && m_query.text.empty() && m_query.tag.empty() &&
+            !m_query.favouritesOnly)
+            return static_cast<std::int64_t>(m_candidates->size()) - HiddenAmong(*m_candidates);
         // Every sound: the entries of the smallest index less those of the hidden ones' index,
         // which SQLite counts page by page; testing each id against the hidden ones took ten
         // times as long at 320,000 sounds.
@@ -185,6 +189,18 @@ private:
             list += values.Text(spelling);
         }
         return column + " IN (" + list + ")";
+    }
+
+    // How many of ids (in order) are hidden, looked up in the hidden sounds' own index.
+    std::int64_t HiddenAmong(const std::vector<std::int64_t>& ids) {
+        if (m_query.includeHidden)
+            return 0;
+        SqliteStatement hidden(m_connection.Handle(),
+                               "SELECT id FROM sounds INDEXED BY sounds_hidden WHERE hidden");
+        std::int64_t among = 0;
+        while (hidden.Step())
+            among += std::binary_search(ids.begin(), ids.end(), hidden.Int(0));
+        return among;
     }
 
     static bool IsCatalogued(const SearchFilter& filter) {

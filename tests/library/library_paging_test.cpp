@@ -272,7 +272,9 @@ TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
         {"score rating:>=0", noted + "'%score%')"},
         {"ta", noted + "'%ta%')"},
     };
-    const SearchBounds bounds[] = {{}, {.collected = 4, .walked = 6}};
+    const SearchBounds bounds[] = {{},
+                                   {.collected = 4, .walked = 6},
+                                   {.collected = 4, .walked = 6, .catalogued = 4}};
     for (const auto& c : cases) {
         const ParsedSearch parsed = ParseSearch(c.search);
         ASSERT_EQ(parsed.problem, "") << c.search;
@@ -290,7 +292,7 @@ TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
                     query.descending = descending;
                     EXPECT_EQ(Paged(query, 3, bound), Whole(order, descending, c.where.c_str()))
                         << c.search << " by " << order.sql << (descending ? " desc" : "")
-                        << " collecting " << bound.collected;
+                        << " collecting " << bound.collected << " and " << bound.catalogued;
                 }
     }
     for (const char* none : {"tag:organ", "list:other", "note:zzz", "rating:5 rating:<5"}) {
