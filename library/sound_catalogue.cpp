@@ -27,6 +27,20 @@ std::string TrimmedLabel(const std::string& text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+std::vector<std::string> TagsOfText(const std::string& text) {
+    std::vector<std::string> tags;
+    std::set<std::string> seen;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        std::string tag = TrimmedLabel(text.substr(from, comma - from));
+        if (!tag.empty() && seen.insert(Lowered(tag)).second)
+            tags.push_back(std::move(tag));
+        from = comma + 1;
+    }
+    return tags;
+}
+
 SoundCatalogue::SoundCatalogue(Library& library)
     : m_library(library), m_connection(library.Connection()) {}
 
@@ -104,6 +118,28 @@ void SoundCatalogue::RemoveTag(const std::vector<std::int64_t>& ids, const std::
                            "DELETE FROM tags WHERE sound_id = ? AND tag = ? COLLATE NOCASE");
     for (const std::int64_t id : ids)
         remove.Bind(1, id).Bind(2, trimmed).Run();
+    transaction.Commit();
+}
+
+void SoundCatalogue::SetTags(const std::vector<std::int64_t>& ids,
+                             const std::vector<std::string>& tags) {
+    SqliteTransaction transaction(m_connection);
+    SqliteStatement drop(m_connection.Handle(), "DELETE FROM tags WHERE sound_id = ?");
+    SqliteStatement insert(m_connection.Handle(),
+                           "INSERT OR IGNORE INTO tags(sound_id, tag) SELECT id, ?2 FROM sounds "
+                           "WHERE id = ?1");
+    std::set<std::string> seen;
+    std::vector<std::string> kept;
+    for (const std::string& tag : tags) {
+        std::string trimmed = TrimmedLabel(tag);
+        if (!trimmed.empty() && seen.insert(Lowered(trimmed)).second)
+            kept.push_back(std::move(trimmed));
+    }
+    for (const std::int64_t id : ids) {
+        drop.Bind(1, id).Run();
+        for (const std::string& tag : kept)
+            insert.Bind(1, id).Bind(2, tag).Run();
+    }
     transaction.Commit();
 }
 

@@ -33,6 +33,8 @@ public:
     // Blanks around a tag are dropped; throws LibraryError for a tag of none but blanks.
     void AddTag(const std::vector<std::int64_t>& ids, const std::string& tag);
     void RemoveTag(const std::vector<std::int64_t>& ids, const std::string& tag);
+    // Exactly these tags, each once whatever its case, for every one of the sounds.
+    void SetTags(const std::vector<std::int64_t>& ids, const std::vector<std::string>& tags);
     // The musician's own category; an empty one gives the sounds back their guessed one.
     void SetCategory(const std::vector<std::int64_t>& ids, const std::string& category);
 
@@ -59,3 +61,6 @@ private:
 
 // Blanks dropped from both ends.
 std::string TrimmedLabel(const std::string& text);
+// The tags of a text as the table shows them, "choir, film": split at the commas, trimmed, each
+// once whatever its case, none empty.
+std::vector<std::string> TagsOfText(const std::string& text);

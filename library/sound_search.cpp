@@ -96,7 +96,10 @@ public:
     }
 
     std::vector<SoundRow> Run() {
-        CollectCatalogued(m_bounds.catalogued);
+        // A page in the order of the ids tests each sound soon enough; one sorted by a column
+        // picks its page among every match, which are then collected.
+        CollectCatalogued(m_query.sort == SortColumn::Added ? m_bounds.collected
+                                                            : m_bounds.catalogued);
         if (FindsNothing())
             return {};
         if (m_query.sort == SortColumn::Added) {
@@ -136,9 +139,13 @@ public:
         if (FindsNothing())
             return 0;
         // Those filters alone: their sounds less the hidden ones, without a statement of them.
-        if (m_candidates && m_filters.empty() && m_query.text.empty() && m_query.tag.empty() &&
-            !m_query.favouritesOnly)
-            return static_cast<std::int64_t>(m_candidates->size()) - HiddenAmong(*m_candidates);
+        if (OnlyCatalogued()) {
+            const std::vector<std::int64_t> hidden = Hidden();
+            return static_cast<std::int64_t>(std::count_if(
+                m_candidates->begin(), m_candidates->end(), [&](std::int64_t id) {
+                    return !std::binary_search(hidden.begin(), hidden.end(), id);
+                }));
+        }
         // Every sound: the entries of the smallest index less those of the hidden ones' index,
         // which SQLite counts page by page; testing each id against the hidden ones took ten
         // times as long at 320,000 sounds.
@@ -191,16 +198,22 @@ private:
         return column + " IN (" + list + ")";
     }
 
-    // How many of ids (in order) are hidden, looked up in the hidden sounds' own index.
-    std::int64_t HiddenAmong(const std::vector<std::int64_t>& ids) {
+    // The sounds left out as hidden, in order, from their own index; none when they are not.
+    std::vector<std::int64_t> Hidden() {
+        std::vector<std::int64_t> ids;
         if (m_query.includeHidden)
-            return 0;
+            return ids;
         SqliteStatement hidden(m_connection.Handle(),
                                "SELECT id FROM sounds INDEXED BY sounds_hidden WHERE hidden");
-        std::int64_t among = 0;
         while (hidden.Step())
-            among += std::binary_search(ids.begin(), ids.end(), hidden.Int(0));
-        return among;
+            ids.push_back(hidden.Int(0));
+        return ids;
+    }
+
+    // The search asks for the musician's filters alone, which were collected.
+    bool OnlyCatalogued() const {
+        return m_candidates && m_filters.empty() && m_query.text.empty() && m_query.tag.empty() &&
+               !m_query.favouritesOnly;
     }
 
     static bool IsCatalogued(const SearchFilter& filter) {
@@ -435,17 +448,24 @@ private:
             bound = rankOf(m_query.after->id);
         }
         std::vector<std::int64_t> found; // rank, then id, in one number that sorts by both
-        {
+        const auto take = [&](std::int64_t id) {
+            const std::int64_t rank = rankOf(id);
+            if (rank != SortRanks::kAbsent && (m_query.descending ? rank < bound : rank > bound))
+                found.push_back(rank << 32 | id);
+        };
+        if (OnlyCatalogued()) {
+            // The matches are the ids collected, less the hidden ones: no statement reads them.
+            const std::vector<std::int64_t> hidden = Hidden();
+            for (const std::int64_t id : *m_candidates)
+                if (!std::binary_search(hidden.begin(), hidden.end(), id))
+                    take(id);
+        } else {
             SqlValues values;
             const std::unique_ptr<SqliteStatement> ids =
                 Matching(values, "s.id", std::nullopt, false, IdsAlone())
                     .query.Prepare(m_connection, values);
-            while (ids->Step()) {
-                const std::int64_t rank = rankOf(ids->Int(0));
-                if (rank != SortRanks::kAbsent &&
-                    (m_query.descending ? rank < bound : rank > bound))
-                    found.push_back(rank << 32 | ids->Int(0));
-            }
+            while (ids->Step())
+                take(ids->Int(0));
         }
         const std::size_t size =
             std::min(found.size(), static_cast<std::size_t>(std::max(m_query.limit, 0)));
