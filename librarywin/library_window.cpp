@@ -1,4 +1,5 @@
 #include "librarywin/library_window.h"
+#include "librarywin/library_window_guarded.h"
 
 #include "codec/count_text.h"
 #include "exchange/exchange_mime.h"
@@ -79,17 +80,6 @@ std::vector<std::string> ToStd(const QStringList& paths) {
 
 } // namespace
 
-template <typename Work> void LibraryWindow::Guarded(Work&& work) {
-    if (!m_library) {
-        return;
-    }
-    try {
-        work();
-    } catch (const std::exception& error) {
-        ShowProblem(QString::fromStdString(UserSentence(m_databasePath, error)));
-    }
-}
-
 void LibraryWindow::ShowTable() {
     m_pages->setCurrentIndex(kTablePage);
 }
@@ -118,6 +108,7 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
     }
     BuildControls();
     BuildDetails();
+    BuildCatalogue();
     BuildMenus();
     if (!m_library) {
         return;
@@ -165,7 +156,7 @@ void LibraryWindow::BuildControls() {
     m_search = new QLineEdit(central);
     m_search->setObjectName(QStringLiteral("librarySearch"));
     m_search->setPlaceholderText(QStringLiteral(
-        "Search patch and tone names, or filter: structure:5 wave:23 keymode:split"));
+        "Search names and notes, or filter: structure:5 keymode:split tag:choir rating:>=4"));
     m_search->setClearButtonEnabled(true);
     m_category = new QComboBox(central);
     m_category->setObjectName(QStringLiteral("libraryCategory"));
@@ -324,6 +315,7 @@ bool LibraryWindow::IsDetailsShown() const {
 }
 
 void LibraryWindow::UpdateDetails() {
+    UpdateMarksEditor();
     if (!m_library || !IsDetailsShown()) {
         return;
     }
@@ -401,6 +393,7 @@ void LibraryWindow::BuildMenus() {
             cmd::kComparePatches, [this] { CompareSelection(); },
             [this] { return CanCompareSelection(); });
         OnCommand(cmd::kShowVariants, [this] { ShowVariants(); });
+        DeclareCatalogueCommands();
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_menus,
                 &CommandMenus::Update);
     }
@@ -409,10 +402,7 @@ void LibraryWindow::BuildMenus() {
 
 void LibraryWindow::FillCategories() {
     const QString chosen = m_category->currentText();
-    std::set<std::string> categories;
-    for (const CategoryRule& rule : m_library->CategoryRules()) {
-        categories.insert(rule.category);
-    }
+    const std::vector<std::string> categories = SoundCatalogue(*m_library).Categories();
     const QSignalBlocker quiet(m_category);
     m_category->clear();
     m_category->addItem(AllCategories());
@@ -429,6 +419,7 @@ void LibraryWindow::RunSearch() {
     }
     m_searchTimer.stop();
     m_back->hide();
+    m_shownList.reset();
     ParsedSearch parsed = ParseSearch(m_search->text().toStdString());
     m_searchProblem->setText(QString::fromStdString(parsed.problem));
     m_searchProblem->setVisible(!parsed.problem.empty());

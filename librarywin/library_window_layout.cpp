@@ -22,14 +22,10 @@ QString ColumnsText(const QHeaderView& header) {
 }
 
 void RestoreColumns(QHeaderView& header, const QString& text) {
-    QStringList columns = text.split(QLatin1Char(','));
+    const QStringList columns = text.split(QLatin1Char(','));
     const int count = header.count();
-    // A layout kept before columns were added at the end: those keep their places after it.
-    if (columns.size() > count) {
+    if (columns.size() != count) {
         return;
-    }
-    for (int column = static_cast<int>(columns.size()); column < count; ++column) {
-        columns.append(QStringLiteral("%1:%2").arg(column).arg(header.sectionSize(column)));
     }
     std::vector<int> places(static_cast<std::size_t>(count), -1);
     std::vector<int> widths(static_cast<std::size_t>(count), 0);
