@@ -113,6 +113,11 @@ public:
             SqlValues values;
             return Rows(BySortIndex(values, std::nullopt), values);
         }
+        // The musician's filters alone, many sounds: their page is picked by the ranks in memory
+        // at once, where a walk would look every sound up among tens of thousands of ids.
+        if (OnlyCatalogued() && m_candidates->size() > static_cast<std::size_t>(m_bounds.collected))
+            if (std::optional<std::vector<SoundRow>> ranked = RankedPage())
+                return *std::move(ranked);
         std::vector<std::int64_t> first;
         {
             SqlValues values;
@@ -141,8 +146,8 @@ public:
         // Those filters alone: their sounds less the hidden ones, without a statement of them.
         if (OnlyCatalogued()) {
             const std::vector<std::int64_t> hidden = Hidden();
-            return static_cast<std::int64_t>(std::count_if(
-                m_candidates->begin(), m_candidates->end(), [&](std::int64_t id) {
+            return static_cast<std::int64_t>(
+                std::count_if(m_candidates->begin(), m_candidates->end(), [&](std::int64_t id) {
                     return !std::binary_search(hidden.begin(), hidden.end(), id);
                 }));
         }
