@@ -65,6 +65,9 @@ constexpr int kToneWidth = 110;
 constexpr int kCategoryWidth = 90;
 constexpr int kSourcesWidth = 70;
 constexpr int kSourceWidth = 150;
+constexpr int kRatingWidth = 70;
+constexpr int kTagsWidth = 110;
+constexpr int kNoteWidth = 160;
 
 QString AllCategories() {
     return QStringLiteral("All");
@@ -228,12 +231,22 @@ void LibraryWindow::BuildControls() {
     m_table->setColumnWidth(LibraryTableModel::CategoryColumn, kCategoryWidth);
     m_table->setColumnWidth(LibraryTableModel::SourcesColumn, kSourcesWidth);
     m_table->setColumnWidth(LibraryTableModel::SourceColumn, kSourceWidth);
-    // The name takes what the window gives beyond the fixed columns, so the sources' count
-    // stays beside the category instead of at the window's far edge.
+    m_table->setColumnWidth(LibraryTableModel::RatingColumn, kRatingWidth);
+    m_table->setColumnWidth(LibraryTableModel::TagsColumn, kTagsWidth);
+    m_table->setColumnWidth(LibraryTableModel::NoteColumn, kNoteWidth);
+    // The name keeps its width and the note takes what the window gives beyond the other
+    // columns: with every column the name squeezed to nothing when it took the rest.
     m_table->horizontalHeader()->setStretchLastSection(false);
-    m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NameColumn,
+    m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NoteColumn,
                                                       QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionsMovable(true);
+    // What the musician says stands beside the category, where the files are kept after it.
+    for (const int column : {LibraryTableModel::RatingColumn, LibraryTableModel::TagsColumn,
+                             LibraryTableModel::NoteColumn}) {
+        QHeaderView* header = m_table->horizontalHeader();
+        header->moveSection(header->visualIndex(column),
+                            header->visualIndex(LibraryTableModel::SourcesColumn));
+    }
     RestoreColumns(*m_table->horizontalHeader(), Settings::library_Columns());
     // The table opens in the order the sounds were added; a click on a heading sorts by it. The
     // sources' columns have no order of their own: a click on them gives the added order back.

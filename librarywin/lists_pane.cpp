@@ -131,7 +131,6 @@ void ListsPane::ChooseList(std::int64_t id) {
 }
 
 void ListsPane::ShowSounds() {
-    const QSignalBlocker quiet(m_sounds->model());
     m_sounds->clear();
     const std::optional<std::int64_t> list = ChosenList();
     for (QPushButton* button : {m_rename, m_delete, m_add, m_remove}) {
