@@ -30,7 +30,7 @@ inline constexpr std::array<SortColumnInfo, 6> kSortColumns = {{
      [](const SoundRow& row) { return row.category; }, 3},
     // A number bound as text compares as a number with the integer column.
     {SortColumn::Rating, "s.rating", "", "sounds_by_rating",
-     [](const SoundRow& row) { return std::to_string(row.rating); }, 6},
+     [](const SoundRow& row) { return std::to_string(row.rating); }, 4},
 }};
 
 constexpr const SortColumnInfo& SortColumnInfoOf(SortColumn column) {

@@ -198,7 +198,7 @@ QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation,
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     static const char* const kHeadings[kColumnCount] = {
-        "Name", "U-Tone", "L-Tone", "Category", "Sources", "Source", "Rating", "Tags", "Note"};
+        "Name", "U-Tone", "L-Tone", "Category", "Rating", "Tags", "Note", "Sources", "Source"};
     return section >= 0 && section < kColumnCount ? QString::fromLatin1(kHeadings[section])
                                                   : QVariant();
 }

@@ -23,12 +23,12 @@ public:
         UpperToneColumn,
         LowerToneColumn,
         CategoryColumn,
-        SourcesColumn,
-        SourceColumn,
         // What the musician says of the sound, edited in place.
         RatingColumn,
         TagsColumn,
-        NoteColumn
+        NoteColumn,
+        SourcesColumn,
+        SourceColumn
     };
     static constexpr int kColumnCount = 9;
     // A screenful and a good deal more: scrolling a page down does not ask the database again.

@@ -11,6 +11,7 @@
 #include "library/library_sentence.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
+#include "library/sort_columns.h"
 #include "librarywin/library_add_job.h"
 #include "librarywin/library_counter.h"
 #include "librarywin/library_file_choice.h"
@@ -240,23 +241,16 @@ void LibraryWindow::BuildControls() {
     m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NoteColumn,
                                                       QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionsMovable(true);
-    // What the musician says stands beside the category, where the files are kept after it.
-    for (const int column : {LibraryTableModel::RatingColumn, LibraryTableModel::TagsColumn,
-                             LibraryTableModel::NoteColumn}) {
-        QHeaderView* header = m_table->horizontalHeader();
-        header->moveSection(header->visualIndex(column),
-                            header->visualIndex(LibraryTableModel::SourcesColumn));
-    }
     RestoreColumns(*m_table->horizontalHeader(), Settings::library_Columns());
     // The table opens in the order the sounds were added; a click on a heading sorts by it. The
-    // sources' columns have no order of their own: a click on them gives the added order back.
+    // sources', tags' and note's columns have no order of their own: a click on them gives the
+    // added order back.
     QHeaderView* header = m_table->horizontalHeader();
     header->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
     connect(header, &QHeaderView::sortIndicatorChanged, this,
             [header](int section, Qt::SortOrder order) {
-                if (section == LibraryTableModel::SourcesColumn ||
-                    section == LibraryTableModel::SourceColumn) {
+                if (SortColumnAtView(section) == SortColumn::Added) {
                     header->setSortIndicator(-1, order);
                 }
             });
