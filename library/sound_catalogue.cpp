@@ -48,7 +48,7 @@ void SoundCatalogue::SetRating(const std::vector<std::int64_t>& ids, int rating)
     if (rating < 0 || rating > kHighestRating)
         throw LibraryError("A rating is 0 to " + std::to_string(kHighestRating) + ", not " +
                            std::to_string(rating) + ".");
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     SqliteStatement update(m_connection.Handle(),
                            "UPDATE sounds SET rating = ? WHERE id = ? AND rating <> ?1");
     for (const std::int64_t id : ids)
@@ -90,7 +90,7 @@ void SoundCatalogue::WriteNote(std::int64_t id, const std::string& note) {
 }
 
 void SoundCatalogue::SetNote(const std::vector<std::int64_t>& ids, const std::string& note) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     for (const std::int64_t id : ids)
         WriteNote(id, note);
     transaction.Commit();
@@ -100,7 +100,7 @@ void SoundCatalogue::AddTag(const std::vector<std::int64_t>& ids, const std::str
     const std::string trimmed = TrimmedLabel(tag);
     if (trimmed.empty())
         throw LibraryError("A tag needs at least one letter or digit.");
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     // A tag the sound has already in another case is not added again.
     SqliteStatement insert(m_connection.Handle(),
                            "INSERT OR IGNORE INTO tags(sound_id, tag) SELECT id, ?2 FROM sounds "
@@ -113,7 +113,7 @@ void SoundCatalogue::AddTag(const std::vector<std::int64_t>& ids, const std::str
 
 void SoundCatalogue::RemoveTag(const std::vector<std::int64_t>& ids, const std::string& tag) {
     const std::string trimmed = TrimmedLabel(tag);
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     SqliteStatement remove(m_connection.Handle(),
                            "DELETE FROM tags WHERE sound_id = ? AND tag = ? COLLATE NOCASE");
     for (const std::int64_t id : ids)
@@ -123,7 +123,7 @@ void SoundCatalogue::RemoveTag(const std::vector<std::int64_t>& ids, const std::
 
 void SoundCatalogue::SetTags(const std::vector<std::int64_t>& ids,
                              const std::vector<std::string>& tags) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     SqliteStatement drop(m_connection.Handle(), "DELETE FROM tags WHERE sound_id = ?");
     SqliteStatement insert(m_connection.Handle(),
                            "INSERT OR IGNORE INTO tags(sound_id, tag) SELECT id, ?2 FROM sounds "
@@ -163,7 +163,7 @@ void SoundCatalogue::GuessAgain(const std::vector<std::int64_t>& ids) {
 void SoundCatalogue::SetCategory(const std::vector<std::int64_t>& ids,
                                  const std::string& category) {
     const std::string trimmed = TrimmedLabel(category);
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     if (trimmed.empty()) {
         GuessAgain(ids);
     } else {
@@ -210,7 +210,7 @@ void SoundCatalogue::RenameCategory(const std::string& from, const std::string& 
     const std::string trimmed = TrimmedLabel(to);
     if (trimmed.empty())
         throw LibraryError("A category needs a name.");
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     // Into the spelling the list has already, when it has to in another case: a merge.
     const std::vector<std::string> categories = Categories();
     const auto existing = std::find_if(categories.begin(), categories.end(), [&](const auto& c) {
@@ -236,7 +236,7 @@ void SoundCatalogue::RenameCategory(const std::string& from, const std::string& 
 }
 
 void SoundCatalogue::RemoveCategory(const std::string& name) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     SqliteStatement(m_connection.Handle(), "DELETE FROM user_categories WHERE name = ?")
         .Bind(1, name)
         .Run();
@@ -281,7 +281,7 @@ std::vector<SoundMarks> SoundCatalogue::MarksOf(const std::vector<std::int64_t>&
 }
 
 void SoundCatalogue::Restore(const std::vector<SoundMarks>& marks) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     SqliteStatement sound(m_connection.Handle(),
                           "UPDATE sounds SET rating = ?, category = ?, category_by_user = ? WHERE "
                           "id = ?");

@@ -37,7 +37,7 @@ void SoundLists::CheckName(const std::string& name, std::int64_t except) {
 
 std::int64_t SoundLists::Create(const std::string& name, const std::vector<std::int64_t>& ids) {
     const std::string trimmed = TrimmedLabel(name);
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     CheckName(trimmed, 0);
     SqliteStatement(m_connection.Handle(), "INSERT INTO sound_lists(name) VALUES(?)")
         .Bind(1, trimmed)
@@ -50,7 +50,7 @@ std::int64_t SoundLists::Create(const std::string& name, const std::vector<std::
 
 void SoundLists::Rename(std::int64_t list, const std::string& name) {
     const std::string trimmed = TrimmedLabel(name);
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     CheckName(trimmed, list);
     SqliteStatement(m_connection.Handle(), "UPDATE sound_lists SET name = ? WHERE id = ?")
         .Bind(1, trimmed)
@@ -60,7 +60,7 @@ void SoundLists::Rename(std::int64_t list, const std::string& name) {
 }
 
 void SoundLists::Remove(std::int64_t list) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     SqliteStatement(m_connection.Handle(), "DELETE FROM list_entries WHERE list_id = ?")
         .Bind(1, list)
         .Run();
@@ -71,7 +71,7 @@ void SoundLists::Remove(std::int64_t list) {
 }
 
 void SoundLists::Append(std::int64_t list, const std::vector<std::int64_t>& ids) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     std::vector<std::int64_t> order = SoundIds(list);
     order.insert(order.end(), ids.begin(), ids.end());
     WriteOrder(list, order);
@@ -79,7 +79,7 @@ void SoundLists::Append(std::int64_t list, const std::vector<std::int64_t>& ids)
 }
 
 void SoundLists::RemoveSounds(std::int64_t list, const std::vector<std::int64_t>& ids) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     const std::set<std::int64_t> gone(ids.begin(), ids.end());
     std::vector<std::int64_t> order = SoundIds(list);
     std::erase_if(order, [&](std::int64_t id) { return gone.count(id) > 0; });
@@ -88,7 +88,7 @@ void SoundLists::RemoveSounds(std::int64_t list, const std::vector<std::int64_t>
 }
 
 void SoundLists::SetOrder(std::int64_t list, const std::vector<std::int64_t>& ids) {
-    SqliteTransaction transaction(m_connection);
+    SqliteWriteScope transaction(m_connection);
     WriteOrder(list, ids);
     transaction.Commit();
 }
