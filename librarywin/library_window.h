@@ -137,6 +137,10 @@ public:
     // shown (a list, More Like This) or the search, in their order; the status bar says how
     // many did not fit.
     CVexalDoc* MakeBank();
+    // File > Export Catalogue and Import Catalogue: what the musician said of the sounds, to
+    // and from a file; false (and the reason in the status bar) when it did not go through.
+    bool ExportCatalogueTo(const QString& path);
+    bool ImportCatalogueFrom(const QString& path);
     QString MessageText() const;
 
     SoundDetailsPane* DetailsPane() const { return m_details; }

@@ -5,7 +5,10 @@
 #include "librarywin/library_window.h"
 #include "librarywin/library_window_guarded.h"
 
+#include "codec/count_text.h"
 #include "framework/command_menus.h"
+#include "framework/file_dialogs.h"
+#include "library/catalogue_file.h"
 #include "library/library_sentence.h"
 #include "library/sound_lists.h"
 #include "librarywin/catalogue_delegate.h"
@@ -171,6 +174,21 @@ void LibraryWindow::DeclareCatalogueCommands() {
     OnCommand(
         cmd::kLibraryMakeBank, [this] { MakeBank(); }, [this] { return m_model->rowCount() > 0; });
     OnCommand(cmd::kLibraryCategories, [this] { EditCategories(); });
+    const FileDialogRequest catalogueFile{this,
+                                          QStringLiteral("Catalogue (*.json)|*.json||"),
+                                          QStringLiteral("json"),
+                                          QStringLiteral("catalogue.json"),
+                                          {}};
+    OnCommand(cmd::kLibraryExportCatalogue, [this, catalogueFile] {
+        if (const std::optional<QString> path = FileDialogs::GetSaveFileName(catalogueFile)) {
+            ExportCatalogueTo(*path);
+        }
+    });
+    OnCommand(cmd::kLibraryImportCatalogue, [this, catalogueFile] {
+        if (const std::optional<QString> path = FileDialogs::GetOpenFileName(catalogueFile)) {
+            ImportCatalogueFrom(*path);
+        }
+    });
     connect(&m_edits->Stack(), &QUndoStack::indexChanged, m_menus, &CommandMenus::Update);
     UpdateUndoTexts();
 }
@@ -374,6 +392,57 @@ void LibraryWindow::ShowList(std::int64_t id) {
         m_back->show();
         m_message->setText(QStringLiteral("List %1").arg(name));
     });
+}
+
+bool LibraryWindow::ExportCatalogueTo(const QString& path) {
+    bool done = false;
+    Guarded([&] {
+        try {
+            ExportCatalogue(*m_library, path.toStdString());
+            m_message->setText(QStringLiteral("Wrote the catalogue to %1").arg(path));
+            done = true;
+        } catch (const LibraryError& error) {
+            if (!error.SqliteMessage().empty()) {
+                throw;
+            }
+            m_message->setText(QString::fromStdString(error.what()));
+        }
+    });
+    return done;
+}
+
+bool LibraryWindow::ImportCatalogueFrom(const QString& path) {
+    bool done = false;
+    Guarded([&] {
+        try {
+            const CatalogueImport imported = ImportCatalogue(*m_library, path.toStdString());
+            const auto counted = [](std::int64_t count, std::string_view one,
+                                    std::string_view many) {
+                return QString::fromStdString(::CountText(count, one, many));
+            };
+            m_message->setText(QStringLiteral("Marked %1 and %2 from %3; %L4 of its sounds are "
+                                              "not in the library")
+                                   .arg(counted(imported.sounds, "sound", "sounds"))
+                                   .arg(counted(imported.lists, "list", "lists"))
+                                   .arg(path)
+                                   .arg(imported.missing));
+            done = true;
+        } catch (const LibraryError& error) {
+            if (!error.SqliteMessage().empty()) {
+                throw;
+            }
+            m_message->setText(QString::fromStdString(error.what()));
+        }
+    });
+    if (done) {
+        // What was imported is not one step of Undo: the stack's steps no longer hold.
+        m_edits->Stack().clear();
+        const QString message = m_message->text();
+        Refresh();
+        m_lists->Reload();
+        m_message->setText(message);
+    }
+    return done;
 }
 
 CVexalDoc* LibraryWindow::MakeBank() {

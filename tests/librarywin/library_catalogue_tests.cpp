@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <gmock/gmock.h>
+
 #include <numeric>
 
 namespace {
@@ -268,6 +270,30 @@ TEST_F(LibraryCatalogueTest, AListPlaysThroughAndMakesABankOfItsFirst64) {
     window->BackToSearch();
     Type(QStringLiteral("list:gig"));
     EXPECT_EQ(Names().size(), 70);
+}
+
+// The File menu's export and import: the marks travel, and the table shows them at once.
+TEST_F(LibraryCatalogueTest, AnImportedCatalogueShowsInTheTable) {
+    Seed({{"ONE"}, {"TWO"}});
+    OpenWindow();
+    SelectTableRows({1});
+    window->RateSelection(5);
+    window->AddTagToSelection(QStringLiteral("film"));
+    const QString file = FilePath(QStringLiteral("marks.json"));
+    ASSERT_TRUE(window->ExportCatalogueTo(file));
+    window->UndoStack().undo();
+    window->UndoStack().undo();
+    EXPECT_EQ(Shown(1, LibraryTableModel::RatingColumn), QString());
+
+    ASSERT_TRUE(window->ImportCatalogueFrom(file));
+    EXPECT_EQ(Shown(1, LibraryTableModel::RatingColumn), QString::fromUtf8("★★★★★"));
+    EXPECT_EQ(Shown(1, LibraryTableModel::TagsColumn), QStringLiteral("film"));
+    EXPECT_THAT(window->MessageText().toStdString(),
+                ::testing::StartsWith("Marked 1 sound and 0 lists"));
+    EXPECT_FALSE(window->UndoStack().canUndo());
+
+    EXPECT_FALSE(window->ImportCatalogueFrom(FilePath(QStringLiteral("none.json"))));
+    EXPECT_THAT(window->MessageText().toStdString(), ::testing::HasSubstr("could not be read"));
 }
 
 TEST_F(LibraryCatalogueTest, MakeBankTakesASelectionOrTheSearchInTheTablesOrder) {

@@ -1,6 +1,7 @@
 #include "tools/cli/library_catalogue_actions.h"
 
 #include "codec/count_text.h"
+#include "library/catalogue_file.h"
 #include "library/library_backup.h"
 #include "library/sound_catalogue.h"
 #include "tools/cli/cli_output_file.h"
@@ -99,8 +100,33 @@ int RunBackup(Library& library, const CliArguments& arguments, CliStreams& strea
     return kExitOk;
 }
 
+int RunExportCatalogue(Library& library, const CliArguments& arguments, CliStreams& streams) {
+    const QString db = QString::fromStdString(library.Path());
+    const CliOutputFile output(arguments.positional[0], arguments.force,
+                               {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")});
+    ExportCatalogue(library, output.Path().toStdString());
+    streams.out << "wrote the catalogue to " << output.Path().toStdString() << '\n';
+    return kExitOk;
+}
+
+int RunImportCatalogue(Library& library, const CliArguments& arguments, CliStreams& streams) {
+    CatalogueImport imported;
+    Refusing([&] { imported = ImportCatalogue(library, arguments.positional[0].toStdString()); });
+    streams.out << "marked " << CountText(imported.sounds, "sound", "sounds") << ", "
+                << CountText(imported.lists, "list", "lists") << "; " << imported.missing
+                << " of the file not in the library\n";
+    return kExitOk;
+}
+
 } // namespace
 
+const CliCommand kLibraryExportCatalogue = {
+    "export-catalogue", "FILE", kOptionForce,
+    "write your categories, tags, ratings, notes and lists to a JSON file",
+    WithLibrary<RunExportCatalogue>};
+const CliCommand kLibraryImportCatalogue = {
+    "import-catalogue", "FILE", 0, "give the library's sounds what a catalogue file says of them",
+    WithLibrary<RunImportCatalogue>};
 const CliCommand kLibraryBackup = {"backup", "FILE", kOptionForce,
                                    "write a copy of the whole library, even while it is in use",
                                    WithLibrary<RunBackup>};

@@ -1,6 +1,7 @@
 #pragma once
 // The actions of vexal-cli library that say something of sounds: tag, untag, rate, note and
-// category, each for any number of sound IDs at once; and backup, a copy of the whole library.
+// category, each for any number of sound IDs at once; the catalogue file written and read; and
+// backup, a copy of the whole library.
 
 #include "tools/cli/cli_command.h"
 
@@ -10,3 +11,5 @@ extern const CliCommand kLibraryRate;
 extern const CliCommand kLibraryNote;
 extern const CliCommand kLibraryCategory;
 extern const CliCommand kLibraryBackup;
+extern const CliCommand kLibraryExportCatalogue;
+extern const CliCommand kLibraryImportCatalogue;

@@ -193,9 +193,9 @@ const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
                             "write sounds (at most 64) into the slots of a new bank file",
                             WithLibrary<RunExport>};
 
-constexpr std::array<const CliCommand*, 12> kActions = {
+constexpr std::array<const CliCommand*, 14> kActions = {
     &kAdd,        &kSearch,       &kSimilar,     &kVariants,    &kStats,           &kExport,
-    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory, &kLibraryBackup};
+    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory, &kLibraryExportCatalogue, &kLibraryImportCatalogue, &kLibraryBackup};
 
 } // namespace
 

@@ -221,6 +221,31 @@ TEST_F(FilledLibraryCliTest, BackupWritesACopyOfTheWholeLibrary) {
     EXPECT_EQ(::Library(Path("db.sqlite")).Stats().unique, 4);
 }
 
+// What is said of the sounds goes to a file and comes back into another library of them.
+TEST_F(FilledLibraryCliTest, TheCatalogueFileCarriesTheMarksToAnotherLibrary) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    ASSERT_EQ(Library({"tag", "choir", "1", "3"}).exitCode, 0);
+    ASSERT_EQ(Library({"rate", "4", "3"}).exitCode, 0);
+    const LibraryRun out = Library({"export-catalogue", "marks.json"});
+    EXPECT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_EQ(out.out, "wrote the catalogue to marks.json\n");
+    EXPECT_EQ(Library({"export-catalogue", "marks.json"}).exitCode, 2) << "needs --force";
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Path("db.sqlite"))));
+    QFile::remove(QString::fromStdString(Path("db.sqlite-wal")));
+    QFile::remove(QString::fromStdString(Path("db.sqlite-shm")));
+    ASSERT_EQ(Library({"add", QString::fromStdString(bank)}).exitCode, 0);
+    const LibraryRun in = Library({"import-catalogue", "marks.json"});
+    EXPECT_EQ(in.exitCode, 0) << in.err;
+    EXPECT_EQ(in.out, "marked 2 sounds, 0 lists; 0 of the file not in the library\n");
+    EXPECT_EQ(Library({"search", "tag:choir rating:4"}).out.substr(0, 2), "3\t");
+
+    std::ofstream(Path("bad.json")) << "{\"format\": \"other\"}";
+    const LibraryRun bad = Library({"import-catalogue", "bad.json"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_THAT(bad.err, HasSubstr("is not a catalogue Vexal can read"));
+}
+
 TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
     const LibraryRun written = Library({"export", "3", "1", "--out", "out.d50"});
