@@ -6,7 +6,10 @@
 // Copy and drags carry the selected sounds to bank windows in the bank exchange formats; a
 // memory of the D50 that a Download kept opens as a bank window. A details pane beside the
 // table shows where the current sound lives, its structure, envelopes and nearest sound; the
-// window keeps its size, its columns and the pane in the settings.
+// window keeps its size, its columns and the pane in the settings. What the musician says of a
+// sound (category, rating, tags, note) is edited in the table, the pane and the Sound menu, each
+// edit one step of the window's undo stack; a Lists pane keeps named lists of sounds, shown and
+// played through in the table; Make Bank puts 64 sounds in a new bank window.
 // One window for the program, which it keeps running as a document window does; UI thread only.
 
 #include "framework/command_target.h"

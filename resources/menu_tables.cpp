@@ -183,6 +183,8 @@ constexpr std::array kLibraryEdit{
     MenuItem{cmd::kComparePatches, "Co&mpare Patches...", ""},
 };
 constexpr std::array kLibrarySound{
+    MenuItem{cmd::kLibraryPlay, "&Play", ""},
+    kSeparator,
     MenuItem{cmd::kLibraryAddTag, "Add &Tag...", ""},
     MenuItem{cmd::kLibraryRemoveTag, "&Remove Tag...", ""},
     MenuItem{cmd::kLibrarySetCategory, "Set &Category...", ""},
@@ -213,14 +215,21 @@ constexpr std::array kLibraryMenus{
     Menu{"&View", kLibraryView},
 };
 constexpr std::array kLibraryKeys{
-    Accelerator{"F5", cmd::kLibraryRefresh},         Accelerator{"Ctrl+W", cmd::kFileClose},
-    Accelerator{"Ctrl+C", cmd::kEditCopy},           Accelerator{"Ctrl+F", cmd::kLibraryFind},
+    Accelerator{"F5", cmd::kLibraryRefresh},
+    Accelerator{"Ctrl+W", cmd::kFileClose},
+    Accelerator{"Ctrl+C", cmd::kEditCopy},
+    Accelerator{"Ctrl+F", cmd::kLibraryFind},
     Accelerator{"Ctrl+Shift+V", cmd::kShowVariants},
-    Accelerator{"Ctrl+Z", cmd::kEditUndo},           Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
-    Accelerator{"Ctrl+T", cmd::kLibraryAddTag},      Accelerator{"Ctrl+B", cmd::kLibraryMakeBank},
-    Accelerator{"Ctrl+0", cmd::kLibraryRateNone},    Accelerator{"Ctrl+1", cmd::kLibraryRateNone + 1},
-    Accelerator{"Ctrl+2", cmd::kLibraryRateNone + 2}, Accelerator{"Ctrl+3", cmd::kLibraryRateNone + 3},
-    Accelerator{"Ctrl+4", cmd::kLibraryRateNone + 4}, Accelerator{"Ctrl+5", cmd::kLibraryRateNone + 5},
+    Accelerator{"Ctrl+Z", cmd::kEditUndo},
+    Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
+    Accelerator{"Ctrl+T", cmd::kLibraryAddTag},
+    Accelerator{"Ctrl+B", cmd::kLibraryMakeBank},
+    Accelerator{"Ctrl+0", cmd::kLibraryRateNone},
+    Accelerator{"Ctrl+1", cmd::kLibraryRateNone + 1},
+    Accelerator{"Ctrl+2", cmd::kLibraryRateNone + 2},
+    Accelerator{"Ctrl+3", cmd::kLibraryRateNone + 3},
+    Accelerator{"Ctrl+4", cmd::kLibraryRateNone + 4},
+    Accelerator{"Ctrl+5", cmd::kLibraryRateNone + 5},
 };
 
 // The tables of each resource number.
