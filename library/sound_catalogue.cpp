@@ -180,17 +180,29 @@ void SoundCatalogue::SetCategory(const std::vector<std::int64_t>& ids,
 }
 
 std::vector<std::string> SoundCatalogue::Categories() {
-    // The distinct categories of the sounds are read from their index, one probe each.
-    SqliteStatement statement(m_connection.Handle(),
-                              "SELECT name FROM user_categories UNION SELECT category FROM "
-                              "category_rules UNION SELECT DISTINCT category FROM sounds WHERE "
-                              "category <> ''");
     std::vector<std::string> categories;
     std::set<std::string> seen;
-    while (statement.Step()) {
-        std::string name = statement.Text(0);
+    const auto add = [&](std::string name) {
         if (!name.empty() && seen.insert(Lowered(name)).second)
             categories.push_back(std::move(name));
+    };
+    SqliteStatement listed(m_connection.Handle(), "SELECT name FROM user_categories UNION "
+                                                  "SELECT category FROM category_rules");
+    while (listed.Step())
+        add(listed.Text(0));
+    // The sounds' categories one probe of their index each, from one to the next: a scan of
+    // the whole index for its few distinct values took milliseconds at 320,000 sounds, on
+    // every step through the rows.
+    SqliteStatement next(m_connection.Handle(),
+                         "SELECT MIN(category) FROM sounds WHERE category > ?");
+    std::string after;
+    for (;;) {
+        next.Reset();
+        next.Bind(1, after);
+        if (!next.Step() || next.IsNull(0))
+            break;
+        after = next.Text(0);
+        add(after);
     }
     std::sort(categories.begin(), categories.end(),
               [](const std::string& a, const std::string& b) { return Lowered(a) < Lowered(b); });

@@ -163,6 +163,16 @@ void BM_BulkTag(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkTag)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The category list the Details pane offers, read again for each sound the user steps to.
+void BM_CategoryList(benchmark::State& state) {
+    SoundCatalogue catalogue(TheLibrary());
+    std::size_t categories = 0;
+    for (auto _ : state)
+        categories = catalogue.Categories().size();
+    state.counters["categories"] = static_cast<double>(categories);
+}
+BENCHMARK(BM_CategoryList)->Unit(benchmark::kMillisecond);
+
 // The first page of a search as the window asks for it.
 void Search(benchmark::State& state, const char* text) {
     SearchQuery query;
