@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -102,15 +103,23 @@ void LibraryTableModel::SetFavourite(int row, bool favourite) {
 }
 
 void LibraryTableModel::Reread(const std::vector<std::int64_t>& ids) {
-    for (const std::int64_t id : ids) {
-        const int row = RowOf(id);
-        if (row < 0) {
+    // A selection of thousands is looked up once, not row by row.
+    const std::unordered_set<std::int64_t> changed(ids.begin(), ids.end());
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        SoundRow& shown = m_rows[static_cast<std::size_t>(row)];
+        if (changed.count(shown.id) == 0) {
             continue;
         }
-        if (std::optional<SoundRow> sound = m_library.Sound(id)) {
-            m_rows[static_cast<std::size_t>(row)] = *std::move(sound);
-            emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+        if (std::optional<SoundRow> sound = m_library.Sound(shown.id)) {
+            shown = *std::move(sound);
+            first = first < 0 ? row : first;
+            last = row;
         }
+    }
+    if (first >= 0) {
+        emit dataChanged(index(first, 0), index(last, kColumnCount - 1));
     }
 }
 
