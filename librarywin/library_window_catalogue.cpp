@@ -174,11 +174,6 @@ void LibraryWindow::DeclareCatalogueCommands() {
     OnCommand(
         cmd::kLibraryMakeBank, [this] { MakeBank(); }, [this] { return m_model->rowCount() > 0; });
     OnCommand(cmd::kLibraryCategories, [this] { EditCategories(); });
-    OnCommand(
-        cmd::kLibraryPlay, [this] { PlayRow(m_table->currentIndex().row()); },
-        [this] { return m_table->currentIndex().isValid(); });
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, m_menus,
-            &CommandMenus::Update);
     const FileDialogRequest catalogueFile{this,
                                           QStringLiteral("Catalogue (*.json)|*.json||"),
                                           QStringLiteral("json"),

@@ -183,8 +183,6 @@ constexpr std::array kLibraryEdit{
     MenuItem{cmd::kComparePatches, "Co&mpare Patches...", ""},
 };
 constexpr std::array kLibrarySound{
-    MenuItem{cmd::kLibraryPlay, "&Play", ""},
-    kSeparator,
     MenuItem{cmd::kLibraryAddTag, "Add &Tag...", ""},
     MenuItem{cmd::kLibraryRemoveTag, "&Remove Tag...", ""},
     MenuItem{cmd::kLibrarySetCategory, "Set &Category...", ""},

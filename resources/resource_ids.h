@@ -96,7 +96,6 @@ inline constexpr int kLibraryMakeBank = 32919;
 inline constexpr int kLibraryLists = 32920; // the Lists pane, on and off
 inline constexpr int kLibraryExportCatalogue = 32921;
 inline constexpr int kLibraryImportCatalogue = 32922;
-inline constexpr int kLibraryPlay = 32923; // the current sound to the D50 again
 
 } // namespace cmd
 

@@ -253,12 +253,6 @@ TEST_F(LibraryCatalogueTest, AListPlaysThroughAndMakesABankOfItsFirst64) {
         QTest::keyClick(window->Table(), Qt::Key_Down);
     }
 
-    // Play sends the current sound again after a bank window played its own.
-    Activate(bankFrame);
-    ASSERT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() != patches[69]; }));
-    Trigger(QStringLiteral("Play"));
-    EXPECT_TRUE(UiEventually([&] { return backend->D50().TemporaryPatch() == patches[69]; }));
-
     SelectTableRows({5});
     Trigger(QStringLiteral("Make Bank"));
     ASSERT_EQ(opener.newBanks.size(), 1U);
