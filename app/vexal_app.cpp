@@ -183,6 +183,14 @@ CVexalDoc* CVexalApp::OpenKeptBank(const QString& title, const PatchBank& bank) 
     return document;
 }
 
+CVexalDoc* CVexalApp::OpenNewBank(const QString& title, const PatchBank& bank) {
+    CVexalDoc* document = OpenKeptBank(title, bank);
+    if (document) {
+        document->SetModifiedFlag(true);
+    }
+    return document;
+}
+
 CEditD50Doc* CVexalApp::OpenPatchFromRecord(const PatchRecord& record, const PatchBank* bank) {
     CEditD50Doc* document = OpenPatch();
     if (document) {

@@ -108,6 +108,8 @@ public:
     CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record,
                                      const PatchBank* bank = nullptr) override;
     CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) override;
+    // As a kept bank, but modified: closing it asks to save what the user made.
+    CVexalDoc* OpenNewBank(const QString& title, const PatchBank& bank) override;
     // The framework's open step (command line and the open command of a second start): the
     // kind by extension, else the first kind; a document already open from that path, modified
     // or not, is brought forward.

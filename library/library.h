@@ -30,6 +30,12 @@ struct SoundRow {
     std::string firstPath{};
     std::optional<int> firstSlot{};
     std::optional<int> firstPosition{};
+    // What the musician said of it: 0 to 5 (0: not rated), a note, the tags (", " between
+    // them, in order), and whether the category is theirs rather than guessed.
+    int rating = 0;
+    std::string note{};
+    std::string tags{};
+    bool categoryByUser = false;
 };
 
 struct SoundSource {
@@ -49,7 +55,7 @@ struct LibraryStats {
 
 // The orders the Library window's columns sort by. Names and tone names sort whatever their
 // case; equal keys keep the order the sounds were added in.
-enum class SortColumn { Added, Name, UpperTone, LowerTone, Category };
+enum class SortColumn { Added, Name, UpperTone, LowerTone, Category, Rating };
 
 // Where a page starts: the sort key of the last row of the page before it, and that row's id.
 struct SortKey {

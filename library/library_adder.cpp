@@ -3,6 +3,7 @@
 #include "codec/count_text.h"
 #include "files/bounded_file.h"
 #include "library/add_batches.h"
+#include "library/indexed_names.h"
 #include "library/sound_feature_store.h"
 #include "library/sound_key.h"
 #include "library/sound_rekey.h"
@@ -122,7 +123,9 @@ public:
           m_dropOrphan(m_db, "DELETE FROM sounds WHERE id = ?1 AND favourite = 0 AND hidden = 0 "
                              "AND category_by_user = 0 AND NOT EXISTS (SELECT 1 FROM sources "
                              "WHERE sound_id = ?1) AND NOT EXISTS (SELECT 1 FROM tags WHERE "
-                             "sound_id = ?1)"),
+                             "sound_id = ?1) AND rating = 0 AND NOT EXISTS (SELECT 1 FROM "
+                             "sound_notes WHERE sound_id = ?1) AND NOT EXISTS (SELECT 1 FROM "
+                             "list_entries WHERE sound_id = ?1)"),
           m_dropNames(m_db, "DELETE FROM name_index WHERE rowid = ?"),
           m_dropTraits(m_db, "DELETE FROM sound_traits WHERE sound_id = ?") {}
 
@@ -271,9 +274,8 @@ private:
         const std::int64_t id = sqlite3_last_insert_rowid(m_db);
         InsertTraits(m_insertTrait, id, TraitsOf(bytes));
         m_features.Add(id, bytes, names);
-        // A line break between the names keeps a search from matching across two of them.
         m_pendingNames.emplace_back(id,
-                                    names.patch + '\n' + names.upperTone + '\n' + names.lowerTone);
+                                    IndexedNames(names.patch, names.upperTone, names.lowerTone));
         ++newSounds;
         return id;
     }

@@ -190,6 +190,40 @@ INSERT INTO shared_bands SELECT 1, band1 FROM sound_bands GROUP BY band1 HAVING 
 INSERT INTO shared_bands SELECT 2, band2 FROM sound_bands GROUP BY band2 HAVING COUNT(*) > 1;
 INSERT INTO shared_bands SELECT 3, band3 FROM sound_bands GROUP BY band3 HAVING COUNT(*) > 1;
 )sql",
+    // What the musician says of a sound: a rating (0: none), a note, whose words the name index
+    // holds too so the plain search finds them, the categories of their own list, and named
+    // lists of sounds in their order. A rating moves a sound in an order as a name does.
+    R"sql(
+ALTER TABLE sounds ADD COLUMN rating INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX sounds_by_rating ON sounds(rating);
+CREATE TABLE sound_notes(
+    sound_id INTEGER PRIMARY KEY REFERENCES sounds(id),
+    note TEXT NOT NULL);
+CREATE INDEX tags_by_tag ON tags(tag COLLATE NOCASE, sound_id);
+CREATE TABLE user_categories(
+    name TEXT PRIMARY KEY COLLATE NOCASE) WITHOUT ROWID;
+CREATE TABLE sound_lists(
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE);
+CREATE TABLE list_entries(
+    list_id INTEGER NOT NULL REFERENCES sound_lists(id),
+    position INTEGER NOT NULL,
+    sound_id INTEGER NOT NULL REFERENCES sounds(id),
+    PRIMARY KEY(list_id, position)) WITHOUT ROWID;
+CREATE INDEX list_entries_by_sound ON list_entries(sound_id, list_id);
+CREATE TRIGGER catalogue_sound_go AFTER DELETE ON sounds BEGIN
+    DELETE FROM sound_notes WHERE sound_id = old.id;
+    DELETE FROM list_entries WHERE sound_id = old.id;
+END;
+DROP TRIGGER sort_generation_change;
+CREATE TRIGGER sort_generation_change
+    AFTER UPDATE OF id, name, upper_tone, lower_tone, category, rating ON sounds BEGIN
+    UPDATE sort_generation SET generation = generation + 1;
+    INSERT INTO sort_changes SELECT generation, new.id FROM sort_generation
+        WHERE new.id = old.id AND EXISTS (SELECT 1 FROM sort_ranks);
+    DELETE FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM sort_generation);
+END;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr const char* kKeyList = "structure, wave, keymode, category, source, upper, lower, reverb";
+constexpr const char* kKeyList =
+    "structure, wave, keymode, category, source, upper, lower, reverb, tag, rating, note, list";
 
 // Rows of the catalogue whose wording the filters take.
 constexpr int kStructureRow = static_cast<int>(kUpperCommon) + 10;
@@ -86,6 +87,23 @@ std::string RangeText(const char* key, int row, const char* example) {
            " or a name such as \"" + example + "\"";
 }
 
+// rating:4, rating:>=4, rating:<3 ...: the comparison and the number, or the sentence that says
+// what is wrong.
+std::string AddRating(std::string_view value, ParsedSearch& parsed) {
+    std::string comparison = "=";
+    for (const char* given : {">=", "<=", "=", ">", "<"})
+        if (value.starts_with(given)) {
+            comparison = given;
+            value.remove_prefix(std::string_view(given).size());
+            break;
+        }
+    const std::optional<int> number = Number(value);
+    if (!number || *number < 0 || *number > kHighestRating)
+        return "rating takes 0 to 5, alone or after = >= <= > or <, as in rating:>=4";
+    parsed.filters.push_back({FilterKey::Rating, TraitKind::Structure, *number, comparison, {}});
+    return {};
+}
+
 // The filter for key:value, or the sentence that says what is wrong.
 std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch& parsed) {
     const std::string name = Folded(key);
@@ -116,19 +134,22 @@ std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch
     if (name == "keymode")
         return trait(TraitKind::KeyMode, ChoicesNamed(kKeyModeRow, value),
                      "keymode takes " + KeyModeList());
+    if (name == "rating")
+        return AddRating(value, parsed);
     const struct {
         const char* name;
         FilterKey key;
-    } texts[] = {{"category", FilterKey::Category},
-                 {"source", FilterKey::Source},
-                 {"upper", FilterKey::Upper},
-                 {"lower", FilterKey::Lower}};
+        const char* example;
+    } texts[] = {{"category", FilterKey::Category, "pad"}, {"source", FilterKey::Source, "SLOW"},
+                 {"upper", FilterKey::Upper, "SLOW"},      {"lower", FilterKey::Lower, "SLOW"},
+                 {"tag", FilterKey::Tag, "choir"},         {"note", FilterKey::Note, "film"},
+                 {"list", FilterKey::List, "gig"}};
     for (const auto& text : texts) {
         if (name != text.name)
             continue;
         if (value.empty())
             return std::string(text.name) + " needs a value, as in " + text.name + ":" +
-                   (text.key == FilterKey::Category ? "pad" : "SLOW");
+                   text.example;
         parsed.filters.push_back({text.key, TraitKind::Structure, 0, std::string(value), {}});
         return {};
     }

@@ -3,8 +3,8 @@
 // key:value ("structure:5 wave:23 keymode:split pad"). A value with blanks is quoted
 // (upper:"SLOW ROTOR"); names of waves, key modes and reverbs are matched whatever their case
 // and blanks ("wave:lowpiano"). The D50's name code has no ':', so a word with one in it is
-// always meant as a filter, and one that is not understood is refused with a sentence for the
-// user rather than searched for.
+// always meant as a filter (tag:choir, rating:>=4, note:"film", list:gig), and one that is not
+// understood is refused with a sentence for the user rather than searched for.
 
 #include "library/sound_traits.h"
 
@@ -13,12 +13,19 @@
 #include <string_view>
 #include <vector>
 
+// A sound's rating runs from 0 (not rated) to this.
+inline constexpr int kHighestRating = 5;
+
 enum class FilterKey {
     Trait,    // trait and number
     Category, // text: the category's name
     Source,   // text: any part of the path of a file that holds the sound
     Upper,    // text: the start of the upper tone's name
     Lower,    // text: the start of the lower tone's name
+    Tag,      // text: one of the sound's tags, whatever its case
+    Rating,   // number 0..5, compared as text says: "=", ">=", "<=", ">" or "<"
+    Note,     // text: any part of the sound's note, whatever its case
+    List,     // text: the name of a list that holds the sound
 };
 
 struct SearchFilter {

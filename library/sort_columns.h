@@ -13,18 +13,24 @@ struct SortColumnInfo {
     const char* key; // the sounds named "s"
     const char* collation;
     const char* index;
-    std::string SoundRow::*field; // none for Added, whose key is the id
-    int viewColumn;               // -1: every other column of the Library window
+    // The key as SQL compares it with a bound text; none for Added, whose key is the id.
+    std::string (*keyOf)(const SoundRow&);
+    int viewColumn; // -1: every other column of the Library window
 };
 
-inline constexpr std::array<SortColumnInfo, 5> kSortColumns = {{
+inline constexpr std::array<SortColumnInfo, 6> kSortColumns = {{
     {SortColumn::Added, "s.id", "", nullptr, nullptr, -1},
-    {SortColumn::Name, "s.name", " COLLATE NOCASE", "sounds_by_name", &SoundRow::name, 0},
+    {SortColumn::Name, "s.name", " COLLATE NOCASE", "sounds_by_name",
+     [](const SoundRow& row) { return row.name; }, 0},
     {SortColumn::UpperTone, "s.upper_tone", " COLLATE NOCASE", "sounds_by_upper_tone",
-     &SoundRow::upperTone, 1},
+     [](const SoundRow& row) { return row.upperTone; }, 1},
     {SortColumn::LowerTone, "s.lower_tone", " COLLATE NOCASE", "sounds_by_lower_tone",
-     &SoundRow::lowerTone, 2},
-    {SortColumn::Category, "s.category", "", "sounds_by_category", &SoundRow::category, 3},
+     [](const SoundRow& row) { return row.lowerTone; }, 2},
+    {SortColumn::Category, "s.category", "", "sounds_by_category",
+     [](const SoundRow& row) { return row.category; }, 3},
+    // A number bound as text compares as a number with the integer column.
+    {SortColumn::Rating, "s.rating", "", "sounds_by_rating",
+     [](const SoundRow& row) { return std::to_string(row.rating); }, 4},
 }};
 
 constexpr const SortColumnInfo& SortColumnInfoOf(SortColumn column) {

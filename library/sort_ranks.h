@@ -62,5 +62,5 @@ private:
     };
     const Order* Find(SqliteConnection& connection, SortColumn column, bool build);
 
-    std::array<Kept, 4> m_kept;
+    std::array<Kept, 5> m_kept; // each column but Added
 };

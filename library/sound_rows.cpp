@@ -9,7 +9,10 @@ const char* const kSoundRowColumns =
     "s.id, s.name, s.upper_tone, s.lower_tone, s.category, "
     "(SELECT COUNT(*) FROM sources WHERE sound_id = s.id), s.favourite, s.hidden, "
     "(SELECT IFNULL(x.slot, -1) || ' ' || IFNULL(x.position, -1) || ' ' || f.path FROM sources x "
-    "JOIN files f ON f.id = x.file_id WHERE x.sound_id = s.id ORDER BY f.path, x.rowid LIMIT 1)";
+    "JOIN files f ON f.id = x.file_id WHERE x.sound_id = s.id ORDER BY f.path, x.rowid LIMIT 1), "
+    "s.rating, (SELECT note FROM sound_notes WHERE sound_id = s.id), "
+    "(SELECT group_concat(tag, ', ') FROM (SELECT tag FROM tags WHERE sound_id = s.id ORDER BY "
+    "tag)), s.category_by_user";
 
 namespace {
 
@@ -39,6 +42,10 @@ std::vector<SoundRow> ReadSoundRows(SqliteStatement& statement) {
                      statement.Int(6) != 0, statement.Int(7) != 0};
         if (!statement.IsNull(8))
             ReadFirstSource(statement.Text(8), row);
+        row.rating = static_cast<int>(statement.Int(9));
+        row.note = statement.Text(10);
+        row.tags = statement.Text(11);
+        row.categoryByUser = statement.Int(12) != 0;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -46,5 +53,5 @@ std::vector<SoundRow> ReadSoundRows(SqliteStatement& statement) {
 
 SortKey SortKeyOf(const SoundRow& row, SortColumn column) {
     const SortColumnInfo& info = SortColumnInfoOf(column);
-    return {info.field != nullptr ? row.*info.field : std::string(), row.id};
+    return {info.keyOf != nullptr ? info.keyOf(row) : std::string(), row.id};
 }

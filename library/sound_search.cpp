@@ -7,6 +7,8 @@
 #include "library/sql_query.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -94,6 +96,10 @@ public:
     }
 
     std::vector<SoundRow> Run() {
+        // A page in the order of the ids tests each sound soon enough; one sorted by a column
+        // picks its page among every match, which are then collected.
+        CollectCatalogued(m_query.sort == SortColumn::Added ? m_bounds.collected
+                                                            : m_bounds.catalogued);
         if (FindsNothing())
             return {};
         if (m_query.sort == SortColumn::Added) {
@@ -107,6 +113,11 @@ public:
             SqlValues values;
             return Rows(BySortIndex(values, std::nullopt), values);
         }
+        // The musician's filters alone, many sounds: their page is picked by the ranks in memory
+        // at once, where a walk would look every sound up among tens of thousands of ids.
+        if (OnlyCatalogued() && m_candidates->size() > static_cast<std::size_t>(m_bounds.collected))
+            if (std::optional<std::vector<SoundRow>> ranked = RankedPage())
+                return *std::move(ranked);
         std::vector<std::int64_t> first;
         {
             SqlValues values;
@@ -127,8 +138,19 @@ public:
     }
 
     std::int64_t Count() {
+        // Every match of each of the musician's filters, from its own index: tens of thousands of
+        // ids cost a few milliseconds, where testing each sound for them cost a scan of all.
+        CollectCatalogued(std::numeric_limits<int>::max() - 1);
         if (FindsNothing())
             return 0;
+        // Those filters alone: their sounds less the hidden ones, without a statement of them.
+        if (OnlyCatalogued()) {
+            const std::vector<std::int64_t> hidden = Hidden();
+            return static_cast<std::int64_t>(
+                std::count_if(m_candidates->begin(), m_candidates->end(), [&](std::int64_t id) {
+                    return !std::binary_search(hidden.begin(), hidden.end(), id);
+                }));
+        }
         // Every sound: the entries of the smallest index less those of the hidden ones' index,
         // which SQLite counts page by page; testing each id against the hidden ones took ten
         // times as long at 320,000 sounds.
@@ -181,9 +203,107 @@ private:
         return column + " IN (" + list + ")";
     }
 
-    // The text cannot be a name's, two filters contradict, or no sound has a category asked for.
+    // The sounds left out as hidden, in order, from their own index; none when they are not.
+    std::vector<std::int64_t> Hidden() {
+        std::vector<std::int64_t> ids;
+        if (m_query.includeHidden)
+            return ids;
+        SqliteStatement hidden(m_connection.Handle(),
+                               "SELECT id FROM sounds INDEXED BY sounds_hidden WHERE hidden");
+        while (hidden.Step())
+            ids.push_back(hidden.Int(0));
+        return ids;
+    }
+
+    // The search asks for the musician's filters alone, which were collected.
+    bool OnlyCatalogued() const {
+        return m_candidates && m_filters.empty() && m_query.text.empty() && m_query.tag.empty() &&
+               !m_query.favouritesOnly;
+    }
+
+    static bool IsCatalogued(const SearchFilter& filter) {
+        return filter.key == FilterKey::Tag || filter.key == FilterKey::Rating ||
+               filter.key == FilterKey::Note || filter.key == FilterKey::List;
+    }
+
+    static std::string RatingCondition(SqlValues& values, const SearchFilter& filter,
+                                       const std::string& column) {
+        // The comparison comes from the parser's own list, never from the text typed.
+        static constexpr std::array<const char*, 5> kComparisons = {"=", ">=", "<=", ">", "<"};
+        const auto* known = std::find(kComparisons.begin(), kComparisons.end(), filter.text);
+        const char* comparison = known != kComparisons.end() ? *known : "=";
+        return column + " " + comparison + " " + values.Number(filter.number);
+    }
+
+    // The sounds one of the musician's filters takes, by id, up to most of them and one more.
+    std::vector<std::int64_t> CataloguedIds(const SearchFilter& filter, int most) {
+        SqlValues values;
+        SqlQuery query;
+        switch (filter.key) {
+        case FilterKey::Tag:
+            query = {.columns = "sound_id",
+                     .from = "tags INDEXED BY tags_by_tag",
+                     .conditions = {"tag = " + values.Text(filter.text) + " COLLATE NOCASE"}};
+            break;
+        case FilterKey::Rating:
+            query = {.columns = "id",
+                     .from = "sounds INDEXED BY sounds_by_rating",
+                     .conditions = {RatingCondition(values, filter, "rating")}};
+            break;
+        case FilterKey::Note:
+            query = {.columns = "sound_id",
+                     .from = "sound_notes",
+                     .conditions = {NoteHolds(values, filter.text)}};
+            break;
+        default:
+            query = {.columns = "sound_id",
+                     .from = "list_entries",
+                     .conditions = {"list_id = (SELECT id FROM sound_lists WHERE name = " +
+                                    values.Text(filter.text) + ")"}};
+            break;
+        }
+        query.limit = values.Number(std::int64_t{most} + 1);
+        std::vector<std::int64_t> ids = Ids(query, values);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    }
+
+    static std::string NoteHolds(SqlValues& values, const std::string& text) {
+        return "instr(lower(note), lower(" + values.Text(text) + ")) > 0";
+    }
+
+    // The sounds every one of the musician's filters that takes few of them takes: those ids
+    // drive the search, and the filters that take more are tested sound by sound.
+    void CollectCatalogued(int most) {
+        std::vector<std::size_t> collected;
+        for (std::size_t i = 0; i < m_filters.size(); ++i) {
+            if (!IsCatalogued(m_filters[i]))
+                continue;
+            std::vector<std::int64_t> ids = CataloguedIds(m_filters[i], most);
+            if (ids.size() > static_cast<std::size_t>(most))
+                continue;
+            if (m_candidates) {
+                std::vector<std::int64_t> both;
+                std::set_intersection(m_candidates->begin(), m_candidates->end(), ids.begin(),
+                                      ids.end(), std::back_inserter(both));
+                ids = std::move(both);
+            }
+            m_candidates = std::move(ids);
+            collected.push_back(i);
+        }
+        std::vector<SearchFilter> rest;
+        for (std::size_t i = 0; i < m_filters.size(); ++i)
+            if (std::find(collected.begin(), collected.end(), i) == collected.end())
+                rest.push_back(m_filters[i]);
+        m_filters = std::move(rest);
+    }
+
+    // The text cannot be a name's, two filters contradict, no sound has a category asked for,
+    // or none has all the musician's marks asked for.
     bool FindsNothing() {
         return !CanMatchAName(m_query.text) || Contradicts(m_filters) ||
+               (m_candidates && m_candidates->empty()) ||
                std::any_of(m_filters.begin(), m_filters.end(), [&](const SearchFilter& filter) {
                    return filter.key == FilterKey::Category && CategoryOf(filter).spellings.empty();
                });
@@ -295,7 +415,7 @@ private:
 
     // The search asks for no text, filter, tag or mark.
     bool EverySound() const {
-        return m_query.text.empty() && m_filters.empty() && m_query.tag.empty() &&
+        return m_query.text.empty() && m_filters.empty() && !m_candidates && m_query.tag.empty() &&
                !m_query.favouritesOnly;
     }
 
@@ -303,7 +423,9 @@ private:
     // only the hidden sounds are read, by their own index.
     bool IdsAlone() {
         const bool indexed = std::all_of(m_filters.begin(), m_filters.end(), [&](const auto& f) {
-            return f.key == FilterKey::Trait || (f.key == FilterKey::Category && CategoryOf(f).few);
+            return f.key == FilterKey::Trait || f.key == FilterKey::Tag ||
+                   f.key == FilterKey::Note || f.key == FilterKey::List ||
+                   (f.key == FilterKey::Category && CategoryOf(f).few);
         });
         return indexed && m_query.tag.empty() && !m_query.favouritesOnly && !EverySound();
     }
@@ -331,17 +453,24 @@ private:
             bound = rankOf(m_query.after->id);
         }
         std::vector<std::int64_t> found; // rank, then id, in one number that sorts by both
-        {
+        const auto take = [&](std::int64_t id) {
+            const std::int64_t rank = rankOf(id);
+            if (rank != SortRanks::kAbsent && (m_query.descending ? rank < bound : rank > bound))
+                found.push_back(rank << 32 | id);
+        };
+        if (OnlyCatalogued()) {
+            // The matches are the ids collected, less the hidden ones: no statement reads them.
+            const std::vector<std::int64_t> hidden = Hidden();
+            for (const std::int64_t id : *m_candidates)
+                if (!std::binary_search(hidden.begin(), hidden.end(), id))
+                    take(id);
+        } else {
             SqlValues values;
             const std::unique_ptr<SqliteStatement> ids =
                 Matching(values, "s.id", std::nullopt, false, IdsAlone())
                     .query.Prepare(m_connection, values);
-            while (ids->Step()) {
-                const std::int64_t rank = rankOf(ids->Int(0));
-                if (rank != SortRanks::kAbsent &&
-                    (m_query.descending ? rank < bound : rank > bound))
-                    found.push_back(rank << 32 | ids->Int(0));
-            }
+            while (ids->Step())
+                take(ids->Int(0));
         }
         const std::size_t size =
             std::min(found.size(), static_cast<std::size_t>(std::max(m_query.limit, 0)));
@@ -472,8 +601,26 @@ private:
                                          ToneRange(values, column, filter.text) + ")");
                 break;
             }
+            case FilterKey::Tag:
+                conditions.push_back("EXISTS (SELECT 1 FROM tags WHERE sound_id = " + id +
+                                     " AND tag = " + values.Text(filter.text) + " COLLATE NOCASE)");
+                break;
+            case FilterKey::Rating:
+                conditions.push_back(RatingCondition(values, filter, "s.rating"));
+                break;
+            case FilterKey::Note:
+                conditions.push_back("EXISTS (SELECT 1 FROM sound_notes WHERE sound_id = " + id +
+                                     " AND " + NoteHolds(values, filter.text) + ")");
+                break;
+            case FilterKey::List:
+                conditions.push_back("EXISTS (SELECT 1 FROM list_entries WHERE sound_id = " + id +
+                                     " AND list_id = (SELECT id FROM sound_lists WHERE name = " +
+                                     values.Text(filter.text) + "))");
+                break;
             }
         }
+        if (m_candidates)
+            conditions.push_back(id + " IN " + values.IdList(*m_candidates));
         if (!m_query.tag.empty())
             conditions.push_back("EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = " +
                                  values.Text(m_query.tag) + ")");
@@ -517,7 +664,7 @@ private:
             return f.key == FilterKey::Trait && f.alsoNumbers.empty();
         };
         auto driver = filters.end();
-        if (text.empty()) {
+        if (text.empty() && !m_candidates) {
             std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
             const bool several = std::count_if(filters.begin(), filters.end(), canDrive) > 1;
             for (auto it = filters.begin(); it != filters.end(); ++it) {
@@ -534,12 +681,22 @@ private:
         // index hands out its sounds in id order (several spellings are sorted, being few), a
         // short text is tested on each one's names, and no row is read before it matches.
         auto category = filters.end();
-        if (driver == filters.end() && text.size() < kTrigramLength)
+        if (driver == filters.end() && text.size() < kTrigramLength && !m_candidates)
             category = std::find_if(filters.begin(), filters.end(), [&](const SearchFilter& f) {
                 return f.key == FilterKey::Category && CategoryOf(f).few;
             });
         bool hiddenByIndex = idsAlone;
-        if (driver != filters.end()) {
+        if (m_candidates) {
+            // The few sounds the musician's filters take, looked up by id in order; a text is
+            // tested on each one's names.
+            query.from = std::string("sounds s") +
+                         (text.empty() ? "" : " CROSS JOIN name_index_content c ON c.id = s.id");
+            if (!text.empty())
+                query.conditions.push_back("c.c0 LIKE " + values.Text("%" + text + "%"));
+            id = "s.id";
+            order = {id + direction};
+            hiddenByIndex = true;
+        } else if (driver != filters.end()) {
             // CROSS JOIN keeps SQLite from scanning the sounds instead.
             query.from =
                 std::string("sound_traits t") + joined(" CROSS JOIN sounds s ON s.id = t.sound_id");
@@ -643,6 +800,9 @@ private:
     const SortColumnInfo& m_sort;
     std::vector<SearchFilter> m_filters;
     std::map<std::string, Category> m_categories;
+    // The sounds the musician's filters that take few of them take, when there are such
+    // filters; the filters themselves are then gone from m_filters.
+    std::optional<std::vector<std::int64_t>> m_candidates;
 };
 
 } // namespace

@@ -15,6 +15,11 @@ struct SearchBounds {
     // A category with up to this many sounds is collected from its index (and, without a text
     // of three letters, drives the search); one with more is tested in each sound's row.
     int fewCategory = 40000;
+    // Up to this many sounds one of the musician's filters (tag, rating, note, list) takes are
+    // collected from its own index to drive a search sorted by a column (a search in the order
+    // of the ids collects up to `collected`); a filter that takes more, a sixth of the library
+    // at 320,000 sounds, finds a page soon enough by testing each sound.
+    int catalogued = 50000;
 };
 
 // ranks: the sort orders kept from one search to the next on this connection.

@@ -154,3 +154,13 @@ void SqliteTransaction::Commit() {
     m_connection.Execute("COMMIT");
     m_open = false;
 }
+
+SqliteWriteScope::SqliteWriteScope(SqliteConnection& connection) {
+    if (sqlite3_get_autocommit(connection.Handle()) != 0)
+        m_transaction.emplace(connection);
+}
+
+void SqliteWriteScope::Commit() {
+    if (m_transaction)
+        m_transaction->Commit();
+}

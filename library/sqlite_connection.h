@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -89,4 +90,15 @@ public:
 private:
     SqliteConnection& m_connection;
     bool m_open = true;
+};
+
+// A transaction of its own unless the connection is in one already, whose commit or rollback
+// then decides: so a write of several statements can stand alone or be one part of a larger one.
+class SqliteWriteScope {
+public:
+    explicit SqliteWriteScope(SqliteConnection& connection);
+    void Commit();
+
+private:
+    std::optional<SqliteTransaction> m_transaction;
 };

@@ -3,6 +3,7 @@
 #include "exchange/exchange_mime.h"
 #include "library/library_sentence.h"
 #include "library/sort_columns.h"
+#include "librarywin/rating_stars.h"
 #include "librarywin/sound_blocks.h"
 #include "librarywin/sound_source_text.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -22,6 +24,13 @@ static_assert(SortColumnInfoOf(SortColumn::LowerTone).viewColumn ==
               LibraryTableModel::LowerToneColumn);
 static_assert(SortColumnInfoOf(SortColumn::Category).viewColumn ==
               LibraryTableModel::CategoryColumn);
+static_assert(SortColumnInfoOf(SortColumn::Rating).viewColumn == LibraryTableModel::RatingColumn);
+
+bool IsEditable(int column) {
+    return column == LibraryTableModel::CategoryColumn ||
+           column == LibraryTableModel::RatingColumn || column == LibraryTableModel::TagsColumn ||
+           column == LibraryTableModel::NoteColumn;
+}
 
 QString FromStd(const std::string& text) {
     return QString::fromStdString(text);
@@ -93,6 +102,27 @@ void LibraryTableModel::SetFavourite(int row, bool favourite) {
     emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
+void LibraryTableModel::Reread(const std::vector<std::int64_t>& ids) {
+    // A selection of thousands is looked up once, not row by row.
+    const std::unordered_set<std::int64_t> changed(ids.begin(), ids.end());
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        SoundRow& shown = m_rows[static_cast<std::size_t>(row)];
+        if (changed.count(shown.id) == 0) {
+            continue;
+        }
+        if (std::optional<SoundRow> sound = m_library.Sound(shown.id)) {
+            shown = *std::move(sound);
+            first = first < 0 ? row : first;
+            last = row;
+        }
+    }
+    if (first >= 0) {
+        emit dataChanged(index(first, 0), index(last, kColumnCount - 1));
+    }
+}
+
 int LibraryTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
@@ -118,6 +148,30 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && index.column() == SourceColumn && !row.firstPath.empty()) {
         return FromStd(row.firstPath);
     }
+    if (role == Qt::ToolTipRole && index.column() == NoteColumn && !row.note.empty()) {
+        return FromStd(row.note);
+    }
+    // A guessed category in italics: the user's own stands upright.
+    if (role == Qt::FontRole && index.column() == CategoryColumn && !row.categoryByUser &&
+        !row.category.empty()) {
+        QFont font;
+        font.setItalic(true);
+        return font;
+    }
+    if (role == Qt::EditRole) {
+        switch (index.column()) {
+        case CategoryColumn:
+            return FromStd(row.category);
+        case RatingColumn:
+            return row.rating;
+        case TagsColumn:
+            return FromStd(row.tags);
+        case NoteColumn:
+            return FromStd(row.note);
+        default:
+            return {};
+        }
+    }
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -136,6 +190,13 @@ QVariant LibraryTableModel::data(const QModelIndex& index, int role) const {
         return row.firstPath.empty()
                    ? QVariant()
                    : QVariant(SoundSourceText(row.firstPath, row.firstSlot, row.firstPosition));
+    case RatingColumn:
+        return RatingStars(row.rating);
+    case TagsColumn:
+        return FromStd(row.tags);
+    case NoteColumn:
+        // One line of the table: the note's first.
+        return FromStd(row.note).section(QLatin1Char('\n'), 0, 0);
     default:
         return {};
     }
@@ -145,8 +206,8 @@ QVariant LibraryTableModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    static const char* const kHeadings[kColumnCount] = {"Name",     "U-Tone",  "L-Tone",
-                                                        "Category", "Sources", "Source"};
+    static const char* const kHeadings[kColumnCount] = {
+        "Name", "U-Tone", "L-Tone", "Category", "Rating", "Tags", "Note", "Sources", "Source"};
     return section >= 0 && section < kColumnCount ? QString::fromLatin1(kHeadings[section])
                                                   : QVariant();
 }
@@ -155,8 +216,21 @@ Qt::ItemFlags LibraryTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
-           Qt::ItemNeverHasChildren;
+    const Qt::ItemFlags flags =
+        Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    return IsEditable(index.column()) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool LibraryTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= rowCount() || role != Qt::EditRole ||
+        !IsEditable(index.column())) {
+        return false;
+    }
+    if (data(index, Qt::EditRole) == value) {
+        return false;
+    }
+    emit EditRequested(Row(index.row()).id, index.column(), value);
+    return true;
 }
 
 void LibraryTableModel::sort(int column, Qt::SortOrder order) {

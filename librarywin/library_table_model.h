@@ -23,10 +23,14 @@ public:
         UpperToneColumn,
         LowerToneColumn,
         CategoryColumn,
+        // What the musician says of the sound, edited in place.
+        RatingColumn,
+        TagsColumn,
+        NoteColumn,
         SourcesColumn,
         SourceColumn
     };
-    static constexpr int kColumnCount = 6;
+    static constexpr int kColumnCount = 9;
     // A screenful and a good deal more: scrolling a page down does not ask the database again.
     static constexpr int kPageSize = 256;
 
@@ -49,6 +53,8 @@ public:
     int RowOf(std::int64_t id) const;
     // Marks a fetched row as a favourite or not, as the library now holds it.
     void SetFavourite(int row, bool favourite);
+    // The fetched rows of these sounds read again from the library, after their marks changed.
+    void Reread(const std::vector<std::int64_t>& ids);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -56,6 +62,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edit of the category, rating, tags or note is asked of the window (EditRequested),
+    // which writes it as a step that can be undone; the row shows it once read again.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // Names, tone names and categories sort; the other columns and -1 give the order the sounds
     // were added in. A fixed list stays as it was given.
     void sort(int column, Qt::SortOrder order) override;
@@ -69,6 +78,8 @@ signals:
     // A page could not be fetched while the view scrolled (a damaged library, a disk gone): the
     // rows fetched so far stay, and no more are asked for until the next search.
     void FetchFailed(const QString& problem);
+    // The user edited column of the sound id in place to value.
+    void EditRequested(std::int64_t id, int column, const QVariant& value);
 
 private:
     std::vector<SoundRow> FetchPage() const;

@@ -1,4 +1,5 @@
 #include "librarywin/library_window.h"
+#include "librarywin/library_window_guarded.h"
 
 #include "codec/count_text.h"
 #include "exchange/exchange_mime.h"
@@ -11,6 +12,7 @@
 #include "library/library_sentence.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
+#include "library/sort_columns.h"
 #include "librarywin/library_add_job.h"
 #include "librarywin/library_counter.h"
 #include "librarywin/library_file_choice.h"
@@ -66,6 +68,9 @@ constexpr int kToneWidth = 110;
 constexpr int kCategoryWidth = 90;
 constexpr int kSourcesWidth = 70;
 constexpr int kSourceWidth = 150;
+constexpr int kRatingWidth = 70;
+constexpr int kTagsWidth = 110;
+constexpr int kNoteWidth = 160;
 
 QString AllCategories() {
     return QStringLiteral("All");
@@ -80,17 +85,6 @@ std::vector<std::string> ToStd(const QStringList& paths) {
 }
 
 } // namespace
-
-template <typename Work> void LibraryWindow::Guarded(Work&& work) {
-    if (!m_library) {
-        return;
-    }
-    try {
-        work();
-    } catch (const std::exception& error) {
-        ShowProblem(QString::fromStdString(UserSentence(m_databasePath, error)));
-    }
-}
 
 void LibraryWindow::ShowTable() {
     m_pages->setCurrentIndex(kTablePage);
@@ -120,6 +114,7 @@ LibraryWindow::LibraryWindow(const LibraryWindowServices& services, std::string 
     }
     BuildControls();
     BuildDetails();
+    BuildCatalogue();
     BuildMenus();
     if (!m_library) {
         return;
@@ -169,7 +164,7 @@ void LibraryWindow::BuildControls() {
     m_search = new QLineEdit(central);
     m_search->setObjectName(QStringLiteral("librarySearch"));
     m_search->setPlaceholderText(QStringLiteral(
-        "Search patch and tone names, or filter: structure:5 wave:23 keymode:split"));
+        "Search names and notes, or filter: structure:5 keymode:split tag:choir rating:>=4"));
     m_search->setClearButtonEnabled(true);
     m_category = new QComboBox(central);
     m_category->setObjectName(QStringLiteral("libraryCategory"));
@@ -241,22 +236,25 @@ void LibraryWindow::BuildControls() {
     m_table->setColumnWidth(LibraryTableModel::CategoryColumn, kCategoryWidth);
     m_table->setColumnWidth(LibraryTableModel::SourcesColumn, kSourcesWidth);
     m_table->setColumnWidth(LibraryTableModel::SourceColumn, kSourceWidth);
-    // The name takes what the window gives beyond the fixed columns, so the sources' count
-    // stays beside the category instead of at the window's far edge.
+    m_table->setColumnWidth(LibraryTableModel::RatingColumn, kRatingWidth);
+    m_table->setColumnWidth(LibraryTableModel::TagsColumn, kTagsWidth);
+    m_table->setColumnWidth(LibraryTableModel::NoteColumn, kNoteWidth);
+    // The name keeps its width and the note takes what the window gives beyond the other
+    // columns: with every column the name squeezed to nothing when it took the rest.
     m_table->horizontalHeader()->setStretchLastSection(false);
-    m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NameColumn,
+    m_table->horizontalHeader()->setSectionResizeMode(LibraryTableModel::NoteColumn,
                                                       QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionsMovable(true);
     RestoreColumns(*m_table->horizontalHeader(), Settings::library_Columns());
     // The table opens in the order the sounds were added; a click on a heading sorts by it. The
-    // sources' columns have no order of their own: a click on them gives the added order back.
+    // sources', tags' and note's columns have no order of their own: a click on them gives the
+    // added order back.
     QHeaderView* header = m_table->horizontalHeader();
     header->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->setSortingEnabled(true);
     connect(header, &QHeaderView::sortIndicatorChanged, this,
             [header](int section, Qt::SortOrder order) {
-                if (section == LibraryTableModel::SourcesColumn ||
-                    section == LibraryTableModel::SourceColumn) {
+                if (SortColumnAtView(section) == SortColumn::Added) {
                     header->setSortIndicator(-1, order);
                 }
             });
@@ -329,6 +327,7 @@ bool LibraryWindow::IsDetailsShown() const {
 }
 
 void LibraryWindow::UpdateDetails() {
+    UpdateMarksEditor();
     if (!m_library || !IsDetailsShown()) {
         return;
     }
@@ -411,6 +410,7 @@ void LibraryWindow::BuildMenus() {
             [this] {
                 return m_services.engine.Player().CanPlay() && m_table->currentIndex().isValid();
             });
+        DeclareCatalogueCommands();
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_menus,
                 &CommandMenus::Update);
     }
@@ -429,10 +429,7 @@ void LibraryWindow::PlayCurrent() {
 
 void LibraryWindow::FillCategories() {
     const QString chosen = m_category->currentText();
-    std::set<std::string> categories;
-    for (const CategoryRule& rule : m_library->CategoryRules()) {
-        categories.insert(rule.category);
-    }
+    const std::vector<std::string> categories = SoundCatalogue(*m_library).Categories();
     const QSignalBlocker quiet(m_category);
     m_category->clear();
     m_category->addItem(AllCategories());
@@ -449,6 +446,7 @@ void LibraryWindow::RunSearch() {
     }
     m_searchTimer.stop();
     m_back->hide();
+    m_shownList.reset();
     ParsedSearch parsed = ParseSearch(m_search->text().toStdString());
     m_searchProblem->setText(QString::fromStdString(parsed.problem));
     m_searchProblem->setVisible(!parsed.problem.empty());

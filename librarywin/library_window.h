@@ -6,11 +6,15 @@
 // Copy and drags carry the selected sounds to bank windows in the bank exchange formats; a
 // memory of the D50 that a Download kept opens as a bank window. A details pane beside the
 // table shows where the current sound lives, its structure, envelopes and nearest sound; the
-// window keeps its size, its columns and the pane in the settings.
+// window keeps its size, its columns and the pane in the settings. What the musician says of a
+// sound (category, rating, tags, note) is edited in the table, the pane and the Sound menu, each
+// edit one step of the window's undo stack; a Lists pane keeps named lists of sounds, shown and
+// played through in the table; Make Bank puts 64 sounds in a new bank window.
 // One window for the program, which it keeps running as a document window does; UI thread only.
 
 #include "framework/command_target.h"
 #include "library/library.h"
+#include "library/sound_catalogue.h"
 #include "librarywin/library_window_services.h"
 
 #include <QMainWindow>
@@ -18,14 +22,20 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CVexalDoc;
 class CommandMenus;
 class LibraryAddJob;
 class LibraryCounter;
+class ListsPane;
+class MarksEdits;
+class SoundMarksEditor;
+class QUndoStack;
 class LibraryTableModel;
 class LibraryTableView;
 class PatchCompareDialog;
@@ -110,6 +120,32 @@ public:
     bool IsCounting() const;
     QString ProblemsText() const;
 
+    // What the musician says of the selected sounds, each one step of the window's undo stack.
+    // Refused with a sentence in the status bar (a tag of none but blanks).
+    void AddTagToSelection(const QString& tag);
+    void RemoveTagFromSelection(const QString& tag);
+    void RateSelection(int rating);
+    // An empty category gives the sounds their guessed one back; an empty note removes it.
+    void SetCategoryOfSelection(const QString& category);
+    void SetNoteOfSelection(const QString& note);
+    QUndoStack& UndoStack();
+    SoundMarksEditor* MarksEditor() const { return m_marks; }
+
+    ListsPane* Lists() const { return m_lists; }
+    QDockWidget* ListsDock() const { return m_listsDock; }
+    // The list's sounds in the table, in its order (Back to Search returns); the arrow keys
+    // play through them as through a search.
+    void ShowList(std::int64_t id);
+    // A new bank window of the first 64 of the selection (two or more rows), else of the rows
+    // shown (a list, More Like This) or the search, in their order; the status bar says how
+    // many did not fit.
+    CVexalDoc* MakeBank();
+    // File > Export Catalogue and Import Catalogue: what the musician said of the sounds, to
+    // and from a file; false (and the reason in the status bar) when it did not go through.
+    bool ExportCatalogueTo(const QString& path);
+    bool ImportCatalogueFrom(const QString& path);
+    QString MessageText() const;
+
     SoundDetailsPane* DetailsPane() const { return m_details; }
     QDockWidget* DetailsDock() const { return m_detailsDock; }
     // The View menu's Details: shows or hides the pane.
@@ -147,6 +183,22 @@ private:
     // Loaded at its first use.
     SimilarityIndex& Similarity();
     void StoreLayout() const;
+    // The catalogue's parts of the window: the marks editor, the Lists pane, their commands.
+    void BuildCatalogue();
+    void DeclareCatalogueCommands();
+    template <typename Edit> void EditSelection(const QString& text, Edit&& edit);
+    void EditSounds(const std::vector<std::int64_t>& ids, const QString& text,
+                    const std::function<void(SoundCatalogue&)>& edit);
+    void OnEditRequested(std::int64_t id, int column, const QVariant& value);
+    void OnMarksChanged(const std::vector<std::int64_t>& ids);
+    void UpdateMarksEditor();
+    void UpdateUndoTexts();
+    void AskTag(bool add);
+    void AskCategory();
+    void AskNote();
+    void EditCategories();
+    QStringList CategoryNames();
+    std::vector<std::int64_t> SelectedIds() const;
 
     LibraryWindowServices m_services;
     CommandMenus* m_menus = nullptr; // see BuildMenus
@@ -173,6 +225,12 @@ private:
     QPushButton* m_cancel = nullptr;
     QDockWidget* m_detailsDock = nullptr;
     SoundDetailsPane* m_details = nullptr;
+    SoundMarksEditor* m_marks = nullptr;
+    std::optional<std::int64_t> m_marksId; // the sound the marks editor shows
+    MarksEdits* m_edits = nullptr;         // while the library is open
+    QDockWidget* m_listsDock = nullptr;
+    ListsPane* m_lists = nullptr;
+    std::optional<std::int64_t> m_shownList; // the list the table shows, if it shows one
     QTimer m_searchTimer;
     QTimer m_detailsTimer;
     LibraryAddJob* m_job = nullptr;

@@ -30,4 +30,7 @@ public:
     // A bank the library kept in a new bank window titled title; nullptr on failure (already
     // reported).
     virtual CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) = 0;
+    // A bank made of the library's sounds in a new bank window titled title, not saved
+    // anywhere yet; nullptr on failure (already reported). Unless told otherwise, as a kept one.
+    virtual CVexalDoc* OpenNewBank(const QString& title, const PatchBank& bank);
 };

@@ -175,11 +175,17 @@ constexpr std::array kLibraryFile{
     kSeparator,
     MenuItem{cmd::kOpenSnapshot, "&Open D50 Snapshot...", ""},
     kSeparator,
+    MenuItem{cmd::kLibraryExportCatalogue, "&Export Catalogue...", ""},
+    MenuItem{cmd::kLibraryImportCatalogue, "Im&port Catalogue...", ""},
+    kSeparator,
     MenuItem{cmd::kLibraryRefresh, "&Refresh", ""},
     kSeparator,
     MenuItem{cmd::kFileClose, "&Close", ""},
 };
 constexpr std::array kLibraryEdit{
+    MenuItem{cmd::kEditUndo, "&Undo", ""},
+    MenuItem{cmd::kEditRedo, "&Redo", ""},
+    kSeparator,
     MenuItem{cmd::kEditCopy, "&Copy", ""},
     MenuItem{cmd::kLibraryFind, "&Find", ""},
     kSeparator,
@@ -187,20 +193,53 @@ constexpr std::array kLibraryEdit{
     kSeparator,
     MenuItem{cmd::kPlay, "P&lay", ""},
 };
+constexpr std::array kLibrarySound{
+    MenuItem{cmd::kLibraryAddTag, "Add &Tag...", ""},
+    MenuItem{cmd::kLibraryRemoveTag, "&Remove Tag...", ""},
+    MenuItem{cmd::kLibrarySetCategory, "Set &Category...", ""},
+    MenuItem{cmd::kLibraryEditNote, "Edit &Note...", ""},
+    kSeparator,
+    MenuItem{cmd::kLibraryRateNone, "N&o Rating", ""},
+    MenuItem{cmd::kLibraryRateNone + 1, "Rate &1", ""},
+    MenuItem{cmd::kLibraryRateNone + 2, "Rate &2", ""},
+    MenuItem{cmd::kLibraryRateNone + 3, "Rate &3", ""},
+    MenuItem{cmd::kLibraryRateNone + 4, "Rate &4", ""},
+    MenuItem{cmd::kLibraryRateNone + 5, "Rate &5", ""},
+    kSeparator,
+    MenuItem{cmd::kLibraryNewList, "New &List from Selection...", ""},
+    MenuItem{cmd::kLibraryMakeBank, "Make &Bank", ""},
+    kSeparator,
+    MenuItem{cmd::kLibraryCategories, "Edit Categor&ies...", ""},
+};
 constexpr std::array kLibraryView{
     MenuItem{cmd::kLibraryDetails, "&Details", ""},
+    MenuItem{cmd::kLibraryLists, "&Lists", ""},
     kSeparator,
     MenuItem{cmd::kShowVariants, "Show &Variants...", ""},
 };
 constexpr std::array kLibraryMenus{
     Menu{"&File", kLibraryFile},
     Menu{"&Edit", kLibraryEdit},
+    Menu{"&Sound", kLibrarySound},
     Menu{"&View", kLibraryView},
 };
 constexpr std::array kLibraryKeys{
-    Accelerator{"F5", cmd::kLibraryRefresh},         Accelerator{"Ctrl+W", cmd::kFileClose},
-    Accelerator{"Ctrl+C", cmd::kEditCopy},           Accelerator{"Ctrl+F", cmd::kLibraryFind},
-    Accelerator{"Ctrl+Shift+V", cmd::kShowVariants}, Accelerator{"Space", cmd::kPlay},
+    Accelerator{"F5", cmd::kLibraryRefresh},
+    Accelerator{"Ctrl+W", cmd::kFileClose},
+    Accelerator{"Ctrl+C", cmd::kEditCopy},
+    Accelerator{"Ctrl+F", cmd::kLibraryFind},
+    Accelerator{"Ctrl+Shift+V", cmd::kShowVariants},
+    Accelerator{"Ctrl+Z", cmd::kEditUndo},
+    Accelerator{"Ctrl+Shift+Z", cmd::kEditRedo},
+    Accelerator{"Ctrl+T", cmd::kLibraryAddTag},
+    Accelerator{"Ctrl+Shift+B", cmd::kLibraryMakeBank},
+    Accelerator{"Ctrl+0", cmd::kLibraryRateNone},
+    Accelerator{"Ctrl+1", cmd::kLibraryRateNone + 1},
+    Accelerator{"Ctrl+2", cmd::kLibraryRateNone + 2},
+    Accelerator{"Ctrl+3", cmd::kLibraryRateNone + 3},
+    Accelerator{"Ctrl+4", cmd::kLibraryRateNone + 4},
+    Accelerator{"Ctrl+5", cmd::kLibraryRateNone + 5},
+    Accelerator{"Space", cmd::kPlay},
 };
 
 // The tables of each resource number.

@@ -87,6 +87,18 @@ inline constexpr int kLibraryRefresh = 32903;
 inline constexpr int kLibraryFind = 32904;
 inline constexpr int kLibraryDetails = 32905; // the details pane, on and off
 inline constexpr int kShowVariants = 32906;
+// What the musician says of the selected sounds, their lists, and a bank made of them.
+inline constexpr int kLibraryAddTag = 32907;
+inline constexpr int kLibraryRemoveTag = 32908;
+inline constexpr int kLibrarySetCategory = 32909;
+inline constexpr int kLibraryEditNote = 32910;
+inline constexpr int kLibraryRateNone = 32911; // kLibraryRateNone + n rates n, 0 to 5
+inline constexpr int kLibraryCategories = 32917;
+inline constexpr int kLibraryNewList = 32918;
+inline constexpr int kLibraryMakeBank = 32919;
+inline constexpr int kLibraryLists = 32920; // the Lists pane, on and off
+inline constexpr int kLibraryExportCatalogue = 32921;
+inline constexpr int kLibraryImportCatalogue = 32922;
 
 } // namespace cmd
 

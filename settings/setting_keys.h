@@ -73,6 +73,7 @@ inline constexpr NumberSetting library_DX           {{kSubkey10, "library_DX"}, 
 inline constexpr NumberSetting library_DY           {{kSubkey10, "library_DY"}, 560};
 inline constexpr NumberSetting library_DetailsShown {{kSubkey10, "library_DetailsShown"}, 1};
 inline constexpr NumberSetting library_DetailsDX    {{kSubkey10, "library_DetailsDX"}, 300};
+inline constexpr NumberSetting library_ListsShown   {{kSubkey10, "library_ListsShown"}, 0};
 inline constexpr TextSetting   library_Columns      {{kSubkey10, "library_Columns"}, ""};
 inline constexpr NumberSetting library_KeepSnapshots{{kSubkey10, "library_KeepSnapshots"}, 1};
 

@@ -156,6 +156,8 @@ public:
     static void Set_library_DetailsShown(int value) {
         Set(SettingKeys::library_DetailsShown, value);
     }
+    static int library_ListsShown() { return Get(SettingKeys::library_ListsShown); }
+    static void Set_library_ListsShown(int value) { Set(SettingKeys::library_ListsShown, value); }
     static int library_DetailsDX() { return Get(SettingKeys::library_DetailsDX); }
     static void Set_library_DetailsDX(int value) { Set(SettingKeys::library_DetailsDX, value); }
     static QString library_Columns() { return Get(SettingKeys::library_Columns); }

@@ -8,6 +8,8 @@
 #include "library/library_adder.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
+#include "library/sound_catalogue.h"
+#include "library/sound_lists.h"
 #include "library/variant_groups.h"
 #include "tools/collection/synthetic_collection.h"
 
@@ -120,6 +122,57 @@ void BM_ReAddUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ReAddUnchanged)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every n-th sound id from first, up to count of them.
+std::vector<std::int64_t> EveryNth(std::int64_t first, std::int64_t n, std::int64_t count) {
+    std::vector<std::int64_t> ids;
+    for (std::int64_t id = first; static_cast<std::int64_t>(ids.size()) < count; id += n)
+        ids.push_back(id);
+    return ids;
+}
+
+// What a musician might have said of a large collection, written once for the searches below:
+// a third of the sounds rated (a tenth at 4 or 5), "choir" on one in 200, "warm" on one in ten,
+// a note on one in 50 ("film" in one in 500), and a list of 300.
+void BM_MarkCatalogue(benchmark::State& state) {
+    const std::int64_t sounds = TheLibrary().Stats().unique;
+    SoundCatalogue catalogue(TheLibrary());
+    for (auto _ : state) {
+        for (int rating = 1; rating <= kHighestRating; ++rating)
+            catalogue.SetRating(EveryNth(rating, 18, sounds / 18), rating);
+        catalogue.AddTag(EveryNth(7, 200, sounds / 200), "choir");
+        catalogue.AddTag(EveryNth(3, 10, sounds / 10), "warm");
+        catalogue.SetNote(EveryNth(11, 50, sounds / 50), "a pad for the second verse");
+        catalogue.SetNote(EveryNth(11, 500, sounds / 500), "the film cue, take two");
+        SoundLists lists(TheLibrary());
+        if (const std::optional<SoundList> gig = lists.Named("gig"))
+            lists.Remove(gig->id);
+        lists.Create("gig", EveryNth(101, 997, 300));
+    }
+}
+BENCHMARK(BM_MarkCatalogue)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One tag given to 10,000 sounds at once, as a bulk edit of a selection does; a new tag each
+// time, so each gives it to every one of them.
+void BM_BulkTag(benchmark::State& state) {
+    const std::vector<std::int64_t> ids = EveryNth(5, 29, 10000);
+    SoundCatalogue catalogue(TheLibrary());
+    int round = 0;
+    for (auto _ : state)
+        catalogue.AddTag(ids, "bulk" + std::to_string(round++));
+    state.counters["sounds"] = static_cast<double>(ids.size());
+}
+BENCHMARK(BM_BulkTag)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The category list the Details pane offers, read again for each sound the user steps to.
+void BM_CategoryList(benchmark::State& state) {
+    SoundCatalogue catalogue(TheLibrary());
+    std::size_t categories = 0;
+    for (auto _ : state)
+        categories = catalogue.Categories().size();
+    state.counters["categories"] = static_cast<double>(categories);
+}
+BENCHMARK(BM_CategoryList)->Unit(benchmark::kMillisecond);
+
 // The first page of a search as the window asks for it.
 void Search(benchmark::State& state, const char* text) {
     SearchQuery query;
@@ -158,6 +211,15 @@ BENCHMARK_CAPTURE(Filtered, two_filters, "structure:5 keymode:split")
 BENCHMARK_CAPTURE(Filtered, word_and_filter, "bell reverb:3")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, category, "category:pad")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, upper_tone, "upper:b")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, tag, "tag:choir")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, common_tag, "tag:warm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, rating, "rating:>=4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, top_rating, "rating:5")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, note, "note:\"film\"")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, list, "list:gig")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, word_of_a_note, "verse")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, tag_and_rating, "tag:warm rating:>=4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Filtered, none_tag, "tag:nosuchtag")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Filtered, source, "source:part3/bank1500.d50")->Unit(benchmark::kMillisecond);
 // Two filters that each match many sounds and together none.
 BENCHMARK_CAPTURE(Filtered, none_two_filters, "keymode:whole keymode:dual")
@@ -191,6 +253,12 @@ BENCHMARK_CAPTURE(Count, word_and_filter, "bell reverb:3")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(Count, category, "category:pad")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, upper_tone, "upper:b")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Count, source, "source:part3/bank1500.d50")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, tag, "tag:choir")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, common_tag, "tag:warm")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, rating, "rating:>=4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, note, "note:\"film\"")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, list, "list:gig")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Count, word_of_a_note, "verse")->Unit(benchmark::kMillisecond);
 
 // The page that starts at row 300,000 of a search in the given order, as the window fetches it
 // after the row before (found once, outside the timing).
@@ -254,6 +322,14 @@ BENCHMARK_CAPTURE(SortedSearch, filter_by_category, "structure:5", SortColumn::C
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortedSearch, none_by_name, "zq", SortColumn::Name, false)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, rating_descending, "", SortColumn::Rating, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, rating, "", SortColumn::Rating, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, word_by_rating_descending, "bell", SortColumn::Rating, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortedSearch, tag_by_rating_descending, "tag:warm", SortColumn::Rating, true)
+    ->Unit(benchmark::kMillisecond);
 
 // The first page of a common word sorted by a column after another program changed a sound:
 // the column's ranks are built again from its index and stored, once.
@@ -277,6 +353,10 @@ BENCHMARK_CAPTURE(SortedSearchAfterChange, word_by_name, SortColumn::Name)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(SortedSearchAfterChange, word_by_category, SortColumn::Category)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(SortedSearchAfterChange, word_by_rating, SortColumn::Rating)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

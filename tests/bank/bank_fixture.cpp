@@ -173,6 +173,11 @@ CVexalDoc* TestOpener::OpenKeptBank(const QString& title, const PatchBank& bank)
     return document;
 }
 
+CVexalDoc* TestOpener::OpenNewBank(const QString& title, const PatchBank& bank) {
+    newBanks.emplace_back(title, bank);
+    return OpenKeptBank(title, bank);
+}
+
 CEditD50Doc* TestOpener::OpenPatchFromRecord(const PatchRecord& record, const PatchBank* /*bank*/) {
     patchesFromSlots.push_back(record);
     return nullptr;

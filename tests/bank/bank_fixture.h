@@ -121,6 +121,9 @@ public:
     CEditD50Doc* OpenPatchFromRecord(const PatchRecord& record,
                                      const PatchBank* bank = nullptr) override;
     CVexalDoc* OpenKeptBank(const QString& title, const PatchBank& bank) override;
+    // Every bank made of the library's sounds, as given.
+    CVexalDoc* OpenNewBank(const QString& title, const PatchBank& bank) override;
+    std::vector<std::pair<QString, PatchBank>> newBanks;
 
     DocumentTemplate* bankKind = nullptr;
     DocumentTemplate* patchKind = nullptr;

@@ -190,11 +190,16 @@ TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
     } cases[] = {
         {"strcture:5",
          "Unknown filter \"strcture\": use structure, wave, keymode, category, source, upper, "
-         "lower, reverb"},
+         "lower, reverb, tag, rating, note, list"},
         {"pad :5", "Unknown filter \"\": use structure, wave, keymode, category, source, upper, "
-                   "lower, reverb"},
+                   "lower, reverb, tag, rating, note, list"},
         {"structure:8", "structure takes 1 to 7"},
         {"structure:0", "structure takes 1 to 7"},
+        {"rating:6", "rating takes 0 to 5, alone or after = >= <= > or <, as in rating:>=4"},
+        {"rating:=>4", "rating takes 0 to 5, alone or after = >= <= > or <, as in rating:>=4"},
+        {"rating:", "rating takes 0 to 5, alone or after = >= <= > or <, as in rating:>=4"},
+        {"tag:", "tag needs a value, as in tag:choir"},
+        {"list:", "list needs a value, as in list:gig"},
         {"structure:", "structure takes 1 to 7"},
         {"structure:5x", "structure takes 1 to 7"},
         {"wave:101", "wave takes 1 to 100 or a name such as \"Low Piano\""},

@@ -37,6 +37,15 @@ std::string SchemaBackTo(int version) {
             "sort_generation_change AFTER UPDATE OF id, name, upper_tone, lower_tone, category "
             "ON sounds BEGIN UPDATE sort_generation SET generation = generation + 1; END;"},
         {8, "DROP TRIGGER sound_bands_shared; DROP TABLE shared_bands;"},
+        {9, "DROP TRIGGER catalogue_sound_go; DROP TABLE list_entries; DROP TABLE sound_lists; "
+            "DROP TABLE user_categories; DROP INDEX tags_by_tag; DROP TABLE sound_notes; DROP "
+            "INDEX sounds_by_rating; ALTER TABLE sounds DROP COLUMN rating; DROP TRIGGER "
+            "sort_generation_change; CREATE TRIGGER sort_generation_change AFTER UPDATE OF id, "
+            "name, upper_tone, lower_tone, category ON sounds BEGIN UPDATE sort_generation SET "
+            "generation = generation + 1; INSERT INTO sort_changes SELECT generation, new.id FROM "
+            "sort_generation WHERE new.id = old.id AND EXISTS (SELECT 1 FROM sort_ranks); DELETE "
+            "FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM "
+            "sort_generation); END;"},
     };
     std::string sql;
     for (int later = kLibrarySchemaVersion; later > version; --later)

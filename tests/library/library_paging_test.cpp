@@ -3,6 +3,8 @@
 
 #include "library/library_adder.h"
 #include "library/search_filter.h"
+#include "library/sound_catalogue.h"
+#include "library/sound_lists.h"
 #include "library/sound_search.h"
 #include "model/patch_record.h"
 #include "tests/library/library_fixture.h"
@@ -24,6 +26,7 @@ const Order kOrders[] = {
     {SortColumn::UpperTone, "upper_tone COLLATE NOCASE, id"},
     {SortColumn::LowerTone, "lower_tone COLLATE NOCASE, id"},
     {SortColumn::Category, "category, id"},
+    {SortColumn::Rating, "rating, id"},
 };
 
 class PagingTest : public LibraryTest {
@@ -209,6 +212,97 @@ TEST_F(PagingTest, PagesOfACategoryInAnyCaseAreTheWholeOrderedResult) {
     }
 }
 
+// What the musician said of the sounds, asked alone, together, with a word of the names or of a
+// note, and whether the sounds a filter takes are collected first (few) or each sound is tested
+// (many): every way the pages in every order and the count are those of a plain query.
+TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
+    std::vector<d50::PatchData> bank;
+    for (int i = 0; i < 48; ++i)
+        bank.push_back(NamedPatch(std::string(i % 3 ? "WARM " : "BELL ").append(std::to_string(i)),
+                                  "AIR", "PAD"));
+    Write("kinds.d50", BankDumpBytes(bank));
+    AddToLibrary(Db(), {Files()});
+    std::vector<std::int64_t> ids;
+    for (const SoundRow& row : Db().Search({.limit = 100}))
+        ids.push_back(row.id);
+    ASSERT_EQ(ids.size(), 48U);
+    SoundCatalogue catalogue(Db());
+    SoundLists lists(Db());
+    const std::int64_t gig = lists.Create("Gig");
+    std::vector<std::int64_t> inGig;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const std::vector<std::int64_t> one{ids[i]};
+        catalogue.SetRating(one, static_cast<int>(i % 6));
+        if (i % 2 == 0)
+            catalogue.AddTag(one, i % 4 == 0 ? "Choir" : "choir");
+        if (i % 5 == 0)
+            catalogue.AddTag(one, "film");
+        if (i % 7 == 0)
+            catalogue.SetNote(one, "for the FILM score, take " + std::to_string(i));
+        if (i % 3 == 1)
+            inGig.push_back(ids[i]);
+    }
+    // The list's own order is not the search's: a search by it sorts as asked.
+    std::reverse(inGig.begin(), inGig.end());
+    lists.Append(gig, inGig);
+    Db().SetHidden(ids[4], true);
+    const std::string inList =
+        "id IN (SELECT sound_id FROM list_entries WHERE list_id = " + std::to_string(gig) + ")";
+    const std::string noted = "id IN (SELECT sound_id FROM sound_notes WHERE note LIKE ";
+    const std::string tagged = "id IN (SELECT sound_id FROM tags WHERE tag = ";
+
+    const struct {
+        std::string search;
+        std::string where;
+    } cases[] = {
+        {"tag:choir", tagged + "'choir' COLLATE NOCASE)"},
+        {"tag:FILM tag:choir",
+         tagged + "'film' COLLATE NOCASE) AND " + tagged + "'choir' COLLATE NOCASE)"},
+        {"rating:>=4", "rating >= 4"},
+        {"rating:5", "rating = 5"},
+        {"rating:<2", "rating < 2"},
+        {"rating:>0 tag:choir", "rating > 0 AND " + tagged + "'choir' COLLATE NOCASE)"},
+        {"note:film", noted + "'%film%')"},
+        {"note:\"the film\"", noted + "'%the film%')"},
+        {"list:gig", inList},
+        {"list:GIG rating:<=3", inList + " AND rating <= 3"},
+        {"warm list:gig", inList + " AND name LIKE '%warm%'"},
+        {"score", noted + "'%score%')"},
+        {"ll 2", "name LIKE '%ll 2%'"},
+        {"score rating:>=0", noted + "'%score%')"},
+        {"ta", noted + "'%ta%')"},
+    };
+    const SearchBounds bounds[] = {{},
+                                   {.collected = 4, .walked = 6},
+                                   {.collected = 4, .walked = 6, .catalogued = 4}};
+    for (const auto& c : cases) {
+        const ParsedSearch parsed = ParseSearch(c.search);
+        ASSERT_EQ(parsed.problem, "") << c.search;
+        const SearchQuery base{.text = parsed.words, .filters = parsed.filters};
+        const std::vector<std::int64_t> whole = Whole(kOrders[0], false, c.where.c_str());
+        EXPECT_FALSE(whole.empty()) << c.search;
+        EXPECT_EQ(CountSounds(Db().Connection(), m_ranks, base),
+                  static_cast<std::int64_t>(whole.size()))
+            << c.search;
+        for (const SearchBounds& bound : bounds)
+            for (const Order& order : kOrders)
+                for (const bool descending : {false, true}) {
+                    SearchQuery query = base;
+                    query.sort = order.column;
+                    query.descending = descending;
+                    EXPECT_EQ(Paged(query, 3, bound), Whole(order, descending, c.where.c_str()))
+                        << c.search << " by " << order.sql << (descending ? " desc" : "")
+                        << " collecting " << bound.collected << " and " << bound.catalogued;
+                }
+    }
+    for (const char* none : {"tag:organ", "list:other", "note:zzz", "rating:5 rating:<5"}) {
+        const ParsedSearch parsed = ParseSearch(none);
+        const SearchQuery query{.text = parsed.words, .filters = parsed.filters};
+        EXPECT_TRUE(SearchSounds(Db().Connection(), m_ranks, query).empty()) << none;
+        EXPECT_EQ(CountSounds(Db().Connection(), m_ranks, query), 0) << none;
+    }
+}
+
 // More matches than a sorted search collects: the pages walk the column's index instead.
 TEST_F(PagingTest, PagesOfALargeResultAreTheWholeOrderedResult) {
     CollectionSettings settings;
@@ -284,7 +378,7 @@ TEST_F(RankedPagingTest, PagesPickedByTheSortRanksAreTheWholeOrderedResult) {
                                  .includeHidden = c.includeHidden},
                                 3, kRanked);
     }
-    EXPECT_EQ(Db().Connection().QueryInt("SELECT COUNT(*) FROM sort_ranks"), 4);
+    EXPECT_EQ(Db().Connection().QueryInt("SELECT COUNT(*) FROM sort_ranks"), 5);
 }
 
 // Whoever changes the sounds, through whichever connection, the ranks kept from before are not

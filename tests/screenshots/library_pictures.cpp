@@ -5,9 +5,13 @@
 #include "tests/screenshots/picture_folder.h"
 
 #include "library/library_adder.h"
+#include "library/sound_catalogue.h"
+#include "library/sound_lists.h"
 #include "librarywin/library_table_model.h"
+#include "librarywin/lists_pane.h"
 #include "tools/collection/synthetic_collection.h"
 
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -52,6 +56,33 @@ TEST_F(LibraryPictures, SearchAndAdd) {
     ASSERT_TRUE(UiEventually([&] { return !window->IsAdding(); }, std::chrono::seconds(60)));
     ProcessEvents();
     KeepPicture(window.get(), QStringLiteral("vexal-library-cancelled.png"));
+}
+
+// Tags, ratings and notes in the table and the Details pane, a list in the Lists pane.
+TEST_F(LibraryPictures, Catalogue) {
+    const std::string collection = FilePath(QStringLiteral("collection")).toStdString();
+    WriteCollection(collection, Collection(20));
+    {
+        Library library(DbPath());
+        AddToLibrary(library, {collection});
+        SoundCatalogue catalogue(library);
+        for (std::int64_t id = 1; id <= 40; ++id) {
+            catalogue.SetRating({id}, static_cast<int>(id % 6));
+        }
+        catalogue.AddTag({1, 3, 4, 9}, "choir");
+        catalogue.AddTag({3, 5}, "film");
+        catalogue.SetNote({3}, "The opening of the second set");
+        catalogue.SetCategory({3, 4}, "Voices");
+        SoundLists(library).Create("Gig", {9, 3, 1, 12, 7});
+    }
+    OpenWindow();
+    window->resize(1180, 620);
+    window->ListsDock()->show();
+    window->Lists()->ChooseList(1);
+    ProcessEvents();
+    SelectTableRows({1});
+    ProcessEvents();
+    KeepPicture(window.get(), QStringLiteral("vexal-library-catalogue.png"));
 }
 
 } // namespace

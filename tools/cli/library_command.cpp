@@ -11,6 +11,8 @@
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_options.h"
 #include "tools/cli/cli_output_file.h"
+#include "tools/cli/library_action.h"
+#include "tools/cli/library_catalogue_actions.h"
 
 #include <algorithm>
 #include <array>
@@ -32,14 +34,6 @@ std::optional<std::int64_t> Number(const std::string& text) {
     if (error != std::errc() || end != text.data() + text.size() || value < 0)
         return std::nullopt;
     return value;
-}
-
-std::int64_t SoundId(const QString& argument) {
-    const std::string text = argument.toStdString();
-    const std::optional<std::int64_t> id = Number(text);
-    if (!id)
-        throw CliError(kExitRefused, "vexal-cli: \"" + text + "\" is not a sound ID");
-    return *id;
 }
 
 // Where the sound lives first: FILE:SLOT for a slot of a bank (as list and diff take it), FILE#N
@@ -106,7 +100,7 @@ int RunSearch(Library& library, const CliArguments& arguments, CliStreams& strea
 }
 
 int RunSimilar(Library& library, const CliArguments& arguments, CliStreams& streams) {
-    const std::int64_t id = SoundId(arguments.positional[0]);
+    const std::int64_t id = SoundIdArgument(arguments.positional[0]);
     if (!library.Sound(id))
         throw CliError(kExitRefused, "vexal-cli: the library holds no sound " +
                                          arguments.positional[0].toStdString());
@@ -159,7 +153,7 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
     bank.InitEmpty();
     int slot = 0;
     for (const QString& text : arguments.positional) {
-        const std::optional<d50::PatchData> bytes = library.SoundBytes(SoundId(text));
+        const std::optional<d50::PatchData> bytes = library.SoundBytes(SoundIdArgument(text));
         if (!bytes)
             throw CliError(kExitRefused,
                            "vexal-cli: the library holds no sound " + text.toStdString());
@@ -177,19 +171,6 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
     if (!warning.empty())
         streams.err << "vexal-cli: " << warning << '\n';
     return kExitOk;
-}
-
-// Opens the library --db names (the user's own unless given) for one action.
-template <int (*Action)(Library&, const CliArguments&, CliStreams&)>
-int WithLibrary(const CliArguments& arguments, CliStreams& streams) {
-    const std::string path =
-        arguments.database.isEmpty() ? Library::DefaultPath() : arguments.database.toStdString();
-    try {
-        Library library(path);
-        return Action(library, arguments, streams);
-    } catch (const LibraryError& error) {
-        throw CliError(kExitFileError, "vexal-cli: " + UserSentence(path, error));
-    }
 }
 
 const CliCommand kAdd = {"add", "PATH...", 0,
@@ -212,10 +193,19 @@ const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
                             "write sounds (at most 64) into the slots of a new bank file",
                             WithLibrary<RunExport>};
 
-constexpr std::array<const CliCommand*, 6> kActions = {&kAdd,      &kSearch, &kSimilar,
-                                                       &kVariants, &kStats,  &kExport};
+constexpr std::array<const CliCommand*, 14> kActions = {
+    &kAdd,        &kSearch,       &kSimilar,     &kVariants,    &kStats,           &kExport,
+    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory, &kLibraryExportCatalogue, &kLibraryImportCatalogue, &kLibraryBackup};
 
 } // namespace
+
+std::int64_t SoundIdArgument(const QString& argument) {
+    const std::string text = argument.toStdString();
+    const std::optional<std::int64_t> id = Number(text);
+    if (!id)
+        throw CliError(kExitRefused, "vexal-cli: \"" + text + "\" is not a sound ID");
+    return *id;
+}
 
 extern const CliCommand kLibraryCommand = {
     "library", "ACTION", kOptionDb, "the library of every sound added", nullptr, kActions,

@@ -151,6 +151,101 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
     EXPECT_EQ(bad.err, "vexal-cli: structure takes 1 to 7\n");
 }
 
+// Each edit reaches every ID given and is found by the search; an unknown ID or a rating out of
+// range refuses the whole edit.
+TEST_F(FilledLibraryCliTest, TagRateNoteAndCategoryMarkEverySoundGiven) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    const struct {
+        QStringList arguments;
+        std::string out;
+    } edits[] = {
+        {{"tag", "choir", "1", "3"}, "tagged 2 sounds choir\n"},
+        {{"tag", "soft", "2"}, "tagged 1 sound soft\n"},
+        {{"untag", "SOFT", "2"}, "untagged 1 sound SOFT\n"},
+        {{"rate", "5", "2", "3"}, "rated 2 sounds 5\n"},
+        {{"note", "opening of the film", "3"}, "noted 1 sound\n"},
+        {{"category", "Mine", "1"}, "put 1 sound in Mine\n"},
+    };
+    for (const auto& edit : edits) {
+        const LibraryRun run = Library(edit.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, edit.out);
+    }
+    const auto ids = [&](const char* search) {
+        std::string found;
+        for (const QString& line : QString::fromStdString(Library({"search", search}).out)
+                                       .split('\n', Qt::SkipEmptyParts))
+            found += line.section('\t', 0, 0).toStdString() + ' ';
+        return found;
+    };
+    EXPECT_EQ(ids("tag:choir"), "1 3 ");
+    EXPECT_EQ(ids("tag:soft"), "");
+    EXPECT_EQ(ids("rating:>=5"), "2 3 ");
+    EXPECT_EQ(ids("tag:choir rating:5"), "3 ");
+    EXPECT_EQ(ids("note:film"), "3 ");
+    EXPECT_EQ(ids("film"), "3 ");
+    EXPECT_EQ(ids("category:mine"), "1 ");
+
+    const LibraryRun unknown = Library({"rate", "4", "1", "99"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, "vexal-cli: the library holds no sound 99\n");
+    EXPECT_EQ(ids("rating:4"), "") << "the known ID is left as it was too";
+    for (const char* rating : {"6", "-1", "x"}) {
+        const LibraryRun bad = Library({"rate", rating, "1"});
+        EXPECT_EQ(bad.exitCode, 2) << rating;
+        EXPECT_THAT(bad.err, HasSubstr("a rating is 0 to 5")) << rating;
+    }
+    const LibraryRun blank = Library({"tag", " ", "1"});
+    EXPECT_EQ(blank.exitCode, 2);
+    EXPECT_EQ(blank.err, "vexal-cli: A tag needs at least one letter or digit.\n");
+    EXPECT_EQ(Library({"note", "", "3"}).out, "removed the note of 1 sound\n");
+    EXPECT_EQ(ids("note:film"), "");
+}
+
+// The copy is a library of its own with every sound and mark; it never goes over the library.
+TEST_F(FilledLibraryCliTest, BackupWritesACopyOfTheWholeLibrary) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    ASSERT_EQ(Library({"tag", "choir", "1"}).exitCode, 0);
+    const LibraryRun backup = Library({"backup", "copy.sqlite"});
+    EXPECT_EQ(backup.exitCode, 0) << backup.err;
+    EXPECT_EQ(backup.out, "copied the library to copy.sqlite\n");
+    {
+        ::Library copy(Path("copy.sqlite"));
+        EXPECT_EQ(copy.Stats().unique, 4);
+        EXPECT_EQ(copy.Tags(1), std::vector<std::string>{"choir"});
+    }
+    EXPECT_EQ(Library({"backup", "copy.sqlite"}).exitCode, 2) << "an existing file needs --force";
+    EXPECT_EQ(Library({"backup", "copy.sqlite", "--force"}).exitCode, 0);
+    const LibraryRun over = Library({"backup", "db.sqlite", "--force"});
+    EXPECT_EQ(over.exitCode, 2);
+    EXPECT_EQ(::Library(Path("db.sqlite")).Stats().unique, 4);
+}
+
+// What is said of the sounds goes to a file and comes back into another library of them.
+TEST_F(FilledLibraryCliTest, TheCatalogueFileCarriesTheMarksToAnotherLibrary) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
+    ASSERT_EQ(Library({"tag", "choir", "1", "3"}).exitCode, 0);
+    ASSERT_EQ(Library({"rate", "4", "3"}).exitCode, 0);
+    const LibraryRun out = Library({"export-catalogue", "marks.json"});
+    EXPECT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_EQ(out.out, "wrote the catalogue to marks.json\n");
+    EXPECT_EQ(Library({"export-catalogue", "marks.json"}).exitCode, 2) << "needs --force";
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Path("db.sqlite"))));
+    QFile::remove(QString::fromStdString(Path("db.sqlite-wal")));
+    QFile::remove(QString::fromStdString(Path("db.sqlite-shm")));
+    ASSERT_EQ(Library({"add", QString::fromStdString(bank)}).exitCode, 0);
+    const LibraryRun in = Library({"import-catalogue", "marks.json"});
+    EXPECT_EQ(in.exitCode, 0) << in.err;
+    EXPECT_EQ(in.out, "marked 2 sounds, 0 lists; 0 of the file not in the library\n");
+    EXPECT_EQ(Library({"search", "tag:choir rating:4"}).out.substr(0, 2), "3\t");
+
+    std::ofstream(Path("bad.json")) << "{\"format\": \"other\"}";
+    const LibraryRun bad = Library({"import-catalogue", "bad.json"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_THAT(bad.err, HasSubstr("is not a catalogue Vexal can read"));
+}
+
 TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     ASSERT_EQ(Library({"add", QString::fromStdString(Path("files"))}).exitCode, 1);
     const LibraryRun written = Library({"export", "3", "1", "--out", "out.d50"});
@@ -220,11 +315,11 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     }
     {
         ::Library library(Path("db.sqlite"));
-        library.Connection().Execute("PRAGMA user_version = 9");
+        library.Connection().Execute("PRAGMA user_version = 10");
     }
     const LibraryRun newer = Library({"stats"});
     EXPECT_EQ(newer.exitCode, 3);
-    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 9"));
+    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 10"));
 }
 
 // A failure of SQLite's in the middle of an action is said as the Library window says it.
