@@ -2,7 +2,7 @@
 
 MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
     : m_transport(backend, poster), m_streamer(m_transport), m_router(poster),
-      m_controllers(poster) {
+      m_controllers(poster), m_instrumentData(poster) {
     m_transport.SetNoteHandler(
         [this](int note, int velocity) { m_router.OnNoteOn(note, velocity); });
     m_transport.SetChannelHandler(
@@ -10,6 +10,8 @@ MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
     // The Upload dialog suspended the worker for its bank; the edits made in the meantime go
     // out when its chain ends, even when the dialog has gone.
     m_transport.SetChainEndHook([this] { m_streamer.ResumeStreaming(); });
+    m_transport.SetUnaskedHandler(
+        [this](std::span<const std::uint8_t> message) { m_instrumentData.Offer(message); });
 }
 
 MidiEngine::~MidiEngine() {
@@ -28,6 +30,7 @@ void MidiEngine::ApplyOptions(const MidiOptions& options) {
     m_transport.ApplyOptions(options);
     m_streamer.ApplyOptions(options);
     m_router.ApplyOptions(options);
+    m_instrumentData.ApplyOptions(options);
     m_controllersOnD50Input = options.controllersOnD50Input;
 }
 
@@ -92,6 +95,22 @@ int MidiEngine::RequestData(std::uint32_t address, std::uint32_t size) {
 
 int MidiEngine::SendHandshake(std::span<const std::uint8_t> message) {
     return m_transport.SendHandshake(message);
+}
+
+int MidiEngine::SendProgramChange(int program) {
+    return m_transport.SendProgramChange(program);
+}
+
+void MidiEngine::SetInstrumentDataTarget(ReceiverHandle target) {
+    m_instrumentData.SetTarget(target);
+}
+
+ReceiverHandle MidiEngine::InstrumentDataTarget() const {
+    return m_instrumentData.Target();
+}
+
+std::vector<std::vector<std::uint8_t>> MidiEngine::TakeInstrumentData() {
+    return m_instrumentData.TakeAll();
 }
 
 int MidiEngine::StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount) {

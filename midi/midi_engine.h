@@ -4,7 +4,8 @@
 // - MidiTransport: the devices, the paced send queue and the receive buffers;
 // - EditBufferStreamer: the EditBuffer and the worker that streams it to the D50;
 // - NoteRouter: note capture, the remote control and following the D50's program changes;
-// - ControllerRouter: the control changes of the controllers' port.
+// - ControllerRouter: the control changes of the controllers' port;
+// - InstrumentDataInbox: the D50's DT1 packets that no request of Vexal's asked for.
 // The engine opens and closes them in the right order and lends each caller the part it needs.
 //
 // Thread contract
@@ -20,6 +21,7 @@
 #include "midi/controller_router.h"
 #include "midi/edit_buffer_streamer.h"
 #include "midi/edit_buffer_writer.h"
+#include "midi/instrument_data_inbox.h"
 #include "midi/message_poster.h"
 #include "midi/midi_options.h"
 #include "midi/midi_transport.h"
@@ -34,6 +36,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 class MidiEngine : public EditBufferWriter, public NoteCapture {
 public:
@@ -85,6 +88,10 @@ public:
     // D50's answer paces the packets. Nothing is posted for it. 0, or -1 when there is no
     // output device or the message is empty (nothing queued).
     int SendHandshake(std::span<const std::uint8_t> message);
+    // Queues a program change (0..127) on the D50's channel after any packets already queued,
+    // paced as a packet is. Nothing is posted for it. 0, or -1 when there is no output device or
+    // the program is out of range (nothing queued).
+    int SendProgramChange(int program);
 
     // A buffer count for a receive that runs until its owner ends it (AbandonReceive): other
     // messages may come before and between the awaited ones, and each takes a buffer.
@@ -108,6 +115,12 @@ public:
     // controllers' port, and every event handed to TakeControllerEvent.
     void SetControllerTarget(ReceiverHandle target); // kNoReceiver clears
     ReceiverHandle ControllerTarget() const;
+    // Where the D50's DT1 packets go that arrive while no receive is armed (an edit on the
+    // instrument's side): WM_INSTRUMENT_DATA, then TakeInstrumentData. What arrives within
+    // MidiTransport::kLateAnswerTime after a receive ended is a late answer and goes nowhere.
+    void SetInstrumentDataTarget(ReceiverHandle target); // kNoReceiver clears
+    ReceiverHandle InstrumentDataTarget() const;
+    std::vector<std::vector<std::uint8_t>> TakeInstrumentData();
     // One input event of a controllers' port of its own (any thread: that port's input thread).
     void TakeControllerEvent(const std::uint8_t* bytes, std::size_t length);
 
@@ -142,5 +155,6 @@ private:
     EditBufferStreamer m_streamer;
     NoteRouter m_router;
     ControllerRouter m_controllers;
+    InstrumentDataInbox m_instrumentData;
     std::atomic<bool> m_controllersOnD50Input{false};
 };

@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 // A MIDI cable carries 31250 baud and 10 bits a byte (start, 8 data, stop).
 
 constexpr std::uint8_t kNoteOnStatus = 0x90;
+constexpr std::uint8_t kProgramChangeStatus = 0xC0;
 constexpr std::uint8_t kStatusMask = 0xF0;
 constexpr std::uint8_t kSystemStatus = 0xF0;
 
@@ -47,6 +48,10 @@ void MidiTransport::SetChannelHandler(ChannelHandler handler) {
 
 void MidiTransport::SetChainEndHook(ChainEndHook hook) {
     m_chainEndHook = std::move(hook);
+}
+
+void MidiTransport::SetUnaskedHandler(UnaskedHandler handler) {
+    m_unaskedHandler = std::move(handler);
 }
 
 void MidiTransport::ApplyOptions(const MidiOptions& options) {
@@ -193,6 +198,14 @@ int MidiTransport::RequestData(std::uint32_t address, std::uint32_t size) {
     return QueueMessages(kNoReceiver, request, request.size()) == Queued::Refused ? -1 : 0;
 }
 
+int MidiTransport::SendProgramChange(int program) {
+    if (program < 0 || program > 0x7F || !m_outputOpen)
+        return -1;
+    const std::uint8_t message[] = {static_cast<std::uint8_t>(kProgramChangeStatus | m_deviceId),
+                                    static_cast<std::uint8_t>(program)};
+    return QueueMessages(kNoReceiver, message, sizeof message) == Queued::Refused ? -1 : 0;
+}
+
 int MidiTransport::SendHandshake(std::span<const std::uint8_t> message) {
     if (message.empty() || !m_outputOpen)
         return -1;
@@ -324,6 +337,8 @@ int MidiTransport::StartReceive(ReceiverHandle target, std::size_t bufferSize, i
 
 void MidiTransport::AbandonReceive() {
     std::lock_guard lock(m_receiveMutex);
+    if (m_receiveBusy)
+        m_receiveEnded = Clock::now();
     m_receiveBusy = false;
     m_receiveCountdown = 0;
     m_receiveTarget = kNoReceiver;
@@ -368,7 +383,14 @@ void MidiTransport::OnMessage(std::span<const std::uint8_t> message) {
 }
 
 void MidiTransport::OnSystemExclusive(const std::uint8_t* bytes, std::size_t length) {
-    std::lock_guard lock(m_receiveMutex);
+    std::unique_lock lock(m_receiveMutex);
+    if (!m_receiveBusy) {
+        const bool late = Clock::now() - m_receiveEnded < kLateAnswerTime;
+        lock.unlock();
+        if (!late && m_unaskedHandler)
+            m_unaskedHandler(std::span<const std::uint8_t>(bytes, length));
+        return;
+    }
     std::size_t offset = 0;
     // As a driver does: the message fills the oldest queued buffer, a buffer goes back when the
     // message ends in it or when it is full, and the rest of a long message goes on in the
@@ -390,6 +412,7 @@ void MidiTransport::OnSystemExclusive(const std::uint8_t* bytes, std::size_t len
             if (m_receiveTarget != kNoReceiver)
                 m_poster.Post(m_receiveTarget, WM_MIDI_DONE, 0);
             m_receiveBusy = false;
+            m_receiveEnded = Clock::now();
         } else {
             QueueReceiveBuffer();
         }

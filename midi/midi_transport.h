@@ -19,7 +19,8 @@
 // Input callbacks (the backend's thread): split each event into its messages (a pure function,
 //   no state shared with other threads), copy System Exclusive bytes into the armed receive
 //   buffers and post; hand note-ons to the note handler and other channel messages to the
-//   channel handler. They never call window code.
+//   channel handler, and System Exclusive that no receive takes to the unasked handler. They
+//   never call window code.
 //
 // Locks: m_sendMutex guards the send ring, head, tail, busy flag, send target and the output
 // thread's stop flag; m_receiveMutex the receive ring, index, busy flag, countdown, size and
@@ -34,6 +35,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +55,13 @@ public:
     // A whole channel message other than a note-on (program change, control change, ...).
     using ChannelHandler = std::function<void(std::span<const std::uint8_t> message)>;
     using ChainEndHook = std::function<void()>;
+    // A System Exclusive message that no armed receive took.
+    using UnaskedHandler = std::function<void(std::span<const std::uint8_t> message)>;
+
+    // After a receive ends, what still arrives is most likely the rest of an answer that came
+    // too late (a request that timed out, a dump that was cancelled), not something new the
+    // instrument sends: it goes to no one for this long.
+    static constexpr std::chrono::milliseconds kLateAnswerTime{500};
 
     // The backend and the poster must outlive the transport.
     MidiTransport(MidiBackend& backend, MessagePoster& poster);
@@ -65,6 +74,7 @@ public:
     void SetNoteHandler(NoteHandler handler); // every note-on, velocity 0 included
     void SetChannelHandler(ChannelHandler handler);
     void SetChainEndHook(ChainEndHook hook); // the end of a chain that had a target
+    void SetUnaskedHandler(UnaskedHandler handler);
 
     // Devices, device ID and packet delay; the devices take effect at the next Open.
     void ApplyOptions(const MidiOptions& options);
@@ -85,6 +95,7 @@ public:
     int SendBank(ReceiverHandle target, const BankImage& image);
     int RequestData(std::uint32_t address, std::uint32_t size);
     int SendHandshake(std::span<const std::uint8_t> message);
+    int SendProgramChange(int program);
 
     int StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount);
     void AbandonReceive();
@@ -127,6 +138,7 @@ private:
     NoteHandler m_noteHandler;
     ChannelHandler m_channelHandler;
     ChainEndHook m_chainEndHook;
+    UnaskedHandler m_unaskedHandler;
 
     // Options.
     std::atomic<int> m_inputDevice{0};
@@ -163,4 +175,5 @@ private:
     int m_receiveCountdown = 0;
     std::size_t m_receiveBufferSize = 0;
     ReceiverHandle m_receiveTarget = kNoReceiver;
+    std::chrono::steady_clock::time_point m_receiveEnded{};
 };

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kProgramChange = 0xC0;
+constexpr int kSlots = 64;
 constexpr std::uint8_t kActiveSensing = 0xFE;
 constexpr std::size_t kIdentitySize = 5; // F0 41 dd 14 12: whose message, and what it is
 constexpr std::uint8_t kMaxDeviceId = 15;
@@ -153,6 +155,14 @@ bool SimulatedD50::ThroughCable(std::vector<std::uint8_t>& message) {
 
 std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, std::size_t length) {
     ++m_counters.messages;
+    // Program numbers above 63 would need the D50's program change map; only the direct
+    // selection of patches 11-88 is simulated.
+    if (bytes != nullptr && length == 2 && bytes[0] == (kProgramChange | (m_deviceId & 0x0F)) &&
+        bytes[1] < kSlots) {
+        ++m_counters.programChanges;
+        LoadSlot(bytes[1]);
+        return {};
+    }
     if (bytes == nullptr || length < kIdentitySize || bytes[0] != dt1::kSysExStart ||
         bytes[1] != dt1::kRolandId || bytes[3] != dt1::kD50ModelId ||
         (bytes[dt1::kCommandAt] != dt1::kCommandDt1 && bytes[dt1::kCommandAt] != rq1::kCommandRq1 &&
@@ -423,7 +433,6 @@ void SimulatedD50::NoteOn(int note, int velocity) {
 }
 
 void SimulatedD50::SendProgramChange(int slot) {
-    constexpr std::uint8_t kProgramChange = 0xC0;
     const auto channel = static_cast<std::uint8_t>(DeviceId() & 0x0F);
     Send({static_cast<std::uint8_t>(kProgramChange | channel),
           static_cast<std::uint8_t>(slot & 0x7F)});
@@ -439,15 +448,24 @@ void SimulatedD50::SendRaw(std::span<const std::uint8_t> message) {
 }
 
 bool SimulatedD50::SelectPatch(int slot) {
-    constexpr int kSlots = 64;
     if (slot < 0 || slot >= kSlots)
         return false;
     const std::lock_guard lock(m_mutex);
+    LoadSlot(slot);
+    return true;
+}
+
+void SimulatedD50::LoadSlot(int slot) {
     const auto first = m_memory.begin() + static_cast<std::ptrdiff_t>(slot) *
                                               static_cast<std::ptrdiff_t>(kTemporaryPatchSize);
     std::copy(first, first + static_cast<std::ptrdiff_t>(kTemporaryPatchSize),
               m_temporaryPatch.begin());
-    return true;
+    m_program = slot;
+}
+
+int SimulatedD50::CurrentProgram() const {
+    const std::lock_guard lock(m_mutex);
+    return m_program;
 }
 
 std::array<std::uint8_t, SimulatedD50::kTemporaryPatchSize> SimulatedD50::TemporaryPatch() const {
