@@ -4,6 +4,7 @@
 #include "bank/bank_folder.h"
 #include "bank/bank_loss_questions.h"
 #include "bank/download_dialog.h"
+#include "bank/read_memory_command.h"
 #include "bank/upload_dialog.h"
 #include "codec/dt1_codec.h"
 #include "codec/file_layout.h"
@@ -40,6 +41,9 @@ CVexalDoc::CVexalDoc(const BankServices& services) : m_services(services) {
         [this] { return m_services.engine.IsInputOpen(); });
     OnCommand(
         cmd::kUpload, [this] { OnUpload(); }, [this] { return m_services.engine.IsOutputOpen(); });
+    OnCommand(
+        cmd::kReadMemory, [this] { ReadMemoryIntoNewBank(m_services, Frame()); },
+        [this] { return m_services.engine.IsInputOpen() && m_services.engine.IsOutputOpen(); });
 }
 
 bool CVexalDoc::OnNewDocument() {

@@ -45,10 +45,12 @@ ProgramMemoryRead::Step ProgramMemoryRead::Take(std::span<const std::uint8_t> by
     case PatchReplyReceiver::State::Waiting:
         return {};
     case PatchReplyReceiver::State::Damaged:
+        m_answered = true;
         return Failed(now, "arrived damaged");
     case PatchReplyReceiver::State::Whole:
         break;
     }
+    m_answered = true;
     m_attempt = 0;
     if (m_state == State::ReadingOriginal) {
         m_original = m_reply.Patch();

@@ -83,8 +83,9 @@ public:
     bool TouchedTheD50() const { return m_state != State::Idle && m_originalRead; }
     // Why it stopped, in the user's words (empty unless Stopped).
     const std::string& StopReason() const { return m_stopReason; }
-    // Whether no answer at all ever came (a silent D50, a cable not connected).
-    bool NeverAnswered() const { return !m_originalRead; }
+    // Whether no answer at all ever came, whole or damaged (a silent D50, a cable not
+    // connected, exclusive reception off).
+    bool NeverAnswered() const { return !m_answered; }
 
 private:
     Step AskCurrent(Clock::time_point now);
@@ -97,6 +98,7 @@ private:
     int m_attempt = 0;
     int m_slotsRead = 0;
     bool m_originalRead = false;
+    bool m_answered = false;
     PatchData m_original{};
     std::vector<std::uint8_t> m_patches;
     int m_restoredProgram = -1;

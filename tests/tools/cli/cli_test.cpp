@@ -165,7 +165,7 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {{"upload"}, "upload BANKFILE [--in N] [--out N] [--replace-reverb] [--handshake]"},
         {{"download"},
          "download OUTFILE [--in N] [--out N] [--timeout S] [--force] [--keep-intact] "
-         "[--handshake]"},
+         "[--handshake] [--by-program]"},
         {{"send"}, "send PATCHFILE [--out N]"},
         {{"get"}, "get OUT.p50 [--in N] [--out N] [--timeout S] [--force]"},
         {{"sheet"}, "sheet BANK OUT.pdf [--force]"},
