@@ -18,6 +18,8 @@ void ReadMemoryIntoNewBank(const BankServices& services, QWidget* parent) {
     CVexalDoc* read = services.opener.OpenBank();
     if (!read)
         return;
+    // The read put the D50 back; its new window must not play over that before a row is chosen.
+    read->SetLeavesInstrumentAlone(true);
     BankImage image(dt1::kBankImageSize);
     const std::vector<std::uint8_t>& patches = dialog.Patches();
     std::copy(patches.begin(), patches.end(), image.begin());

@@ -71,6 +71,12 @@ public:
     // placeholder says in its window that it was kept without its own.
     void LoadKeptBank(const QString& title, const PatchBank& bank);
 
+    // A bank read from the D50 leaves the D50 playing what it played before the read: the list
+    // plays no row when it is shown, focused or comes to the front, until the user chooses one
+    // (a click, a key, the D50's remote keys).
+    void SetLeavesInstrumentAlone(bool alone) { m_leavesInstrumentAlone = alone; }
+    bool LeavesInstrumentAlone() const { return m_leavesInstrumentAlone; }
+
     // The bank's Download and Upload commands; each runs only while its MIDI device is open.
     void OnDownload();
     void OnUpload();
@@ -92,4 +98,5 @@ private:
 
     BankServices m_services;
     PatchBank m_bank;
+    bool m_leavesInstrumentAlone = false;
 };

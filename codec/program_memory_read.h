@@ -79,6 +79,8 @@ public:
     // The slot the D50 was put back to, -1 when the original equals none of the slots read
     // (an edited patch: its edit was written back, and the D50 stays on the last program sent).
     int RestoredProgram() const { return m_restoredProgram; }
+    // The temporary patch as it was before the read; zero until it arrived.
+    const PatchData& Original() const { return m_original; }
     // Whether anything was sent to the D50 that changed its temporary patch or program.
     bool TouchedTheD50() const { return m_state != State::Idle && m_originalRead; }
     // Why it stopped, in the user's words (empty unless Stopped).
