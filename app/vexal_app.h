@@ -182,6 +182,9 @@ private:
     // Owns the ControllerDesk (a QObject, made with the patch kind).
     std::unique_ptr<QObject> m_controllerDesk;
     ControllerDesk* m_controllers = nullptr;
+    // Takes the D50's unasked edits into the last active patch window (an
+    // InstrumentEditListener); made with the patch kind, after the desk it asks for that window.
+    std::unique_ptr<QObject> m_instrumentEdits;
     // The context of calls queued onto the event loop that reach this object.
     std::unique_ptr<QObject> m_queue;
     // What patch windows choose a second patch from; typed only where the patch kind is made,

@@ -7,6 +7,7 @@
 #include "config/connect_on_first_start.h"
 #include "config/find_d50_command.h"
 #include "editor/controllers/controller_desk.h"
+#include "editor/instrument/instrument_edit_listener.h"
 #include "editor/morph/program_patch_partners.h"
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
@@ -28,6 +29,10 @@ void CVexalApp::AddDocumentKinds() {
         auto desk = std::make_unique<ControllerDesk>(Engine(), Receivers());
         m_controllers = desk.get();
         m_controllerDesk = std::move(desk);
+    }
+    if (!m_instrumentEdits) {
+        m_instrumentEdits = std::make_unique<InstrumentEditListener>(
+            Engine(), Receivers(), [this] { return m_controllers->PatchDocument(); });
     }
     AddDocTemplate(MakePatchTemplate(
         {*this, *this, Engine(), Engine(), Receivers(), *partners, m_controllers}));

@@ -50,6 +50,11 @@ public:
     // one session to the same run merge as SetByte's do.
     void EditBytes(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
                    int session = kNoSession);
+    // Bytes from first on as the D50 reports them changed on its side (its panel, a programmer
+    // on its input): a step named stepText that is not sent back; the edits of one session
+    // merge into one step, whatever bytes each touched. Refused, as any edit, while comparing.
+    void TakeInstrumentEdit(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
+                            int session);
     // The patch the document starts from (a bank slot opened in a window): no step, the
     // modified flag and the EditBuffer left alone; Compare compares with it.
     void SetPatch(const std::uint8_t* bytes);
@@ -86,8 +91,10 @@ protected:
 
 private:
     friend class PatchEditCommand;
-    // Undo and redo: the bytes into the document and the EditBuffer, then the notice.
-    void StoreBytes(int first, std::span<const std::uint8_t> bytes);
+    friend class InstrumentEditCommand;
+    // Undo and redo: the bytes into the document and (unless the D50 has them already) the
+    // EditBuffer, then the notice.
+    void StoreBytes(int first, std::span<const std::uint8_t> bytes, bool toEditBuffer = true);
     void PushEdit(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
                   int session);
     void MakeSavedState();
