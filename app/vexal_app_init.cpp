@@ -34,8 +34,8 @@ void CVexalApp::AddDocumentKinds() {
         m_instrumentEdits = std::make_unique<InstrumentEditListener>(
             Engine(), Receivers(), [this] { return m_controllers->PatchDocument(); });
     }
-    AddDocTemplate(MakePatchTemplate(
-        {*this, *this, Engine(), Engine(), Receivers(), *partners, m_controllers}));
+    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), *partners,
+                                      m_controllers, [this] { return OpenDocuments(); }}));
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(m_library, bank, frame);

@@ -139,6 +139,15 @@ std::vector<int> CVexalDoc::InsertPatches(const QString& stepText, int row,
     return landed;
 }
 
+void CVexalDoc::StorePatch(const QString& stepText, int slot, const PatchRecord& record) {
+    if (slot < 0 || slot >= m_bank.Count()) {
+        return;
+    }
+    std::vector<PatchRecord> edited = m_bank.records;
+    edited[static_cast<std::size_t>(slot)] = record;
+    PushEdit(stepText, {m_bank.records, {slot}}, {std::move(edited), {slot}}, {});
+}
+
 void CVexalDoc::RemovePatches(const QString& stepText, const std::vector<int>& rows,
                               std::vector<int> selectedBefore, bool focusAfter) {
     PatchBank edited = m_bank;

@@ -54,6 +54,10 @@ public:
     // Takes rows (ascending) out without a step, focusing the row that took the first one's
     // place: a move's rows while its drag runs, which the drop makes a step or which go back.
     void TakeOutPatches(const std::vector<int>& rows);
+    // A copy of record into slot (0..Count() - 1) in place of what is there, as the step stepText
+    // ("Store to Bank"); the edit leaves the selection alone, its undo and redo select the slot.
+    // Nothing happens for a slot out of range.
+    void StorePatch(const QString& stepText, int slot, const PatchRecord& record);
     // Makes the bank as it is now the step stepText from before: the rows a move took out,
     // once another window accepted them. It leaves nothing selected.
     void RecordAsStep(const QString& stepText, BankEditCommand::Side before);

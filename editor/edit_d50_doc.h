@@ -58,6 +58,15 @@ public:
     // The patch the document starts from (a bank slot opened in a window): no step, the
     // modified flag and the EditBuffer left alone; Compare compares with it.
     void SetPatch(const std::uint8_t* bytes);
+    // The bank slot the patch was opened from, for Store to Bank's first choice: the bank by
+    // its identity (its PatchBank's address, never read through) and the slot; none for a patch
+    // of no bank. A copy: the window never writes to the bank by itself.
+    struct BankOrigin {
+        const void* bank = nullptr;
+        int slot = -1;
+    };
+    void SetBankOrigin(BankOrigin origin) { m_bankOrigin = origin; }
+    BankOrigin Origin() const { return m_bankOrigin; }
     // The reverb part of the bank the patch was opened from: the tree names the reverb types
     // 17-32 as that bank plays them. Until then, as a new bank would (ReverbNamesOutsideAnyBank).
     void SetBankReverb(ReverbPart reverb);
@@ -104,4 +113,5 @@ private:
     PatchBytes m_savedBytes{};
     bool m_comparing = false;
     ReverbNames m_reverbNames;
+    BankOrigin m_bankOrigin;
 };

@@ -6,6 +6,7 @@
 #include "editor/morph/breed_window.h"
 #include "editor/morph/morph_panel.h"
 #include "editor/morph/partner_chooser.h"
+#include "editor/store/store_to_bank_dialog.h"
 #include "editor/structure/structure_panel.h"
 #include "framework/framework_host.h"
 #include "resources/resource_ids.h"
@@ -110,6 +111,15 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     OnCommand(
         cmd::kNudgeAway, [this] { Nudge(NudgeDirection::Away); }, editable);
     OnCommand(cmd::kBreed, [this] { ShowBreedWindow(); });
+    OnCommand(
+        cmd::kStoreToBank,
+        [this, &document] {
+            if (m_services.openDocuments)
+                StoreToBank(document, m_services.openDocuments(), this);
+        },
+        [this] {
+            return m_services.openDocuments && !BankDocuments(m_services.openDocuments()).empty();
+        });
 }
 
 bool CEditD50Frame::ChoosePartner() {

@@ -2,10 +2,15 @@
 // What a patch window uses of the program around it: the framework's host, opening further
 // windows, the EditBuffer its document writes, for the note editor the engine's note capture
 // with the registry of its posted messages, the other patches it can morph with, and the
-// controllers that learn and play its parameters (none in tests that do not give them). The
+// controllers that learn and play its parameters (none in tests that do not give them), and the
+// open documents among which Store to Bank finds the bank windows. The
 // application hands out its own; tests build a patch window with a plain host and recorders.
 
+#include <functional>
+#include <vector>
+
 class ControllerDesk;
+class Document;
 class DocumentOpener;
 class EditBufferWriter;
 class FrameworkHost;
@@ -21,4 +26,7 @@ struct PatchServices {
     ReceiverRegistry& receivers;
     PatchPartners& partners;
     ControllerDesk* controllers = nullptr;
+    // Every open document, for Store to Bank's bank windows; none (and no bank to store in) in
+    // tests that do not give it.
+    std::function<std::vector<Document*>()> openDocuments = {};
 };
