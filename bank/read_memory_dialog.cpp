@@ -26,6 +26,7 @@ ReadMemoryDialog::ReadMemoryDialog(MidiEngine& engine, ReceiverRegistry& receive
     setWindowTitle(QStringLiteral("Read Memory from D50"));
     m_progress->setRange(0, d50::ProgramMemoryRead::kSlots);
     m_progress->setValue(0);
+    m_progress->setFormat(QStringLiteral("%v of %m patches"));
     m_status->setText(QStringLiteral("Reading the D50's current patch..."));
     auto* note = new QLabel(
         QStringLiteral("Each patch is selected on the D50 and read from there. The reverb part "
