@@ -61,6 +61,12 @@ void InstrumentEditListener::TakeArrived() {
                                              "taken."));
     if (first >= end)
         return;
+    if (document->IsComparing()) {
+        if (frame)
+            frame->SetMessageText(QStringLiteral("An edit from the D50 was not taken while "
+                                                 "Compare is on."));
+        return;
+    }
 
     const Clock::time_point now = m_clock();
     if (m_burstDocument != document || now - m_lastArrival > kBurstGap) {

@@ -5,8 +5,9 @@
 // sent back), and its status bar says so. Packets that arrive within kBurstGap of each other are
 // one undo step: a knob turned on a programmer, a patch chosen on the D50's panel (two
 // packets). A packet with a bad checksum or broken framing changes nothing and is said; bytes
-// beyond the temporary patch are not the window's and are passed over. With no patch window,
-// nothing happens.
+// beyond the temporary patch are not the window's and are passed over. While the window
+// compares (the D50 plays its saved patch) no edit is taken, and the status bar says so. With no
+// patch window, nothing happens.
 //
 // UI thread only: WM_INSTRUMENT_DATA is posted to this listener's handle, which it makes the
 // engine's instrument-data target for its lifetime.

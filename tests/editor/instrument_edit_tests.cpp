@@ -106,6 +106,14 @@ TEST_F(InstrumentEditTest, DamagedForeignAndOutOfPatchPacketsChangeNothing) {
     EXPECT_EQ(Doc().GetByte(kCutoff), 0);
     EXPECT_EQ(Doc().UndoStack().count(), 0);
 
+    // While comparing, the D50 plays the saved patch: no edit is taken, and the window says so.
+    Doc().SetComparing(true);
+    Arrive({Dt1(kCutoff, {54})});
+    EXPECT_EQ(frame->MessageText(),
+              QStringLiteral("An edit from the D50 was not taken while Compare is on."));
+    Doc().SetComparing(false);
+    EXPECT_EQ(Doc().GetByte(kCutoff), 0);
+
     // A packet that runs past the patch's end: only its bytes inside the patch count.
     Arrive({Dt1(446, {9, 8, 7})});
     EXPECT_EQ(Doc().GetByte(446), 9);

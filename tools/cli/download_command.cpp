@@ -69,6 +69,10 @@ std::string ReceiveOneWay(const CliArguments& options, CliMidiSession& session,
 // back at the end, on a stop and on Ctrl+C. The bank file holds the 64 patches and the built-in
 // placeholder for the reverb part, which cannot be read this way. A stop writes nothing.
 int RunReadByProgram(const CliArguments& options, CliStreams& streams) {
+    // Each answer is asked for and checked: there is no dump to keep part of, no handshake.
+    if (options.handshake || options.keepIntact || options.timeoutSeconds)
+        throw CliError(kExitRefused, "vexal-cli: --by-program takes neither --handshake, "
+                                     "--keep-intact nor --timeout");
     const CliOutputFile output(options.positional[0], options.force);
     CliMidiSession session(options, CliMidiSession::Devices::Both);
     session.RequireInput();
