@@ -89,6 +89,7 @@ CVexalApp::~CVexalApp() {
         }
     }
     m_templates.clear();
+    m_instrumentEdits.reset(); // before the desk it asks for the patch window
     m_controllerDesk.reset();
     m_controllerPort.reset();
     m_keyboardPort.reset();

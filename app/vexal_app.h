@@ -34,6 +34,22 @@
 //   -> LibraryAccess::NoteChanged -> Changed -> LibraryWindow::Refresh, when it is open
 //   -> ShowKeptNote                         in the new window's status bar, or a warning
 //
+// Read Memory from D50 (cmd::kReadMemory, bank windows; ReadMemoryIntoNewBank in bank/):
+//   ReadMemoryDialog::exec                  suspends streaming, arms one receive for the run
+//   -> d50::ProgramMemoryRead               original patch, then per slot a program change
+//                                           (MidiEngine::SendProgramChange) and an RQ1; answers
+//                                           through a PatchReplyReceiver; at the end the program
+//                                           change to the matching slot and the original by DT1
+//   -> DocumentOpener::OpenBank             a new bank window that plays no row until one is
+//                                           chosen (CVexalDoc::SetLeavesInstrumentAlone)
+//   -> BankServices::keepDownload           kept as a Download's bank is
+//
+// An edit on the D50's side:
+//   MidiTransport::OnSystemExclusive        no receive armed (nor one just ended)
+//   -> InstrumentDataInbox::Offer           the D50's DT1 only; posts WM_INSTRUMENT_DATA
+//   -> InstrumentEditListener (editor/)     made here; the patch window ControllerDesk names
+//   -> CEditD50Doc::TakeInstrumentEdit      an InstrumentEditCommand, not sent back
+//
 // Get Patch (cmd::kGetPatch, both window kinds; InstallGetPatchCommand in editor/):
 //   GetPatchFromD50
 //   -> RequestTemporaryPatch                RQ1 for the temporary patch; the event loop runs
@@ -188,6 +204,9 @@ private:
     // Owns the ControllerDesk (a QObject, made with the patch kind).
     std::unique_ptr<QObject> m_controllerDesk;
     ControllerDesk* m_controllers = nullptr;
+    // Takes the D50's unasked edits into the last active patch window (an
+    // InstrumentEditListener); made with the patch kind, after the desk it asks for that window.
+    std::unique_ptr<QObject> m_instrumentEdits;
     // The context of calls queued onto the event loop that reach this object.
     std::unique_ptr<QObject> m_queue;
     // What patch windows choose a second patch from; typed only where the patch kind is made,

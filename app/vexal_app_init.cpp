@@ -7,6 +7,7 @@
 #include "config/connect_on_first_start.h"
 #include "config/find_d50_command.h"
 #include "editor/controllers/controller_desk.h"
+#include "editor/instrument/instrument_edit_listener.h"
 #include "editor/morph/program_patch_partners.h"
 #include "editor/patch_services.h"
 #include "editor/patch_template.h"
@@ -29,8 +30,13 @@ void CVexalApp::AddDocumentKinds() {
         m_controllers = desk.get();
         m_controllerDesk = std::move(desk);
     }
+    if (!m_instrumentEdits) {
+        m_instrumentEdits = std::make_unique<InstrumentEditListener>(
+            Engine(), Receivers(), [this] { return m_controllers->PatchDocument(); });
+    }
     AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), *partners,
-                                      m_controllers, &Engine().Player()}));
+                                      m_controllers, &Engine().Player(),
+                                      [this] { return OpenDocuments(); }}));
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(m_library, bank, frame);

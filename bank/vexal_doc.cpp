@@ -4,6 +4,7 @@
 #include "bank/bank_folder.h"
 #include "bank/bank_loss_questions.h"
 #include "bank/download_dialog.h"
+#include "bank/read_memory_command.h"
 #include "bank/upload_dialog.h"
 #include "codec/dt1_codec.h"
 #include "codec/file_layout.h"
@@ -40,6 +41,9 @@ CVexalDoc::CVexalDoc(const BankServices& services) : m_services(services) {
         [this] { return m_services.engine.IsInputOpen(); });
     OnCommand(
         cmd::kUpload, [this] { OnUpload(); }, [this] { return m_services.engine.IsOutputOpen(); });
+    OnCommand(
+        cmd::kReadMemory, [this] { ReadMemoryIntoNewBank(m_services, Frame()); },
+        [this] { return m_services.engine.IsInputOpen() && m_services.engine.IsOutputOpen(); });
 }
 
 bool CVexalDoc::OnNewDocument() {
@@ -133,6 +137,15 @@ std::vector<int> CVexalDoc::InsertPatches(const QString& stepText, int row,
     }
     PushEdit(stepText, std::move(before), {std::move(edited.records), landed}, {});
     return landed;
+}
+
+void CVexalDoc::StorePatch(const QString& stepText, int slot, const PatchRecord& record) {
+    if (slot < 0 || slot >= m_bank.Count()) {
+        return;
+    }
+    std::vector<PatchRecord> edited = m_bank.records;
+    edited[static_cast<std::size_t>(slot)] = record;
+    PushEdit(stepText, {m_bank.records, {slot}}, {std::move(edited), {slot}}, {});
 }
 
 void CVexalDoc::RemovePatches(const QString& stepText, const std::vector<int>& rows,

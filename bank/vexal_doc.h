@@ -54,6 +54,10 @@ public:
     // Takes rows (ascending) out without a step, focusing the row that took the first one's
     // place: a move's rows while its drag runs, which the drop makes a step or which go back.
     void TakeOutPatches(const std::vector<int>& rows);
+    // A copy of record into slot (0..Count() - 1) in place of what is there, as the step stepText
+    // ("Store to Bank"); the edit leaves the selection alone, its undo and redo select the slot.
+    // Nothing happens for a slot out of range.
+    void StorePatch(const QString& stepText, int slot, const PatchRecord& record);
     // Makes the bank as it is now the step stepText from before: the rows a move took out,
     // once another window accepted them. It leaves nothing selected.
     void RecordAsStep(const QString& stepText, BankEditCommand::Side before);
@@ -70,6 +74,12 @@ public:
     // not modified: it is safe in the library already. One whose reverb part is the built-in
     // placeholder says in its window that it was kept without its own.
     void LoadKeptBank(const QString& title, const PatchBank& bank);
+
+    // A bank read from the D50 leaves the D50 playing what it played before the read: the list
+    // plays no row when it is shown, focused or comes to the front, until the user chooses one
+    // (a click, a key, the D50's remote keys).
+    void SetLeavesInstrumentAlone(bool alone) { m_leavesInstrumentAlone = alone; }
+    bool LeavesInstrumentAlone() const { return m_leavesInstrumentAlone; }
 
     // The bank's Download and Upload commands; each runs only while its MIDI device is open.
     void OnDownload();
@@ -92,4 +102,5 @@ private:
 
     BankServices m_services;
     PatchBank m_bank;
+    bool m_leavesInstrumentAlone = false;
 };

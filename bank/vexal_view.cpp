@@ -190,7 +190,7 @@ void CVexalView::OnFocusChanged(int row) {
         return;
     }
     m_currentItem = row;
-    if (m_followingInstrument) {
+    if (m_followingInstrument || GetDocument().LeavesInstrumentAlone()) {
         return;
     }
     WriteRow(row);
@@ -241,7 +241,8 @@ void CVexalView::ReselectCurrentItem() {
 }
 
 void CVexalView::OnActivateView(bool activate) {
-    if (activate && m_services.host.LastActivatedView() != this) {
+    if (activate && m_services.host.LastActivatedView() != this &&
+        !GetDocument().LeavesInstrumentAlone()) {
         // Coming to the front after another window: the D50 plays this window's patch again,
         // and the remote control now steps through this bank.
         ReselectCurrentItem();
@@ -278,6 +279,7 @@ PatchCompareDialog* CVexalView::OnComparePatches() {
 }
 
 void CVexalView::keyPressEvent(QKeyEvent* event) {
+    GetDocument().SetLeavesInstrumentAlone(false);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         int lowest = -1;
         for (const QModelIndex& index : selectionModel()->selectedRows()) {
@@ -290,6 +292,11 @@ void CVexalView::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void CVexalView::mousePressEvent(QMouseEvent* event) {
+    GetDocument().SetLeavesInstrumentAlone(false);
+    QTreeWidget::mousePressEvent(event);
 }
 
 void CVexalView::mouseDoubleClickEvent(QMouseEvent* event) {

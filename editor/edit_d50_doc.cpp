@@ -3,6 +3,7 @@
 #include "model/bank_reverb.h"
 
 #include "codec/dt1_codec.h"
+#include "editor/instrument/instrument_edit_command.h"
 #include "editor/param_step_text.h"
 #include "editor/patch_edit_command.h"
 #include "editor/patch_folder.h"
@@ -100,7 +101,22 @@ void CEditD50Doc::PushEdit(const QString& stepText, int first, std::span<const s
         std::vector<std::uint8_t>(bytes.begin(), bytes.end()), session));
 }
 
-void CEditD50Doc::StoreBytes(int first, std::span<const std::uint8_t> bytes) {
+void CEditD50Doc::TakeInstrumentEdit(const QString& stepText, int first,
+                                     std::span<const std::uint8_t> bytes, int session) {
+    if (m_comparing || first < 0 ||
+        static_cast<std::size_t>(first) + bytes.size() > m_bytes.size()) {
+        return;
+    }
+    d50::PatchData after = m_bytes;
+    std::copy(bytes.begin(), bytes.end(), after.begin() + first);
+    // The D50 often sends what it holds already (a patch chosen again, a knob at its end).
+    if (after == m_bytes) {
+        return;
+    }
+    UndoStack().push(new InstrumentEditCommand(*this, stepText, m_bytes, after, session));
+}
+
+void CEditD50Doc::StoreBytes(int first, std::span<const std::uint8_t> bytes, bool toEditBuffer) {
     // Only the runs that change go to the EditBuffer: a morph step stores the whole patch but
     // moves a few values, and the D50 must hear each step within one period, not a whole
     // patch's worth of MIDI (about 150 ms) every time.
@@ -116,7 +132,9 @@ void CEditD50Doc::StoreBytes(int first, std::span<const std::uint8_t> bytes) {
             m_bytes[start + i] = bytes[i];
             ++i;
         }
-        m_editBuffer.WriteEditBuffer(&m_bytes[start + runStart], i - runStart, start + runStart);
+        if (toEditBuffer)
+            m_editBuffer.WriteEditBuffer(&m_bytes[start + runStart], i - runStart,
+                                         start + runStart);
     }
     emit PatchChanged(PatchChange::Bytes(first, static_cast<int>(bytes.size())));
 }

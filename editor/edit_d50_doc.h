@@ -49,9 +49,23 @@ public:
     // one session to the same run merge as SetByte's do.
     void EditBytes(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
                    int session = kNoSession);
+    // Bytes from first on as the D50 reports them changed on its side (its panel, a programmer
+    // on its input): a step named stepText that is not sent back; the edits of one session
+    // merge into one step, whatever bytes each touched. Refused, as any edit, while comparing.
+    void TakeInstrumentEdit(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
+                            int session);
     // The patch the document starts from (a bank slot opened in a window): no step, the
     // modified flag and the EditBuffer left alone; Compare compares with it.
     void SetPatch(const std::uint8_t* bytes);
+    // The bank slot the patch was opened from, for Store to Bank's first choice: the bank by
+    // its identity (its PatchBank's address, never read through) and the slot; none for a patch
+    // of no bank. A copy: the window never writes to the bank by itself.
+    struct BankOrigin {
+        const void* bank = nullptr;
+        int slot = -1;
+    };
+    void SetBankOrigin(BankOrigin origin) { m_bankOrigin = origin; }
+    BankOrigin Origin() const { return m_bankOrigin; }
     // The reverb part of the bank the patch was opened from: the tree names the reverb types
     // 17-32 as that bank plays them. Until then, as a new bank would (ReverbNamesOutsideAnyBank).
     void SetBankReverb(ReverbPart reverb);
@@ -85,8 +99,10 @@ protected:
 
 private:
     friend class PatchEditCommand;
-    // Undo and redo: the bytes into the document and the EditBuffer, then the notice.
-    void StoreBytes(int first, std::span<const std::uint8_t> bytes);
+    friend class InstrumentEditCommand;
+    // Undo and redo: the bytes into the document and (unless the D50 has them already) the
+    // EditBuffer, then the notice.
+    void StoreBytes(int first, std::span<const std::uint8_t> bytes, bool toEditBuffer = true);
     void PushEdit(const QString& stepText, int first, std::span<const std::uint8_t> bytes,
                   int session);
     void MakeSavedState();
@@ -96,4 +112,5 @@ private:
     d50::PatchData m_savedBytes{};
     bool m_comparing = false;
     ReverbNames m_reverbNames;
+    BankOrigin m_bankOrigin;
 };

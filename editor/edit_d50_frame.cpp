@@ -7,6 +7,7 @@
 #include "editor/morph/morph_panel.h"
 #include "editor/morph/partner_chooser.h"
 #include "editor/panel/patch_panel.h"
+#include "editor/store/store_to_bank_dialog.h"
 #include "editor/structure/structure_panel.h"
 #include "framework/framework_host.h"
 #include "framework/play_tool_bar.h"
@@ -160,6 +161,15 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     if (services.audition) {
         AddPlayToolBar(*this, Action(cmd::kPlay));
     }
+    OnCommand(
+        cmd::kStoreToBank,
+        [this, &document] {
+            if (m_services.openDocuments)
+                StoreToBank(document, m_services.openDocuments(), this);
+        },
+        [this] {
+            return m_services.openDocuments && !BankDocuments(m_services.openDocuments()).empty();
+        });
 }
 
 bool CEditD50Frame::ChoosePartner() {

@@ -18,6 +18,7 @@ inline constexpr int WM_REMOTE_COMMAND = 109; // wParam: remote-control code 1..
 inline constexpr int WM_NOTE_CAPTURED = 110;  // wParam: note number 0..127
 inline constexpr int WM_PROGRAM_CHANGE = 111; // wParam: program number 0..127
 inline constexpr int WM_CONTROL_CHANGE = 112; // wParam: see PackControlChange
+inline constexpr int WM_INSTRUMENT_DATA = 113; // wParam: 0; InstrumentDataInbox::TakeAll has them
 
 // A control change as WM_CONTROL_CHANGE carries it: channel 1..16, controller and value 0..127.
 struct ControlChange {

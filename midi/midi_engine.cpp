@@ -8,7 +8,7 @@ MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
       m_thru(
           [this](std::span<const std::uint8_t> message) { return m_transport.SendLive(message); },
           [this](int note, int velocity) { return m_router.OnNoteOn(note, velocity); }),
-      m_audition(m_transport, m_streamer) {
+      m_audition(m_transport, m_streamer), m_instrumentData(poster) {
     m_transport.SetNoteHandler(
         [this](int note, int velocity) { m_router.OnNoteOn(note, velocity); });
     m_transport.SetChannelHandler(
@@ -16,6 +16,8 @@ MidiEngine::MidiEngine(MidiBackend& backend, MessagePoster& poster)
     // The Upload dialog suspended the worker for its bank; the edits made in the meantime go
     // out when its chain ends, even when the dialog has gone.
     m_transport.SetChainEndHook([this] { m_streamer.ResumeStreaming(); });
+    m_transport.SetUnaskedHandler(
+        [this](std::span<const std::uint8_t> message) { m_instrumentData.Offer(message); });
 }
 
 MidiEngine::~MidiEngine() {
@@ -36,6 +38,7 @@ void MidiEngine::ApplyOptions(const MidiOptions& options) {
     m_router.ApplyOptions(options);
     m_thru.ApplyOptions(options);
     m_audition.ApplyOptions(options);
+    m_instrumentData.ApplyOptions(options);
     m_controllersOnD50Input = options.controllersOnD50Input;
 }
 
@@ -120,6 +123,22 @@ int MidiEngine::RequestData(std::uint32_t address, std::uint32_t size) {
 
 int MidiEngine::SendHandshake(std::span<const std::uint8_t> message) {
     return m_transport.SendHandshake(message);
+}
+
+int MidiEngine::SendProgramChange(int program) {
+    return m_transport.SendProgramChange(program);
+}
+
+void MidiEngine::SetInstrumentDataTarget(ReceiverHandle target) {
+    m_instrumentData.SetTarget(target);
+}
+
+ReceiverHandle MidiEngine::InstrumentDataTarget() const {
+    return m_instrumentData.Target();
+}
+
+std::vector<std::vector<std::uint8_t>> MidiEngine::TakeInstrumentData() {
+    return m_instrumentData.TakeAll();
 }
 
 int MidiEngine::StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount) {

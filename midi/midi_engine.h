@@ -7,6 +7,7 @@
 // - ControllerRouter: the control changes of the controllers' port;
 // - KeyboardThru: a keyboard's port passed through to the D50;
 // - Audition: the test note, chord or phrase after a patch.
+// - InstrumentDataInbox: the D50's DT1 packets that no request of Vexal's asked for.
 // The engine opens and closes them in the right order and lends each caller the part it needs.
 //
 // Thread contract
@@ -24,6 +25,7 @@
 #include "midi/edit_buffer_streamer.h"
 #include "midi/edit_buffer_writer.h"
 #include "midi/keyboard_thru.h"
+#include "midi/instrument_data_inbox.h"
 #include "midi/message_poster.h"
 #include "midi/midi_options.h"
 #include "midi/midi_transport.h"
@@ -89,6 +91,10 @@ public:
     // D50's answer paces the packets. Nothing is posted for it. 0, or -1 when there is no
     // output device or the message is empty (nothing queued).
     int SendHandshake(std::span<const std::uint8_t> message);
+    // Queues a program change (0..127) on the D50's channel after any packets already queued,
+    // paced as a packet is. Nothing is posted for it. 0, or -1 when there is no output device or
+    // the program is out of range (nothing queued).
+    int SendProgramChange(int program);
 
     // A buffer count for a receive that runs until its owner ends it (AbandonReceive): other
     // messages may come before and between the awaited ones, and each takes a buffer.
@@ -112,6 +118,12 @@ public:
     // controllers' port, and every event handed to TakeControllerEvent.
     void SetControllerTarget(ReceiverHandle target); // kNoReceiver clears
     ReceiverHandle ControllerTarget() const;
+    // Where the D50's DT1 packets go that arrive while no receive is armed (an edit on the
+    // instrument's side): WM_INSTRUMENT_DATA, then TakeInstrumentData. What arrives within
+    // MidiTransport::kLateAnswerTime after a receive ended is a late answer and goes nowhere.
+    void SetInstrumentDataTarget(ReceiverHandle target); // kNoReceiver clears
+    ReceiverHandle InstrumentDataTarget() const;
+    std::vector<std::vector<std::uint8_t>> TakeInstrumentData();
     // One input event of a controllers' port of its own (any thread: that port's input thread).
     void TakeControllerEvent(const std::uint8_t* bytes, std::size_t length);
     // One input event of the keyboard's port (its input thread): played on the D50 through the
@@ -163,5 +175,6 @@ private:
     ControllerRouter m_controllers;
     KeyboardThru m_thru;
     Audition m_audition;
+    InstrumentDataInbox m_instrumentData;
     std::atomic<bool> m_controllersOnD50Input{false};
 };

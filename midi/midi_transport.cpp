@@ -44,6 +44,10 @@ void MidiTransport::SetChainEndHook(ChainEndHook hook) {
     m_chainEndHook = std::move(hook);
 }
 
+void MidiTransport::SetUnaskedHandler(UnaskedHandler handler) {
+    m_unaskedHandler = std::move(handler);
+}
+
 void MidiTransport::ApplyOptions(const MidiOptions& options) {
     m_inputDevice = options.inputDevice;
     m_outputDevice = options.outputDevice;
@@ -190,6 +194,14 @@ int MidiTransport::RequestData(std::uint32_t address, std::uint32_t size) {
         return -1;
     const rq1::Request request = rq1::BuildRequest(m_deviceId, address, size);
     return QueueMessages(kNoReceiver, request, request.size()) == Queued::Refused ? -1 : 0;
+}
+
+int MidiTransport::SendProgramChange(int program) {
+    if (program < 0 || program > 0x7F || !m_outputOpen)
+        return -1;
+    const std::uint8_t message[] = {static_cast<std::uint8_t>(midi_status::kProgramChange | m_deviceId),
+                                    static_cast<std::uint8_t>(program)};
+    return QueueMessages(kNoReceiver, message, sizeof message) == Queued::Refused ? -1 : 0;
 }
 
 int MidiTransport::SendHandshake(std::span<const std::uint8_t> message) {
@@ -357,6 +369,8 @@ int MidiTransport::StartReceive(ReceiverHandle target, std::size_t bufferSize, i
 
 void MidiTransport::AbandonReceive() {
     std::lock_guard lock(m_receiveMutex);
+    if (m_receiveBusy)
+        m_receiveEnded = Clock::now();
     m_receiveBusy = false;
     m_receiveCountdown = 0;
     m_receiveTarget = kNoReceiver;
@@ -401,7 +415,14 @@ void MidiTransport::OnMessage(std::span<const std::uint8_t> message) {
 }
 
 void MidiTransport::OnSystemExclusive(const std::uint8_t* bytes, std::size_t length) {
-    std::lock_guard lock(m_receiveMutex);
+    std::unique_lock lock(m_receiveMutex);
+    if (!m_receiveBusy) {
+        const bool late = Clock::now() - m_receiveEnded < kLateAnswerTime;
+        lock.unlock();
+        if (!late && m_unaskedHandler)
+            m_unaskedHandler(std::span<const std::uint8_t>(bytes, length));
+        return;
+    }
     std::size_t offset = 0;
     // As a driver does: the message fills the oldest queued buffer, a buffer goes back when the
     // message ends in it or when it is full, and the rest of a long message goes on in the
@@ -423,6 +444,7 @@ void MidiTransport::OnSystemExclusive(const std::uint8_t* bytes, std::size_t len
             if (m_receiveTarget != kNoReceiver)
                 m_poster.Post(m_receiveTarget, WM_MIDI_DONE, 0);
             m_receiveBusy = false;
+            m_receiveEnded = Clock::now();
         } else {
             QueueReceiveBuffer();
         }

@@ -20,7 +20,8 @@
 // Input callbacks (the backend's thread): split each event into its messages (a pure function,
 //   no state shared with other threads), copy System Exclusive bytes into the armed receive
 //   buffers and post; hand note-ons to the note handler and other channel messages to the
-//   channel handler. They never call window code.
+//   channel handler, and System Exclusive that no receive takes to the unasked handler. They
+//   never call window code.
 //
 // Locks: m_sendMutex guards the send ring, head, tail, busy flag, send target and the output
 // thread's stop flag; m_receiveMutex the receive ring, index, busy flag, countdown, size and
@@ -57,6 +58,13 @@ public:
     // A whole channel message other than a note-on (program change, control change, ...).
     using ChannelHandler = std::function<void(std::span<const std::uint8_t> message)>;
     using ChainEndHook = std::function<void()>;
+    // A System Exclusive message that no armed receive took.
+    using UnaskedHandler = std::function<void(std::span<const std::uint8_t> message)>;
+
+    // After a receive ends, what still arrives is most likely the rest of an answer that came
+    // too late (a request that timed out, a dump that was cancelled), not something new the
+    // instrument sends: it goes to no one for this long.
+    static constexpr std::chrono::milliseconds kLateAnswerTime{500};
 
     // The backend and the poster must outlive the transport.
     MidiTransport(MidiBackend& backend, MessagePoster& poster);
@@ -69,6 +77,7 @@ public:
     void SetNoteHandler(NoteHandler handler); // every note-on, velocity 0 included
     void SetChannelHandler(ChannelHandler handler);
     void SetChainEndHook(ChainEndHook hook); // the end of a chain that had a target
+    void SetUnaskedHandler(UnaskedHandler handler);
 
     // Devices, device ID and packet delay; the devices take effect at the next Open.
     void ApplyOptions(const MidiOptions& options);
@@ -102,6 +111,7 @@ public:
     // Waits until the ring has sent everything queued (true) or the deadline passed, or
     // sending stopped (false).
     bool WaitUntilIdle(std::chrono::steady_clock::time_point deadline);
+    int SendProgramChange(int program);
 
     int StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount);
     void AbandonReceive();
@@ -144,6 +154,7 @@ private:
     NoteHandler m_noteHandler;
     ChannelHandler m_channelHandler;
     ChainEndHook m_chainEndHook;
+    UnaskedHandler m_unaskedHandler;
 
     // Options.
     std::atomic<int> m_inputDevice{0};
@@ -184,4 +195,5 @@ private:
     int m_receiveCountdown = 0;
     std::size_t m_receiveBufferSize = 0;
     ReceiverHandle m_receiveTarget = kNoReceiver;
+    std::chrono::steady_clock::time_point m_receiveEnded{};
 };

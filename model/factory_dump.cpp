@@ -39,11 +39,15 @@ bool InstallFactoryDump(std::vector<std::uint8_t> dump) {
     return true;
 }
 
-bool IsPlaceholderReverb(std::span<const std::uint8_t> reverb) {
+std::span<const std::uint8_t> PlaceholderReverb() {
     static const std::vector<std::uint8_t> placeholder = [] {
         std::vector<std::uint8_t> image(dt1::kBankImageSize);
         dt1::ParseDump(kBuiltInFactoryDumpBytes.data(), dt1::kBankDumpSize, image.data());
         return std::vector<std::uint8_t>(image.begin() + kReverbOffset, image.end());
     }();
-    return std::ranges::equal(reverb, placeholder);
+    return placeholder;
+}
+
+bool IsPlaceholderReverb(std::span<const std::uint8_t> reverb) {
+    return std::ranges::equal(reverb, PlaceholderReverb());
 }

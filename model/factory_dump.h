@@ -22,3 +22,5 @@ bool InstallFactoryDump(std::vector<std::uint8_t> dump);
 // built-in bank's placeholder. Uploading it would replace the D50's reverb types 17-32 with data
 // that is no usable reverb, so callers ask before they send it.
 bool IsPlaceholderReverb(std::span<const std::uint8_t> reverb);
+// That placeholder (kReverbSize bytes): what a bank holds whose reverb part was never recorded.
+std::span<const std::uint8_t> PlaceholderReverb();

@@ -44,6 +44,9 @@ constexpr std::array kBankFile{
     MenuItem{cmd::kDownload, "&Download...\tCtrl+D",
              "Retreives the patchbank from the D50 in a new window"},
     MenuItem{cmd::kUpload, "&Upload...\tCtrl+U", "Sends this patchbank to the D50"},
+    MenuItem{cmd::kReadMemory, "&Read Memory from D50...",
+             "Reads the D50's 64 patches by selecting each in turn, without its front panel, "
+             "into a new window\nRead Memory from D50"},
     kGetPatchItem,
     kSeparator,
     kLibraryItem,
@@ -108,6 +111,8 @@ constexpr std::array kPatchFile{
     kSeparator,
     MenuItem{cmd::kPatchSave, "&Save\tCtrl+S", "Save this patch"},
     MenuItem{cmd::kPatchSaveAs, "Save &As...", "Save this patch with a new name\nSave As"},
+    MenuItem{cmd::kStoreToBank, "Store to Ban&k...",
+             "Copies this patch into a slot of an open patchbank\nStore to Bank"},
     kSeparator,
     kGetPatchItem,
     kSeparator,

@@ -67,6 +67,10 @@ inline constexpr int kEnvelopes = 32820;    // the envelope panel of a patch win
 inline constexpr int kLibrary = 32821;      // the Library window, in both window kinds
 inline constexpr int kAddToLibrary = 32822; // the bank window's patches into the library
 inline constexpr int kFindD50 = 32840;      // Find D50, in both window kinds
+// The D50's patches read by program changes, without its front panel, into a new bank window.
+inline constexpr int kReadMemory = 32841;
+// A patch window's patch copied into a slot of an open bank window.
+inline constexpr int kStoreToBank = 32842;
 // Two patches side by side; a name of its own, as Compare in a patch window plays the saved state.
 inline constexpr int kComparePatches = 32850;
 // Sends the window's patch and plays the test of the sound, in all three window kinds.

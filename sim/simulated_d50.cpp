@@ -153,6 +153,15 @@ bool SimulatedD50::ThroughCable(std::vector<std::uint8_t>& message) {
 
 std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, std::size_t length) {
     ++m_counters.messages;
+    // Program numbers above 63 would need the D50's program change map; only the direct
+    // selection of patches 11-88 is simulated.
+    if (bytes != nullptr && length == 2 &&
+        bytes[0] == (midi_status::kProgramChange | (m_deviceId & midi_status::kChannelMask)) &&
+        bytes[1] < kBankSlots) {
+        ++m_counters.programChanges;
+        LoadSlot(bytes[1]);
+        return {};
+    }
     if (bytes == nullptr || length <= dt1::kCommandAt || bytes[0] != midi_status::kSysExStart ||
         bytes[dt1::kManufacturerAt] != dt1::kRolandId || bytes[dt1::kModelAt] != dt1::kD50ModelId ||
         (bytes[dt1::kCommandAt] != dt1::kCommandDt1 && bytes[dt1::kCommandAt] != rq1::kCommandRq1 &&
@@ -161,7 +170,7 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
         // What the instrument would play: kept with how many packets it had taken, so that a
         // test sees both what was played and whether the patch came first.
         if (bytes != nullptr && length <= kLongestPlayedMessage && bytes[0] >= 0x80 &&
-            bytes[0] < 0xF0 && m_heard.size() < kMostHeard)
+            bytes[0] < midi_status::kFirstSystem && m_heard.size() < kMostHeard)
             m_heard.push_back(
                 {std::vector<std::uint8_t>(bytes, bytes + length), m_counters.accepted});
         return {};
@@ -447,10 +456,20 @@ bool SimulatedD50::SelectPatch(int slot) {
     if (slot < 0 || slot >= kBankSlots)
         return false;
     const std::lock_guard lock(m_mutex);
+    LoadSlot(slot);
+    return true;
+}
+
+void SimulatedD50::LoadSlot(int slot) {
     const auto first = m_memory.begin() +
                        static_cast<std::ptrdiff_t>(slot) * static_cast<std::ptrdiff_t>(kPatchSize);
     std::copy(first, first + static_cast<std::ptrdiff_t>(kPatchSize), m_temporaryPatch.begin());
-    return true;
+    m_program = slot;
+}
+
+int SimulatedD50::CurrentProgram() const {
+    const std::lock_guard lock(m_mutex);
+    return m_program;
 }
 
 d50::PatchData SimulatedD50::TemporaryPatch() const {

@@ -5,6 +5,10 @@
 // Vexal: foreign messages are ignored and counted, a packet with a bad checksum is counted and
 // changes nothing, as the instrument rejects it.
 //
+// A program change 0..63 on its basic channel selects patch 11..88 as the panel does: that slot
+// of internal memory becomes the temporary patch, and the program is remembered as the current
+// one. Nothing is sent back for it.
+//
 // It answers a data request (RQ1) for its own device ID and any range it holds with DT1 packets
 // of at most 256 data bytes from the requested address, as the instrument does; a request for
 // anything else, or with a bad checksum, gets nothing.
@@ -63,6 +67,7 @@ public:
         int ignoredExclusive = 0; // System Exclusive ignored while exclusive reception is off
         int cableLosses = 0;      // messages, either way, that lost a byte on a lossy cable
         int busyLosses = 0;       // DT1 packets lost while a slow D50 was still busy
+        int programChanges = 0;   // program changes on its channel that selected a patch
     };
 
     explicit SimulatedD50(Sender sender = nullptr);
@@ -133,8 +138,10 @@ public:
     void SendRaw(std::span<const std::uint8_t> message);
 
     // Choosing a patch on the panel: patch `slot` (0..63, 11..88 on the D50) of internal
-    // memory becomes the temporary patch. False for a slot out of range.
+    // memory becomes the temporary patch and the current program. False for a slot out of range.
     bool SelectPatch(int slot);
+    // The slot chosen last, on the panel or by a program change (0, patch 11, at power-on).
+    int CurrentProgram() const;
     // What the D50 sends on choosing patch `slot` on its panel: a program change with the slot
     // number (0..63) on its basic channel.
     void SendProgramChange(int slot);
@@ -184,6 +191,7 @@ private:
     std::vector<std::uint8_t> Reject();    // ends the transfer
     bool FaultAt(Fault fault, int packet); // consumes the fault when it matches
     void ApplyPacket(std::uint32_t address, const std::uint8_t* data, std::size_t count);
+    void LoadSlot(int slot); // m_mutex held, slot 0..63
 
     static constexpr std::size_t kLongestPlayedMessage = 3;
 
@@ -207,5 +215,6 @@ private:
     int m_faultPacket = 0;
     d50::PatchData m_temporaryPatch{}; // 00-00-00 .. 00-03-3F
     std::vector<std::uint8_t> m_memory;
+    int m_program = 0;
     Counters m_counters;
 };

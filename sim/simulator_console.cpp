@@ -82,6 +82,11 @@ std::optional<std::vector<std::uint8_t>> ParseHex(const std::vector<std::string>
     return bytes;
 }
 
+// Slot 0..63 as the D50's display shows it: bank and number, "11".."88", as `select` takes it.
+std::string ProgramNumberText(int slot) {
+    return std::to_string((slot / 8 + 1) * 10 + slot % 8 + 1);
+}
+
 std::string StateLine(const SimulatedD50& d50) {
     const SimulatedD50::Counters c = d50.GetCounters();
     std::ostringstream out;
@@ -95,7 +100,8 @@ std::string StateLine(const SimulatedD50& d50) {
         << " refused_requests=" << c.refusedRequests << " handshakes=" << c.handshakes
         << " errors=" << c.errors << " rejections=" << c.rejections
         << " ignored_exclusive=" << c.ignoredExclusive << " cable_losses=" << c.cableLosses
-        << " busy_losses=" << c.busyLosses;
+        << " busy_losses=" << c.busyLosses << " program_changes=" << c.programChanges
+        << " program=" << ProgramNumberText(d50.CurrentProgram());
     return out.str();
 }
 

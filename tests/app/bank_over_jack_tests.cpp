@@ -305,3 +305,40 @@ TEST_F(BankOverJack, ToggleAndNextPatchKeysMoveTheList) {
         },
         std::chrono::seconds(20)));
 }
+
+TEST_F(BankOverJack, ReadMemoryGivesTheSimulatorsPatchesAndLeavesItsPatchAndProgram) {
+    const Bytes memory = NamedMemory();
+    LoadSimulator(memory);
+    ASSERT_EQ(simulator->Command("select 34"), "ok select 34");
+    const Bytes patchBefore = simulator->Patch();
+    ASSERT_EQ(patchBefore, Bytes(memory.begin() + 19 * 448, memory.begin() + 20 * 448)); // 34
+
+    BankTest::WhenModal([&](QWidget* dialog) {
+        EXPECT_TRUE(
+            BankTest::UiEventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(60)));
+    });
+    ASSERT_TRUE(frame->RunCommand(cmd::kReadMemory));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    const auto frames = BankTest::BankFramesOf(*app);
+    ASSERT_EQ(frames.size(), 2u);
+    const BankImage image = BankTest::DocOf(frames.back()).Bank().MakeImage();
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 64 * 448),
+              Bytes(memory.begin(), memory.begin() + 64 * 448));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            BankTest::ProcessEvents();
+            return simulator->State()["program"] == "34" && simulator->Patch() == patchBefore;
+        },
+        std::chrono::seconds(10)))
+        << simulator->Command("state");
+}
+
+TEST_F(BankOverJack, ReadMemoryFromASilentD50SaysSoAndMakesNoBank) {
+    ASSERT_EQ(simulator->Command("exclusive off"), "ok exclusive off");
+    ASSERT_TRUE(frame->RunCommand(cmd::kReadMemory));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("No answer from the D50.")))
+        << warnings[0].toStdString();
+    EXPECT_EQ(BankTest::BankFramesOf(*app).size(), 1u);
+    EXPECT_EQ(simulator->Counter("program_changes"), 0);
+}

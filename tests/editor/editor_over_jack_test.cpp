@@ -11,6 +11,7 @@
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
+#include "codec/dt1_codec.h"
 #include "editor/controllers/controller_desk.h"
 #include "editor/edit_d50_doc.h"
 #include "editor/edit_d50_frame.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QUndoStack>
 
 #include <chrono>
 #include <cstdio>
@@ -326,6 +328,44 @@ TEST_F(EditorOverJack, ThePanelsGreyingFollowsTheStructureAndMuteTheInstrumentPl
                                      kPeriodAndMargin));
     EXPECT_TRUE(panel.Control(35)->IsDimmed());
     EXPECT_FALSE(panel.Control(64 + 35)->IsDimmed());
+}
+
+// A hardware programmer on Vexal's input, here a second JACK client: its DT1 packets for the
+// temporary patch change the window as a step of their own, and nothing goes back to the D50.
+TEST_F(EditorOverJack, UnaskedDt1FromASecondClientChangesTheWindowAndNothingIsSentBack) {
+    constexpr int kCutoff = 13;
+    ASSERT_TRUE(EventuallyWithEvents([&] { return simulator->Patch().size() == 448; }, 5s));
+    // The new window's own patch has gone out; from here on the D50 hears nothing more.
+    EventuallyWithEvents([] { return false; }, kPeriodAndMargin);
+    const int acceptedBefore = simulator->Counter("accepted");
+
+    RtMidiBackend programmer("Programmer");
+    // Vexal's own input port, as the second client lists it.
+    int vexalInput = -1;
+    Eventually(
+        [&] {
+            const std::vector<std::string> names = programmer.OutputDevices();
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i].rfind("JACK: Vexal", 0) == 0)
+                    vexalInput = static_cast<int>(i);
+            }
+            return vexalInput >= 0;
+        },
+        10s, 100ms);
+    ASSERT_GE(vexalInput, 0);
+    ASSERT_TRUE(programmer.OpenOutput(vexalInput));
+    const std::uint8_t value = 77;
+    const std::vector<std::uint8_t> packet = dt1::Packetize(&value, 1, 0, kCutoff);
+    programmer.SendMessage(packet.data(), packet.size());
+
+    CEditD50Doc& document = View().GetDocument();
+    ASSERT_TRUE(EventuallyWithEvents([&] { return document.GetByte(kCutoff) == 77; }, 10s));
+    EXPECT_EQ(document.UndoStack().count(), 1);
+    EXPECT_EQ(frame->MessageText(), QStringLiteral("Edited on the D50: Cutoff Frequency"));
+    EventuallyWithEvents([] { return false; }, kPeriodAndMargin);
+    EXPECT_EQ(simulator->Counter("accepted"), acceptedBefore);
+    EXPECT_EQ(simulator->Patch()[kCutoff], 0);
+    programmer.CloseOutput();
 }
 
 } // namespace

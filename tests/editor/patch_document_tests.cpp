@@ -410,7 +410,7 @@ TEST_F(PatchDocumentTest, ThePatchWindowHasMenu129AndStepsAwayFromTheStoredPlace
     }
     EXPECT_EQ(menus, (QStringList{
                          "&File:|&New \tCtrl+N|&Open...\tCtrl+O|&Close|-|Ne&w Bank|-|&Save\tCtrl+S|"
-                         "Save &As...|-|&Get Patch from D50...\tCtrl+G|-|&Library...\tCtrl+L|-|"
+                         "Save &As...|Store to Ban&k...|-|&Get Patch from D50...\tCtrl+G|-|&Library...\tCtrl+L|-|"
                          "Find D&50...|Configura&tion...|-|Recent File|-|E&xit",
                          "&Edit:|&Undo\tCtrl+Z|Re&do\tCtrl+Shift+Z|-|&Copy \tCtrl+C|"
                          "&Paste \tCtrl+V|-|&Expand All|Collapse &All|-|&Randomize\tCtrl+R|"

@@ -431,3 +431,30 @@ TEST(SimulatedD50, SelectingAPatchMakesItTheTemporaryPatch) {
               Bytes(image.begin() + 63 * 448, image.begin() + 64 * 448));
     EXPECT_FALSE(d50.SelectPatch(64));
 }
+
+TEST(SimulatedD50, AProgramChangeOnItsChannelLoadsThatSlotAndSendsNothing) {
+    SentLog sent;
+    SimulatedD50 d50(sent.Sender());
+    d50.SetDeviceId(2);
+    const Bytes image = Pattern(dt1::kBankImageSize, 11);
+    d50.SetMemory(image);
+    EXPECT_EQ(d50.CurrentProgram(), 0);
+
+    Feed(d50, {0xC2, 37});
+    const auto temporary = d50.TemporaryPatch();
+    EXPECT_EQ(Bytes(temporary.begin(), temporary.end()),
+              Bytes(image.begin() + 37 * 448, image.begin() + 38 * 448));
+    EXPECT_EQ(d50.CurrentProgram(), 37);
+    EXPECT_EQ(d50.GetCounters().programChanges, 1);
+
+    // Another channel, and programs beyond patch 88, leave the patch and the program alone.
+    Feed(d50, {0xC0, 5});
+    Feed(d50, {0xC2, 64});
+    EXPECT_EQ(d50.CurrentProgram(), 37);
+    EXPECT_EQ(d50.TemporaryPatch(), temporary);
+    EXPECT_EQ(d50.GetCounters().programChanges, 1);
+    EXPECT_TRUE(sent.messages.empty());
+
+    EXPECT_TRUE(d50.SelectPatch(3));
+    EXPECT_EQ(d50.CurrentProgram(), 3);
+}

@@ -61,7 +61,8 @@ TEST_F(ConsoleTest, EveryAnswerIsOneOkOrErrorLine) {
         {"state", "ok mode=play device=0 messages=0 accepted=0 bad_checksums=0 other_device=0 "
                   "foreign=0 malformed=0 patch_bytes=0 memory_bytes=0 dropped_bytes=0 "
                   "load_packets=0 loads=0 requests=0 refused_requests=0 handshakes=0 errors=0 "
-                  "rejections=0 ignored_exclusive=0 cable_losses=0 busy_losses=0"},
+                  "rejections=0 ignored_exclusive=0 cable_losses=0 busy_losses=0 program_changes=0 "
+                  "program=11"},
         {"load", "ok load"},
         {"enter", "error enter offers a dump only in bulkdump mode"},
         {"fault err 3", "ok fault err 3"},
@@ -133,7 +134,8 @@ TEST_F(ConsoleTest, StateAndPatchShowWhatArrived) {
               "ok mode=load device=0 messages=4 accepted=1 bad_checksums=0 other_device=0 "
               "foreign=0 malformed=1 patch_bytes=1 memory_bytes=0 dropped_bytes=0 "
               "load_packets=0 loads=0 requests=1 refused_requests=1 handshakes=0 errors=0 "
-              "rejections=0 ignored_exclusive=0 cable_losses=0 busy_losses=0");
+              "rejections=0 ignored_exclusive=0 cable_losses=0 busy_losses=0 program_changes=0 "
+              "program=11");
     const std::string patch = console.Execute("patch");
     EXPECT_EQ(patch, "ok 05" + std::string(447 * 2, '0'));
     const std::string memory = console.Execute("memory");

@@ -22,7 +22,7 @@ struct OptionRow {
     int minimum = 0;
 };
 
-constexpr std::array<OptionRow, 18> kOptionTable = {{
+constexpr std::array<OptionRow, 19> kOptionTable = {{
     {kOptionDb, "--db", "FILE", nullptr, &CliArguments::database, nullptr, false},
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr, false},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr, false},
@@ -44,6 +44,7 @@ constexpr std::array<OptionRow, 18> kOptionTable = {{
     {kOptionApply, "--apply", nullptr, nullptr, nullptr, &CliArguments::apply, false},
     {kOptionTestTransfers, "--test-transfers", nullptr, nullptr, nullptr,
      &CliArguments::testTransfers, false},
+    {kOptionByProgram, "--by-program", nullptr, nullptr, nullptr, &CliArguments::byProgram, false},
 }};
 
 bool IsOption(const QString& argument) {

@@ -31,6 +31,7 @@ enum CliOption : unsigned {
     kOptionSeed = 1u << 15,          // --seed S
     kOptionCategory = 1u << 16,      // --category NAME
     kOptionLimit = 1u << 17,         // --limit N: at most N rows, N at least 1
+    kOptionByProgram = 1u << 18,     // --by-program: read the D50 by program changes
 };
 
 struct CliArguments {
@@ -53,6 +54,7 @@ struct CliArguments {
     bool handshake = false;
     bool apply = false;
     bool testTransfers = false;
+    bool byProgram = false;
 };
 
 struct CliCommand;

@@ -2,6 +2,7 @@
 
 #include "codec/dt1_codec.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
+#include "model/factory_dump.h"
 #include "settings/settings.h"
 #include "tests/tools/midi_integration/cli_run.h"
 #include "tests/tools/midi_integration/jack_test.h"
@@ -250,6 +251,43 @@ TEST_F(CliOverJack, DownloadGivesUpAfterItsTimeoutAndWritesNothing) {
                                  "packets); nothing written\n"));
     EXPECT_FALSE(QFile::exists(Path("none.d50")));
     EXPECT_GE(took, 2s);
+}
+
+// By program changes, without the D50's panel: every slot byte for byte, the built-in
+// placeholder for the reverb part, the simulator's patch and program put back.
+TEST_F(CliOverJack, DownloadByProgramReadsEverySlotAndPutsTheD50Back) {
+    Settings::Set_midi_InDevice(in);
+    Settings::Set_midi_OutDevice(out);
+    const Bytes image = Pattern(34688, 9);
+    WriteFile(Path("memory.d50"), dt1::Packetize(image.data(), image.size(), 0, 0x8000));
+    ASSERT_EQ(simulator->Command("read " + Path("memory.d50").toStdString()),
+              "ok read 36048 bytes");
+    ASSERT_EQ(simulator->Command("select 57"), "ok select 57");
+    const Bytes patchBefore = simulator->Patch();
+
+    const CliResult r =
+        RunCli({QStringLiteral("download"), Path("read.d50"), QStringLiteral("--by-program")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Read 64 patches by program changes into "));
+    EXPECT_THAT(r.out, HasSubstr("the D50 is back on patch 57"));
+    Bytes read(34688);
+    const Bytes file = ReadFile(Path("read.d50"));
+    ASSERT_EQ(file.size(), 36048u);
+    dt1::ParseDump(file.data(), file.size(), read.data());
+    EXPECT_EQ(Bytes(read.begin(), read.begin() + 28672),
+              Bytes(image.begin(), image.begin() + 28672));
+    EXPECT_TRUE(IsPlaceholderReverb(std::span<const std::uint8_t>(read).subspan(28672)));
+    EXPECT_TRUE(Eventually(
+        [&] { return simulator->State()["program"] == "57" && simulator->Patch() == patchBefore; },
+        10s))
+        << simulator->Command("state");
+
+    ASSERT_EQ(simulator->Command("exclusive off"), "ok exclusive off");
+    const CliResult silent =
+        RunCli({QStringLiteral("download"), Path("none.d50"), QStringLiteral("--by-program")});
+    EXPECT_EQ(silent.exitCode, 1);
+    EXPECT_THAT(silent.err, HasSubstr("vexal-cli: No answer from the D50. Nothing was written."));
+    EXPECT_FALSE(QFile::exists(Path("none.d50")));
 }
 
 // The handshake over JACK: a packet lost or repeated by a loaded machine can only stop a
