@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ public:
     // the first sorted search after an add (about 0.2 s at 320,000 sounds) is paid by the add.
     void RefreshSortOrders();
     std::optional<SoundRow> Sound(std::int64_t id);
+    // The rows of the sounds with ids, in that order, in one query (as many as SQLite
+    // binds parameters: thousands); an id of no sound is left out.
+    std::vector<SoundRow> Sounds(std::span<const std::int64_t> ids);
     std::optional<d50::PatchData> SoundBytes(std::int64_t id);
     std::vector<SoundSource> Sources(std::int64_t id);
     // The other sounds whose bytes differ from this one's only in the names.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -82,6 +84,52 @@ bool Closer(const SimilarSound& a, const SimilarSound& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
 }
 
+// A search's kept sounds: the nearest so far, the farthest of them on top, so that a sound
+// farther than that is passed over after the first runs of its distance.
+class NearestKept {
+public:
+    NearestKept(std::int64_t id, const std::uint8_t* target, std::size_t limit)
+        : m_id(id), m_target(target), m_limit(limit) {
+        m_nearest.reserve(limit + 1);
+    }
+
+    void Offer(std::int64_t other, const std::uint8_t* vector) {
+        if (other == m_id)
+            return;
+        const std::int64_t farthest =
+            Full() ? m_nearest.front().distance : std::numeric_limits<std::int64_t>::max();
+        Keep(SimilarSound{other, DistanceUpTo(vector, m_target, farthest)});
+    }
+
+    void Keep(const SimilarSound& sound) {
+        if (Full() && !Closer(sound, m_nearest.front()))
+            return;
+        m_nearest.push_back(sound);
+        std::push_heap(m_nearest.begin(), m_nearest.end(), Closer);
+        if (m_nearest.size() > m_limit) {
+            std::pop_heap(m_nearest.begin(), m_nearest.end(), Closer);
+            m_nearest.pop_back();
+        }
+    }
+
+    // Nearest first.
+    std::vector<SimilarSound> Take() {
+        std::sort_heap(m_nearest.begin(), m_nearest.end(), Closer);
+        return std::move(m_nearest);
+    }
+
+private:
+    bool Full() const { return m_nearest.size() == m_limit; }
+
+    std::int64_t m_id;
+    const std::uint8_t* m_target;
+    std::size_t m_limit;
+    std::vector<SimilarSound> m_nearest;
+};
+
+// Below this many packs a second thread costs more than the half of the reading it takes.
+constexpr std::int64_t kPacksWorthSplitting = 64;
+
 std::vector<std::int64_t> HiddenIds(Library& library) {
     SqliteStatement statement(library.Connection().Handle(),
                               "SELECT id FROM sounds WHERE hidden ORDER BY id");
@@ -91,12 +139,44 @@ std::vector<std::int64_t> HiddenIds(Library& library) {
     return ids;
 }
 
+SimilarityIndex::PackRange PacksIn(sqlite3* db) {
+    SqliteStatement range(
+        db, "SELECT IFNULL(MIN(pack), 0), IFNULL(MAX(pack), -1) FROM sound_vector_packs");
+    range.Step();
+    return {range.Int(0), range.Int(1)};
+}
+
+// A read-only connection of the library's file, set as the library's own, or none where there
+// is no file to share (an in-memory library) or it cannot be read so: the search then reads
+// every pack on the library's connection.
+std::unique_ptr<SqliteConnection> OpenReader(Library& library) {
+    const std::string& path = library.Path();
+    if (path.empty() || path == ":memory:" || path.starts_with("file:"))
+        return nullptr;
+    try {
+        // Only one search at a time reads on it, so SQLite need not lock it at every call.
+        auto reader =
+            std::make_unique<SqliteConnection>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        SqliteConnection& own = library.Connection();
+        for (const char* pragma : {"mmap_size", "cache_size"}) {
+            const std::string name = std::string("PRAGMA ") + pragma;
+            reader->Execute(name + " = " + std::to_string(own.QueryInt(name)));
+        }
+        reader->QueryInt("SELECT COUNT(*) FROM (SELECT 1 FROM sound_vector_packs LIMIT 1)");
+        return reader;
+    } catch (const LibraryError&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 SimilarityIndex::SimilarityIndex() : m_dimensions(ComparedParameters().size()) {}
 
 void SimilarityIndex::Load(Library& library) {
     m_library = &library;
+    m_reader.reset();
+    m_readerTried = false;
 }
 
 void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
@@ -105,26 +185,35 @@ void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
     m_vectors.insert(m_vectors.end(), vector.begin(), vector.end());
 }
 
-template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
-    if (m_library != nullptr) {
-        const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
-        SqliteStatement packs(m_library->Connection().Handle(),
-                              "SELECT pack, present, vectors FROM sound_vector_packs");
-        while (packs.Step()) {
-            // Each column read once a pack: every read of one takes the connection's lock.
-            const std::int64_t first = packs.Int(0) * kVectorsPerPack;
-            const std::int64_t present = packs.Int(1);
-            const std::span<const std::uint8_t> vectors = packs.Blob(2);
-            if (vectors.size() != kVectorBytes * kVectorsPerPack)
-                continue;
-            for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
-                const std::int64_t id = first + place;
-                if ((present >> place & 1) != 0 &&
-                    !std::binary_search(hidden.begin(), hidden.end(), id))
-                    visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
-            }
+template <typename Visit>
+void SimilarityIndex::ForEachPacked(sqlite3* db, const std::vector<std::int64_t>& hidden,
+                                    PackRange range, Visit visit) const {
+    SqliteStatement packs(db, "SELECT pack, present, vectors FROM sound_vector_packs WHERE pack "
+                              "BETWEEN ?1 AND ?2");
+    packs.Bind(1, range.first).Bind(2, range.last);
+    while (packs.Step()) {
+        // Each column read once a pack: every read of one takes the connection's lock.
+        const std::int64_t first = packs.Int(0) * kVectorsPerPack;
+        const std::int64_t present = packs.Int(1);
+        const std::span<const std::uint8_t> vectors = packs.Blob(2);
+        if (vectors.size() != kVectorBytes * kVectorsPerPack)
+            continue;
+        for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
+            const std::int64_t id = first + place;
+            if ((present >> place & 1) != 0 &&
+                !std::binary_search(hidden.begin(), hidden.end(), id))
+                visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
         }
     }
+}
+
+template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
+    if (m_library != nullptr)
+        ForEachPacked(m_library->Connection().Handle(), HiddenIds(*m_library), kEveryPack, visit);
+    ForEachAdded(visit);
+}
+
+template <typename Visit> void SimilarityIndex::ForEachAdded(Visit visit) const {
     for (std::size_t n = 0; n < m_ids.size(); ++n)
         visit(m_ids[n], m_vectors.data() + n * kVectorBytes);
 }
@@ -167,28 +256,49 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
     const std::vector<std::uint8_t> target = VectorOf(id);
     if (target.empty() || limit == 0)
         return {};
-    // The nearest so far, the farthest of them on top: a sound farther than that is passed over
-    // without being kept.
-    std::vector<SimilarSound> nearest;
-    nearest.reserve(limit + 1);
-    ForEach([&](std::int64_t other, const std::uint8_t* vector) {
-        if (other == id)
-            return;
-        const bool full = nearest.size() == limit;
-        const std::int64_t farthest =
-            full ? nearest.front().distance : std::numeric_limits<std::int64_t>::max();
-        const SimilarSound sound{other, DistanceUpTo(vector, target.data(), farthest)};
-        if (full && !Closer(sound, nearest.front()))
-            return;
-        nearest.push_back(sound);
-        std::push_heap(nearest.begin(), nearest.end(), Closer);
-        if (nearest.size() > limit) {
-            std::pop_heap(nearest.begin(), nearest.end(), Closer);
-            nearest.pop_back();
+    NearestKept kept(id, target.data(), limit);
+    const auto offer = [&kept](std::int64_t other, const std::uint8_t* vector) {
+        kept.Offer(other, vector);
+    };
+    if (m_library != nullptr) {
+        const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
+        sqlite3* db = m_library->Connection().Handle();
+        const PackRange every = PacksIn(db);
+        sqlite3* reader = every.last - every.first + 1 >= kPacksWorthSplitting ? Reader() : nullptr;
+        if (reader == nullptr) {
+            ForEachPacked(db, hidden, every, offer);
+        } else {
+            // The later half is read on the second connection while this thread reads the first.
+            const std::int64_t middle = every.first + (every.last - every.first) / 2;
+            std::future<std::vector<SimilarSound>> later =
+                std::async(std::launch::async, [&, middle] {
+                    NearestKept laterKept(id, target.data(), limit);
+                    ForEachPacked(reader, hidden, PackRange{middle + 1, every.last},
+                                  [&laterKept](std::int64_t other, const std::uint8_t* vector) {
+                                      laterKept.Offer(other, vector);
+                                  });
+                    return laterKept.Take();
+                });
+            try {
+                ForEachPacked(db, hidden, PackRange{every.first, middle}, offer);
+            } catch (...) {
+                later.wait(); // it reads target and hidden, which go with this frame
+                throw;
+            }
+            for (const SimilarSound& sound : later.get())
+                kept.Keep(sound);
         }
-    });
-    std::sort_heap(nearest.begin(), nearest.end(), Closer);
-    return nearest;
+    }
+    ForEachAdded(offer);
+    return kept.Take();
+}
+
+sqlite3* SimilarityIndex::Reader() const {
+    if (!m_readerTried) {
+        m_readerTried = true;
+        m_reader = OpenReader(*m_library);
+    }
+    return m_reader ? m_reader->Handle() : nullptr;
 }
 
 int SimilarityIndex::Likeness(std::int64_t distance) const {

@@ -3,12 +3,17 @@
 // parameter values (names left out), each scaled from its catalogue range to 0..255 so that a
 // step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the sum of
 // squared differences. The vectors are kept in the library beside the sounds, a page of them a
-// row, and each search reads them straight from the database's pages and scans them linearly:
-// nothing is loaded or held first, so the first search costs what every one does.
+// row, and each search reads them straight from the database's pages and scans them linearly,
+// a large library's in two halves at once (the later half on a read-only connection of the
+// index's own, so that SQLite does not take turns between them): nothing is loaded or held
+// first, so the first search costs what every one does.
 
 #include "codec/d50_reader.h"
+#include "library/sqlite_connection.h"
 
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 class Library;
@@ -40,13 +45,32 @@ public:
     // 100; a sound at the far end of every range gives 0.
     int Likeness(std::int64_t distance) const;
 
+    // Packs by their numbers, both ends included.
+    struct PackRange {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+
 private:
+    static constexpr PackRange kEveryPack{std::numeric_limits<std::int64_t>::min(),
+                                          std::numeric_limits<std::int64_t>::max()};
+
     // Calls visit(id, vector) for every sound of the index, the library's first.
     template <typename Visit> void ForEach(Visit visit) const;
+    // For the library's sounds in the packs of range, read on db; hidden sorted.
+    template <typename Visit>
+    void ForEachPacked(sqlite3* db, const std::vector<std::int64_t>& hidden, PackRange range,
+                       Visit visit) const;
+    template <typename Visit> void ForEachAdded(Visit visit) const;
+    // The second connection a search of a large library reads half the packs on, opened at
+    // the first such search; null where there is none.
+    sqlite3* Reader() const;
     std::vector<std::uint8_t> VectorOf(std::int64_t id) const;
 
     std::size_t m_dimensions;
     Library* m_library = nullptr;
     std::vector<std::int64_t> m_ids;     // those added
     std::vector<std::uint8_t> m_vectors; // kVectorBytes per sound, in m_ids order
+    mutable std::unique_ptr<SqliteConnection> m_reader;
+    mutable bool m_readerTried = false;
 };

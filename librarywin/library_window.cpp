@@ -617,11 +617,13 @@ void LibraryWindow::ShowMoreLikeThis(int row) {
     }
     Guarded([&] {
         const SoundRow chosen = m_model->Row(row);
-        std::vector<SoundRow> rows{chosen};
+        std::vector<std::int64_t> nearIds;
         for (const SimilarSound& near : Similarity().Nearest(chosen.id, kSimilarCount)) {
-            if (const std::optional<SoundRow> sound = m_library->Sound(near.id)) {
-                rows.push_back(*sound);
-            }
+            nearIds.push_back(near.id);
+        }
+        std::vector<SoundRow> rows{chosen};
+        for (SoundRow& near : m_library->Sounds(nearIds)) {
+            rows.push_back(std::move(near));
         }
         m_model->ShowRows(std::move(rows));
         m_back->show();

@@ -62,6 +62,36 @@ TEST_F(LibraryTest, MoreLikeThisFromTheKeptVectorsIsTheComputedOne) {
                       std::vector<std::int64_t>(ids.begin(), ids.begin() + 40));
 }
 
+// A library large enough to be read in two halves at once finds what one reading finds, the
+// nearest of both halves merged in order, hidden sounds left out of either half.
+TEST_F(LibraryTest, MoreLikeThisReadInTwoHalvesIsTheComputedOne) {
+    CollectionSettings settings;
+    settings.banks = 24;
+    settings.renamedCopies = 0;
+    WriteCollection(Path("collection"), settings);
+    AddToLibrary(Db(), {Files()});
+    const std::vector<std::int64_t> ids = AllIds(Db());
+    ASSERT_GT(ids.size(), 64u * 12u); // more packs than a search reads on one connection
+    const std::int64_t early = ids[5];
+    const std::int64_t late = ids[ids.size() - 9];
+    Db().SetHidden(ids[2], true);
+    Db().SetHidden(ids[ids.size() - 3], true);
+
+    SimilarityIndex stored;
+    stored.Load(Db());
+    const SimilarityIndex computed = ComputedIndex(Db());
+    ExpectSameNearest(stored, computed, {early, late, ids[ids.size() / 2]});
+    // More than either half holds: every sound but the one asked about, in one order.
+    for (const std::int64_t id : {early, late}) {
+        const std::vector<SimilarSound> all = stored.Nearest(id, ids.size());
+        const std::vector<SimilarSound> expected = computed.Nearest(id, ids.size());
+        ASSERT_EQ(all.size(), ids.size() - 3);
+        ASSERT_EQ(all.size(), expected.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i].id, expected[i].id) << id << " #" << i;
+    }
+}
+
 // A library of the version before kept no vectors and no name grams: opening it writes them,
 // and sounds added afterwards get theirs as they come.
 TEST_F(LibraryTest, ALibraryOfTheVersionBeforeGainsVectorsAndShortSearches) {

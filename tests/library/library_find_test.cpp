@@ -103,6 +103,25 @@ TEST_F(FindTest, EditedRulesGuessAgainButNeverReplaceTheUsersCategory) {
     EXPECT_EQ(Db().CategoryRules(), rules);
 }
 
+// Several rows read at once come in the order asked for, each as Sound reads it; an id of no
+// sound is left out.
+TEST_F(FindTest, SoundsAreReadInTheOrderAskedFor) {
+    const std::int64_t warm = IdOf("Warm Pad");
+    const std::int64_t fretless = IdOf("Fretless");
+    const std::vector<std::int64_t> ids{fretless, 999999, warm};
+    const std::vector<SoundRow> rows = Db().Sounds(ids);
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const SoundRow one = *Db().Sound(rows[n].id);
+        EXPECT_EQ(rows[n].id, n == 0 ? fretless : warm);
+        EXPECT_EQ(rows[n].name, one.name);
+        EXPECT_EQ(rows[n].sources, one.sources);
+        EXPECT_EQ(rows[n].firstPath, one.firstPath);
+        EXPECT_EQ(rows[n].firstSlot, one.firstSlot);
+    }
+    EXPECT_TRUE(Db().Sounds({}).empty());
+}
+
 // Two rows of the catalogue with a short and a long range, for steps that weigh differently.
 struct RangeRows {
     int narrow = -1;
