@@ -4,6 +4,7 @@
 #include "library/sound_features.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <future>
 #include <limits>
@@ -177,6 +178,8 @@ void SimilarityIndex::Load(Library& library) {
     m_library = &library;
     m_reader.reset();
     m_readerTried = false;
+    m_held.clear();
+    m_heldState.reset();
 }
 
 void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
@@ -261,36 +264,89 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
         kept.Offer(other, vector);
     };
     if (m_library != nullptr) {
-        const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
-        sqlite3* db = m_library->Connection().Handle();
-        const PackRange every = PacksIn(db);
-        sqlite3* reader = every.last - every.first + 1 >= kPacksWorthSplitting ? Reader() : nullptr;
-        if (reader == nullptr) {
-            ForEachPacked(db, hidden, every, offer);
+        // A list kept a part: the two parts are read or scanned at once, on two threads.
+        std::array<NearestKept, 2> partsKept{NearestKept(id, target.data(), limit),
+                                             NearestKept(id, target.data(), limit)};
+        const PartVisit visit = [&partsKept](std::size_t part, std::int64_t other,
+                                             const std::uint8_t* vector) {
+            partsKept[part].Offer(other, vector);
+        };
+        const LibraryState state = StateNow();
+        if (m_heldState != state) {
+            m_heldState.reset();
+            m_held = ReadParts(std::move(m_held), visit);
+            m_heldState = state;
         } else {
-            // The later half is read on the second connection while this thread reads the first.
-            const std::int64_t middle = every.first + (every.last - every.first) / 2;
-            std::future<std::vector<SimilarSound>> later =
-                std::async(std::launch::async, [&, middle] {
-                    NearestKept laterKept(id, target.data(), limit);
-                    ForEachPacked(reader, hidden, PackRange{middle + 1, every.last},
-                                  [&laterKept](std::int64_t other, const std::uint8_t* vector) {
-                                      laterKept.Offer(other, vector);
-                                  });
-                    return laterKept.Take();
-                });
-            try {
-                ForEachPacked(db, hidden, PackRange{every.first, middle}, offer);
-            } catch (...) {
-                later.wait(); // it reads target and hidden, which go with this frame
-                throw;
-            }
-            for (const SimilarSound& sound : later.get())
-                kept.Keep(sound);
+            ScanHeld(visit);
         }
+        for (NearestKept& partKept : partsKept)
+            for (const SimilarSound& sound : partKept.Take())
+                kept.Keep(sound);
     }
     ForEachAdded(offer);
     return kept.Take();
+}
+
+SimilarityIndex::LibraryState SimilarityIndex::StateNow() const {
+    SqliteConnection& connection = m_library->Connection();
+    return {connection.QueryInt("PRAGMA data_version"),
+            sqlite3_total_changes64(connection.Handle())};
+}
+
+void SimilarityIndex::ScanHeld(const PartVisit& visit) const {
+    const auto scan = [&visit, this](std::size_t part) {
+        const HeldPart& held = m_held[part];
+        for (std::size_t n = 0; n < held.ids.size(); ++n)
+            visit(part, held.ids[n], held.vectors.Data() + n * kVectorBytes);
+    };
+    // The later part on a second thread while this one scans the first.
+    std::future<void> later;
+    if (m_held.size() > 1)
+        later = std::async(std::launch::async, scan, 1);
+    if (!m_held.empty())
+        scan(0);
+    if (later.valid())
+        later.get();
+}
+
+std::vector<SimilarityIndex::HeldPart> SimilarityIndex::ReadParts(std::vector<HeldPart> before,
+                                                                  const PartVisit& visit) const {
+    const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
+    sqlite3* db = m_library->Connection().Handle();
+    const PackRange every = PacksIn(db);
+    // Room for every pack in each half: what a half does not fill is never touched. The parts
+    // read before are filled again where they have room, their pages faulted in already.
+    const std::size_t most = static_cast<std::size_t>(m_library->Connection().QueryInt(
+                                 "SELECT COUNT(*) FROM sound_vector_packs")) *
+                             static_cast<std::size_t>(kVectorsPerPack);
+    before.resize(2);
+    const auto read = [&](std::size_t number, sqlite3* on, PackRange range, HeldPart part) {
+        part.ids.clear();
+        part.vectors.Clear();
+        if (part.vectors.Capacity() < most * kVectorBytes)
+            part.vectors = HeldBytes(most * kVectorBytes);
+        part.ids.reserve(most);
+        ForEachPacked(on, hidden, range, [&](std::int64_t id, const std::uint8_t* vector) {
+            part.ids.push_back(id);
+            part.vectors.Append(vector, kVectorBytes);
+            visit(number, id, vector);
+        });
+        return part;
+    };
+    sqlite3* reader = every.last - every.first + 1 >= kPacksWorthSplitting ? Reader() : nullptr;
+    std::vector<HeldPart> parts;
+    if (reader == nullptr) {
+        parts.push_back(read(0, db, every, std::move(before[0])));
+        return parts;
+    }
+    // The later half is read on the second connection while this thread reads the first.
+    const std::int64_t middle = every.first + (every.last - every.first) / 2;
+    std::future<HeldPart> later =
+        std::async(std::launch::async, read, 1, reader, PackRange{middle + 1, every.last},
+                   std::move(before[1]));
+    parts.push_back(read(0, db, PackRange{every.first, middle}, std::move(before[0])));
+    parts.push_back(later.get());
+    return parts;
 }
 
 sqlite3* SimilarityIndex::Reader() const {

@@ -3,17 +3,21 @@
 // parameter values (names left out), each scaled from its catalogue range to 0..255 so that a
 // step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the sum of
 // squared differences. The vectors are kept in the library beside the sounds, a page of them a
-// row, and each search reads them straight from the database's pages and scans them linearly,
+// row. The first search reads them straight from the database's pages and scans them linearly,
 // a large library's in two halves at once (the later half on a read-only connection of the
-// index's own, so that SQLite does not take turns between them): nothing is loaded or held
-// first, so the first search costs what every one does.
+// index's own, so that SQLite does not take turns between them): nothing is loaded first. It
+// keeps a copy of what it read, which the next searches scan instead, in half the time, for as
+// long as nothing in the library changed (320 bytes a sound: 100 MB at 320,000 sounds).
 
 #include "codec/d50_reader.h"
+#include "library/held_bytes.h"
 #include "library/sqlite_connection.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Library;
@@ -73,4 +77,27 @@ private:
     std::vector<std::uint8_t> m_vectors; // kVectorBytes per sound, in m_ids order
     mutable std::unique_ptr<SqliteConnection> m_reader;
     mutable bool m_readerTried = false;
+
+    // The library's sounds as the last search read them, a half a part.
+    struct HeldPart {
+        std::vector<std::int64_t> ids;
+        HeldBytes vectors; // kVectorBytes per sound, in ids order
+    };
+    // Which state of the library the held parts are: another connection's commits move the
+    // data version on, the library connection's own changes its count of changes.
+    struct LibraryState {
+        std::int64_t dataVersion = 0;
+        std::int64_t changes = 0;
+        bool operator==(const LibraryState&) const = default;
+    };
+    LibraryState StateNow() const;
+    // Called with each sound of a part, from the part's own thread.
+    using PartVisit =
+        std::function<void(std::size_t part, std::int64_t id, const std::uint8_t* vector)>;
+    // The library's sounds, read in two halves at once where there are enough of them, into
+    // the parts before where they have room; visit sees each as it is read.
+    std::vector<HeldPart> ReadParts(std::vector<HeldPart> before, const PartVisit& visit) const;
+    void ScanHeld(const PartVisit& visit) const;
+    mutable std::vector<HeldPart> m_held;
+    mutable std::optional<LibraryState> m_heldState;
 };

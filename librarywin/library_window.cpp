@@ -345,7 +345,8 @@ void LibraryWindow::UpdateDetails() {
 
 SimilarityIndex& LibraryWindow::Similarity() {
     if (!m_similarity) {
-        // Reads nothing now: each search reads the vectors kept in the library.
+        // Reads nothing now: a search reads the vectors kept in the library, and again only
+        // once the library changed.
         m_similarity = std::make_unique<SimilarityIndex>();
         m_similarity->Load(*m_library);
     }
@@ -456,7 +457,6 @@ void LibraryWindow::Refresh() {
     const QModelIndex current = m_table->currentIndex();
     const std::int64_t currentId = current.isValid() ? m_model->Row(current.row()).id : 0;
     Guarded([this] { FillCategories(); });
-    m_similarity.reset();
     RunSearch();
     // The sound the user stood on stays chosen when it is still among the first rows. It is not
     // played again: a refresh after an add may come while the user plays in another window.

@@ -92,6 +92,34 @@ TEST_F(LibraryTest, MoreLikeThisReadInTwoHalvesIsTheComputedOne) {
     }
 }
 
+// A search scans what the search before read only while the library is as it was then: a sound
+// hidden here, or one another program added, counts at once.
+TEST_F(LibraryTest, MoreLikeThisSeesEachChangeSinceTheSearchBefore) {
+    Write("bank.d50", BankDumpBytes({NamedPatch("ONE", "A", "B"), NamedPatch("TWO", "C", "D"),
+                                     NamedPatch("THREE", "E", "F")}));
+    AddToLibrary(Db(), {Files()});
+    const std::int64_t one = IdOf("ONE");
+    SimilarityIndex stored;
+    stored.Load(Db());
+    ASSERT_EQ(stored.Nearest(one, 5).size(), 2u);
+
+    const std::int64_t two = IdOf("TWO");
+    Db().SetHidden(two, true);
+    std::vector<SimilarSound> near = stored.Nearest(one, 5);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_NE(near[0].id, two);
+
+    {
+        Library other(DbPath());
+        Write("more.p50", PatchDumpBytes(NamedPatch("FOUR", "G", "H")));
+        AddToLibrary(other, {Path("more.p50")});
+    }
+    near = stored.Nearest(one, 5);
+    ASSERT_EQ(near.size(), 2u);
+    EXPECT_TRUE(near[0].id == IdOf("FOUR") || near[1].id == IdOf("FOUR"));
+    ExpectSameNearest(stored, ComputedIndex(Db()), {one, IdOf("FOUR")});
+}
+
 // A library of the version before kept no vectors and no name grams: opening it writes them,
 // and sounds added afterwards get theirs as they come.
 TEST_F(LibraryTest, ALibraryOfTheVersionBeforeGainsVectorsAndShortSearches) {
