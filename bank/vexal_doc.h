@@ -54,6 +54,11 @@ public:
     // Takes rows (ascending) out without a step, focusing the row that took the first one's
     // place: a move's rows while its drag runs, which the drop makes a step or which go back.
     void TakeOutPatches(const std::vector<int>& rows);
+    // The bank's patches replaced by records as the step stepText ("Sort", "Rename"), selected
+    // (the rows selected now) kept selected on both sides; no step when nothing differs.
+    // Returns whether a step was made.
+    bool RewriteRecords(const QString& stepText, std::vector<PatchRecord> records,
+                        const std::vector<int>& selected);
     // Makes the bank as it is now the step stepText from before: the rows a move took out,
     // once another window accepted them. It leaves nothing selected.
     void RecordAsStep(const QString& stepText, BankEditCommand::Side before);

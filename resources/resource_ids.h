@@ -76,6 +76,11 @@ inline constexpr int kNudgeToward = 32871;
 inline constexpr int kNudgeAway = 32872;
 inline constexpr int kBreed = 32873;
 inline constexpr int kStructures = 32890; // the structure panel of a patch window, on and off
+// Tidying a bank window: its patches sorted, several renamed at once.
+inline constexpr int kSortByName = 32860;
+inline constexpr int kSortByCategory = 32861;
+inline constexpr int kSortByRating = 32862;
+inline constexpr int kRenamePatches = 32863;
 // The Library window's own commands; it also has Close, Copy and Compare Patches.
 inline constexpr int kLibraryAddFolder = 32900;
 inline constexpr int kLibraryAddFiles = 32901;
