@@ -1,6 +1,7 @@
 #include "bank/bank_tidy_commands.h"
 
 #include "bank/guessed_sort_keys.h"
+#include "bank/library_sort_keys.h"
 #include "bank/rename_dialog.h"
 #include "bank/vexal_doc.h"
 #include "exchange/command_refresh.h"
@@ -31,9 +32,15 @@ QString StepText(BankSortKey key) {
 } // namespace
 
 BankTidyCommands::BankTidyCommands(QTreeWidget& list, DocumentView& view, CVexalDoc& document,
-                                   BankSortKeys* keys)
+                                   BankSortKeys* keys, LibraryAccess* library)
     : QObject(&list), m_list(list), m_document(document), m_keys(keys),
-      m_guessed(std::make_unique<GuessedSortKeys>()), m_commandRefresh(new CommandRefresh(list)) {
+      m_commandRefresh(new CommandRefresh(list)) {
+    if (m_keys == nullptr) {
+        m_ownKeys = library != nullptr
+                        ? std::unique_ptr<BankSortKeys>(std::make_unique<LibrarySortKeys>(*library))
+                        : std::make_unique<GuessedSortKeys>();
+        m_keys = m_ownKeys.get();
+    }
     const auto hasPatches = [this] { return m_document.Bank().Count() > 1; };
     view.OnCommand(
         cmd::kSortByName, [this] { Sort(BankSortKey::Name); }, hasPatches);
@@ -68,7 +75,7 @@ void BankTidyCommands::Sort(BankSortKey key) {
             rows[row] = static_cast<int>(row);
         }
     }
-    BankSortKeys& keys = m_keys != nullptr ? *m_keys : *m_guessed;
+    BankSortKeys& keys = *m_keys;
     BankSortValues values;
     if (key == BankSortKey::Category) {
         values.categories = keys.Categories(records);

@@ -14,15 +14,17 @@
 class CVexalDoc;
 class CommandRefresh;
 class DocumentView;
+class LibraryAccess;
 class QTreeWidget;
 
 class BankTidyCommands : public QObject {
     Q_OBJECT
 
 public:
-    // keys: the program's categories and ratings; none: categories guessed from the names.
-    BankTidyCommands(QTreeWidget& list, DocumentView& view, CVexalDoc& document,
-                     BankSortKeys* keys);
+    // keys: the categories and ratings to sort by; none: the library's categories, or without
+    // a library, categories guessed from the names.
+    BankTidyCommands(QTreeWidget& list, DocumentView& view, CVexalDoc& document, BankSortKeys* keys,
+                     LibraryAccess* library);
     ~BankTidyCommands() override;
 
     void Sort(BankSortKey key);
@@ -37,6 +39,6 @@ private:
     QTreeWidget& m_list;
     CVexalDoc& m_document;
     BankSortKeys* m_keys;
-    std::unique_ptr<BankSortKeys> m_guessed;
+    std::unique_ptr<BankSortKeys> m_ownKeys; // when none were given
     CommandRefresh* m_commandRefresh;
 };

@@ -5,6 +5,13 @@
 
 #include "bank/bank_sort_keys.h"
 
+#include <vector>
+
+struct CategoryRule;
+
+// The category rules give record by its patch name, then its tone names.
+std::string GuessedCategory(const std::vector<CategoryRule>& rules, const PatchRecord& record);
+
 class GuessedSortKeys : public BankSortKeys {
 public:
     std::vector<std::string> Categories(const std::vector<PatchRecord>& records) override;

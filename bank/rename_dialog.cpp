@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,11 +34,13 @@ RenameDialog::RenameDialog(std::vector<std::string> names, QWidget* parent)
     : QDialog(parent), m_names(std::move(names)) {
     setWindowTitle(QStringLiteral("Rename Patches"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
+    auto* intro = new QLabel(
         QStringLiteral("Rename %1 patches. Leave Find empty to give each the new name whole; "
                        "with numbering, # in the name stands for the number.")
             .arg(m_names.size()),
-        this));
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
     auto* form = new QFormLayout;
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("renameFind"));
@@ -97,10 +100,17 @@ void RenameDialog::Check() {
     }
     const QString lacking = Lacking(typed);
     if (!lacking.isEmpty()) {
+        QStringList quoted;
+        for (const QChar character : lacking) {
+            quoted.append(QStringLiteral("\"%1\"").arg(character));
+        }
+        const QString last = quoted.takeLast();
+        const QString which =
+            quoted.isEmpty() ? last
+                             : quoted.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
         m_problem->setText(
             QStringLiteral("The D50's names have no %1: they hold A-Z, a-z, 0-9, - and space.")
-                .arg(lacking.size() == 1 ? QStringLiteral("\"%1\"").arg(lacking)
-                                         : QStringLiteral("\"%1\" (each of them)").arg(lacking)));
+                .arg(which));
     } else {
         m_problem->clear();
     }

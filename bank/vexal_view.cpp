@@ -99,7 +99,7 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
     // Cut, Copy, Paste, Delete, Select All and drag-and-drop of whole patches.
     m_exchange = new BankDragController(*this, *this, document);
     // Sort by name, category or rating, and Rename.
-    new BankTidyCommands(*this, *this, document, m_services.sortKeys);
+    new BankTidyCommands(*this, *this, document, m_services.sortKeys, m_services.library);
     connect(&document, &CVexalDoc::BankChanged, this,
             [this](const BankChange& change) { OnBankChange(change); });
 

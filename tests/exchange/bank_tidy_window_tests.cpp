@@ -4,7 +4,10 @@
 #include "tests/exchange/exchange_fixture.h"
 
 #include "bank/bank_tidy.h"
+#include "bank/library_sort_keys.h"
 #include "bank/rename_dialog.h"
+#include "library/library_access.h"
+#include "library/library_adder.h"
 #include "model/factory_dump.h"
 #include "model/name_code.h"
 #include "resources/resource_ids.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <span>
 #include <vector>
 
@@ -199,13 +203,36 @@ TEST_F(BankTidyTest, RenameRefusesCharactersTheNamesLackAndSaysWhich) {
     dialog.FindField()->setText(QStringLiteral("BRASS"));
     dialog.ReplaceField()->setText(QStringLiteral("Horn_\u00e4#"));
     EXPECT_FALSE(dialog.CanAccept());
-    EXPECT_TRUE(dialog.Problem()->text().contains(QStringLiteral("_\u00e4#")))
+    EXPECT_TRUE(dialog.Problem()->text().contains(QStringLiteral("no \"_\", \"\u00e4\" or \"#\":")))
         << dialog.Problem()->text().toStdString();
     // With numbering on, '#' is the number's place, not a character.
     dialog.NumberBox()->setChecked(true);
     dialog.ReplaceField()->setText(QStringLiteral("Horn-#"));
     EXPECT_TRUE(dialog.CanAccept());
     EXPECT_TRUE(dialog.Problem()->text().isEmpty());
+}
+
+// The program's keys: the library's category for a sound it holds (the user's own here), the
+// guess for one it lacks, and the guess for all when there is no library.
+TEST_F(BankTidyTest, TheLibrarysCategoriesComeBeforeGuesses) {
+    const std::vector<PatchRecord> records{NamedRecord("Slap BASS", 5), NamedRecord("Soft Pad", 4)};
+    LibraryAccess missing(FilePath(QStringLiteral("none/library.sqlite")).toStdString());
+    EXPECT_EQ(LibrarySortKeys(missing).Categories(records),
+              (std::vector<std::string>{"bass", "pad"}));
+    EXPECT_FALSE(missing.Exists());
+
+    LibraryAccess access(FilePath(QStringLiteral("library.sqlite")).toStdString());
+    {
+        const std::unique_ptr<Library> library = access.Open();
+        AddUnsavedBankPatches(*library, "bank", std::chrono::system_clock::now(),
+                              {records[0].data});
+        SqliteStatement id(library->Connection().Handle(), "SELECT id FROM sounds");
+        ASSERT_TRUE(id.Step());
+        library->SetCategory(id.Int(0), "slaps");
+    }
+    EXPECT_EQ(LibrarySortKeys(access).Categories(records),
+              (std::vector<std::string>{"slaps", "pad"}));
+    EXPECT_EQ(LibrarySortKeys(access).Ratings(records), (std::vector<int>{0, 0}));
 }
 
 TEST(BankTidyRules, RenamedNames) {

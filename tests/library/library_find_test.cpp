@@ -5,6 +5,7 @@
 #include "library/library_adder.h"
 #include "library/similarity_index.h"
 #include "library/sound_features.h"
+#include "library/sound_lookup.h"
 #include "model/param_catalogue.h"
 #include "tests/library/library_fixture.h"
 
@@ -120,6 +121,20 @@ TEST_F(FindTest, SoundsAreReadInTheOrderAskedFor) {
         EXPECT_EQ(rows[n].firstSlot, one.firstSlot);
     }
     EXPECT_TRUE(Db().Sounds({}).empty());
+}
+
+// A patch is found by its sound, whatever its unused bytes hold; the user's category wins over
+// the guessed one; a sound the library lacks has none.
+TEST_F(FindTest, PatchesAreLookedUpByTheirSounds) {
+    Db().SetCategory(IdOf("Fretless"), "my basses");
+    d50::PatchData warm = *Db().SoundBytes(IdOf("Warm Pad"));
+    warm[kPatchSize - 1] ^= 0x55; // a tail byte the D50 never reads
+    const std::vector<std::optional<std::string>> categories = SoundCategories(
+        Db(), {warm, *Db().SoundBytes(IdOf("Fretless")), NamedPatch("Nowhere", "A", "B")});
+    ASSERT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories[0], std::optional<std::string>("pad"));
+    EXPECT_EQ(categories[1], std::optional<std::string>("my basses"));
+    EXPECT_EQ(categories[2], std::nullopt);
 }
 
 // Two rows of the catalogue with a short and a long range, for steps that weigh differently.
