@@ -174,8 +174,9 @@ std::unique_ptr<SqliteConnection> OpenReader(Library& library) {
 
 SimilarityIndex::SimilarityIndex() : m_dimensions(ComparedParameters().size()) {}
 
-void SimilarityIndex::Load(Library& library) {
+void SimilarityIndex::Load(Library& library, Searches searches) {
     m_library = &library;
+    m_keepReads = searches == Searches::Many;
     m_reader.reset();
     m_readerTried = false;
     m_held.clear();
@@ -275,7 +276,10 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
         if (m_heldState != state) {
             m_heldState.reset();
             m_held = ReadParts(std::move(m_held), visit);
-            m_heldState = state;
+            if (m_keepReads)
+                m_heldState = state;
+            else
+                m_held.clear();
         } else {
             ScanHeld(visit);
         }
@@ -323,6 +327,12 @@ std::vector<SimilarityIndex::HeldPart> SimilarityIndex::ReadParts(std::vector<He
     const auto read = [&](std::size_t number, sqlite3* on, PackRange range, HeldPart part) {
         part.ids.clear();
         part.vectors.Clear();
+        if (!m_keepReads) {
+            ForEachPacked(on, hidden, range, [&](std::int64_t id, const std::uint8_t* vector) {
+                visit(number, id, vector);
+            });
+            return part;
+        }
         if (part.vectors.Capacity() < most * kVectorBytes)
             part.vectors = HeldBytes(most * kVectorBytes);
         part.ids.reserve(most);

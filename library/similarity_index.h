@@ -7,7 +7,8 @@
 // a large library's in two halves at once (the later half on a read-only connection of the
 // index's own, so that SQLite does not take turns between them): nothing is loaded first. It
 // keeps a copy of what it read, which the next searches scan instead, in half the time, for as
-// long as nothing in the library changed (320 bytes a sound: 100 MB at 320,000 sounds).
+// long as nothing in the library changed (320 bytes a sound: 100 MB at 320,000 sounds); an
+// index made for one search keeps none.
 
 #include "codec/d50_reader.h"
 #include "library/held_bytes.h"
@@ -31,9 +32,13 @@ class SimilarityIndex {
 public:
     SimilarityIndex();
 
+    // How many searches an index is made for: a process that asks once (vexal-cli) keeps no
+    // copy of what its search read.
+    enum class Searches { One, Many };
+
     // Every sound of the library that is not hidden, as it is when a search is made; the
     // library must outlive the index.
-    void Load(Library& library);
+    void Load(Library& library, Searches searches = Searches::Many);
     // One sound more, its vector computed from its bytes.
     void Add(std::int64_t id, const d50::PatchData& patch);
 
@@ -100,4 +105,5 @@ private:
     void ScanHeld(const PartVisit& visit) const;
     mutable std::vector<HeldPart> m_held;
     mutable std::optional<LibraryState> m_heldState;
+    bool m_keepReads = true;
 };

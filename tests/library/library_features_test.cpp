@@ -81,6 +81,11 @@ TEST_F(LibraryTest, MoreLikeThisReadInTwoHalvesIsTheComputedOne) {
     stored.Load(Db());
     const SimilarityIndex computed = ComputedIndex(Db());
     ExpectSameNearest(stored, computed, {early, late, ids[ids.size() / 2]});
+    // Again from the copy the first searches kept, and from an index that keeps none.
+    ExpectSameNearest(stored, computed, {early, late});
+    SimilarityIndex once;
+    once.Load(Db(), SimilarityIndex::Searches::One);
+    ExpectSameNearest(once, computed, {early, late});
     // More than either half holds: every sound but the one asked about, in one order.
     for (const std::int64_t id : {early, late}) {
         const std::vector<SimilarSound> all = stored.Nearest(id, ids.size());
