@@ -64,6 +64,26 @@ void Library::ReadOnce() {
     m_connection.Execute("PRAGMA cache_size = 64");
 }
 
+SqliteConnection* Library::ReadConnection(std::size_t which) {
+    if (!m_readersTried.at(which)) {
+        m_readersTried[which] = true;
+        if (!m_path.empty() && m_path != ":memory:" && !m_path.starts_with("file:")) {
+            try {
+                auto reader = std::make_unique<SqliteConnection>(m_path, SQLITE_OPEN_READONLY);
+                for (const char* pragma : {"mmap_size", "cache_size"}) {
+                    const std::string name = std::string("PRAGMA ") + pragma;
+                    reader->Execute(name + " = " + std::to_string(m_connection.QueryInt(name)));
+                }
+                reader->QueryInt("SELECT COUNT(*) FROM (SELECT 1 FROM sounds LIMIT 1)");
+                m_readers[which] = std::move(reader);
+            } catch (const LibraryError&) {
+                // Whoever asked does the work on this connection instead.
+            }
+        }
+    }
+    return m_readers[which].get();
+}
+
 std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     return SearchSounds(m_connection, m_sortRanks, query);
 }

@@ -11,8 +11,10 @@
 #include "library/sort_ranks.h"
 #include "library/sqlite_connection.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -97,6 +99,12 @@ public:
     // mapping, whose pages are then touched already.
     void ReadOnce();
 
+    // A read-only connection of the library's file (which: 0 or 1), for work on another thread
+    // beside this connection's: opened at the first call, set as this one is then, and kept
+    // while the library is open. None where there is no file to share (an in-memory library) or
+    // it cannot be read so.
+    SqliteConnection* ReadConnection(std::size_t which);
+
     std::vector<SoundRow> Search(const SearchQuery& query);
     // How many sounds the search finds in all, its pages together.
     std::int64_t Count(const SearchQuery& query);
@@ -132,4 +140,6 @@ private:
     std::string m_path;
     SqliteConnection m_connection;
     SortRanks m_sortRanks;
+    std::array<std::unique_ptr<SqliteConnection>, 2> m_readers;
+    std::array<bool, 2> m_readersTried{};
 };

@@ -140,6 +140,12 @@ std::vector<std::int64_t> HiddenIds(Library& library) {
     return ids;
 }
 
+std::int64_t SqliteStatementInt(sqlite3* db, const char* sql) {
+    SqliteStatement statement(db, sql);
+    statement.Step();
+    return statement.Int(0);
+}
+
 SimilarityIndex::PackRange PacksIn(sqlite3* db) {
     SqliteStatement range(
         db, "SELECT IFNULL(MIN(pack), 0), IFNULL(MAX(pack), -1) FROM sound_vector_packs");
@@ -147,38 +153,19 @@ SimilarityIndex::PackRange PacksIn(sqlite3* db) {
     return {range.Int(0), range.Int(1)};
 }
 
-// A read-only connection of the library's file, set as the library's own, or none where there
-// is no file to share (an in-memory library) or it cannot be read so: the search then reads
-// every pack on the library's connection.
-std::unique_ptr<SqliteConnection> OpenReader(Library& library) {
-    const std::string& path = library.Path();
-    if (path.empty() || path == ":memory:" || path.starts_with("file:"))
-        return nullptr;
-    try {
-        // Only one search at a time reads on it, so SQLite need not lock it at every call.
-        auto reader =
-            std::make_unique<SqliteConnection>(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-        SqliteConnection& own = library.Connection();
-        for (const char* pragma : {"mmap_size", "cache_size"}) {
-            const std::string name = std::string("PRAGMA ") + pragma;
-            reader->Execute(name + " = " + std::to_string(own.QueryInt(name)));
-        }
-        reader->QueryInt("SELECT COUNT(*) FROM (SELECT 1 FROM sound_vector_packs LIMIT 1)");
-        return reader;
-    } catch (const LibraryError&) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 SimilarityIndex::SimilarityIndex() : m_dimensions(ComparedParameters().size()) {}
 
+SimilarityIndex::~SimilarityIndex() {
+    StopFilling(); // it reads into the parts this index holds
+}
+
 void SimilarityIndex::Load(Library& library, Searches searches) {
+    StopFilling();
+    m_held.clear();
     m_library = &library;
     m_keepReads = searches == Searches::Many;
-    m_reader.reset();
-    m_readerTried = false;
     m_held.clear();
     m_heldState.reset();
 }
@@ -191,11 +178,11 @@ void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
 
 template <typename Visit>
 void SimilarityIndex::ForEachPacked(sqlite3* db, const std::vector<std::int64_t>& hidden,
-                                    PackRange range, Visit visit) const {
+                                    PackRange range, Visit visit, const std::atomic<bool>* stop) {
     SqliteStatement packs(db, "SELECT pack, present, vectors FROM sound_vector_packs WHERE pack "
                               "BETWEEN ?1 AND ?2");
     packs.Bind(1, range.first).Bind(2, range.last);
-    while (packs.Step()) {
+    while ((stop == nullptr || !stop->load(std::memory_order_relaxed)) && packs.Step()) {
         // Each column read once a pack: every read of one takes the connection's lock.
         const std::int64_t first = packs.Int(0) * kVectorsPerPack;
         const std::int64_t present = packs.Int(1);
@@ -273,15 +260,18 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
             partsKept[part].Offer(other, vector);
         };
         const LibraryState state = StateNow();
-        if (m_heldState != state) {
-            m_heldState.reset();
-            m_held = ReadParts(std::move(m_held), visit);
-            if (m_keepReads)
-                m_heldState = state;
-            else
-                m_held.clear();
-        } else {
+        // A copy of a library that changed since is of no use: it stops at once.
+        if (m_filling.valid() && m_fillingState != state)
+            StopFilling();
+        TakeFilled();
+        if (m_heldState == state) {
             ScanHeld(visit);
+        } else {
+            m_heldState.reset();
+            const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
+            ScanPacks(hidden, visit);
+            if (m_keepReads)
+                StartFilling(state, hidden);
         }
         for (NearestKept& partKept : partsKept)
             for (const SimilarSound& sound : partKept.Take())
@@ -313,58 +303,110 @@ void SimilarityIndex::ScanHeld(const PartVisit& visit) const {
         later.get();
 }
 
-std::vector<SimilarityIndex::HeldPart> SimilarityIndex::ReadParts(std::vector<HeldPart> before,
-                                                                  const PartVisit& visit) const {
-    const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
+void SimilarityIndex::ScanPacks(const std::vector<std::int64_t>& hidden,
+                                const PartVisit& visit) const {
     sqlite3* db = m_library->Connection().Handle();
     const PackRange every = PacksIn(db);
-    // Room for every pack in each half: what a half does not fill is never touched. The parts
-    // read before are filled again where they have room, their pages faulted in already.
-    const std::size_t most = static_cast<std::size_t>(m_library->Connection().QueryInt(
-                                 "SELECT COUNT(*) FROM sound_vector_packs")) *
-                             static_cast<std::size_t>(kVectorsPerPack);
-    before.resize(2);
-    const auto read = [&](std::size_t number, sqlite3* on, PackRange range, HeldPart part) {
-        part.ids.clear();
-        part.vectors.Clear();
-        if (!m_keepReads) {
-            ForEachPacked(on, hidden, range, [&](std::int64_t id, const std::uint8_t* vector) {
-                visit(number, id, vector);
-            });
-            return part;
-        }
-        if (part.vectors.Capacity() < most * kVectorBytes)
-            part.vectors = HeldBytes(most * kVectorBytes);
-        part.ids.reserve(most);
+    const auto read = [&](std::size_t part, sqlite3* on, PackRange range) {
         ForEachPacked(on, hidden, range, [&](std::int64_t id, const std::uint8_t* vector) {
-            part.ids.push_back(id);
-            part.vectors.Append(vector, kVectorBytes);
-            visit(number, id, vector);
+            visit(part, id, vector);
         });
-        return part;
     };
     sqlite3* reader = every.last - every.first + 1 >= kPacksWorthSplitting ? Reader() : nullptr;
-    std::vector<HeldPart> parts;
     if (reader == nullptr) {
-        parts.push_back(read(0, db, every, std::move(before[0])));
-        return parts;
+        read(0, db, every);
+        return;
     }
     // The later half is read on the second connection while this thread reads the first.
     const std::int64_t middle = every.first + (every.last - every.first) / 2;
-    std::future<HeldPart> later =
-        std::async(std::launch::async, read, 1, reader, PackRange{middle + 1, every.last},
-                   std::move(before[1]));
-    parts.push_back(read(0, db, PackRange{every.first, middle}, std::move(before[0])));
-    parts.push_back(later.get());
-    return parts;
+    std::future<void> later =
+        std::async(std::launch::async, read, 1, reader, PackRange{middle + 1, every.last});
+    read(0, db, PackRange{every.first, middle});
+    later.get();
+}
+
+void SimilarityIndex::StartFilling(const LibraryState& state,
+                                   const std::vector<std::int64_t>& hidden) const {
+    SqliteConnection* filler = m_library->ReadConnection(1);
+    if (filler == nullptr)
+        return;
+    m_stopFilling = std::make_shared<std::atomic<bool>>(false);
+    m_fillingState = state;
+    m_filling = std::async(std::launch::async, [db = filler->Handle(), state, hidden,
+                                                before = std::move(m_held),
+                                                stop = m_stopFilling]() mutable {
+        return HeldCopy{FillParts(db, hidden, std::move(before), *stop), state};
+    });
+    m_held.clear();
+}
+
+void SimilarityIndex::StopFilling() const {
+    if (!m_filling.valid())
+        return;
+    m_stopFilling->store(true, std::memory_order_relaxed);
+    try {
+        // Its parts keep their pages for the next copy.
+        m_held = m_filling.get().parts;
+    } catch (const std::exception&) {
+        m_held.clear();
+    }
+    m_heldState.reset();
+}
+
+void SimilarityIndex::TakeFilled() const {
+    if (!m_filling.valid())
+        return;
+    try {
+        HeldCopy copy = m_filling.get();
+        m_held = std::move(copy.parts);
+        m_heldState = copy.state;
+        if (m_stopFilling->load(std::memory_order_relaxed))
+            m_heldState.reset();
+    } catch (const std::exception&) {
+        // Nothing is kept: the next search reads the library again.
+        m_held.clear();
+        m_heldState.reset();
+    }
+}
+
+std::vector<SimilarityIndex::HeldPart>
+SimilarityIndex::FillParts(sqlite3* db, const std::vector<std::int64_t>& hidden,
+                           std::vector<HeldPart> before, const std::atomic<bool>& stop) {
+    const PackRange every = PacksIn(db);
+    const bool halves = every.last - every.first + 1 >= kPacksWorthSplitting;
+    const std::int64_t middle = every.first + (every.last - every.first) / 2;
+    const std::vector<PackRange> ranges =
+        halves ? std::vector<PackRange>{{every.first, middle}, {middle + 1, every.last}}
+               : std::vector<PackRange>{every};
+    // Room for every pack in each part: what a part does not fill is never touched. The parts
+    // filled before are filled again where they have room, their pages faulted in already.
+    const std::size_t most = static_cast<std::size_t>(SqliteStatementInt(
+                                 db, "SELECT COUNT(*) FROM sound_vector_packs")) *
+                             static_cast<std::size_t>(kVectorsPerPack);
+    before.resize(ranges.size());
+    for (std::size_t n = 0; n < ranges.size(); ++n) {
+        HeldPart& part = before[n];
+        part.ids.clear();
+        part.vectors.Clear();
+        if (part.vectors.Capacity() < most * kVectorBytes)
+            part.vectors = HeldBytes(most * kVectorBytes);
+        part.ids.reserve(most);
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        ForEachPacked(
+            db, hidden, ranges[n],
+            [&part](std::int64_t id, const std::uint8_t* vector) {
+                part.ids.push_back(id);
+                part.vectors.Append(vector, kVectorBytes);
+            },
+            &stop);
+    }
+    return before;
 }
 
 sqlite3* SimilarityIndex::Reader() const {
-    if (!m_readerTried) {
-        m_readerTried = true;
-        m_reader = OpenReader(*m_library);
-    }
-    return m_reader ? m_reader->Handle() : nullptr;
+    SqliteConnection* reader = m_library->ReadConnection(0);
+    return reader != nullptr ? reader->Handle() : nullptr;
 }
 
 int SimilarityIndex::Likeness(std::int64_t distance) const {

@@ -4,18 +4,20 @@
 // step of a 0..3 choice counts as much as a sweep of a 0..100 level; the distance is the sum of
 // squared differences. The vectors are kept in the library beside the sounds, a page of them a
 // row. The first search reads them straight from the database's pages and scans them linearly,
-// a large library's in two halves at once (the later half on a read-only connection of the
-// index's own, so that SQLite does not take turns between them): nothing is loaded first. It
-// keeps a copy of what it read, which the next searches scan instead, in half the time, for as
-// long as nothing in the library changed (320 bytes a sound: 100 MB at 320,000 sounds); an
-// index made for one search keeps none.
+// a large library's in two halves at once (the later half on a read-only connection the library
+// keeps for it, so that SQLite does not take turns between them): nothing is loaded first. Then
+// a thread of its own copies them out of the library, and the next searches scan that copy
+// instead, in a quarter of the time, for as long as nothing in the library changed (320 bytes a
+// sound: 100 MB at 320,000 sounds); an index made for one search keeps none.
 
 #include "codec/d50_reader.h"
 #include "library/held_bytes.h"
 #include "library/sqlite_connection.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -31,6 +33,8 @@ struct SimilarSound {
 class SimilarityIndex {
 public:
     SimilarityIndex();
+    ~SimilarityIndex();
+    SimilarityIndex(SimilarityIndex&&) = default;
 
     // How many searches an index is made for: a process that asks once (vexal-cli) keeps no
     // copy of what its search read.
@@ -66,13 +70,14 @@ private:
 
     // Calls visit(id, vector) for every sound of the index, the library's first.
     template <typename Visit> void ForEach(Visit visit) const;
-    // For the library's sounds in the packs of range, read on db; hidden sorted.
+    // For the library's sounds in the packs of range, read on db; hidden sorted. It ends early
+    // once stop is set.
     template <typename Visit>
-    void ForEachPacked(sqlite3* db, const std::vector<std::int64_t>& hidden, PackRange range,
-                       Visit visit) const;
+    static void ForEachPacked(sqlite3* db, const std::vector<std::int64_t>& hidden, PackRange range,
+                              Visit visit, const std::atomic<bool>* stop = nullptr);
     template <typename Visit> void ForEachAdded(Visit visit) const;
-    // The second connection a search of a large library reads half the packs on, opened at
-    // the first such search; null where there is none.
+    // The second connection a search of a large library reads half the packs on (the
+    // library's first read connection); null where there is none.
     sqlite3* Reader() const;
     std::vector<std::uint8_t> VectorOf(std::int64_t id) const;
 
@@ -80,8 +85,6 @@ private:
     Library* m_library = nullptr;
     std::vector<std::int64_t> m_ids;     // those added
     std::vector<std::uint8_t> m_vectors; // kVectorBytes per sound, in m_ids order
-    mutable std::unique_ptr<SqliteConnection> m_reader;
-    mutable bool m_readerTried = false;
 
     // The library's sounds as the last search read them, a half a part.
     struct HeldPart {
@@ -99,11 +102,31 @@ private:
     // Called with each sound of a part, from the part's own thread.
     using PartVisit =
         std::function<void(std::size_t part, std::int64_t id, const std::uint8_t* vector)>;
-    // The library's sounds, read in two halves at once where there are enough of them, into
-    // the parts before where they have room; visit sees each as it is read.
-    std::vector<HeldPart> ReadParts(std::vector<HeldPart> before, const PartVisit& visit) const;
+    // The library's sounds read on its connection, the later half at once on the second one
+    // where there are enough of them, each as visit sees it.
+    void ScanPacks(const std::vector<std::int64_t>& hidden, const PartVisit& visit) const;
     void ScanHeld(const PartVisit& visit) const;
+    struct HeldCopy {
+        std::vector<HeldPart> parts;
+        LibraryState state;
+    };
+    // The copy of the library as it is in state, made on a thread and connection of its own
+    // while the window shows what the search found, into the parts kept until then.
+    void StartFilling(const LibraryState& state, const std::vector<std::int64_t>& hidden) const;
+    // Stops reading once stop is set, the parts then not whole.
+    static std::vector<HeldPart> FillParts(sqlite3* db, const std::vector<std::int64_t>& hidden,
+                                           std::vector<HeldPart> before,
+                                           const std::atomic<bool>& stop);
+    // The copy being made stopped and waited for; nothing is held after it.
+    void StopFilling() const;
+    // The copy being made, once made (waiting for it): the next searches scan it.
+    void TakeFilled() const;
+
     mutable std::vector<HeldPart> m_held;
     mutable std::optional<LibraryState> m_heldState;
     bool m_keepReads = true;
+    // Reads on the library's second read connection.
+    mutable std::future<HeldCopy> m_filling;
+    mutable LibraryState m_fillingState;
+    mutable std::shared_ptr<std::atomic<bool>> m_stopFilling;
 };
