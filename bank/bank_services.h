@@ -13,6 +13,7 @@
 class DocumentFrame;
 class DocumentOpener;
 class FrameworkHost;
+class BankSortKeys;
 class LibraryAccess;
 class MidiEngine;
 class PatchBank;
@@ -40,4 +41,7 @@ struct BankServices {
     // The program's library, for Add to Library; none (and no such command) in tests that do not
     // give one.
     LibraryAccess* library = nullptr;
+    // The categories and ratings Sort goes by; none: the library's (see LibrarySortKeys), or
+    // without a library, categories guessed from the names.
+    BankSortKeys* sortKeys = nullptr;
 };

@@ -164,6 +164,16 @@ void CVexalDoc::TakeOutPatches(const std::vector<int>& rows) {
     StoreRecords(std::move(edited.records), RowsAfterRemoval(first, edited.Count()));
 }
 
+bool CVexalDoc::RewriteRecords(const QString& stepText, std::vector<PatchRecord> records,
+                               const std::vector<int>& selected) {
+    const BankChange change = BankChange::Between(m_bank.records, records);
+    if (change.removed == 0 && change.inserted == 0) {
+        return false;
+    }
+    PushEdit(stepText, {m_bank.records, selected}, {std::move(records), selected}, selected);
+    return true;
+}
+
 void CVexalDoc::RecordAsStep(const QString& stepText, BankEditCommand::Side before) {
     PushEdit(stepText, std::move(before), {m_bank.records, {}}, {});
 }

@@ -58,6 +58,11 @@ public:
     // ("Store to Bank"); the edit leaves the selection alone, its undo and redo select the slot.
     // Nothing happens for a slot out of range.
     void StorePatch(const QString& stepText, int slot, const PatchRecord& record);
+    // The bank's patches replaced by records as the step stepText ("Sort", "Rename"), selected
+    // (the rows selected now) kept selected on both sides; no step when nothing differs.
+    // Returns whether a step was made.
+    bool RewriteRecords(const QString& stepText, std::vector<PatchRecord> records,
+                        const std::vector<int>& selected);
     // Makes the bank as it is now the step stepText from before: the rows a move took out,
     // once another window accepted them. It leaves nothing selected.
     void RecordAsStep(const QString& stepText, BankEditCommand::Side before);

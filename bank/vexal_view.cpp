@@ -5,6 +5,7 @@
 #include "bank/bank_filters.h"
 #include "bank/bank_folder.h"
 #include "bank/bank_import.h"
+#include "bank/bank_tidy_commands.h"
 #include "bank/vexal_doc.h"
 #include "exchange/patch_compare_dialog.h"
 #include "framework/app_messages.h"
@@ -98,6 +99,8 @@ CVexalView::CVexalView(const BankServices& services, CVexalDoc& document, QWidge
 
     // Cut, Copy, Paste, Delete, Select All and drag-and-drop of whole patches.
     m_exchange = new BankDragController(*this, *this, document);
+    // Sort by name, category or rating, and Rename.
+    new BankTidyCommands(*this, *this, document, m_services.sortKeys, m_services.library);
     connect(&document, &CVexalDoc::BankChanged, this,
             [this](const BankChange& change) { OnBankChange(change); });
 

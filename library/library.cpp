@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -63,6 +64,26 @@ void Library::ReadOnce() {
     m_connection.Execute("PRAGMA cache_size = 64");
 }
 
+SqliteConnection* Library::ReadConnection(std::size_t which) {
+    if (!m_readersTried.at(which)) {
+        m_readersTried[which] = true;
+        if (!m_path.empty() && m_path != ":memory:" && !m_path.starts_with("file:")) {
+            try {
+                auto reader = std::make_unique<SqliteConnection>(m_path, SQLITE_OPEN_READONLY);
+                for (const char* pragma : {"mmap_size", "cache_size"}) {
+                    const std::string name = std::string("PRAGMA ") + pragma;
+                    reader->Execute(name + " = " + std::to_string(m_connection.QueryInt(name)));
+                }
+                reader->QueryInt("SELECT COUNT(*) FROM (SELECT 1 FROM sounds LIMIT 1)");
+                m_readers[which] = std::move(reader);
+            } catch (const LibraryError&) {
+                // Whoever asked does the work on this connection instead.
+            }
+        }
+    }
+    return m_readers[which].get();
+}
+
 std::vector<SoundRow> Library::Search(const SearchQuery& query) {
     return SearchSounds(m_connection, m_sortRanks, query);
 }
@@ -87,6 +108,31 @@ std::optional<SoundRow> Library::Sound(std::int64_t id) {
     if (rows.empty())
         return std::nullopt;
     return rows.front();
+}
+
+std::vector<SoundRow> Library::Sounds(std::span<const std::int64_t> ids) {
+    // A query of its own a sound cost its parsing each time: a hundred of them took a quarter
+    // of More Like This.
+    if (ids.empty())
+        return {};
+    std::string sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s WHERE id IN (";
+    for (std::size_t n = 0; n < ids.size(); ++n)
+        sql += (n == 0 ? "?" : ", ?") + std::to_string(n + 1);
+    sql += ")";
+    SqliteStatement statement(m_connection.Handle(), sql);
+    for (std::size_t n = 0; n < ids.size(); ++n)
+        statement.Bind(static_cast<int>(n + 1), ids[n]);
+    std::vector<SoundRow> found = ReadSoundRows(statement);
+    std::unordered_map<std::int64_t, std::size_t> at;
+    for (std::size_t n = 0; n < found.size(); ++n)
+        at.emplace(found[n].id, n);
+    std::vector<SoundRow> rows;
+    rows.reserve(found.size());
+    for (const std::int64_t id : ids) {
+        if (const auto place = at.find(id); place != at.end())
+            rows.push_back(found[place->second]);
+    }
+    return rows;
 }
 
 std::optional<d50::PatchData> Library::SoundBytes(std::int64_t id) {

@@ -11,9 +11,12 @@
 #include "library/sort_ranks.h"
 #include "library/sqlite_connection.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,12 @@ public:
     // mapping, whose pages are then touched already.
     void ReadOnce();
 
+    // A read-only connection of the library's file (which: 0 or 1), for work on another thread
+    // beside this connection's: opened at the first call, set as this one is then, and kept
+    // while the library is open. None where there is no file to share (an in-memory library) or
+    // it cannot be read so.
+    SqliteConnection* ReadConnection(std::size_t which);
+
     std::vector<SoundRow> Search(const SearchQuery& query);
     // How many sounds the search finds in all, its pages together.
     std::int64_t Count(const SearchQuery& query);
@@ -112,6 +121,9 @@ public:
     // the first sorted search after an add (about 0.2 s at 320,000 sounds) is paid by the add.
     void RefreshSortOrders();
     std::optional<SoundRow> Sound(std::int64_t id);
+    // The rows of the sounds with ids, in that order, in one query (as many as SQLite
+    // binds parameters: thousands); an id of no sound is left out.
+    std::vector<SoundRow> Sounds(std::span<const std::int64_t> ids);
     std::optional<d50::PatchData> SoundBytes(std::int64_t id);
     std::vector<SoundSource> Sources(std::int64_t id);
     // The other sounds whose bytes differ from this one's only in the names.
@@ -134,4 +146,6 @@ private:
     std::string m_path;
     SqliteConnection m_connection;
     SortRanks m_sortRanks;
+    std::array<std::unique_ptr<SqliteConnection>, 2> m_readers;
+    std::array<bool, 2> m_readersTried{};
 };

@@ -4,8 +4,11 @@
 #include "library/sound_features.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <memory>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -82,6 +85,52 @@ bool Closer(const SimilarSound& a, const SimilarSound& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
 }
 
+// A search's kept sounds: the nearest so far, the farthest of them on top, so that a sound
+// farther than that is passed over after the first runs of its distance.
+class NearestKept {
+public:
+    NearestKept(std::int64_t id, const std::uint8_t* target, std::size_t limit)
+        : m_id(id), m_target(target), m_limit(limit) {
+        m_nearest.reserve(limit + 1);
+    }
+
+    void Offer(std::int64_t other, const std::uint8_t* vector) {
+        if (other == m_id)
+            return;
+        const std::int64_t farthest =
+            Full() ? m_nearest.front().distance : std::numeric_limits<std::int64_t>::max();
+        Keep(SimilarSound{other, DistanceUpTo(vector, m_target, farthest)});
+    }
+
+    void Keep(const SimilarSound& sound) {
+        if (Full() && !Closer(sound, m_nearest.front()))
+            return;
+        m_nearest.push_back(sound);
+        std::push_heap(m_nearest.begin(), m_nearest.end(), Closer);
+        if (m_nearest.size() > m_limit) {
+            std::pop_heap(m_nearest.begin(), m_nearest.end(), Closer);
+            m_nearest.pop_back();
+        }
+    }
+
+    // Nearest first.
+    std::vector<SimilarSound> Take() {
+        std::sort_heap(m_nearest.begin(), m_nearest.end(), Closer);
+        return std::move(m_nearest);
+    }
+
+private:
+    bool Full() const { return m_nearest.size() == m_limit; }
+
+    std::int64_t m_id;
+    const std::uint8_t* m_target;
+    std::size_t m_limit;
+    std::vector<SimilarSound> m_nearest;
+};
+
+// Below this many packs a second thread costs more than the half of the reading it takes.
+constexpr std::int64_t kPacksWorthSplitting = 64;
+
 std::vector<std::int64_t> HiddenIds(Library& library) {
     SqliteStatement statement(library.Connection().Handle(),
                               "SELECT id FROM sounds WHERE hidden ORDER BY id");
@@ -91,12 +140,34 @@ std::vector<std::int64_t> HiddenIds(Library& library) {
     return ids;
 }
 
+std::int64_t SqliteStatementInt(sqlite3* db, const char* sql) {
+    SqliteStatement statement(db, sql);
+    statement.Step();
+    return statement.Int(0);
+}
+
+SimilarityIndex::PackRange PacksIn(sqlite3* db) {
+    SqliteStatement range(
+        db, "SELECT IFNULL(MIN(pack), 0), IFNULL(MAX(pack), -1) FROM sound_vector_packs");
+    range.Step();
+    return {range.Int(0), range.Int(1)};
+}
+
 } // namespace
 
 SimilarityIndex::SimilarityIndex() : m_dimensions(ComparedParameters().size()) {}
 
-void SimilarityIndex::Load(Library& library) {
+SimilarityIndex::~SimilarityIndex() {
+    StopFilling(); // it reads into the parts this index holds
+}
+
+void SimilarityIndex::Load(Library& library, Searches searches) {
+    StopFilling();
+    m_held.clear();
     m_library = &library;
+    m_keepReads = searches == Searches::Many;
+    m_held.clear();
+    m_heldState.reset();
 }
 
 void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
@@ -105,26 +176,35 @@ void SimilarityIndex::Add(std::int64_t id, const d50::PatchData& patch) {
     m_vectors.insert(m_vectors.end(), vector.begin(), vector.end());
 }
 
-template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
-    if (m_library != nullptr) {
-        const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
-        SqliteStatement packs(m_library->Connection().Handle(),
-                              "SELECT pack, present, vectors FROM sound_vector_packs");
-        while (packs.Step()) {
-            // Each column read once a pack: every read of one takes the connection's lock.
-            const std::int64_t first = packs.Int(0) * kVectorsPerPack;
-            const std::int64_t present = packs.Int(1);
-            const std::span<const std::uint8_t> vectors = packs.Blob(2);
-            if (vectors.size() != kVectorBytes * kVectorsPerPack)
-                continue;
-            for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
-                const std::int64_t id = first + place;
-                if ((present >> place & 1) != 0 &&
-                    !std::binary_search(hidden.begin(), hidden.end(), id))
-                    visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
-            }
+template <typename Visit>
+void SimilarityIndex::ForEachPacked(sqlite3* db, const std::vector<std::int64_t>& hidden,
+                                    PackRange range, Visit visit, const std::atomic<bool>* stop) {
+    SqliteStatement packs(db, "SELECT pack, present, vectors FROM sound_vector_packs WHERE pack "
+                              "BETWEEN ?1 AND ?2");
+    packs.Bind(1, range.first).Bind(2, range.last);
+    while ((stop == nullptr || !stop->load(std::memory_order_relaxed)) && packs.Step()) {
+        // Each column read once a pack: every read of one takes the connection's lock.
+        const std::int64_t first = packs.Int(0) * kVectorsPerPack;
+        const std::int64_t present = packs.Int(1);
+        const std::span<const std::uint8_t> vectors = packs.Blob(2);
+        if (vectors.size() != kVectorBytes * kVectorsPerPack)
+            continue;
+        for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
+            const std::int64_t id = first + place;
+            if ((present >> place & 1) != 0 &&
+                !std::binary_search(hidden.begin(), hidden.end(), id))
+                visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
         }
     }
+}
+
+template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
+    if (m_library != nullptr)
+        ForEachPacked(m_library->Connection().Handle(), HiddenIds(*m_library), kEveryPack, visit);
+    ForEachAdded(visit);
+}
+
+template <typename Visit> void SimilarityIndex::ForEachAdded(Visit visit) const {
     for (std::size_t n = 0; n < m_ids.size(); ++n)
         visit(m_ids[n], m_vectors.data() + n * kVectorBytes);
 }
@@ -167,28 +247,166 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
     const std::vector<std::uint8_t> target = VectorOf(id);
     if (target.empty() || limit == 0)
         return {};
-    // The nearest so far, the farthest of them on top: a sound farther than that is passed over
-    // without being kept.
-    std::vector<SimilarSound> nearest;
-    nearest.reserve(limit + 1);
-    ForEach([&](std::int64_t other, const std::uint8_t* vector) {
-        if (other == id)
-            return;
-        const bool full = nearest.size() == limit;
-        const std::int64_t farthest =
-            full ? nearest.front().distance : std::numeric_limits<std::int64_t>::max();
-        const SimilarSound sound{other, DistanceUpTo(vector, target.data(), farthest)};
-        if (full && !Closer(sound, nearest.front()))
-            return;
-        nearest.push_back(sound);
-        std::push_heap(nearest.begin(), nearest.end(), Closer);
-        if (nearest.size() > limit) {
-            std::pop_heap(nearest.begin(), nearest.end(), Closer);
-            nearest.pop_back();
+    NearestKept kept(id, target.data(), limit);
+    const auto offer = [&kept](std::int64_t other, const std::uint8_t* vector) {
+        kept.Offer(other, vector);
+    };
+    if (m_library != nullptr) {
+        // A list kept a part: the two parts are read or scanned at once, on two threads.
+        std::array<NearestKept, 2> partsKept{NearestKept(id, target.data(), limit),
+                                             NearestKept(id, target.data(), limit)};
+        const PartVisit visit = [&partsKept](std::size_t part, std::int64_t other,
+                                             const std::uint8_t* vector) {
+            partsKept[part].Offer(other, vector);
+        };
+        const LibraryState state = StateNow();
+        // A copy of a library that changed since is of no use: it stops at once.
+        if (m_filling.valid() && m_fillingState != state)
+            StopFilling();
+        TakeFilled();
+        if (m_heldState == state) {
+            ScanHeld(visit);
+        } else {
+            m_heldState.reset();
+            const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
+            ScanPacks(hidden, visit);
+            if (m_keepReads)
+                StartFilling(state, hidden);
         }
+        for (NearestKept& partKept : partsKept)
+            for (const SimilarSound& sound : partKept.Take())
+                kept.Keep(sound);
+    }
+    ForEachAdded(offer);
+    return kept.Take();
+}
+
+SimilarityIndex::LibraryState SimilarityIndex::StateNow() const {
+    SqliteConnection& connection = m_library->Connection();
+    return {connection.QueryInt("PRAGMA data_version"),
+            sqlite3_total_changes64(connection.Handle())};
+}
+
+void SimilarityIndex::ScanHeld(const PartVisit& visit) const {
+    const auto scan = [&visit, this](std::size_t part) {
+        const HeldPart& held = m_held[part];
+        for (std::size_t n = 0; n < held.ids.size(); ++n)
+            visit(part, held.ids[n], held.vectors.Data() + n * kVectorBytes);
+    };
+    // The later part on a second thread while this one scans the first.
+    std::future<void> later;
+    if (m_held.size() > 1)
+        later = std::async(std::launch::async, scan, 1);
+    if (!m_held.empty())
+        scan(0);
+    if (later.valid())
+        later.get();
+}
+
+void SimilarityIndex::ScanPacks(const std::vector<std::int64_t>& hidden,
+                                const PartVisit& visit) const {
+    sqlite3* db = m_library->Connection().Handle();
+    const PackRange every = PacksIn(db);
+    const auto read = [&](std::size_t part, sqlite3* on, PackRange range) {
+        ForEachPacked(on, hidden, range, [&](std::int64_t id, const std::uint8_t* vector) {
+            visit(part, id, vector);
+        });
+    };
+    sqlite3* reader = every.last - every.first + 1 >= kPacksWorthSplitting ? Reader() : nullptr;
+    if (reader == nullptr) {
+        read(0, db, every);
+        return;
+    }
+    // The later half is read on the second connection while this thread reads the first.
+    const std::int64_t middle = every.first + (every.last - every.first) / 2;
+    std::future<void> later =
+        std::async(std::launch::async, read, 1, reader, PackRange{middle + 1, every.last});
+    read(0, db, PackRange{every.first, middle});
+    later.get();
+}
+
+void SimilarityIndex::StartFilling(const LibraryState& state,
+                                   const std::vector<std::int64_t>& hidden) const {
+    SqliteConnection* filler = m_library->ReadConnection(1);
+    if (filler == nullptr)
+        return;
+    m_stopFilling = std::make_shared<std::atomic<bool>>(false);
+    m_fillingState = state;
+    m_filling = std::async(std::launch::async, [db = filler->Handle(), state, hidden,
+                                                before = std::move(m_held),
+                                                stop = m_stopFilling]() mutable {
+        return HeldCopy{FillParts(db, hidden, std::move(before), *stop), state};
     });
-    std::sort_heap(nearest.begin(), nearest.end(), Closer);
-    return nearest;
+    m_held.clear();
+}
+
+void SimilarityIndex::StopFilling() const {
+    if (!m_filling.valid())
+        return;
+    m_stopFilling->store(true, std::memory_order_relaxed);
+    try {
+        // Its parts keep their pages for the next copy.
+        m_held = m_filling.get().parts;
+    } catch (const std::exception&) {
+        m_held.clear();
+    }
+    m_heldState.reset();
+}
+
+void SimilarityIndex::TakeFilled() const {
+    if (!m_filling.valid())
+        return;
+    try {
+        HeldCopy copy = m_filling.get();
+        m_held = std::move(copy.parts);
+        m_heldState = copy.state;
+        if (m_stopFilling->load(std::memory_order_relaxed))
+            m_heldState.reset();
+    } catch (const std::exception&) {
+        // Nothing is kept: the next search reads the library again.
+        m_held.clear();
+        m_heldState.reset();
+    }
+}
+
+std::vector<SimilarityIndex::HeldPart>
+SimilarityIndex::FillParts(sqlite3* db, const std::vector<std::int64_t>& hidden,
+                           std::vector<HeldPart> before, const std::atomic<bool>& stop) {
+    const PackRange every = PacksIn(db);
+    const bool halves = every.last - every.first + 1 >= kPacksWorthSplitting;
+    const std::int64_t middle = every.first + (every.last - every.first) / 2;
+    const std::vector<PackRange> ranges =
+        halves ? std::vector<PackRange>{{every.first, middle}, {middle + 1, every.last}}
+               : std::vector<PackRange>{every};
+    // Room for every pack in each part: what a part does not fill is never touched. The parts
+    // filled before are filled again where they have room, their pages faulted in already.
+    const std::size_t most = static_cast<std::size_t>(SqliteStatementInt(
+                                 db, "SELECT COUNT(*) FROM sound_vector_packs")) *
+                             static_cast<std::size_t>(kVectorsPerPack);
+    before.resize(ranges.size());
+    for (std::size_t n = 0; n < ranges.size(); ++n) {
+        HeldPart& part = before[n];
+        part.ids.clear();
+        part.vectors.Clear();
+        if (part.vectors.Capacity() < most * kVectorBytes)
+            part.vectors = HeldBytes(most * kVectorBytes);
+        part.ids.reserve(most);
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        ForEachPacked(
+            db, hidden, ranges[n],
+            [&part](std::int64_t id, const std::uint8_t* vector) {
+                part.ids.push_back(id);
+                part.vectors.Append(vector, kVectorBytes);
+            },
+            &stop);
+    }
+    return before;
+}
+
+sqlite3* SimilarityIndex::Reader() const {
+    SqliteConnection* reader = m_library->ReadConnection(0);
+    return reader != nullptr ? reader->Handle() : nullptr;
 }
 
 int SimilarityIndex::Likeness(std::int64_t distance) const {

@@ -349,7 +349,8 @@ void LibraryWindow::UpdateDetails() {
 
 SimilarityIndex& LibraryWindow::Similarity() {
     if (!m_similarity) {
-        // Reads nothing now: each search reads the vectors kept in the library.
+        // Reads nothing now: a search reads the vectors kept in the library, and again only
+        // once the library changed.
         m_similarity = std::make_unique<SimilarityIndex>();
         m_similarity->Load(*m_library);
     }
@@ -474,7 +475,6 @@ void LibraryWindow::Refresh() {
     const QModelIndex current = m_table->currentIndex();
     const std::int64_t currentId = current.isValid() ? m_model->Row(current.row()).id : 0;
     Guarded([this] { FillCategories(); });
-    m_similarity.reset();
     RunSearch();
     // The sound the user stood on stays chosen when it is still among the first rows. It is not
     // played again: a refresh after an add may come while the user plays in another window.
@@ -635,11 +635,13 @@ void LibraryWindow::ShowMoreLikeThis(int row) {
     }
     Guarded([&] {
         const SoundRow chosen = m_model->Row(row);
-        std::vector<SoundRow> rows{chosen};
+        std::vector<std::int64_t> nearIds;
         for (const SimilarSound& near : Similarity().Nearest(chosen.id, kSimilarCount)) {
-            if (const std::optional<SoundRow> sound = m_library->Sound(near.id)) {
-                rows.push_back(*sound);
-            }
+            nearIds.push_back(near.id);
+        }
+        std::vector<SoundRow> rows{chosen};
+        for (SoundRow& near : m_library->Sounds(nearIds)) {
+            rows.push_back(std::move(near));
         }
         m_model->ShowRows(std::move(rows));
         m_back->show();

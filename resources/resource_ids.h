@@ -83,6 +83,11 @@ inline constexpr int kNudgeAway = 32872;
 inline constexpr int kBreed = 32873;
 inline constexpr int kStructures = 32890; // the structure panel of a patch window, on and off
 inline constexpr int kPanel = 32891;      // the panel of a patch window, on and off
+// Tidying a bank window: its patches sorted, several renamed at once.
+inline constexpr int kSortByName = 32880;
+inline constexpr int kSortByCategory = 32881;
+inline constexpr int kSortByRating = 32882;
+inline constexpr int kRenamePatches = 32883;
 // The Library window's own commands; it also has Close, Copy and Compare Patches.
 inline constexpr int kLibraryAddFolder = 32900;
 inline constexpr int kLibraryAddFiles = 32901;

@@ -366,7 +366,8 @@ std::unique_ptr<SimilarityIndex>& Index() {
     return index;
 }
 
-// More Like This as the window first asks it: the vectors loaded, then one search.
+// More Like This as the window first asks it: the vectors loaded, then one search. A search
+// of a large library reads half of them on a second thread: the CPU column counts both.
 void BM_MoreLikeThisFirstUse(benchmark::State& state) {
     for (auto _ : state) {
         Index() = std::make_unique<SimilarityIndex>();
@@ -375,7 +376,11 @@ void BM_MoreLikeThisFirstUse(benchmark::State& state) {
     }
     state.counters["sounds"] = static_cast<double>(Index()->Size());
 }
-BENCHMARK(BM_MoreLikeThisFirstUse)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MoreLikeThisFirstUse)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_MoreLikeThis(benchmark::State& state) {
     std::int64_t id = 1;
@@ -384,7 +389,7 @@ void BM_MoreLikeThis(benchmark::State& state) {
         id = id % 1000 + 1;
     }
 }
-BENCHMARK(BM_MoreLikeThis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoreLikeThis)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The Details pane's "NN % like X" line: the one nearest sound.
 void BM_NearestSound(benchmark::State& state) {
@@ -394,7 +399,7 @@ void BM_NearestSound(benchmark::State& state) {
         id = id % 1000 + 1;
     }
 }
-BENCHMARK(BM_NearestSound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NearestSound)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Show Variants over the whole library: the shared bands, then the sounds that share one.
 void BM_ShowVariants(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "bench/support/offscreen_bench_app.h"
 #include "library/library.h"
 #include "library/library_adder.h"
+#include "library/library_schema.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
 #include "librarywin/library_window.h"
@@ -102,19 +103,44 @@ BENCHMARK_CAPTURE(Typed, rare, "pad 12345")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Typed, none, "zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Typed, none_short, "zq")->Unit(benchmark::kMillisecond);
 
-// More Like This from the table: the first time loads the parameters of every sound; later
-// ones scan them only.
-void BM_MoreLikeThisFirst(benchmark::State& state) {
-    const std::unique_ptr<LibraryWindow> window = OpenWindow();
+// More Like This from the table. The first time in a window reads the library's vectors into
+// fresh memory; the first after another program changed the library reads them again; later
+// ones scan what was read. A search reads and scans half of them on a second thread, whose
+// time the CPU column counts with the first's.
+void BM_MoreLikeThisInNewWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        window->Refresh(); // forgets what was loaded
+        std::unique_ptr<LibraryWindow> window = OpenWindow();
+        state.ResumeTiming();
+        window->ShowMoreLikeThis(0);
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoreLikeThisInNewWindow)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MoreLikeThisFirst(benchmark::State& state) {
+    const std::unique_ptr<LibraryWindow> window = OpenWindow();
+    window->ShowMoreLikeThis(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A write of another program's, which changes nothing of the library's sounds.
+        SqliteConnection(DatabasePath(), SQLITE_OPEN_READWRITE)
+            .Execute("PRAGMA user_version = " + std::to_string(kLibrarySchemaVersion));
+        window->Refresh();
         state.ResumeTiming();
         window->ShowMoreLikeThis(0);
     }
     state.counters["rows"] = window->Model()->rowCount();
 }
-BENCHMARK(BM_MoreLikeThisFirst)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoreLikeThisFirst)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MoreLikeThisAgain(benchmark::State& state) {
     const std::unique_ptr<LibraryWindow> window = OpenWindow();
@@ -124,7 +150,7 @@ void BM_MoreLikeThisAgain(benchmark::State& state) {
     }
     state.counters["rows"] = window->Model()->rowCount();
 }
-BENCHMARK(BM_MoreLikeThisAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoreLikeThisAgain)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A step to the next row with the Details pane shown: the pane's files, structures, nearest
 // sound and envelope graphs made for the row, as the event loop runs them after the step.
@@ -144,7 +170,7 @@ void BM_RowStepWithDetails(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["details"] = window->IsDetailsShown() ? 1 : 0;
 }
-BENCHMARK(BM_RowStepWithDetails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowStepWithDetails)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One page fetched after the table has been scrolled through state.range(0) rows.
 void BM_PageAtDepth(benchmark::State& state) {

@@ -10,6 +10,8 @@
 #include "app/simulated_loopback_backend.h"
 #include "app/vexal_app.h"
 #include "bank/bank_services.h"
+#include "bank/bank_tidy.h"
+#include "bank/guessed_sort_keys.h"
 #include "bank/vexal_doc.h"
 #include "bank/vexal_frame.h"
 #include "bank/vexal_view.h"
@@ -37,6 +39,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -144,10 +147,28 @@ protected:
     ReceiverRegistry& Receivers() { return receivers; }
     // Find D50 is offered where the D50 does not answer; choosing it is counted.
     BankServices Services() {
-        return {host, opener, *engine, receivers, {QStringLiteral("Find D50..."), [this] {
-                                                       ++findD50Runs;
-                                                   }}};
+        BankServices services{
+            host, opener, *engine, receivers, {QStringLiteral("Find D50..."), [this] {
+                                                   ++findD50Runs;
+                                               }}};
+        services.sortKeys = &sortKeys;
+        return services;
     }
+
+    // The categories guessed as a window given none guesses them, and the ratings a test gives
+    // by patch name (none: 0).
+    struct TestSortKeys : GuessedSortKeys {
+        std::vector<int> Ratings(const std::vector<PatchRecord>& records) override {
+            std::vector<int> ratings;
+            for (const PatchRecord& record : records) {
+                const auto found = byName.find(TrimmedName(record.PatchName()));
+                ratings.push_back(found != byName.end() ? found->second : 0);
+            }
+            return ratings;
+        }
+        std::map<std::string, int> byName;
+    };
+    TestSortKeys sortKeys;
 
     FrameworkHost host;
     TestOpener opener;

@@ -62,6 +62,69 @@ TEST_F(LibraryTest, MoreLikeThisFromTheKeptVectorsIsTheComputedOne) {
                       std::vector<std::int64_t>(ids.begin(), ids.begin() + 40));
 }
 
+// A library large enough to be read in two halves at once finds what one reading finds, the
+// nearest of both halves merged in order, hidden sounds left out of either half.
+TEST_F(LibraryTest, MoreLikeThisReadInTwoHalvesIsTheComputedOne) {
+    CollectionSettings settings;
+    settings.banks = 24;
+    settings.renamedCopies = 0;
+    WriteCollection(Path("collection"), settings);
+    AddToLibrary(Db(), {Files()});
+    const std::vector<std::int64_t> ids = AllIds(Db());
+    ASSERT_GT(ids.size(), 64u * 12u); // more packs than a search reads on one connection
+    const std::int64_t early = ids[5];
+    const std::int64_t late = ids[ids.size() - 9];
+    Db().SetHidden(ids[2], true);
+    Db().SetHidden(ids[ids.size() - 3], true);
+
+    SimilarityIndex stored;
+    stored.Load(Db());
+    const SimilarityIndex computed = ComputedIndex(Db());
+    ExpectSameNearest(stored, computed, {early, late, ids[ids.size() / 2]});
+    // Again from the copy the first searches kept, and from an index that keeps none.
+    ExpectSameNearest(stored, computed, {early, late});
+    SimilarityIndex once;
+    once.Load(Db(), SimilarityIndex::Searches::One);
+    ExpectSameNearest(once, computed, {early, late});
+    // More than either half holds: every sound but the one asked about, in one order.
+    for (const std::int64_t id : {early, late}) {
+        const std::vector<SimilarSound> all = stored.Nearest(id, ids.size());
+        const std::vector<SimilarSound> expected = computed.Nearest(id, ids.size());
+        ASSERT_EQ(all.size(), ids.size() - 3);
+        ASSERT_EQ(all.size(), expected.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i].id, expected[i].id) << id << " #" << i;
+    }
+}
+
+// A search scans what the search before read only while the library is as it was then: a sound
+// hidden here, or one another program added, counts at once.
+TEST_F(LibraryTest, MoreLikeThisSeesEachChangeSinceTheSearchBefore) {
+    Write("bank.d50", BankDumpBytes({NamedPatch("ONE", "A", "B"), NamedPatch("TWO", "C", "D"),
+                                     NamedPatch("THREE", "E", "F")}));
+    AddToLibrary(Db(), {Files()});
+    const std::int64_t one = IdOf("ONE");
+    SimilarityIndex stored;
+    stored.Load(Db());
+    ASSERT_EQ(stored.Nearest(one, 5).size(), 2u);
+
+    const std::int64_t two = IdOf("TWO");
+    Db().SetHidden(two, true);
+    std::vector<SimilarSound> near = stored.Nearest(one, 5);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_NE(near[0].id, two);
+
+    {
+        Library other(DbPath());
+        Write("more.p50", PatchDumpBytes(NamedPatch("FOUR", "G", "H")));
+        AddToLibrary(other, {Path("more.p50")});
+    }
+    near = stored.Nearest(one, 5);
+    ASSERT_EQ(near.size(), 2u);
+    EXPECT_TRUE(near[0].id == IdOf("FOUR") || near[1].id == IdOf("FOUR"));
+    ExpectSameNearest(stored, ComputedIndex(Db()), {one, IdOf("FOUR")});
+}
+
 // A library of the version before kept no vectors and no name grams: opening it writes them,
 // and sounds added afterwards get theirs as they come.
 TEST_F(LibraryTest, ALibraryOfTheVersionBeforeGainsVectorsAndShortSearches) {

@@ -4,7 +4,9 @@
 #include "library/category_rules.h"
 #include "library/library_adder.h"
 #include "library/similarity_index.h"
+#include "library/sound_catalogue.h"
 #include "library/sound_features.h"
+#include "library/sound_lookup.h"
 #include "model/param_catalogue.h"
 #include "tests/library/library_fixture.h"
 
@@ -101,6 +103,43 @@ TEST_F(FindTest, EditedRulesGuessAgainButNeverReplaceTheUsersCategory) {
     EXPECT_EQ(Db().Sound(IdOf("Fretless"))->category, "bass"); // from its upper tone
     CloseDb();
     EXPECT_EQ(Db().CategoryRules(), rules);
+}
+
+// Several rows read at once come in the order asked for, each as Sound reads it; an id of no
+// sound is left out.
+TEST_F(FindTest, SoundsAreReadInTheOrderAskedFor) {
+    const std::int64_t warm = IdOf("Warm Pad");
+    const std::int64_t fretless = IdOf("Fretless");
+    const std::vector<std::int64_t> ids{fretless, 999999, warm};
+    const std::vector<SoundRow> rows = Db().Sounds(ids);
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const SoundRow one = *Db().Sound(rows[n].id);
+        EXPECT_EQ(rows[n].id, n == 0 ? fretless : warm);
+        EXPECT_EQ(rows[n].name, one.name);
+        EXPECT_EQ(rows[n].sources, one.sources);
+        EXPECT_EQ(rows[n].firstPath, one.firstPath);
+        EXPECT_EQ(rows[n].firstSlot, one.firstSlot);
+    }
+    EXPECT_TRUE(Db().Sounds({}).empty());
+}
+
+// A patch is found by its sound, whatever its unused bytes hold; the user's category wins over
+// the guessed one and its rating comes along; a sound the library lacks has none.
+TEST_F(FindTest, PatchesAreLookedUpByTheirSounds) {
+    Db().SetCategory(IdOf("Fretless"), "my basses");
+    SoundCatalogue(Db()).SetRating({IdOf("Fretless")}, 5);
+    d50::PatchData warm = *Db().SoundBytes(IdOf("Warm Pad"));
+    warm[kPatchSize - 1] ^= 0x55; // a tail byte the D50 never reads
+    const std::vector<std::optional<KeptSound>> sounds = LookUpSounds(
+        Db(), {warm, *Db().SoundBytes(IdOf("Fretless")), NamedPatch("Nowhere", "A", "B")});
+    ASSERT_EQ(sounds.size(), 3u);
+    ASSERT_TRUE(sounds[0] && sounds[1]);
+    EXPECT_EQ(sounds[0]->category, "pad");
+    EXPECT_EQ(sounds[0]->rating, 0);
+    EXPECT_EQ(sounds[1]->category, "my basses");
+    EXPECT_EQ(sounds[1]->rating, 5);
+    EXPECT_EQ(sounds[2], std::nullopt);
 }
 
 // Two rows of the catalogue with a short and a long range, for steps that weigh differently.

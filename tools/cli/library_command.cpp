@@ -106,7 +106,7 @@ int RunSimilar(Library& library, const CliArguments& arguments, CliStreams& stre
                                          arguments.positional[0].toStdString());
     library.ReadOnce();
     SimilarityIndex index;
-    index.Load(library);
+    index.Load(library, SimilarityIndex::Searches::One);
     const std::optional<d50::PatchData> bytes = library.SoundBytes(id);
     // A hidden sound is left out of the index but may still be asked about.
     if (bytes && !index.Contains(id))
