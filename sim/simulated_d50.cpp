@@ -12,6 +12,9 @@
 namespace {
 
 constexpr std::uint8_t kNoteOn = 0x90;
+constexpr std::uint8_t kNoteOff = 0x80;
+constexpr std::uint8_t kControlChange = 0xB0;
+constexpr std::uint8_t kAllNotesOff = 123;
 constexpr std::uint8_t kActiveSensing = 0xFE;
 constexpr std::size_t kIdentitySize = 5; // F0 41 dd 14 12: whose message, and what it is
 constexpr std::uint8_t kMaxDeviceId = 15;
@@ -54,8 +57,15 @@ std::uint8_t SimulatedD50::DeviceId() const {
     return m_deviceId;
 }
 
+void SimulatedD50::SetNoteListener(NoteListener listener) {
+    const std::lock_guard lock(m_mutex);
+    m_noteListener = std::move(listener);
+}
+
 void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
     std::vector<std::uint8_t> answer;
+    NoteListener listener;
+    std::uint8_t channel = 0;
     {
         const std::lock_guard lock(m_mutex);
         if (bytes != nullptr && length > 0 && bytes[0] == dt1::kSysExStart &&
@@ -71,6 +81,17 @@ void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
         } else {
             answer = TakeMessage(bytes, length);
         }
+        listener = m_noteListener;
+        channel = m_deviceId;
+    }
+    if (listener && bytes != nullptr && length == 3 && (bytes[0] & 0x0F) == channel) {
+        const std::uint8_t status = bytes[0] & 0xF0;
+        if (status == kNoteOn)
+            listener(bytes[1], bytes[2]);
+        else if (status == kNoteOff)
+            listener(bytes[1], 0);
+        else if (status == kControlChange && bytes[1] == kAllNotesOff)
+            listener(-1, 0);
     }
     SendStream(answer);
 }
