@@ -190,6 +190,24 @@ INSERT INTO shared_bands SELECT 1, band1 FROM sound_bands GROUP BY band1 HAVING 
 INSERT INTO shared_bands SELECT 2, band2 FROM sound_bands GROUP BY band2 HAVING COUNT(*) > 1;
 INSERT INTO shared_bands SELECT 3, band3 FROM sound_bands GROUP BY band3 HAVING COUNT(*) > 1;
 )sql",
+    // The audio preview recorded of each sound and what was measured of it (see SoundPreviews),
+    // by the sound's variant key: sounds that differ only in their names share one. Features
+    // are whole numbers: peak 1/10000 of full scale, loudness 1/100 LUFS, brightness Hz,
+    // attack and decay ms, sustain percent, noisiness per mille, pitch cents of a MIDI key.
+    R"sql(
+CREATE TABLE sound_previews(
+    variant_key INTEGER PRIMARY KEY,
+    audio BLOB NOT NULL,
+    flags INTEGER NOT NULL,
+    peak INTEGER NOT NULL,
+    loudness INTEGER NOT NULL,
+    brightness INTEGER NOT NULL,
+    attack INTEGER NOT NULL,
+    decay INTEGER NOT NULL,
+    sustain INTEGER NOT NULL,
+    noisiness INTEGER NOT NULL,
+    pitch INTEGER NOT NULL);
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

@@ -31,6 +31,7 @@ enum CliOption : unsigned {
     kOptionSeed = 1u << 15,          // --seed S
     kOptionCategory = 1u << 16,      // --category NAME
     kOptionLimit = 1u << 17,         // --limit N: at most N rows, N at least 1
+    kOptionOutAudio = 1u << 18,      // --out FILE.wav: the audio file a command writes
 };
 
 struct CliArguments {

@@ -10,6 +10,7 @@
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_options.h"
+#include "tools/cli/library_action.h"
 #include "tools/cli/cli_output_file.h"
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 #include <numeric>
 #include <optional>
 #include <vector>
+
+extern const CliCommand kRecordCommand;
+extern const CliCommand kPlayCommand;
 
 namespace {
 
@@ -179,19 +183,6 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
     return kExitOk;
 }
 
-// Opens the library --db names (the user's own unless given) for one action.
-template <int (*Action)(Library&, const CliArguments&, CliStreams&)>
-int WithLibrary(const CliArguments& arguments, CliStreams& streams) {
-    const std::string path =
-        arguments.database.isEmpty() ? Library::DefaultPath() : arguments.database.toStdString();
-    try {
-        Library library(path);
-        return Action(library, arguments, streams);
-    } catch (const LibraryError& error) {
-        throw CliError(kExitFileError, "vexal-cli: " + UserSentence(path, error));
-    }
-}
-
 const CliCommand kAdd = {"add", "PATH...", 0,
                          "add files and folders (with their sub-folders) to the library",
                          WithLibrary<RunAdd>};
@@ -212,8 +203,8 @@ const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
                             "write sounds (at most 64) into the slots of a new bank file",
                             WithLibrary<RunExport>};
 
-constexpr std::array<const CliCommand*, 6> kActions = {&kAdd,      &kSearch, &kSimilar,
-                                                       &kVariants, &kStats,  &kExport};
+constexpr std::array<const CliCommand*, 8> kActions = {
+    &kAdd, &kSearch, &kSimilar, &kVariants, &kStats, &kExport, &kRecordCommand, &kPlayCommand};
 
 } // namespace
 
