@@ -194,10 +194,11 @@ INSERT INTO shared_bands SELECT 3, band3 FROM sound_bands GROUP BY band3 HAVING 
     // by the sound's variant key: sounds that differ only in their names share one. Features
     // are whole numbers: peak 1/10000 of full scale, loudness 1/100 LUFS, brightness Hz,
     // attack and decay ms, sustain percent, noisiness per mille, pitch cents of a MIDI key.
+    // A silent take keeps no audio, only its flag.
     R"sql(
 CREATE TABLE sound_previews(
     variant_key INTEGER PRIMARY KEY,
-    audio BLOB NOT NULL,
+    audio BLOB,
     flags INTEGER NOT NULL,
     peak INTEGER NOT NULL,
     loudness INTEGER NOT NULL,

@@ -50,9 +50,9 @@ std::string PreviewPass::Problems() const {
             return;
         if (!text.empty())
             text += "; ";
-        text += std::to_string(count) + (count == 1 ? " preview " : " previews ") + what;
+        text += std::to_string(count) + (count == 1 ? " preview is " : " previews are ") + what;
     };
-    add(m_silent, std::string("silent (") + kNoAudioArrives + ")");
+    add(m_silent, std::string("silent: ") + kNoAudioArrives);
     add(m_clipped, "clipped (turn the D50's output or the input's gain down)");
     add(m_unsent, "not recorded (the sound could not be sent to the D50)");
     return text;

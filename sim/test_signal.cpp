@@ -26,8 +26,9 @@ void TestSignal::NoteOn(int key, int velocity, std::span<const std::uint8_t> pat
     m_key = key;
     m_frequency = 440.0 * std::pow(2.0, (key - 69) / 12.0);
     m_harmonics = 1 + static_cast<int>(std::min(Byte(patch, kCutoff, 50), 100.0)) / 10;
-    // Level 80 at full velocity reaches full scale; more clips, as an input driven too hard.
-    m_amplitude = Byte(patch, kLevel, 70) / 80.0 * std::min(velocity, 127) / 127.0;
+    // Level 85 at a velocity of 100 reaches full scale; more clips, as an input driven too
+    // hard. A harder key plays no louder, so that the level alone says where it clips.
+    m_amplitude = Byte(patch, kLevel, 70) / 85.0 * std::min(velocity, 100) / 100.0;
     m_attackSamples = Milliseconds(Byte(patch, kAttack, 0)) * m_rate / 1000.0;
     m_decaySamples = Milliseconds(Byte(patch, kDecay, 0)) * m_rate / 1000.0;
     m_releaseSamples = Milliseconds(Byte(patch, kRelease, 0)) * m_rate / 1000.0;

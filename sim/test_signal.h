@@ -4,7 +4,7 @@
 // One voice (the last key held) of a tone at the key's pitch, shaped by a few bytes of the
 // temporary patch's upper partial 1:
 //   Cutoff Frequency (13)  brightness: 1 to 11 harmonics
-//   TVA Level (35)         level: 0 is silence; above 80 at full velocity the output clips
+//   TVA Level (35)         level: 0 is silence; above 85 (velocity 100 and up) it clips
 //   TVA Time 1 (39)        attack, 10 ms a step
 //   TVA Time 2 (40)        decay to the sustain level, 10 ms a step
 //   TVA Sustain Level (47) the level held while the key is down, percent of the peak

@@ -1,0 +1,169 @@
+// Previews recorded over the library and kept with its sounds, on an instrument of the test's
+// own that plays the simulator's test signal at once, without a clock.
+
+#include "library/library_adder.h"
+#include "library/preview_pass.h"
+#include "library/sound_previews.h"
+#include "audio/sound_analysis.h"
+#include "tests/audio/test_signal_patch.h"
+#include "tests/library/library_fixture.h"
+#include "tools/collection/collection_layouts.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr double kRate = 48000.0;
+
+// The audition and the audio input in one: the key down renders half a second, and each look
+// at the input afterwards another 10 ms of the release.
+class InstantInstrument : public Audition, public AudioSource {
+public:
+    bool SendSound(const d50::PatchData& patch) override {
+        if (refuse)
+            return false;
+        sent.push_back(patch);
+        return true;
+    }
+    void NoteOn() override { m_signal.NoteOn(kKey, kVelocity, sent.back()); }
+    void NoteOff() override {
+        Render(24000);
+        m_signal.NoteOff(kKey);
+    }
+
+    double SampleRate() const override { return kRate; }
+    void Begin() override { m_kept.clear(); }
+    std::vector<float> End() override { return std::move(m_kept); }
+    std::size_t Kept() const override {
+        const_cast<InstantInstrument*>(this)->Render(480);
+        return m_kept.size();
+    }
+    std::size_t QuietTail() const override {
+        const auto loud = std::find_if(m_kept.rbegin(), m_kept.rend(),
+                                       [](float s) { return std::abs(s) >= kSilenceLevel; });
+        return static_cast<std::size_t>(loud - m_kept.rbegin());
+    }
+    float TakePeak() override { return 0.0f; }
+
+    std::vector<d50::PatchData> sent;
+    bool refuse = false;
+
+private:
+    void Render(std::size_t frames) {
+        const std::size_t at = m_kept.size();
+        m_kept.resize(at + frames);
+        m_signal.Render(m_kept.data() + at, frames);
+    }
+
+    TestSignal m_signal{kRate};
+    std::vector<float> m_kept;
+};
+
+constexpr TakeTiming kQuick{std::chrono::milliseconds(0), std::chrono::milliseconds(20),
+                            std::chrono::milliseconds(500)};
+
+// A valid patch named name whose test signal has the given shape.
+d50::PatchData Shaped(const std::string& name, const SignalShape& shape) {
+    d50::PatchData patch = NamedPatch(name);
+    const auto bytes = SignalPatch(shape);
+    for (const std::size_t at : {TestSignal::kCutoff, TestSignal::kLevel, TestSignal::kAttack,
+                                 TestSignal::kDecay, TestSignal::kSustain, TestSignal::kRelease,
+                                 TestSignal::kWaveForm})
+        patch[at] = bytes[at];
+    return patch;
+}
+
+class LibraryPreviews : public LibraryTest {
+protected:
+    void Add(const std::vector<d50::PatchData>& patches) {
+        Write("bank.d50", BankDumpBytes(patches));
+        AddToLibrary(Db(), {Files()});
+    }
+    int Previews() {
+        return static_cast<int>(Db().Connection().QueryInt("SELECT COUNT(*) FROM sound_previews"));
+    }
+    void RecordAll(PreviewPass& pass) {
+        while (!pass.AtEnd())
+            pass.RecordNext(instrument, instrument, kQuick);
+    }
+
+    InstantInstrument instrument;
+};
+
+TEST_F(LibraryPreviews, EachSoundGetsItsOwnPreviewAndItsNameVariantsShareIt) {
+    const d50::PatchData bright = Shaped("BRIGHT", {.cutoff = 100});
+    Add({bright, Shaped("DULL", {.cutoff = 0}), Renamed(bright, "BRIGHT TOO")});
+    PreviewPass pass(Db(), {});
+    EXPECT_EQ(pass.Total(), 2);
+    RecordAll(pass);
+    EXPECT_EQ(instrument.sent.size(), 2u);
+    EXPECT_EQ(Previews(), 2);
+
+    SoundPreviews previews(Db().Connection());
+    const auto brightPreview = previews.Of(IdOf("BRIGHT"));
+    const auto dullPreview = previews.Of(IdOf("DULL"));
+    const auto twin = previews.Of(IdOf("BRIGHT TOO"));
+    ASSERT_TRUE(brightPreview && dullPreview && twin);
+    EXPECT_EQ(twin->audio, brightPreview->audio);
+    EXPECT_GT(brightPreview->features.brightness, 2.5 * dullPreview->features.brightness);
+    EXPECT_NEAR(dullPreview->features.pitch, Audition::kKey, 0.2);
+    EXPECT_FALSE(brightPreview->audio.empty());
+    EXPECT_EQ(pass.Problems(), "");
+}
+
+TEST_F(LibraryPreviews, ARunStoppedHalfwayGoesOnWhereItStopped) {
+    Add({Shaped("ONE", {.cutoff = 10}), Shaped("TWO", {.cutoff = 30}),
+         Shaped("THREE", {.cutoff = 60}), Shaped("FOUR", {.cutoff = 90})});
+    {
+        PreviewPass first(Db(), {});
+        first.RecordNext(instrument, instrument, kQuick);
+        first.RecordNext(instrument, instrument, kQuick);
+        EXPECT_GT(first.SecondsLeft(), 0.0);
+    }
+    EXPECT_EQ(Previews(), 2);
+    PreviewPass again(Db(), {});
+    EXPECT_EQ(again.Total(), 2);
+    RecordAll(again);
+    EXPECT_EQ(instrument.sent.size(), 4u); // none twice
+    EXPECT_EQ(Previews(), 4);
+    EXPECT_EQ(PreviewPass(Db(), {}).Total(), 0);
+    // Chosen sounds are recorded again, though they have a preview.
+    EXPECT_EQ(PreviewPass(Db(), {IdOf("ONE"), IdOf("TWO")}).Total(), 2);
+}
+
+TEST_F(LibraryPreviews, SilentAndClippedPreviewsAreFlaggedAndTheRunSaysWhatToCheck) {
+    Add({Shaped("MUTE", {.level = 0}), Shaped("HOT", {.level = 100}),
+         Shaped("FINE", {.level = 60})});
+    PreviewPass pass(Db(), {});
+    RecordAll(pass);
+    EXPECT_EQ(pass.Silent(), 1);
+    EXPECT_EQ(pass.Clipped(), 1);
+    EXPECT_THAT(pass.Problems(), HasSubstr("1 preview is silent"));
+    EXPECT_THAT(pass.Problems(), HasSubstr(kNoAudioArrives));
+    EXPECT_THAT(pass.Problems(), HasSubstr("1 preview is clipped"));
+
+    SoundPreviews previews(Db().Connection());
+    const auto mute = previews.Of(IdOf("MUTE"));
+    ASSERT_TRUE(mute);
+    EXPECT_EQ(mute->flags, static_cast<std::uint32_t>(kPreviewSilent));
+    EXPECT_TRUE(mute->audio.empty());
+    EXPECT_EQ(previews.Of(IdOf("HOT"))->flags, static_cast<std::uint32_t>(kPreviewClipped));
+    EXPECT_EQ(previews.Of(IdOf("FINE"))->flags, 0u);
+}
+
+TEST_F(LibraryPreviews, ASoundThatCannotBeSentKeepsNoPreviewAndIsRecordedNextTime) {
+    Add({Shaped("ONE", {})});
+    instrument.refuse = true;
+    PreviewPass pass(Db(), {});
+    RecordAll(pass);
+    EXPECT_EQ(pass.Unsent(), 1);
+    EXPECT_THAT(pass.Problems(), HasSubstr("could not be sent"));
+    EXPECT_EQ(Previews(), 0);
+    EXPECT_EQ(PreviewPass(Db(), {}).Total(), 1);
+}
+
+} // namespace
