@@ -19,6 +19,8 @@ enum class FilterKey {
     Source,   // text: any part of the path of a file that holds the sound
     Upper,    // text: the start of the upper tone's name
     Lower,    // text: the start of the lower tone's name
+    Feature,  // text: the feature measured of the preview; number..alsoNumbers[0]: its range
+              // (feature_filters.h)
 };
 
 struct SearchFilter {

@@ -1,6 +1,7 @@
 #include "library/sound_search.h"
 
 #include "library/category_spellings.h"
+#include "library/feature_filters.h"
 #include "library/name_grams.h"
 #include "library/sort_columns.h"
 #include "library/sound_rows.h"
@@ -450,6 +451,18 @@ private:
                                          CategoryIn(values, category, "category") + ")");
                 else
                     conditions.push_back(CategoryIn(values, category, "s.category"));
+                break;
+            }
+            case FilterKey::Feature: {
+                // Looked up by each sound's key as it is tested: a page of a common range is
+                // found long before every preview in the range would have been collected.
+                const std::optional<std::string> column = FeatureColumn(filter);
+                conditions.push_back(
+                    column ? "EXISTS (SELECT 1 FROM sound_previews p WHERE p.variant_key = "
+                             "s.variant_key AND p.flags & 1 = 0 AND p." +
+                                 *column + " BETWEEN " + values.Number(FeatureLow(filter)) +
+                                 " AND " + values.Number(FeatureHigh(filter)) + ")"
+                           : "0");
                 break;
             }
             case FilterKey::Source:

@@ -190,9 +190,9 @@ TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
     } cases[] = {
         {"strcture:5",
          "Unknown filter \"strcture\": use structure, wave, keymode, category, source, upper, "
-         "lower, reverb"},
+         "lower, reverb, bright, attack, decay, sustain, noise, loud, pitch"},
         {"pad :5", "Unknown filter \"\": use structure, wave, keymode, category, source, upper, "
-                   "lower, reverb"},
+                   "lower, reverb, bright, attack, decay, sustain, noise, loud, pitch"},
         {"structure:8", "structure takes 1 to 7"},
         {"structure:0", "structure takes 1 to 7"},
         {"structure:", "structure takes 1 to 7"},

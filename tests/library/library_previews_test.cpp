@@ -1,10 +1,11 @@
 // Previews recorded over the library and kept with its sounds, on an instrument of the test's
 // own that plays the simulator's test signal at once, without a clock.
 
+#include "audio/sound_analysis.h"
+#include "library/feature_filters.h"
 #include "library/library_adder.h"
 #include "library/preview_pass.h"
 #include "library/sound_previews.h"
-#include "audio/sound_analysis.h"
 #include "tests/audio/test_signal_patch.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/collection_layouts.h"
@@ -70,9 +71,9 @@ constexpr TakeTiming kQuick{std::chrono::milliseconds(0), std::chrono::milliseco
 d50::PatchData Shaped(const std::string& name, const SignalShape& shape) {
     d50::PatchData patch = NamedPatch(name);
     const auto bytes = SignalPatch(shape);
-    for (const std::size_t at : {TestSignal::kCutoff, TestSignal::kLevel, TestSignal::kAttack,
-                                 TestSignal::kDecay, TestSignal::kSustain, TestSignal::kRelease,
-                                 TestSignal::kWaveForm})
+    for (const std::size_t at :
+         {TestSignal::kCutoff, TestSignal::kLevel, TestSignal::kAttack, TestSignal::kDecay,
+          TestSignal::kSustain, TestSignal::kRelease, TestSignal::kWaveForm})
         patch[at] = bytes[at];
     return patch;
 }
@@ -164,6 +165,84 @@ TEST_F(LibraryPreviews, ASoundThatCannotBeSentKeepsNoPreviewAndIsRecordedNextTim
     EXPECT_THAT(pass.Problems(), HasSubstr("could not be sent"));
     EXPECT_EQ(Previews(), 0);
     EXPECT_EQ(PreviewPass(Db(), {}).Total(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FeatureFilters, EachFeatureTakesWordsAndComparisonsInItsUnits) {
+    const struct {
+        const char* text;
+        const char* column;
+        std::int64_t low;
+        std::int64_t high;
+    } cases[] = {
+        {"bright:high", "brightness", 1500, INT32_MAX},
+        {"Brightness:LOW", "brightness", 0, 699},
+        {"bright:>1200", "brightness", 1201, INT32_MAX},
+        {"bright:<=900hz", "brightness", INT32_MIN, 900},
+        {"attack:<30ms", "attack", INT32_MIN, 29},
+        {"attack:>0.2s", "attack", 201, INT32_MAX},
+        {"attack:fast", "attack", 0, 29},
+        {"decay:>=300ms", "decay", 300, INT32_MAX},
+        {"sustain:>=50", "sustain", 50, INT32_MAX},
+        {"sustain:50%", "sustain", 50, 50},
+        {"noise:high", "noisiness", 150, 1000},
+        {"noisy:>20", "noisiness", 201, INT32_MAX},
+        {"loud:>-20", "loudness", -1999, INT32_MAX},
+        {"loud:<-30lufs", "loudness", INT32_MIN, -3001},
+        {"pitch:C5", "pitch", 7150, 7250},
+        {"pitch:72", "pitch", 7150, 7250},
+        {"pitch:<C4", "pitch", INT32_MIN, 5949},
+        {"pitch:a#-1", "pitch", 950, 1050},
+    };
+    for (const auto& c : cases) {
+        const ParsedSearch parsed = ParseSearch(c.text);
+        ASSERT_EQ(parsed.problem, "") << c.text;
+        ASSERT_EQ(parsed.filters.size(), 1u) << c.text;
+        const SearchFilter& filter = parsed.filters.front();
+        EXPECT_EQ(FeatureColumn(filter), c.column) << c.text;
+        EXPECT_EQ(FeatureLow(filter), c.low) << c.text;
+        EXPECT_EQ(FeatureHigh(filter), c.high) << c.text;
+    }
+    for (const char* wrong :
+         {"bright:dazzling", "attack:<", "sustain:<>5", "pitch:H9", "pitch:C10", "loud:1e99"})
+        EXPECT_THAT(ParseSearch(wrong).problem, HasSubstr("takes a value such as")) << wrong;
+    // A filter made elsewhere never brings its own column into the SQL.
+    EXPECT_EQ(
+        FeatureColumn({FilterKey::Feature, TraitKind::Structure, 0, "1; DROP TABLE sounds", {0}}),
+        std::nullopt);
+}
+
+TEST_F(LibraryPreviews, SearchFiltersFindTheSoundsByWhatTheirPreviewsMeasured) {
+    Add({Shaped("BRIGHT PLUCK", {.cutoff = 100, .decay = 10, .sustain = 10}),
+         Shaped("DULL PAD", {.cutoff = 0, .attack = 40}),
+         Shaped("NOISE HIT", {.cutoff = 30, .pcm = true}), Shaped("MUTE", {.level = 0}),
+         NamedPatch("NOT RECORDED")});
+    PreviewPass pass(Db(),
+                     {IdOf("BRIGHT PLUCK"), IdOf("DULL PAD"), IdOf("NOISE HIT"), IdOf("MUTE")});
+    RecordAll(pass);
+    const auto found = [&](const char* text) {
+        const ParsedSearch parsed = ParseSearch(text);
+        EXPECT_EQ(parsed.problem, "") << text;
+        SearchQuery query;
+        query.text = parsed.words;
+        query.filters = parsed.filters;
+        return Names(Db().Search(query));
+    };
+    using Found = std::vector<std::string>;
+    // Noise is bright.
+    EXPECT_EQ(found("bright:high"), (Found{"BRIGHT PLUCK", "NOISE HIT"}));
+    EXPECT_EQ(found("bright:low"), (Found{"DULL PAD"}));
+    // A silent preview measured nothing: it is no fast attack.
+    EXPECT_EQ(found("attack:<30ms"), (Found{"BRIGHT PLUCK", "NOISE HIT"}));
+    EXPECT_EQ(found("attack:slow"), (Found{"DULL PAD"}));
+    EXPECT_EQ(found("sustain:low"), (Found{"BRIGHT PLUCK"}));
+    EXPECT_EQ(found("noise:high"), (Found{"NOISE HIT"}));
+    EXPECT_EQ(found("pitch:C5 pad"), (Found{"DULL PAD"}));
+    EXPECT_EQ(found("attack:fast bright:high noise:low"), (Found{"BRIGHT PLUCK"}));
+    EXPECT_EQ(Db().Count({.filters = ParseSearch("pitch:C5").filters}), 3);
 }
 
 } // namespace

@@ -99,7 +99,8 @@ TEST_F(LibraryWindowTest, FiltersInTheSearchFieldNarrowAndABadOneIsToldUnderIt) 
     Type(QStringLiteral("strcture:5"));
     EXPECT_FALSE(problem->isHidden());
     EXPECT_EQ(problem->text(), "Unknown filter \"strcture\": use structure, wave, keymode, "
-                               "category, source, upper, lower, reverb");
+                               "category, source, upper, lower, reverb, bright, attack, decay, "
+                               "sustain, noise, loud, pitch");
     EXPECT_EQ(Names(), (QStringList{"SLOW PAD"}));
 
     window->SearchField()->clear();
