@@ -191,14 +191,14 @@ INSERT INTO shared_bands SELECT 2, band2 FROM sound_bands GROUP BY band2 HAVING 
 INSERT INTO shared_bands SELECT 3, band3 FROM sound_bands GROUP BY band3 HAVING COUNT(*) > 1;
 )sql",
     // The audio preview recorded of each sound and what was measured of it (see SoundPreviews),
-    // by the sound's variant key: sounds that differ only in their names share one. Features
-    // are whole numbers: peak 1/10000 of full scale, loudness 1/100 LUFS, brightness Hz,
-    // attack and decay ms, sustain percent, noisiness per mille, pitch cents of a MIDI key.
-    // A silent take keeps no audio, only its flag.
+    // by the sound's variant key: sounds that differ only in their names share one. The audio
+    // has a table of its own, so that a filter or Sounds Like This reads rows of a few numbers,
+    // not pages of audio. Features are whole numbers: peak 1/10000 of full scale, loudness
+    // 1/100 LUFS, brightness Hz, attack and decay ms, sustain percent, noisiness per mille,
+    // pitch cents of a MIDI key (-1: none). A silent take keeps no audio, only its flag.
     R"sql(
 CREATE TABLE sound_previews(
     variant_key INTEGER PRIMARY KEY,
-    audio BLOB,
     flags INTEGER NOT NULL,
     peak INTEGER NOT NULL,
     loudness INTEGER NOT NULL,
@@ -208,6 +208,9 @@ CREATE TABLE sound_previews(
     sustain INTEGER NOT NULL,
     noisiness INTEGER NOT NULL,
     pitch INTEGER NOT NULL);
+CREATE TABLE sound_preview_audio(
+    variant_key INTEGER PRIMARY KEY,
+    audio BLOB NOT NULL);
 )sql",
 };
 

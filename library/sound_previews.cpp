@@ -26,29 +26,39 @@ bool SoundPreviews::Store(std::int64_t soundId, const StoredPreview& preview) {
         return false;
     const AudioFeatures& f = preview.features;
     SqliteStatement write(m_connection.Handle(),
-                          "INSERT OR REPLACE INTO sound_previews(variant_key, audio, flags, peak, "
+                          "INSERT OR REPLACE INTO sound_previews(variant_key, flags, peak, "
                           "loudness, brightness, attack, decay, sustain, noisiness, pitch) "
-                          "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                          "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     write.Bind(1, *key)
-        .Bind(2, std::span<const std::uint8_t>(preview.audio))
-        .Bind(3, static_cast<std::int64_t>(preview.flags))
-        .Bind(4, Whole(f.peak, 10000))
-        .Bind(5, Whole(f.loudness, 100))
-        .Bind(6, Whole(f.brightness, 1))
-        .Bind(7, Whole(f.attackMs, 1))
-        .Bind(8, Whole(f.decayMs, 1))
-        .Bind(9, Whole(f.sustain, 100))
-        .Bind(10, Whole(f.noisiness, 1000))
-        .Bind(11, f.pitch < 0 ? -1 : Whole(f.pitch, 100))
+        .Bind(2, static_cast<std::int64_t>(preview.flags))
+        .Bind(3, Whole(f.peak, 10000))
+        .Bind(4, Whole(f.loudness, 100))
+        .Bind(5, Whole(f.brightness, 1))
+        .Bind(6, Whole(f.attackMs, 1))
+        .Bind(7, Whole(f.decayMs, 1))
+        .Bind(8, Whole(f.sustain, 100))
+        .Bind(9, Whole(f.noisiness, 1000))
+        .Bind(10, f.pitch < 0 ? -1 : Whole(f.pitch, 100))
         .Run();
+    if (preview.audio.empty()) {
+        SqliteStatement drop(m_connection.Handle(),
+                             "DELETE FROM sound_preview_audio WHERE variant_key = ?");
+        drop.Bind(1, *key).Run();
+    } else {
+        SqliteStatement audio(m_connection.Handle(), "INSERT OR REPLACE INTO "
+                                                     "sound_preview_audio(variant_key, audio) "
+                                                     "VALUES(?, ?)");
+        audio.Bind(1, *key).Bind(2, std::span<const std::uint8_t>(preview.audio)).Run();
+    }
     return true;
 }
 
 std::optional<StoredPreview> SoundPreviews::Of(std::int64_t soundId) {
     SqliteStatement read(m_connection.Handle(),
-                         "SELECT audio, flags, peak, loudness, brightness, attack, decay, sustain, "
-                         "noisiness, pitch FROM sound_previews WHERE variant_key = "
-                         "(SELECT variant_key FROM sounds WHERE id = ?)");
+                         "SELECT a.audio, p.flags, p.peak, p.loudness, p.brightness, p.attack, "
+                         "p.decay, p.sustain, p.noisiness, p.pitch FROM sound_previews p "
+                         "LEFT JOIN sound_preview_audio a USING(variant_key) WHERE p.variant_key "
+                         "= (SELECT variant_key FROM sounds WHERE id = ?)");
     read.Bind(1, soundId);
     if (!read.Step())
         return std::nullopt;

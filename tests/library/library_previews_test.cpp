@@ -6,6 +6,7 @@
 #include "library/library_adder.h"
 #include "library/preview_pass.h"
 #include "library/sound_previews.h"
+#include "library/sounds_like_this.h"
 #include "tests/audio/test_signal_patch.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/collection_layouts.h"
@@ -243,6 +244,39 @@ TEST_F(LibraryPreviews, SearchFiltersFindTheSoundsByWhatTheirPreviewsMeasured) {
     EXPECT_EQ(found("pitch:C5 pad"), (Found{"DULL PAD"}));
     EXPECT_EQ(found("attack:fast bright:high noise:low"), (Found{"BRIGHT PLUCK"}));
     EXPECT_EQ(Db().Count({.filters = ParseSearch("pitch:C5").filters}), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibraryPreviews, SoundsLikeThisRanksByWhatThePreviewsMeasured) {
+    const d50::PatchData pluck = Shaped("PLUCK", {.cutoff = 90, .decay = 10, .sustain = 10});
+    Add({pluck, Shaped("PLUCK TOO", {.cutoff = 80, .decay = 12, .sustain = 12}),
+         Shaped("PAD", {.cutoff = 10, .attack = 50}),
+         Shaped("PAD TOO", {.cutoff = 15, .attack = 45}),
+         Shaped("HISS", {.cutoff = 40, .pcm = true}), Shaped("MUTE", {.level = 0}),
+         Renamed(pluck, "PLUCK TWIN"), NamedPatch("UNHEARD")});
+    PreviewPass pass(Db(), {IdOf("PLUCK"), IdOf("PLUCK TOO"), IdOf("PAD"), IdOf("PAD TOO"),
+                            IdOf("HISS"), IdOf("MUTE")});
+    RecordAll(pass);
+    const auto names = [&](const std::vector<SoundLike>& found) {
+        std::vector<std::string> list;
+        for (const SoundLike& near : found)
+            list.push_back(Db().Sound(near.id)->name);
+        return list;
+    };
+    using Found = std::vector<std::string>;
+    // Its twin shares its preview: no news. The silent and the unrecorded are not found.
+    const Found pluckLike = names(SoundsLikeThis(Db(), IdOf("PLUCK"), 10));
+    ASSERT_EQ(pluckLike.size(), 4u);
+    EXPECT_EQ(pluckLike.front(), "PLUCK TOO");
+    EXPECT_EQ(names(SoundsLikeThis(Db(), IdOf("PAD"), 1)), (Found{"PAD TOO"}));
+    EXPECT_TRUE(SoundsLikeThis(Db(), IdOf("MUTE"), 10).empty());
+    EXPECT_TRUE(SoundsLikeThis(Db(), IdOf("UNHEARD"), 10).empty());
+    Db().SetHidden(IdOf("PLUCK TOO"), true);
+    EXPECT_NE(names(SoundsLikeThis(Db(), IdOf("PLUCK"), 1)), (Found{"PLUCK TOO"}));
+    EXPECT_EQ(SoundsLikeThis(Db(), IdOf("PLUCK"), 10).size(), 3u);
 }
 
 } // namespace
