@@ -22,3 +22,7 @@ enum PreviewFlag : std::uint32_t {
     kPreviewSilent = 1,  // nothing above the noise floor arrived
     kPreviewClipped = 2, // the input was driven to full scale
 };
+
+// What to check when a recording came out silent.
+inline constexpr const char* kNoAudioArrives =
+    "no audio arrives: check the D50's output and the input chosen";

@@ -49,6 +49,14 @@ std::vector<std::string> AudioInputs() {
     return names;
 }
 
+std::unique_ptr<AudioInput> OpenAudioInput(const std::string& name, std::string& problem) {
+    auto input = std::make_unique<AudioInput>();
+    problem = input->Open(name);
+    if (!problem.empty())
+        return nullptr;
+    return input;
+}
+
 AudioInput::AudioInput() = default;
 
 AudioInput::~AudioInput() {

@@ -17,6 +17,10 @@ class RtAudio;
 
 std::vector<std::string> AudioInputs();
 
+class AudioInput;
+// A started input, or nothing with the reason in problem.
+std::unique_ptr<AudioInput> OpenAudioInput(const std::string& name, std::string& problem);
+
 class AudioInput : public AudioSource {
 public:
     AudioInput();

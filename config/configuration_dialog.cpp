@@ -1,5 +1,6 @@
 #include "config/configuration_dialog.h"
 
+#include "config/config_audio.h"
 #include "config/config_controllers.h"
 #include "config/config_midi.h"
 #include "config/config_misc.h"
@@ -31,13 +32,13 @@ ConfigurationDialog::ConfigurationDialog(MidiEngine& engine, MidiBackend& backen
     : QDialog(parent), m_engine(engine), m_backend(backend), m_receivers(receivers),
       m_probeFactory(std::move(probeFactory)), m_tabs(new QTabWidget(this)) {
     setWindowTitle(QStringLiteral("Configuration"));
-    // All five tabs stay in sight; the dialog grows to the width of their captions instead.
+    // All six tabs stay in sight; the dialog grows to the width of their captions instead.
     m_tabs->setUsesScrollButtons(false);
 
     // Empty holders first: a page comes into being only when its tab is shown.
-    for (const QString& caption :
-         {QStringLiteral("MIDI"), QStringLiteral("File Preferences"), QStringLiteral("Printing"),
-          QStringLiteral("Remote Control"), QStringLiteral("Controllers")}) {
+    for (const QString& caption : {QStringLiteral("MIDI"), QStringLiteral("File Preferences"),
+                                   QStringLiteral("Printing"), QStringLiteral("Remote Control"),
+                                   QStringLiteral("Controllers"), QStringLiteral("Audio")}) {
         auto* holder = new QWidget(m_tabs);
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +81,10 @@ void ConfigurationDialog::CreatePage(int tab) {
         if (!m_controllers)
             page = m_controllers = new Config_Controllers(m_backend, holder);
         break;
+    case AudioTab:
+        if (!m_audio)
+            page = m_audio = new Config_Audio(m_engine, holder);
+        break;
     default:
         break;
     }
@@ -90,8 +95,8 @@ void ConfigurationDialog::CreatePage(int tab) {
 }
 
 void ConfigurationDialog::accept() {
-    for (ConfigPage* page :
-         std::initializer_list<ConfigPage*>{m_midi, m_misc, m_printing, m_remote, m_controllers}) {
+    for (ConfigPage* page : std::initializer_list<ConfigPage*>{m_midi, m_misc, m_printing, m_remote,
+                                                               m_controllers, m_audio}) {
         if (page)
             page->OnOk();
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The "Configuration" dialog: five tabs, "MIDI", "File Preferences", "Printing", "Remote
-// Control" and "Controllers". A page is built when its tab is first shown and reads its settings
-// then; OK lets every page that was built store its values, Cancel stores nothing. The one
+// The "Configuration" dialog: six tabs, "MIDI", "File Preferences", "Printing", "Remote
+// Control", "Controllers" and "Audio". A page is built when its tab is first shown and reads its
+// settings then; OK lets every page that was built store its values, Cancel stores nothing. The one
 // exception is a change of MIDI device, which the MIDI page stores and puts into effect at once;
 // Cancel keeps it.
 
@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class Config_Audio;
 class Config_Controllers;
 class Config_Midi;
 class Config_Misc;
@@ -37,9 +38,10 @@ public:
     Config_Printing* PrintingPage() const { return m_printing; }
     Config_Remote* RemotePage() const { return m_remote; }
     Config_Controllers* ControllersPage() const { return m_controllers; }
+    Config_Audio* AudioPage() const { return m_audio; }
 
 private:
-    enum Tab { MidiTab, MiscTab, PrintingTab, RemoteTab, ControllersTab };
+    enum Tab { MidiTab, MiscTab, PrintingTab, RemoteTab, ControllersTab, AudioTab };
     void CreatePage(int tab);
 
     MidiEngine& m_engine;
@@ -52,6 +54,7 @@ private:
     Config_Printing* m_printing = nullptr;
     Config_Remote* m_remote = nullptr;
     Config_Controllers* m_controllers = nullptr;
+    Config_Audio* m_audio = nullptr;
 };
 
 // The Configuration command: the dialog, modal over parent, on its first tab.

@@ -44,7 +44,3 @@ private:
     int m_unsent = 0;
     double m_seconds = 0.0;
 };
-
-// The sentence for previews that came out silent.
-inline constexpr const char* kNoAudioArrives =
-    "no audio arrives: check the D50's output and the input chosen";

@@ -22,10 +22,10 @@ protected:
 
 TEST_F(ConfigurationDialogTest, FourTabsInOrderAndOnlyTheFirstPageBuilt) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration"));
-    ASSERT_EQ(dialog.Tabs()->count(), 5);
-    const QStringList captions = {"MIDI", "File Preferences", "Printing", "Remote Control",
-                                  "Controllers"};
-    for (int tab = 0; tab < 4; ++tab)
+    ASSERT_EQ(dialog.Tabs()->count(), 6);
+    const QStringList captions = {"MIDI",           "File Preferences", "Printing",
+                                  "Remote Control", "Controllers",      "Audio"};
+    for (int tab = 0; tab < 6; ++tab)
         EXPECT_EQ(dialog.Tabs()->tabText(tab), captions[tab]);
     EXPECT_EQ(dialog.Tabs()->currentIndex(), 0);
     EXPECT_NE(dialog.MidiPage(), nullptr);
