@@ -1,5 +1,8 @@
 #include "librarywin/library_window.h"
 
+#include "audio/audio_input.h"
+#include "audio/engine_audition.h"
+#include "audio/preview_output.h"
 #include "codec/count_text.h"
 #include "exchange/exchange_mime.h"
 #include "exchange/patch_compare_dialog.h"
@@ -15,7 +18,9 @@
 #include "librarywin/library_file_choice.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
+#include "librarywin/library_window_guarded.h"
 #include "librarywin/library_window_layout.h"
+#include "librarywin/record_previews_dialog.h"
 #include "librarywin/snapshot_choice.h"
 #include "librarywin/sound_blocks.h"
 #include "librarywin/sound_details.h"
@@ -78,17 +83,6 @@ std::vector<std::string> ToStd(const QStringList& paths) {
 }
 
 } // namespace
-
-template <typename Work> void LibraryWindow::Guarded(Work&& work) {
-    if (!m_library) {
-        return;
-    }
-    try {
-        work();
-    } catch (const std::exception& error) {
-        ShowProblem(QString::fromStdString(UserSentence(m_databasePath, error)));
-    }
-}
 
 void LibraryWindow::ShowTable() {
     m_pages->setCurrentIndex(kTablePage);
@@ -153,6 +147,8 @@ LibraryWindow::~LibraryWindow() {
     StoreLayout();
     delete m_job; // waits for the add thread, whose work still reaches the database
     m_job = nullptr;
+    delete m_recording.data(); // cancels and waits for the note under way, which uses the input
+    m_recordInput.reset();
     m_counter.reset(); // stops its count and waits for its thread
     m_services.host.ViewDestroyed();
 }
@@ -401,6 +397,15 @@ void LibraryWindow::BuildMenus() {
             cmd::kComparePatches, [this] { CompareSelection(); },
             [this] { return CanCompareSelection(); });
         OnCommand(cmd::kShowVariants, [this] { ShowVariants(); });
+        const auto hasRow = [this] { return m_table->currentIndex().isValid(); };
+        OnCommand(
+            cmd::kRecordPreviews, [this] { ChooseAndRecordPreviews(); },
+            [this] { return m_recording.isNull(); });
+        OnCommand(
+            cmd::kPlayPreview, [this] { PlayPreview(m_table->currentIndex().row()); }, hasRow);
+        OnCommand(
+            cmd::kSoundsLikeThis, [this] { ShowSoundsLikeThis(m_table->currentIndex().row()); },
+            hasRow);
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_menus,
                 &CommandMenus::Update);
     }
@@ -517,6 +522,11 @@ void LibraryWindow::PlayRow(int row) {
     Guarded([&] {
         const std::optional<d50::PatchData> bytes = m_library->SoundBytes(m_model->Row(row).id);
         if (!bytes) {
+            return;
+        }
+        // Without the instrument, the library is heard through its previews.
+        if (!m_services.engine.IsOutputOpen()) {
+            PlayPreview(row);
             return;
         }
         m_services.engine.WriteEditBuffer(bytes->data(), bytes->size(), 0);
@@ -708,6 +718,8 @@ void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
     favourite->setCheckable(true);
     favourite->setChecked(m_model->Row(row).favourite);
     QAction* similar = menu.addAction(QStringLiteral("More &Like This"));
+    QAction* soundsLike = menu.addAction(QStringLiteral("Sounds Like &This"));
+    QAction* preview = menu.addAction(QStringLiteral("Play Pre&view"));
     menu.addSeparator();
     QAction* compare = menu.addAction(ComparePatchesText());
     compare->setEnabled(m_menus->IsEnabled(cmd::kComparePatches));
@@ -720,6 +732,10 @@ void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
         ToggleFavourite(row);
     } else if (chosen == similar) {
         ShowMoreLikeThis(row);
+    } else if (chosen == soundsLike) {
+        ShowSoundsLikeThis(row);
+    } else if (chosen == preview) {
+        PlayPreview(row);
     } else if (chosen == compare) {
         m_menus->Run(cmd::kComparePatches);
     }

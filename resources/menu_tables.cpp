@@ -168,6 +168,8 @@ constexpr std::array kLibraryFile{
     kSeparator,
     MenuItem{cmd::kLibraryRefresh, "&Refresh", ""},
     kSeparator,
+    MenuItem{cmd::kRecordPreviews, "Record &Previews...", ""},
+    kSeparator,
     MenuItem{cmd::kFileClose, "&Close", ""},
 };
 constexpr std::array kLibraryEdit{
@@ -180,6 +182,9 @@ constexpr std::array kLibraryView{
     MenuItem{cmd::kLibraryDetails, "&Details", ""},
     kSeparator,
     MenuItem{cmd::kShowVariants, "Show &Variants...", ""},
+    kSeparator,
+    MenuItem{cmd::kPlayPreview, "&Play Preview", ""},
+    MenuItem{cmd::kSoundsLikeThis, "Sounds &Like This", ""},
 };
 constexpr std::array kLibraryMenus{
     Menu{"&File", kLibraryFile},
@@ -187,9 +192,14 @@ constexpr std::array kLibraryMenus{
     Menu{"&View", kLibraryView},
 };
 constexpr std::array kLibraryKeys{
-    Accelerator{"F5", cmd::kLibraryRefresh},         Accelerator{"Ctrl+W", cmd::kFileClose},
-    Accelerator{"Ctrl+C", cmd::kEditCopy},           Accelerator{"Ctrl+F", cmd::kLibraryFind},
+    Accelerator{"F5", cmd::kLibraryRefresh},
+    Accelerator{"Ctrl+W", cmd::kFileClose},
+    Accelerator{"Ctrl+C", cmd::kEditCopy},
+    Accelerator{"Ctrl+F", cmd::kLibraryFind},
     Accelerator{"Ctrl+Shift+V", cmd::kShowVariants},
+    Accelerator{"Ctrl+Shift+R", cmd::kRecordPreviews},
+    Accelerator{"Ctrl+Shift+P", cmd::kPlayPreview},
+    Accelerator{"Ctrl+Shift+L", cmd::kSoundsLikeThis},
 };
 
 // The tables of each resource number.

@@ -84,6 +84,9 @@ inline constexpr int kLibraryRefresh = 32903;
 inline constexpr int kLibraryFind = 32904;
 inline constexpr int kLibraryDetails = 32905; // the details pane, on and off
 inline constexpr int kShowVariants = 32906;
+inline constexpr int kRecordPreviews = 32907;
+inline constexpr int kPlayPreview = 32908;
+inline constexpr int kSoundsLikeThis = 32909;
 
 } // namespace cmd
 

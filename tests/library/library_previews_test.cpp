@@ -7,6 +7,7 @@
 #include "library/preview_pass.h"
 #include "library/sound_previews.h"
 #include "library/sounds_like_this.h"
+#include "tests/audio/instant_instrument.h"
 #include "tests/audio/test_signal_patch.h"
 #include "tests/library/library_fixture.h"
 #include "tools/collection/collection_layouts.h"
@@ -18,52 +19,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-constexpr double kRate = 48000.0;
-
-// The audition and the audio input in one: the key down renders half a second, and each look
-// at the input afterwards another 10 ms of the release.
-class InstantInstrument : public Audition, public AudioSource {
-public:
-    bool SendSound(const d50::PatchData& patch) override {
-        if (refuse)
-            return false;
-        sent.push_back(patch);
-        return true;
-    }
-    void NoteOn() override { m_signal.NoteOn(kKey, kVelocity, sent.back()); }
-    void NoteOff() override {
-        Render(24000);
-        m_signal.NoteOff(kKey);
-    }
-
-    double SampleRate() const override { return kRate; }
-    void Begin() override { m_kept.clear(); }
-    std::vector<float> End() override { return std::move(m_kept); }
-    std::size_t Kept() const override {
-        const_cast<InstantInstrument*>(this)->Render(480);
-        return m_kept.size();
-    }
-    std::size_t QuietTail() const override {
-        const auto loud = std::find_if(m_kept.rbegin(), m_kept.rend(),
-                                       [](float s) { return std::abs(s) >= kSilenceLevel; });
-        return static_cast<std::size_t>(loud - m_kept.rbegin());
-    }
-    float TakePeak() override { return 0.0f; }
-
-    std::vector<d50::PatchData> sent;
-    bool refuse = false;
-
-private:
-    void Render(std::size_t frames) {
-        const std::size_t at = m_kept.size();
-        m_kept.resize(at + frames);
-        m_signal.Render(m_kept.data() + at, frames);
-    }
-
-    TestSignal m_signal{kRate};
-    std::vector<float> m_kept;
-};
 
 constexpr TakeTiming kQuick{std::chrono::milliseconds(0), std::chrono::milliseconds(20),
                             std::chrono::milliseconds(500)};
