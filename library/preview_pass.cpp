@@ -27,14 +27,15 @@ void PreviewPass::RecordNext(Audition& audition, AudioSource& source, const Take
         return; // gone meanwhile
     const auto started = std::chrono::steady_clock::now();
     const PreviewTake take = RecordPreview(audition, source, *bytes, timing);
-    m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!take.sent) {
+    if (take.sent) {
+        m_silent += (take.flags & kPreviewSilent) != 0;
+        m_clipped += (take.flags & kPreviewClipped) != 0;
+        m_audioSeconds += take.seconds;
+        SoundPreviews(m_library.Connection()).Store(id, {take.encoded, take.features, take.flags});
+    } else {
         ++m_unsent;
-        return;
     }
-    m_silent += (take.flags & kPreviewSilent) != 0;
-    m_clipped += (take.flags & kPreviewClipped) != 0;
-    SoundPreviews(m_library.Connection()).Store(id, {take.encoded, take.features, take.flags});
+    m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 double PreviewPass::SecondsLeft() const {

@@ -28,6 +28,9 @@ public:
 
     // From the time the recordings so far took; 0 before the first.
     double SecondsLeft() const;
+    // The time the recordings so far took, and the audio they recorded.
+    double Seconds() const { return m_seconds; }
+    double AudioSeconds() const { return m_audioSeconds; }
     int Silent() const { return m_silent; }
     int Clipped() const { return m_clipped; }
     int Unsent() const { return m_unsent; }
@@ -43,4 +46,5 @@ private:
     int m_clipped = 0;
     int m_unsent = 0;
     double m_seconds = 0.0;
+    double m_audioSeconds = 0.0;
 };

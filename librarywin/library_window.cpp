@@ -13,6 +13,7 @@
 #include "library/library_sentence.h"
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
+#include "library/sounds_like_this.h"
 #include "librarywin/library_add_job.h"
 #include "librarywin/library_counter.h"
 #include "librarywin/library_file_choice.h"

@@ -48,6 +48,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class SimilarityIndex;
+class SoundsLikeIndex;
 class SoundDetailsPane;
 struct AddReport;
 struct SnapshotInfo;
@@ -173,7 +174,8 @@ private:
     std::unique_ptr<AudioInput> m_recordInput;  // while a recording runs
     std::unique_ptr<EngineAudition> m_audition; // likewise
     QPointer<RecordPreviewsDialog> m_recording;
-    CommandMenus* m_menus = nullptr; // see BuildMenus
+    std::unique_ptr<SoundsLikeIndex> m_soundsLike; // loaded at its first use
+    CommandMenus* m_menus = nullptr;               // see BuildMenus
     std::string m_databasePath;
     std::unique_ptr<Library> m_library;
     std::unique_ptr<SimilarityIndex> m_similarity; // see Similarity()

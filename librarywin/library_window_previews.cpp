@@ -125,7 +125,10 @@ void LibraryWindow::ShowSoundsLikeThis(int row) {
         return;
     Guarded([&] {
         const SoundRow chosen = m_model->Row(row);
-        const std::vector<SoundLike> near = SoundsLikeThis(*m_library, chosen.id, kSoundsLikeCount);
+        if (!m_soundsLike)
+            m_soundsLike = std::make_unique<SoundsLikeIndex>();
+        const std::vector<SoundLike> near =
+            m_soundsLike->Nearest(*m_library, chosen.id, kSoundsLikeCount);
         if (near.empty()) {
             statusBar()->showMessage(
                 QStringLiteral("%1 has no preview to compare: Record Previews makes one.")

@@ -37,7 +37,8 @@ std::string SchemaBackTo(int version) {
             "sort_generation_change AFTER UPDATE OF id, name, upper_tone, lower_tone, category "
             "ON sounds BEGIN UPDATE sort_generation SET generation = generation + 1; END;"},
         {8, "DROP TRIGGER sound_bands_shared; DROP TABLE shared_bands;"},
-        {9, "DROP TABLE sound_previews; DROP TABLE sound_preview_audio;"},
+        {9, "DROP TABLE sound_previews; DROP TABLE sound_preview_audio; DROP TABLE "
+            "preview_generation;"},
     };
     std::string sql;
     for (int later = kLibrarySchemaVersion; later > version; --later)
