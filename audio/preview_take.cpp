@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kPoll{5};
+constexpr std::chrono::milliseconds kPoll{2};
 
 std::size_t Samples(std::chrono::milliseconds time, double rate) {
     return static_cast<std::size_t>(static_cast<double>(time.count()) * rate / 1000.0);

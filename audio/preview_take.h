@@ -14,9 +14,9 @@
 #include <vector>
 
 struct TakeTiming {
-    std::chrono::milliseconds hold{1000};
+    std::chrono::milliseconds hold{1500};
     // The release is over once the input was quiet this long, or at the limit.
-    std::chrono::milliseconds quiet{120};
+    std::chrono::milliseconds quiet{60};
     std::chrono::milliseconds releaseLimit{2000};
 };
 

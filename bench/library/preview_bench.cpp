@@ -107,7 +107,7 @@ void BM_SoundsLikeThisFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundsLikeThisFirst)->Unit(benchmark::kMillisecond);
 
-// The longest take a recording keeps: a note held a second, released for two, bright and noisy.
+// The longest take a recording keeps: a note held 1.5 s, released for two, bright and noisy.
 void BM_PreviewSize(benchmark::State& state) {
     std::array<std::uint8_t, 448> patch{};
     patch[TestSignal::kCutoff] = 100;
@@ -117,10 +117,10 @@ void BM_PreviewSize(benchmark::State& state) {
     patch[TestSignal::kWaveForm] = TestSignal::kPcmWave;
     TestSignal signal(48000);
     signal.NoteOn(72, 100, patch);
-    PreviewAudio audio{std::vector<float>(48000 * 3), 48000};
-    signal.Render(audio.samples.data(), 48000);
+    PreviewAudio audio{std::vector<float>(48000 * 7 / 2), 48000};
+    signal.Render(audio.samples.data(), 72000);
     signal.NoteOff(72);
-    signal.Render(audio.samples.data() + 48000, 96000);
+    signal.Render(audio.samples.data() + 72000, 96000);
     std::size_t bytes = 0;
     for (auto _ : state)
         bytes = EncodePreview(audio).size();

@@ -29,7 +29,7 @@ double Rms(const std::vector<float>& samples) {
 
 TEST(PreviewCodec, ANoteAndItsReleaseKeepUnder40KBAndPlayBackAsRecorded) {
     // The longest take a recording keeps: a bright, noisy note held and released.
-    const PreviewAudio recorded{Tone(3.0, 48000, {.cutoff = 100, .pcm = true}), 48000};
+    const PreviewAudio recorded{Tone(3.5, 48000, {.cutoff = 100, .pcm = true}), 48000};
     const std::vector<std::uint8_t> encoded = EncodePreview(recorded);
     ASSERT_FALSE(encoded.empty());
     EXPECT_LT(encoded.size(), 40u * 1024u);
