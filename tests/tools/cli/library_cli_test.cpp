@@ -220,11 +220,11 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     }
     {
         ::Library library(Path("db.sqlite"));
-        library.Connection().Execute("PRAGMA user_version = 9");
+        library.Connection().Execute("PRAGMA user_version = 10");
     }
     const LibraryRun newer = Library({"stats"});
     EXPECT_EQ(newer.exitCode, 3);
-    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 9"));
+    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 10"));
 }
 
 // A failure of SQLite's in the middle of an action is said as the Library window says it.
