@@ -121,6 +121,8 @@ bool AudioInput::IsOpen() const {
 void AudioInput::Begin() {
     const std::lock_guard lock(m_mutex);
     m_kept.clear();
+    // Room for the longest take, so the audio thread does not allocate while it keeps.
+    m_kept.reserve(static_cast<std::size_t>(m_rate * 8));
     m_quietTail = 0;
     m_keeping = true;
 }

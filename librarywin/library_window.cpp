@@ -517,7 +517,8 @@ QString LibraryWindow::ProblemsText() const {
 }
 
 void LibraryWindow::PlayRow(int row) {
-    if (m_restoring) {
+    // While previews are recorded, the D50 plays what the recording sends, nothing else.
+    if (m_restoring || m_recording) {
         return;
     }
     Guarded([&] {
