@@ -1,5 +1,7 @@
 #include "library/sound_previews.h"
 
+#include "library/sound_key.h"
+
 #include <cmath>
 
 namespace {
@@ -54,12 +56,21 @@ bool SoundPreviews::Store(std::int64_t soundId, const StoredPreview& preview) {
 }
 
 std::optional<StoredPreview> SoundPreviews::Of(std::int64_t soundId) {
+    return Read("(SELECT variant_key FROM sounds WHERE id = ?)", soundId);
+}
+
+std::optional<StoredPreview> SoundPreviews::OfPatch(const d50::PatchData& patch) {
+    return Read("?", VariantKey(patch));
+}
+
+std::optional<StoredPreview> SoundPreviews::Read(std::string_view key, std::int64_t value) {
     SqliteStatement read(m_connection.Handle(),
                          "SELECT a.audio, p.flags, p.peak, p.loudness, p.brightness, p.attack, "
                          "p.decay, p.sustain, p.noisiness, p.pitch FROM sound_previews p "
                          "LEFT JOIN sound_preview_audio a USING(variant_key) WHERE p.variant_key "
-                         "= (SELECT variant_key FROM sounds WHERE id = ?)");
-    read.Bind(1, soundId);
+                         "= " +
+                             std::string(key));
+    read.Bind(1, value);
     if (!read.Step())
         return std::nullopt;
     StoredPreview preview;

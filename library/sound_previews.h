@@ -5,6 +5,7 @@
 // Features are kept as whole numbers in the units the search filters take.
 
 #include "audio/audio_features.h"
+#include "codec/d50_reader.h"
 #include "library/sqlite_connection.h"
 
 #include <cstdint>
@@ -25,11 +26,15 @@ public:
     // is no such sound.
     bool Store(std::int64_t soundId, const StoredPreview& preview);
     std::optional<StoredPreview> Of(std::int64_t soundId);
+    // The preview of the sound these bytes play, whether or not the library holds the patch.
+    std::optional<StoredPreview> OfPatch(const d50::PatchData& patch);
     // The sounds whose sound has no preview yet, by id, one of each group that shares one.
     std::vector<std::int64_t> SoundsWithout();
     // The sound's variant key, when there is such a sound.
     std::optional<std::int64_t> KeyOf(std::int64_t soundId);
 
 private:
+    std::optional<StoredPreview> Read(std::string_view condition, std::int64_t value);
+
     SqliteConnection& m_connection;
 };

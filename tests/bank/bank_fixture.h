@@ -141,9 +141,12 @@ protected:
     ReceiverRegistry& Receivers() { return receivers; }
     // Find D50 is offered where the D50 does not answer; choosing it is counted.
     BankServices Services() {
-        return {host, opener, *engine, receivers, {QStringLiteral("Find D50..."), [this] {
-                                                       ++findD50Runs;
-                                                   }}};
+        BankServices services{
+            host, opener, *engine, receivers, {QStringLiteral("Find D50..."), [this] {
+                                                   ++findD50Runs;
+                                               }}};
+        services.played = [this](const d50::PatchData& patch) { playedPatches.push_back(patch); };
+        return services;
     }
 
     FrameworkHost host;
@@ -157,6 +160,8 @@ protected:
     // A test that needs patch windows adds their kind here (and to opener.patchKind).
     std::unique_ptr<DocumentTemplate> patchKind;
     int findD50Runs = 0;
+    // What the focused rows played, as the program hears their previews without an instrument.
+    std::vector<d50::PatchData> playedPatches;
 };
 
 class BankTest : public BankTestBase {

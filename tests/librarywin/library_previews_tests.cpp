@@ -2,7 +2,9 @@
 // Previews with its progress, Pause and Cancel.
 
 #include "audio/preview_output.h"
+#include "library/library_access.h"
 #include "library/sound_previews.h"
+#include "librarywin/library_preview_play.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
 #include "librarywin/record_previews_dialog.h"
@@ -10,6 +12,7 @@
 #include "tests/audio/instant_instrument.h"
 #include "tests/audio/test_signal_patch.h"
 #include "tests/librarywin/library_window_fixture.h"
+#include "tools/collection/collection_layouts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,6 +22,8 @@
 #include <QStatusBar>
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 using ::testing::HasSubstr;
 
@@ -189,6 +194,26 @@ TEST_F(LibraryPreviewsWindow, TheRecordingDialogShowsProgressPausesAndCancels) {
     ASSERT_TRUE(UiEventually([&] { return finished; }));
     EXPECT_THAT(dialog.Status()->text().toStdString(), HasSubstr("Stopped after"));
     EXPECT_THAT(dialog.Status()->text().toStdString(), HasSubstr("goes on from there"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LibraryPreviewsWindow, APatchFromAnywhereIsHeardByTheSoundItPlays) {
+    const std::vector<d50::PatchData> patches = Seed({{"WARM PAD"}, {"BARE"}});
+    Store("WARM PAD", PreviewOf({}));
+    LibraryAccess library(DbPath());
+    EXPECT_TRUE(PlayLibraryPreview(library, output, patches[0]));
+    // Another name, the same sound: its preview.
+    EXPECT_TRUE(PlayLibraryPreview(library, output, Renamed(patches[0], "OTHER NAME")));
+    EXPECT_EQ(output.played.size(), 2u);
+    EXPECT_FALSE(PlayLibraryPreview(library, output, patches[1]));
+    // A library never made is not made by asking.
+    const std::string nowhere = DbPath() + ".none";
+    EXPECT_FALSE(PlayLibraryPreview(LibraryAccess(nowhere), output, patches[0]));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_EQ(output.played.size(), 2u);
 }
 
 } // namespace
