@@ -12,6 +12,7 @@ std::unique_ptr<MidiBackend> CreateMidiBackend() {
     const QString choice = qEnvironmentVariable(kMidiBackendVariable);
     auto simulated = std::make_unique<SimulatedLoopbackBackend>();
     simulated->LoadFactoryMemory();
+    simulated->PlayTestSignal();
     if (choice != QStringLiteral("loopback")) {
         // "Work without an instrument" puts the simulated D50 in the instrument's place, and
         // may be switched on and off while the program runs.

@@ -6,6 +6,10 @@
 #include "midi/backends/loopback/loopback_backend.h"
 #include "sim/simulated_d50.h"
 
+#include <memory>
+
+class TestSignalPlayer;
+
 class SimulatedLoopbackBackend : public LoopbackBackend {
 public:
     SimulatedLoopbackBackend();
@@ -16,7 +20,11 @@ public:
     // memory, the first patch of it playing in the temporary area, so that Get Patch and
     // Download bring a real patch and bank. Until called, both are all zero.
     void LoadFactoryMemory();
+    // The notes the simulator receives play its test signal on the machine's audio output, so
+    // that working without an instrument is heard (not as the D50 sounds). Off until called.
+    void PlayTestSignal();
 
 private:
+    std::unique_ptr<TestSignalPlayer> m_player; // outlives the simulator's notes to it
     SimulatedD50 m_d50;
 };

@@ -2,6 +2,7 @@
 
 #include "app/midi_backend_factory.h"
 #include "app/single_instance.h"
+#include "audio/preview_output.h"
 #include "bank/bank_import.h"
 #include "bank/vexal_doc.h"
 #include "codec/file_layout.h"
@@ -275,10 +276,16 @@ void CVexalApp::CloseAllDocuments() {
     }
 }
 
+PreviewOutput& CVexalApp::PreviewPlayer() {
+    if (!m_previewPlayer)
+        m_previewPlayer = std::make_unique<AudioPlayer>();
+    return *m_previewPlayer;
+}
+
 void CVexalApp::ShowLibraryWindow() {
     if (!m_libraryWindow) {
-        m_libraryWindow =
-            new LibraryWindow({*this, *this, *m_engine, &m_library}, m_library.Path());
+        m_libraryWindow = new LibraryWindow({*this, *this, *m_engine, &m_library, &PreviewPlayer()},
+                                            m_library.Path());
         m_libraryWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (m_libraryWindow->isMinimized()) {

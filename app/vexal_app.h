@@ -74,6 +74,7 @@
 #include <memory>
 #include <vector>
 
+class AudioPlayer;
 class ControllerDesk;
 class ControllerPort;
 class KeyboardPort;
@@ -85,6 +86,7 @@ class MidiBackend;
 class MidiEngine;
 class MidiSettingsFeed;
 class PatchRecord;
+class PreviewOutput;
 class QObject;
 class QtMessagePoster;
 class ReceiverRegistry;
@@ -166,6 +168,8 @@ public:
     ToneNameOverlay& Overlay() { return m_toneNameOverlay; }
     // The library every window of this run reads and writes, with its change notice.
     LibraryAccess& ProgramLibrary() { return m_library; }
+    // Where the library's previews are heard, made at its first use.
+    PreviewOutput& PreviewPlayer();
     // What Find D50 and the first start's connection use of this run (a build with the
     // configuration dialog).
     InstrumentReach Reach();
@@ -215,6 +219,7 @@ private:
     std::shared_ptr<void> m_patchPartners;
     ToneNameOverlay m_toneNameOverlay; // before the kinds, whose bank windows note into it
     LibraryAccess m_library;           // before the windows that read and write it
+    std::unique_ptr<AudioPlayer> m_previewPlayer; // before the windows that play through it
     std::vector<std::unique_ptr<DocumentTemplate>> m_templates;
     QPointer<LibraryWindow> m_libraryWindow;
 };

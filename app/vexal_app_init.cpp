@@ -14,7 +14,9 @@
 #include "framework/app_messages.h"
 #include "framework/document_template.h"
 #include "librarywin/instrument_keeper.h"
+#include "librarywin/library_preview_play.h"
 #include "midi/midi_engine.h"
+#include "settings/settings.h"
 #include "settings/user_factory_dump.h"
 
 #include <QMetaObject>
@@ -41,7 +43,12 @@ void CVexalApp::AddDocumentKinds() {
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(m_library, bank, frame);
                                      },
-                                     SimulatedPanel(), &m_toneNameOverlay, &m_library}));
+                                     SimulatedPanel(), &m_toneNameOverlay, &m_library,
+                                     /* sortKeys: the library's */ nullptr,
+                                     [this](const d50::PatchData& patch) {
+                                         if (Settings::midi_Simulated())
+                                             PlayLibraryPreview(m_library, PreviewPlayer(), patch);
+                                     }}));
 }
 
 bool CVexalApp::InitInstance(const QStringList& files) {

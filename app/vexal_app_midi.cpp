@@ -30,7 +30,10 @@ AppMessages::WayOut CVexalApp::FindD50Offer() {
 }
 
 QString CVexalApp::StatusNote() const {
-    return Settings::midi_Simulated() ? QStringLiteral("Working without an instrument") : QString();
+    // The simulator's notes are heard as its test signal: say so, lest it pass for the D50.
+    return Settings::midi_Simulated()
+               ? QStringLiteral("Working without an instrument (notes play a test signal)")
+               : QString();
 }
 
 SimulatedD50* CVexalApp::StandingInD50() const {

@@ -6,6 +6,7 @@
 // window with a plain host, an opener of their own and an engine on the loopback.
 
 #include "bank/stand_in_panel.h"
+#include "codec/d50_reader.h"
 #include "framework/app_messages.h"
 
 #include <functional>
@@ -44,4 +45,7 @@ struct BankServices {
     // The categories and ratings Sort goes by; none: the library's (see LibrarySortKeys), or
     // without a library, categories guessed from the names.
     BankSortKeys* sortKeys = nullptr;
+    // Called with each patch a focused row plays: the program hears the library's preview of it
+    // while it works without an instrument; none in tests that do not give one.
+    std::function<void(const d50::PatchData& patch)> played = {};
 };

@@ -213,6 +213,9 @@ void CVexalView::WriteRow(int row) {
     MidiEngine& engine = m_services.engine;
     const PatchRecord& record = document.Bank().At(row);
     engine.WriteEditBuffer(record.data.data(), record.data.size(), 0);
+    if (m_services.played) {
+        m_services.played(record.data);
+    }
     ToneNameOverlay* overlay = m_services.toneNameOverlay;
     if (!Settings::rctrl_ToneNameOverlay()) {
         if (overlay) {

@@ -21,6 +21,10 @@ inline constexpr std::uint8_t kFirstRealTime = 0xF8; // F8..FF: one byte each, e
 inline constexpr std::uint8_t kTimingClock = 0xF8;
 inline constexpr std::uint8_t kActiveSensing = 0xFE;
 
+// Controller numbers of a control change that this program sends or hears.
+inline constexpr std::uint8_t kSustainController = 64;
+inline constexpr std::uint8_t kAllNotesOffController = 123;
+
 inline constexpr std::uint8_t kKindMask = 0xF0;
 inline constexpr std::uint8_t kChannelMask = 0x0F;
 

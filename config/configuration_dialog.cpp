@@ -1,6 +1,7 @@
 #include "config/configuration_dialog.h"
 
 #include "config/config_audition.h"
+#include "config/config_audio.h"
 #include "config/config_controllers.h"
 #include "config/config_midi.h"
 #include "config/config_misc.h"
@@ -38,7 +39,8 @@ ConfigurationDialog::ConfigurationDialog(MidiEngine& engine, MidiBackend& backen
     // Empty holders first: a page comes into being only when its tab is shown.
     for (const QString& caption : {QStringLiteral("MIDI"), QStringLiteral("File Preferences"),
                                    QStringLiteral("Printing"), QStringLiteral("Remote Control"),
-                                   QStringLiteral("Controllers"), QStringLiteral("Audition")}) {
+                                   QStringLiteral("Controllers"), QStringLiteral("Audition"),
+                                   QStringLiteral("Audio")}) {
         auto* holder = new QWidget(m_tabs);
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -85,6 +87,10 @@ void ConfigurationDialog::CreatePage(int tab) {
         if (!m_audition)
             page = m_audition = new Config_Audition(m_backend, holder);
         break;
+    case AudioTab:
+        if (!m_audio)
+            page = m_audio = new Config_Audio(m_engine, holder);
+        break;
     default:
         break;
     }
@@ -96,7 +102,7 @@ void ConfigurationDialog::CreatePage(int tab) {
 
 void ConfigurationDialog::accept() {
     for (ConfigPage* page : std::initializer_list<ConfigPage*>{m_midi, m_misc, m_printing, m_remote,
-                                                               m_controllers, m_audition}) {
+                                                               m_controllers, m_audition, m_audio}) {
         if (page)
             page->OnOk();
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The "Configuration" dialog: six tabs, "MIDI", "File Preferences", "Printing", "Remote
-// Control", "Controllers" and "Audition". A page is built when its tab is first shown and reads its
+// Control", "Controllers", "Audition" and "Audio". A page is built when its tab is first shown and reads its
 // settings then; OK lets every page that was built store its values, Cancel stores nothing. The one
 // exception is a change of MIDI device, which the MIDI page stores and puts into effect at once;
 // Cancel keeps it.
@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class Config_Audition;
+class Config_Audio;
 class Config_Controllers;
 class Config_Midi;
 class Config_Misc;
@@ -39,9 +40,10 @@ public:
     Config_Remote* RemotePage() const { return m_remote; }
     Config_Controllers* ControllersPage() const { return m_controllers; }
     Config_Audition* AuditionPage() const { return m_audition; }
+    Config_Audio* AudioPage() const { return m_audio; }
 
 private:
-    enum Tab { MidiTab, MiscTab, PrintingTab, RemoteTab, ControllersTab, AuditionTab };
+    enum Tab { MidiTab, MiscTab, PrintingTab, RemoteTab, ControllersTab, AuditionTab, AudioTab };
     void CreatePage(int tab);
 
     MidiEngine& m_engine;
@@ -55,6 +57,7 @@ private:
     Config_Remote* m_remote = nullptr;
     Config_Controllers* m_controllers = nullptr;
     Config_Audition* m_audition = nullptr;
+    Config_Audio* m_audio = nullptr;
 };
 
 // The Configuration command: the dialog, modal over parent, on its first tab.

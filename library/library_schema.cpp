@@ -224,6 +224,48 @@ CREATE TRIGGER sort_generation_change
     DELETE FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM sort_generation);
 END;
 )sql",
+    // The audio preview recorded of each sound and what was measured of it (see SoundPreviews),
+    // by the sound's variant key: sounds that differ only in their names share one. The audio
+    // has a table of its own, so that a filter or Sounds Like This reads rows of a few numbers,
+    // not pages of audio. Features are whole numbers: peak 1/10000 of full scale, loudness
+    // 1/100 LUFS, brightness Hz, attack and decay ms, sustain percent, noisiness per mille,
+    // pitch cents of a MIDI key (-1: none). A silent take keeps no audio, only its flag.
+    // The generation moves on with every change of the previews, so that Sounds Like This
+    // knows when the features it holds in memory are stale.
+    R"sql(
+CREATE TABLE sound_previews(
+    variant_key INTEGER PRIMARY KEY,
+    flags INTEGER NOT NULL,
+    peak INTEGER NOT NULL,
+    loudness INTEGER NOT NULL,
+    brightness INTEGER NOT NULL,
+    attack INTEGER NOT NULL,
+    decay INTEGER NOT NULL,
+    sustain INTEGER NOT NULL,
+    noisiness INTEGER NOT NULL,
+    pitch INTEGER NOT NULL);
+CREATE INDEX sound_previews_by_loudness ON sound_previews(loudness);
+CREATE INDEX sound_previews_by_brightness ON sound_previews(brightness);
+CREATE INDEX sound_previews_by_attack ON sound_previews(attack);
+CREATE INDEX sound_previews_by_decay ON sound_previews(decay);
+CREATE INDEX sound_previews_by_sustain ON sound_previews(sustain);
+CREATE INDEX sound_previews_by_noisiness ON sound_previews(noisiness);
+CREATE INDEX sound_previews_by_pitch ON sound_previews(pitch);
+CREATE TABLE sound_preview_audio(
+    variant_key INTEGER PRIMARY KEY,
+    audio BLOB NOT NULL);
+CREATE TABLE preview_generation(generation INTEGER NOT NULL);
+INSERT INTO preview_generation VALUES(0);
+CREATE TRIGGER preview_generation_add AFTER INSERT ON sound_previews BEGIN
+    UPDATE preview_generation SET generation = generation + 1;
+END;
+CREATE TRIGGER preview_generation_change AFTER UPDATE ON sound_previews BEGIN
+    UPDATE preview_generation SET generation = generation + 1;
+END;
+CREATE TRIGGER preview_generation_go AFTER DELETE ON sound_previews BEGIN
+    UPDATE preview_generation SET generation = generation + 1;
+END;
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

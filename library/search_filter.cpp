@@ -1,5 +1,7 @@
 #include "library/search_filter.h"
 
+#include "library/feature_filters.h"
+
 #include "model/param_catalogue.h"
 #include "model/patch_record.h"
 
@@ -11,7 +13,8 @@
 namespace {
 
 constexpr const char* kKeyList =
-    "structure, wave, keymode, category, source, upper, lower, reverb, tag, rating, note, list";
+    "structure, wave, keymode, category, source, upper, lower, reverb, tag, rating, note, list, "
+    "bright, attack, decay, sustain, noise, loud, pitch";
 
 // Rows of the catalogue whose wording the filters take.
 constexpr int kStructureRow = static_cast<int>(kUpperCommon) + 10;
@@ -153,6 +156,8 @@ std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch
         parsed.filters.push_back({text.key, TraitKind::Structure, 0, std::string(value), {}});
         return {};
     }
+    if (std::optional<std::string> problem = AddFeatureFilter(key, value, parsed))
+        return *problem;
     return "Unknown filter \"" + std::string(key) + "\": use " + kKeyList;
 }
 

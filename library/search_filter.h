@@ -26,6 +26,8 @@ enum class FilterKey {
     Rating,   // number 0..5, compared as text says: "=", ">=", "<=", ">" or "<"
     Note,     // text: any part of the sound's note, whatever its case
     List,     // text: the name of a list that holds the sound
+    Feature,  // text: the feature measured of the preview; number..alsoNumbers[0]: its range
+              // (feature_filters.h)
 };
 
 struct SearchFilter {

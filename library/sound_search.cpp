@@ -1,6 +1,7 @@
 #include "library/sound_search.h"
 
 #include "library/category_spellings.h"
+#include "library/feature_filters.h"
 #include "library/name_grams.h"
 #include "library/sort_columns.h"
 #include "library/sound_rows.h"
@@ -535,6 +536,19 @@ private:
         return filter.key == FilterKey::Upper ? "upper_tone" : "lower_tone";
     }
 
+    // Whether more than kCommonToneStart previews are in the feature filter's range.
+    bool CommonFeatureRange(const SearchFilter& filter) {
+        SqlValues values;
+        const SqlQuery inRange{.columns = "1",
+                               .from = "sound_previews",
+                               .conditions = {*FeatureColumn(filter) + " BETWEEN " +
+                                              values.Number(FeatureLow(filter)) + " AND " +
+                                              values.Number(FeatureHigh(filter))},
+                               .limit = values.Number(kCommonToneStart + 1)};
+        return Number(SqlQuery{.columns = "COUNT(*)", .from = inRange.Nested()}, values) >
+               kCommonToneStart;
+    }
+
     // Whether more than kCommonToneStart tone names start with the filter's text.
     bool CommonToneStart(const SearchFilter& filter) {
         SqlValues values;
@@ -579,6 +593,28 @@ private:
                                          CategoryIn(values, category, "category") + ")");
                 else
                     conditions.push_back(CategoryIn(values, category, "s.category"));
+                break;
+            }
+            case FilterKey::Feature: {
+                const std::optional<std::string> column = FeatureColumn(filter);
+                if (!column) {
+                    conditions.push_back("0");
+                    break;
+                }
+                const std::string range =
+                    "p." + *column + " BETWEEN " + values.Number(FeatureLow(filter)) + " AND " +
+                    values.Number(FeatureHigh(filter)) + " AND p.flags & 1 = 0";
+                // A range few previews are in is collected from the feature's index, its sounds
+                // by their keys; a common one is looked up by each sound's key as it is tested,
+                // which finds a page long before every preview in it would have been collected.
+                if (!alongIndex && !CommonFeatureRange(filter))
+                    conditions.push_back("s.id IN (SELECT v.id FROM sound_previews p JOIN sounds v "
+                                         "ON v.variant_key = p.variant_key WHERE " +
+                                         range + ")");
+                else
+                    conditions.push_back("EXISTS (SELECT 1 FROM sound_previews p WHERE "
+                                         "p.variant_key = s.variant_key AND " +
+                                         range + ")");
                 break;
             }
             case FilterKey::Source:

@@ -1,6 +1,9 @@
 #include "librarywin/library_window.h"
 #include "librarywin/library_window_guarded.h"
 
+#include "audio/audio_input.h"
+#include "audio/engine_preview_instrument.h"
+#include "audio/preview_output.h"
 #include "codec/count_text.h"
 #include "exchange/exchange_mime.h"
 #include "exchange/patch_compare_dialog.h"
@@ -13,12 +16,15 @@
 #include "library/search_filter.h"
 #include "library/similarity_index.h"
 #include "library/sort_columns.h"
+#include "library/sounds_like_this.h"
 #include "librarywin/library_add_job.h"
 #include "librarywin/library_counter.h"
 #include "librarywin/library_file_choice.h"
 #include "librarywin/library_table_model.h"
 #include "librarywin/library_table_view.h"
+#include "librarywin/library_window_guarded.h"
 #include "librarywin/library_window_layout.h"
+#include "librarywin/record_previews_dialog.h"
 #include "librarywin/snapshot_choice.h"
 #include "librarywin/sound_blocks.h"
 #include "librarywin/sound_details.h"
@@ -152,6 +158,8 @@ LibraryWindow::~LibraryWindow() {
     StoreLayout();
     delete m_job; // waits for the add thread, whose work still reaches the database
     m_job = nullptr;
+    delete m_recording.data(); // cancels and waits for the note under way, which uses the input
+    m_recordInput.reset();
     m_counter.reset(); // stops its count and waits for its thread
     m_services.host.ViewDestroyed();
 }
@@ -412,6 +420,15 @@ void LibraryWindow::BuildMenus() {
                 return m_services.engine.Player().CanPlay() && m_table->currentIndex().isValid();
             });
         DeclareCatalogueCommands();
+        const auto hasRow = [this] { return m_table->currentIndex().isValid(); };
+        OnCommand(
+            cmd::kRecordPreviews, [this] { ChooseAndRecordPreviews(); },
+            [this] { return m_recording.isNull(); });
+        OnCommand(
+            cmd::kPlayPreview, [this] { PlayPreview(m_table->currentIndex().row()); }, hasRow);
+        OnCommand(
+            cmd::kSoundsLikeThis, [this] { ShowSoundsLikeThis(m_table->currentIndex().row()); },
+            hasRow);
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_menus,
                 &CommandMenus::Update);
     }
@@ -529,12 +546,18 @@ QString LibraryWindow::ProblemsText() const {
 }
 
 void LibraryWindow::PlayRow(int row) {
-    if (m_restoring) {
+    // While previews are recorded, the D50 plays what the recording sends, nothing else.
+    if (m_restoring || m_recording) {
         return;
     }
     Guarded([&] {
         const std::optional<d50::PatchData> bytes = m_library->SoundBytes(m_model->Row(row).id);
         if (!bytes) {
+            return;
+        }
+        // Without the instrument, the library is heard through its previews.
+        if (!m_services.engine.IsOutputOpen()) {
+            PlayPreview(row);
             return;
         }
         m_services.engine.WriteEditBuffer(bytes->data(), bytes->size(), 0);
@@ -728,6 +751,8 @@ void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
     favourite->setCheckable(true);
     favourite->setChecked(m_model->Row(row).favourite);
     QAction* similar = menu.addAction(QStringLiteral("More &Like This"));
+    QAction* soundsLike = menu.addAction(QStringLiteral("Sounds Like &This"));
+    QAction* preview = menu.addAction(QStringLiteral("Play Pre&view"));
     menu.addSeparator();
     QAction* compare = menu.addAction(ComparePatchesText());
     compare->setEnabled(m_menus->IsEnabled(cmd::kComparePatches));
@@ -740,6 +765,10 @@ void LibraryWindow::contextMenuEvent(QContextMenuEvent* event) {
         ToggleFavourite(row);
     } else if (chosen == similar) {
         ShowMoreLikeThis(row);
+    } else if (chosen == soundsLike) {
+        ShowSoundsLikeThis(row);
+    } else if (chosen == preview) {
+        PlayPreview(row);
     } else if (chosen == compare) {
         m_menus->Run(cmd::kComparePatches);
     }

@@ -18,6 +18,7 @@
 #include "librarywin/library_window_services.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -28,8 +29,13 @@
 #include <string>
 #include <vector>
 
+class AudioInput;
+class AudioPlayer;
 class CVexalDoc;
+class PreviewOutput;
 class CommandMenus;
+class EnginePreviewInstrument;
+class RecordPreviewsDialog;
 class LibraryAddJob;
 class LibraryCounter;
 class ListsPane;
@@ -52,6 +58,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class SimilarityIndex;
+class SoundsLikeIndex;
 class SoundDetailsPane;
 struct AddReport;
 struct SnapshotInfo;
@@ -104,6 +111,20 @@ public:
     // rows are selected.
     PatchCompareDialog* CompareSelection();
     bool CanCompareSelection() const;
+
+    // File > Record Previews: the sounds chosen (none: every sound without a preview) recorded
+    // from the audio input of the settings, in a dialog of their own; nullptr, with a message
+    // saying why, when no input is chosen or opens, or the D50's output is not open.
+    RecordPreviewsDialog* RecordPreviews(const std::vector<std::int64_t>& chosen);
+    // The sounds the command records: the selection when the user takes it, else all without one.
+    void ChooseAndRecordPreviews();
+    // View > Play Preview: the row's preview on the audio output; false (said in the status
+    // bar) when it has none or it cannot be heard. A row chosen while the D50's output is not
+    // open plays its preview this way.
+    bool PlayPreview(int row);
+    // View > Sounds Like This: the rows replaced by the sounds nearest to the row's by what
+    // their previews measured; BackToSearch returns.
+    void ShowSoundsLikeThis(int row);
 
     LibraryTableModel* Model() const { return m_model; }
     LibraryTableView* Table() const { return m_table; }
@@ -200,8 +221,15 @@ private:
     QStringList CategoryNames();
     std::vector<std::int64_t> SelectedIds() const;
 
+    PreviewOutput& Previews();
+
     LibraryWindowServices m_services;
-    CommandMenus* m_menus = nullptr; // see BuildMenus
+    std::unique_ptr<AudioPlayer> m_player;      // when the services give no output
+    std::unique_ptr<AudioInput> m_recordInput;  // while a recording runs
+    std::unique_ptr<EnginePreviewInstrument> m_audition; // likewise
+    QPointer<RecordPreviewsDialog> m_recording;
+    std::unique_ptr<SoundsLikeIndex> m_soundsLike; // loaded at its first use
+    CommandMenus* m_menus = nullptr;               // see BuildMenus
     std::string m_databasePath;
     std::unique_ptr<Library> m_library;
     std::unique_ptr<SimilarityIndex> m_similarity; // see Similarity()

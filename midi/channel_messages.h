@@ -11,9 +11,6 @@
 
 namespace channel_message {
 
-inline constexpr std::uint8_t kSustainController = 64;
-inline constexpr std::uint8_t kAllNotesOffController = 123;
-
 // One message of up to three bytes.
 struct ShortMessage {
     std::array<std::uint8_t, 3> bytes{};
@@ -48,7 +45,7 @@ inline ShortMessage ControlChange(int channel, int controller, int value) {
 }
 
 inline ShortMessage AllNotesOff(int channel) {
-    return ControlChange(channel, kAllNotesOffController, 0);
+    return ControlChange(channel, midi_status::kAllNotesOffController, 0);
 }
 
 } // namespace channel_message

@@ -79,7 +79,7 @@ void KeyboardThru::OnMessage(std::span<const std::uint8_t> message) {
         const std::uint8_t controller = message[1];
         if (m_learned.test(LearnedIndex(channel, controller)))
             return;
-        const bool sustainUp = controller == cm::kSustainController && message[2] < 64;
+        const bool sustainUp = controller == midi_status::kSustainController && message[2] < 64;
         if (Forward(message)) {
             if (sustainUp)
                 m_sustainReleaseHeld = false;
@@ -126,7 +126,7 @@ void KeyboardThru::ReleaseHeldBack() {
         m_sounding.reset(index);
     }
     if (m_sustainReleaseHeld) {
-        if (!m_send(cm::ControlChange(m_soundingChannel, cm::kSustainController, 0).Bytes()))
+        if (!m_send(cm::ControlChange(m_soundingChannel, midi_status::kSustainController, 0).Bytes()))
             return;
         m_sustainReleaseHeld = false;
     }

@@ -210,6 +210,8 @@ constexpr std::array kLibraryFile{
     kSeparator,
     MenuItem{cmd::kLibraryRefresh, "&Refresh", ""},
     kSeparator,
+    MenuItem{cmd::kRecordPreviews, "Record Pre&views...", ""},
+    kSeparator,
     MenuItem{cmd::kFileClose, "&Close", ""},
 };
 constexpr std::array kLibraryEdit{
@@ -246,6 +248,9 @@ constexpr std::array kLibraryView{
     MenuItem{cmd::kLibraryLists, "&Lists", ""},
     kSeparator,
     MenuItem{cmd::kShowVariants, "Show &Variants...", ""},
+    kSeparator,
+    MenuItem{cmd::kPlayPreview, "&Play Preview", ""},
+    MenuItem{cmd::kSoundsLikeThis, "&Sounds Like This", ""},
 };
 constexpr std::array kLibraryMenus{
     Menu{"&File", kLibraryFile},
@@ -270,6 +275,9 @@ constexpr std::array kLibraryKeys{
     Accelerator{"Ctrl+4", cmd::kLibraryRateNone + 4},
     Accelerator{"Ctrl+5", cmd::kLibraryRateNone + 5},
     Accelerator{"Space", cmd::kPlay},
+    Accelerator{"Ctrl+Shift+R", cmd::kRecordPreviews},
+    Accelerator{"Ctrl+Shift+P", cmd::kPlayPreview},
+    Accelerator{"Ctrl+Shift+L", cmd::kSoundsLikeThis},
 };
 
 // The tables of each resource number.

@@ -108,6 +108,9 @@ inline constexpr int kLibraryMakeBank = 32919;
 inline constexpr int kLibraryLists = 32920; // the Lists pane, on and off
 inline constexpr int kLibraryExportCatalogue = 32921;
 inline constexpr int kLibraryImportCatalogue = 32922;
+inline constexpr int kRecordPreviews = 32930;
+inline constexpr int kPlayPreview = 32931;
+inline constexpr int kSoundsLikeThis = 32932;
 
 } // namespace cmd
 

@@ -14,6 +14,7 @@ vexal_install_packages() {
 }
 
 VEXAL_BUILD_PACKAGES=(build-essential lld cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools
-    libgl-dev librtmidi-dev libjack-jackd2-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+    libgl-dev librtmidi-dev libjack-jackd2-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    librtaudio-dev libsndfile1-dev libebur128-dev libfftw3-dev)
 VEXAL_TEST_PACKAGES=(jackd2 clang libclang-rt-14-dev poppler-utils fonts-dejavu-core xvfb xauth xdotool)
 VEXAL_PACKAGE_PACKAGES=(dpkg-dev file fakeroot lintian desktop-file-utils appstream)

@@ -50,6 +50,8 @@ inline constexpr NumberSetting midi_IpDelay         {{kSubkey10, "midi_IpDelay"}
 inline constexpr NumberSetting midi_FindListenMs    {{kSubkey10, "midi_FindListenMs"}, 300};
 inline constexpr NumberSetting midi_Handshake       {{kSubkey10, "midi_Handshake"}, 0};
 inline constexpr NumberSetting midi_UpdateFrequency {{kSubkey19, "midi_UpdateFrequency"}, 5};
+// The audio input previews are recorded from, as AudioInputs names it ("JACK: ..."); empty: none.
+inline constexpr TextSetting   audio_Input          {{kSubkey19, "audio_Input"}, ""};
 
 inline constexpr TextSetting   file_Ext1            {{kSubkey10, "file_Ext1"}, "d50"};
 inline constexpr TextSetting   file_Ext2            {{kSubkey10, "file_Ext2"}, "syx"};

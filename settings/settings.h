@@ -192,6 +192,8 @@ public:
     // the running program (InstalledHelpFolder).
     static QString help_FilePath() { return Get(SettingKeys::help_FilePath); }
     static QString print_Font() { return Get(SettingKeys::print_Font); }
+    static QString audio_Input() { return Get(SettingKeys::audio_Input); }
+    static void Set_audio_Input(const QString& value) { Set(SettingKeys::audio_Input, value); }
     static void Set_print_Font(const QString& value) { Set(SettingKeys::print_Font, value); }
     // Every Download and Get Patch kept in the library as a dated source, so no state of the
     // instrument is lost. On unless turned off. Stored as 0 or 1; only a stored 0 turns it off,

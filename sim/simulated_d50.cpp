@@ -54,8 +54,15 @@ std::uint8_t SimulatedD50::DeviceId() const {
     return m_deviceId;
 }
 
+void SimulatedD50::SetNoteListener(NoteListener listener) {
+    const std::lock_guard lock(m_mutex);
+    m_noteListener = std::move(listener);
+}
+
 void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
     std::vector<std::uint8_t> answer;
+    NoteListener listener;
+    std::uint8_t channel = 0;
     {
         const std::lock_guard lock(m_mutex);
         if (bytes != nullptr && length > 0 && bytes[0] == midi_status::kSysExStart &&
@@ -71,6 +78,19 @@ void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
         } else {
             answer = TakeMessage(bytes, length);
         }
+        listener = m_noteListener;
+        channel = m_deviceId;
+    }
+    if (listener && bytes != nullptr && length == 3 &&
+        (bytes[0] & midi_status::kChannelMask) == channel) {
+        const std::uint8_t status = midi_status::KindOf(bytes[0]);
+        if (status == midi_status::kNoteOn)
+            listener(bytes[1], bytes[2]);
+        else if (status == midi_status::kNoteOff)
+            listener(bytes[1], 0);
+        else if (status == midi_status::kControlChange &&
+                 bytes[1] == midi_status::kAllNotesOffController)
+            listener(-1, 0);
     }
     SendStream(answer);
 }

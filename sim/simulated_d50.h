@@ -42,6 +42,10 @@ class SimulatedD50 {
 public:
     // Takes one complete outgoing message (a DT1 packet or a note message).
     using Sender = std::function<void(const std::uint8_t* bytes, std::size_t length)>;
+    // Told of each note that arrives on the D50's basic channel (a velocity of 0 ends it; a
+    // key of -1 with velocity 0 is All Notes Off), after the D50 took it and outside its lock,
+    // so that a sound engine reads TemporaryPatch() for it.
+    using NoteListener = std::function<void(int key, int velocity)>;
 
     enum class Mode { Play, BulkLoad, BulkDump };
     enum class Fault { None, Error, Silent };
@@ -78,6 +82,9 @@ public:
     // The D50's device ID: its MIDI channel - 1. Packets for other IDs are ignored.
     void SetDeviceId(std::uint8_t deviceId); // 0..15, higher values are clamped
     std::uint8_t DeviceId() const;
+
+    // Replaces the note listener; call before traffic flows.
+    void SetNoteListener(NoteListener listener);
 
     // One complete incoming MIDI message.
     void Receive(const std::uint8_t* bytes, std::size_t length);
@@ -198,6 +205,7 @@ private:
     mutable std::mutex m_mutex;
     Sender m_sender;
     std::vector<HeardMessage> m_heard;
+    NoteListener m_noteListener;
     std::uint8_t m_deviceId = 0;
     bool m_exclusiveReception = true;
     bool m_activeSensing = false;

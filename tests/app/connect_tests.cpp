@@ -111,7 +111,9 @@ TEST_F(ConnectTest, FreshSettingsAskHowToReachTheD50AndEachWayIsKept) {
         EXPECT_EQ(Engine().IsOutputOpen(), c.outputOpen);
         EXPECT_EQ(warnings, c.warnings);
         EXPECT_EQ(BankFrames().front()->StatusNote(),
-                  c.simulated ? QStringLiteral("Working without an instrument") : QString());
+                  c.simulated
+                      ? QStringLiteral("Working without an instrument (notes play a test signal)")
+                      : QString());
     }
 }
 

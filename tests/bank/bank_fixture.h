@@ -152,6 +152,7 @@ protected:
                                                    ++findD50Runs;
                                                }}};
         services.sortKeys = &sortKeys;
+        services.played = [this](const d50::PatchData& patch) { playedPatches.push_back(patch); };
         return services;
     }
 
@@ -181,6 +182,8 @@ protected:
     // A test that needs patch windows adds their kind here (and to opener.patchKind).
     std::unique_ptr<DocumentTemplate> patchKind;
     int findD50Runs = 0;
+    // What the focused rows played, as the program hears their previews without an instrument.
+    std::vector<d50::PatchData> playedPatches;
 };
 
 class BankTest : public BankTestBase {

@@ -113,6 +113,20 @@ TEST_F(BankViewTest, ArrowDownSendsTheNextPatchWithTitleAndNumberOverlays) {
     EXPECT_EQ(view.topLevelItem(1)->text(1).toStdString(), document.Bank().At(1).UpperToneName());
 }
 
+TEST_F(BankViewTest, EachRowFocusedTellsWhatItPlaysWithItsOwnBytes) {
+    CVexalDoc& document = DocOf(frame);
+    EditBank(document, [](PatchBank& bank) { bank.LoadFactory(); });
+    CVexalView& view = ViewOf(frame);
+    playedPatches.clear();
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    ASSERT_EQ(playedPatches.size(), 2u);
+    // The bank's own patch, not the one with the title over its tone names: the library knows
+    // the sound by it.
+    EXPECT_EQ(playedPatches[0], document.Bank().At(1).data);
+    EXPECT_EQ(playedPatches[1], document.Bank().At(2).data);
+}
+
 TEST_F(BankViewTest, WithTheOverlayTurnedOffTheD50PlaysThePatchWithItsOwnNames) {
     Settings::Set_rctrl_ToneNameOverlay(false);
     CVexalDoc& document = DocOf(frame);

@@ -22,9 +22,9 @@ protected:
 
 TEST_F(ConfigurationDialogTest, FourTabsInOrderAndOnlyTheFirstPageBuilt) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration"));
-    ASSERT_EQ(dialog.Tabs()->count(), 6);
+    ASSERT_EQ(dialog.Tabs()->count(), 7);
     const QStringList captions = {"MIDI",           "File Preferences", "Printing",
-                                  "Remote Control", "Controllers",      "Audition"};
+                                  "Remote Control", "Controllers",      "Audition",       "Audio"};
     for (int tab = 0; tab < captions.size(); ++tab)
         EXPECT_EQ(dialog.Tabs()->tabText(tab), captions[tab]);
     EXPECT_EQ(dialog.Tabs()->currentIndex(), 0);

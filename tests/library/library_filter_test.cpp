@@ -190,9 +190,9 @@ TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
     } cases[] = {
         {"strcture:5",
          "Unknown filter \"strcture\": use structure, wave, keymode, category, source, upper, "
-         "lower, reverb, tag, rating, note, list"},
+         "lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, loud, pitch"},
         {"pad :5", "Unknown filter \"\": use structure, wave, keymode, category, source, upper, "
-                   "lower, reverb, tag, rating, note, list"},
+                   "lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, loud, pitch"},
         {"structure:8", "structure takes 1 to 7"},
         {"structure:0", "structure takes 1 to 7"},
         {"rating:6", "rating takes 0 to 5, alone or after = >= <= > or <, as in rating:>=4"},

@@ -46,6 +46,8 @@ std::string SchemaBackTo(int version) {
             "sort_generation WHERE new.id = old.id AND EXISTS (SELECT 1 FROM sort_ranks); DELETE "
             "FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM "
             "sort_generation); END;"},
+        {10, "DROP TABLE sound_previews; DROP TABLE sound_preview_audio; DROP TABLE "
+            "preview_generation;"},
     };
     std::string sql;
     for (int later = kLibrarySchemaVersion; later > version; --later)

@@ -45,8 +45,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 10",
-         "was written by a newer version of Vexal (schema 10; this version reads up to 9). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 11",
+         "was written by a newer version of Vexal (schema 11; this version reads up to 10). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };

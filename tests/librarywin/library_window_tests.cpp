@@ -99,7 +99,7 @@ TEST_F(LibraryWindowTest, FiltersInTheSearchFieldNarrowAndABadOneIsToldUnderIt) 
     Type(QStringLiteral("strcture:5"));
     EXPECT_FALSE(problem->isHidden());
     EXPECT_EQ(problem->text(), "Unknown filter \"strcture\": use structure, wave, keymode, "
-                               "category, source, upper, lower, reverb, tag, rating, note, list");
+                               "category, source, upper, lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, loud, pitch");
     EXPECT_EQ(Names(), (QStringList{"SLOW PAD"}));
 
     window->SearchField()->clear();

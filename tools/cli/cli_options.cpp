@@ -22,11 +22,12 @@ struct OptionRow {
     int minimum = 0;
 };
 
-constexpr std::array<OptionRow, 19> kOptionTable = {{
+constexpr std::array<OptionRow, 20> kOptionTable = {{
     {kOptionDb, "--db", "FILE", nullptr, &CliArguments::database, nullptr, false},
     {kOptionIn, "--in", "N", &CliArguments::input, nullptr, nullptr, false},
     {kOptionOut, "--out", "N", &CliArguments::output, nullptr, nullptr, false},
     {kOptionOutFile, "--out", "BANK", nullptr, &CliArguments::outputFile, nullptr, true},
+    {kOptionOutAudio, "--out", "FILE.wav", nullptr, &CliArguments::outputFile, nullptr, true},
     {kOptionTimeout, "--timeout", "S", &CliArguments::timeoutSeconds, nullptr, nullptr, false},
     {kOptionChildren, "--children", "N", &CliArguments::children, nullptr, nullptr, true},
     {kOptionAmount, "--amount", "P", &CliArguments::amount, nullptr, nullptr, true},

@@ -32,6 +32,7 @@ enum CliOption : unsigned {
     kOptionCategory = 1u << 16,      // --category NAME
     kOptionLimit = 1u << 17,         // --limit N: at most N rows, N at least 1
     kOptionByProgram = 1u << 18,     // --by-program: read the D50 by program changes
+    kOptionOutAudio = 1u << 19,      // --out FILE.wav: the audio file a command writes
 };
 
 struct CliArguments {

@@ -10,6 +10,7 @@
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_options.h"
+#include "tools/cli/library_action.h"
 #include "tools/cli/cli_output_file.h"
 #include "tools/cli/library_action.h"
 #include "tools/cli/library_catalogue_actions.h"
@@ -21,6 +22,9 @@
 #include <numeric>
 #include <optional>
 #include <vector>
+
+extern const CliCommand kRecordCommand;
+extern const CliCommand kPlayCommand;
 
 namespace {
 
@@ -193,9 +197,9 @@ const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
                             "write sounds (at most 64) into the slots of a new bank file",
                             WithLibrary<RunExport>};
 
-constexpr std::array<const CliCommand*, 14> kActions = {
+constexpr std::array<const CliCommand*, 16> kActions = {
     &kAdd,        &kSearch,       &kSimilar,     &kVariants,    &kStats,           &kExport,
-    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory, &kLibraryExportCatalogue, &kLibraryImportCatalogue, &kLibraryBackup};
+    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory, &kLibraryExportCatalogue, &kLibraryImportCatalogue, &kLibraryBackup, &kRecordCommand, &kPlayCommand};
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "model/factory_dump.h"
 #include "sim/simulated_d50.h"
 #include "sim/simulator_console.h"
+#include "tools/d50sim/audio_output.h"
 #include "tools/d50sim/simulator_ports.h"
 
 #include <charconv>
@@ -21,7 +22,7 @@ constexpr const char* kDefaultName = "D50 simulator";
 constexpr const char* kUsage =
     "usage: d50sim [--jack] [--alsa] [--name NAME] [--memory FILE] [--device ID]\n"
     "              [--byte-time US] [--active-sensing] [--exclusive-off] [--cable N]\n"
-    "              [--slow MS] [--echo]\n"
+    "              [--slow MS] [--echo] [--audio]\n"
     "  --jack, --alsa   the MIDI systems to open ports on (default: every one available)\n"
     "  --name NAME      client and port name (default \"D50 simulator\")\n"
     "  --memory FILE    preload internal memory from a 36048-byte bank dump\n"
@@ -34,6 +35,8 @@ constexpr const char* kUsage =
     "  --slow MS        a busy D50: a DT1 packet arriving less than MS after the end of\n"
     "                   the previous one is lost\n"
     "  --echo           not a D50: a MIDI loop that sends back everything it receives\n"
+    "  --audio          a JACK audio output (client \"NAME audio\", port \"out\") playing a\n"
+    "                   test signal of the notes received: not the D50's sound\n"
     "Commands are read from stdin, one per line; see README.md.\n";
 
 struct Options {
@@ -47,6 +50,7 @@ struct Options {
     int cableLimit = 0;
     int busyMs = 0;
     bool echo = false;
+    bool audio = false;
 };
 
 std::optional<int> Number(const std::string& text, int low, int high) {
@@ -87,6 +91,8 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.exclusiveOff = true;
         } else if (arg == "--echo") {
             options.echo = true;
+        } else if (arg == "--audio") {
+            options.audio = true;
         } else if (arg == "--cable" && hasValue) {
             const auto limit = Number(argv[++i], 1, 100000);
             if (!limit)
@@ -172,6 +178,15 @@ int main(int argc, char** argv) {
         }
         opened += std::string(" ") + midi_systems::SystemName(system);
     }
+    AudioOutput audio(d50);
+    if (options.audio) {
+        if (const std::string error = audio.Open(options.name); !error.empty()) {
+            std::cerr << "d50sim: " << error << "\n";
+            return 1;
+        }
+        d50.SetNoteListener([&audio](int key, int velocity) { audio.Play(key, velocity); });
+        opened += " audio";
+    }
     d50.SetSender(
         [&ports](const std::uint8_t* bytes, std::size_t length) { ports.Send(bytes, length); });
 
@@ -185,5 +200,6 @@ int main(int argc, char** argv) {
         std::cout << answer << std::endl;
     }
     d50.SetSender(nullptr);
+    d50.SetNoteListener(nullptr);
     return 0;
 }

@@ -315,11 +315,11 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     }
     {
         ::Library library(Path("db.sqlite"));
-        library.Connection().Execute("PRAGMA user_version = 10");
+        library.Connection().Execute("PRAGMA user_version = 11");
     }
     const LibraryRun newer = Library({"stats"});
     EXPECT_EQ(newer.exitCode, 3);
-    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 10"));
+    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 11"));
 }
 
 // A failure of SQLite's in the middle of an action is said as the Library window says it.
