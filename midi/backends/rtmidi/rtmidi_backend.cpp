@@ -72,8 +72,9 @@ std::optional<SystemPorts> TrustedPorts(Port& port, midi_systems::System system,
 // A JACK server on a busy machine can turn a new client away for a moment (even one of another
 // server: a client's name also names its socket), and its ports are then missing from the
 // list: a list that was not read whole, or a device that is not found or does not open, is
-// tried again shortly.
-constexpr int kOpenAttempts = 3;
+// tried again shortly, for up to about a second: on a loaded machine with several servers a
+// refusal was seen to outlast three tries 100 ms apart.
+constexpr int kOpenAttempts = 10;
 constexpr auto kOpenRetryDelay = std::chrono::milliseconds(100);
 
 template <class Port> std::vector<std::string> DeviceNames(const std::string& clientName) {
