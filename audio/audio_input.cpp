@@ -4,6 +4,7 @@
 
 #include <RtAudio.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
