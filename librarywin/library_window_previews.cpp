@@ -3,6 +3,7 @@
 #include "audio/audio_input.h"
 #include "audio/engine_preview_instrument.h"
 #include "audio/preview_output.h"
+#include "framework/command_menus.h"
 #include "library/preview_pass.h"
 #include "library/sound_previews.h"
 #include "library/sounds_like_this.h"

@@ -7,6 +7,7 @@
 #include "tests/editor/panel_drag.h"
 
 #include "editor/controllers/controller_desk.h"
+#include "editor/envelope/envelope_graph.h"
 #include "editor/envelope/envelope_panel.h"
 #include "editor/panel/panel_control.h"
 #include "editor/panel/panel_sections.h"
@@ -14,6 +15,7 @@
 #include "editor/panel/patch_panel.h"
 #include "editor/panel/section_box.h"
 #include "editor/panel/tone_area.h"
+#include "editor/structure/tone_structure_view.h"
 #include "exchange/exchange_mime.h"
 #include "model/patch_bank.h"
 #include "resources/resource_ids.h"
@@ -21,6 +23,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>

@@ -3,6 +3,7 @@
 
 #include "tests/librarywin/library_window_fixture.h"
 
+#include "librarywin/library_table_view.h"
 #include "settings/settings.h"
 
 #include <QAction>
