@@ -16,8 +16,9 @@ void SimulatedLoopbackBackend::LoadFactoryMemory() {
 }
 
 void SimulatedLoopbackBackend::PlayTestSignal() {
-    if (!m_player)
+    if (!m_player) {
         m_player = std::make_unique<TestSignalPlayer>();
+    }
     m_d50.SetNoteListener(
         [this](int key, int velocity) { m_player->Play(key, velocity, m_d50.TemporaryPatch()); });
 }

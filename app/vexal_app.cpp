@@ -61,12 +61,15 @@ CVexalApp::CVexalApp(std::unique_ptr<MidiBackend> backend)
         AppMessages::ReportProblem(QString::fromStdString(message), FindD50Offer());
     });
     m_simulatedListener = Settings::AddChangeListener([this](const SettingKey& key) {
-        if (key == SettingKeys::midi_Simulated)
+        if (key == SettingKeys::midi_Simulated) {
             FollowSimulatedSetting();
-        if (key == SettingKeys::ctl_InDevice || key == SettingKeys::midi_InDevice)
+        }
+        if (key == SettingKeys::ctl_InDevice || key == SettingKeys::midi_InDevice) {
             FollowControllerPort();
-        if (key == SettingKeys::kbd_InDevice || key == SettingKeys::midi_InDevice)
+        }
+        if (key == SettingKeys::kbd_InDevice || key == SettingKeys::midi_InDevice) {
             FollowKeyboardPort();
+        }
     });
     // A settings store that cannot be written may be found by a worker thread; the box must
     // come up on the UI thread, and only once while it is shown. Queued also on the UI thread:
@@ -277,8 +280,9 @@ void CVexalApp::CloseAllDocuments() {
 }
 
 PreviewOutput& CVexalApp::PreviewPlayer() {
-    if (!m_previewPlayer)
+    if (!m_previewPlayer) {
         m_previewPlayer = std::make_unique<AudioPlayer>();
+    }
     return *m_previewPlayer;
 }
 

@@ -36,9 +36,9 @@ void CVexalApp::AddDocumentKinds() {
         m_instrumentEdits = std::make_unique<InstrumentEditListener>(
             Engine(), Receivers(), [this] { return m_controllers->PatchDocument(); });
     }
-    AddDocTemplate(MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), *partners,
-                                      m_controllers, &Engine().Player(),
-                                      [this] { return OpenDocuments(); }}));
+    AddDocTemplate(
+        MakePatchTemplate({*this, *this, Engine(), Engine(), Receivers(), *partners, m_controllers,
+                           &Engine().Player(), [this] { return OpenDocuments(); }}));
     AddDocTemplate(MakeBankTemplate({*this, *this, Engine(), Receivers(), FindD50Offer(),
                                      [this](const PatchBank& bank, DocumentFrame* frame) {
                                          KeepDownloadedBank(m_library, bank, frame);
@@ -46,8 +46,9 @@ void CVexalApp::AddDocumentKinds() {
                                      SimulatedPanel(), &m_toneNameOverlay, &m_library,
                                      /* sortKeys: the library's */ nullptr,
                                      [this](const d50::PatchData& patch) {
-                                         if (Settings::midi_Simulated())
+                                         if (Settings::midi_Simulated()) {
                                              PlayLibraryPreview(m_library, PreviewPlayer(), patch);
+                                         }
                                      }}));
 }
 

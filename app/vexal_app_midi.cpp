@@ -24,8 +24,9 @@ InstrumentReach CVexalApp::Reach() {
 }
 
 AppMessages::WayOut CVexalApp::FindD50Offer() {
-    if (CanFindD50())
+    if (CanFindD50()) {
         return {QStringLiteral("Find D50..."), [this] { RunFindD50(CommandWindow(), Reach()); }};
+    }
     return {};
 }
 
@@ -38,8 +39,9 @@ QString CVexalApp::StatusNote() const {
 
 SimulatedD50* CVexalApp::StandingInD50() const {
     MidiBackend* backend = m_backend.get();
-    if (auto* switching = dynamic_cast<SwitchingBackend*>(backend))
+    if (auto* switching = dynamic_cast<SwitchingBackend*>(backend)) {
         backend = switching->UsesStandIn() ? &switching->StandIn() : nullptr;
+    }
     auto* simulated = dynamic_cast<SimulatedLoopbackBackend*>(backend);
     return simulated ? &simulated->D50() : nullptr;
 }
@@ -48,8 +50,9 @@ StandInPanel CVexalApp::SimulatedPanel() {
     return {[this] { return StandingInD50() != nullptr; },
             [this](bool handshake) {
                 SimulatedD50* d50 = StandingInD50();
-                if (!d50)
+                if (!d50) {
                     return;
+                }
                 if (!handshake) {
                     d50->BulkDump();
                     return;
@@ -58,16 +61,18 @@ StandInPanel CVexalApp::SimulatedPanel() {
                 d50->OfferDump();
             },
             [this] {
-                if (SimulatedD50* d50 = StandingInD50())
+                if (SimulatedD50* d50 = StandingInD50()) {
                     d50->EnterBulkLoad();
+                }
             }};
 }
 
 void CVexalApp::FollowSimulatedSetting() {
     // Heard synchronously, before whoever stored the value reopens MIDI: that open already
     // reaches the chosen service.
-    if (auto* switching = dynamic_cast<SwitchingBackend*>(m_backend.get()))
+    if (auto* switching = dynamic_cast<SwitchingBackend*>(m_backend.get())) {
         switching->UseStandIn(Settings::midi_Simulated());
+    }
     QMetaObject::invokeMethod(
         m_queue.get(), [this] { RefreshStatusNotes(); }, Qt::QueuedConnection);
 }
@@ -75,21 +80,24 @@ void CVexalApp::FollowSimulatedSetting() {
 void CVexalApp::RefreshStatusNotes() {
     for (DocumentTemplate* kind : Templates()) {
         for (Document* document : kind->Documents()) {
-            if (DocumentFrame* frame = document->Frame())
+            if (DocumentFrame* frame = document->Frame()) {
                 frame->RefreshStatusNote();
+            }
         }
     }
 }
 
 void CVexalApp::FollowControllerPort() {
     // Said, not kept quiet: a controller that edits nothing would look broken otherwise.
-    if (!m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice()))
+    if (!m_controllerPort->Follow(Settings::ctl_InDevice(), Settings::midi_InDevice())) {
         AppMessages::ReportProblem(
             QString::fromStdString(UserSentence(MidiFailure::ControllerInputOpen)));
+    }
 }
 
 void CVexalApp::FollowKeyboardPort() {
-    if (!m_keyboardPort->Follow(Settings::kbd_InDevice(), Settings::midi_InDevice()))
+    if (!m_keyboardPort->Follow(Settings::kbd_InDevice(), Settings::midi_InDevice())) {
         AppMessages::ReportProblem(
             QString::fromStdString(UserSentence(MidiFailure::KeyboardInputOpen)));
+    }
 }

@@ -27,8 +27,9 @@ namespace {
 
 // Answered before the application object exists, so they need no display.
 bool AnswerInformationOption(int argc, char** argv) {
-    if (argc != 2)
+    if (argc != 2) {
         return false;
+    }
     const std::string_view option = argv[1];
     if (option == "--version") {
         std::printf("vexal %s\n%s\n", ProgramVersion(), kProgramLicence);
@@ -51,8 +52,9 @@ bool AnswerInformationOption(int argc, char** argv) {
 } // namespace
 
 int RunVexal(int argc, char** argv) {
-    if (AnswerInformationOption(argc, argv))
+    if (AnswerInformationOption(argc, argv)) {
         return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexal"));
     QApplication::setOrganizationName(QStringLiteral("Oakmere"));

@@ -33,15 +33,17 @@ std::unique_ptr<RtAudio> Quiet(RtAudio::Api api) {
 std::vector<std::string> AudioInputs() {
     std::vector<std::string> names;
     for (const System& system : kSystems) {
-        if (!Compiled(system.api))
+        if (!Compiled(system.api)) {
             continue;
+        }
         try {
             auto audio = Quiet(system.api);
             const unsigned count = audio->getDeviceCount();
             for (unsigned i = 0; i < count; ++i) {
                 const RtAudio::DeviceInfo info = audio->getDeviceInfo(i);
-                if (info.probed && info.inputChannels > 0)
+                if (info.probed && info.inputChannels > 0) {
                     names.push_back(system.prefix + info.name);
+                }
             }
         } catch (const RtAudioError&) {
             // This system has nothing to offer now.
@@ -53,8 +55,9 @@ std::vector<std::string> AudioInputs() {
 std::unique_ptr<AudioInput> OpenAudioInput(const std::string& name, std::string& problem) {
     auto input = std::make_unique<AudioInput>();
     problem = input->Open(name);
-    if (!problem.empty())
+    if (!problem.empty()) {
         return nullptr;
+    }
     return input;
 }
 
@@ -67,16 +70,18 @@ AudioInput::~AudioInput() {
 std::string AudioInput::Open(const std::string& name) {
     Close();
     for (const System& system : kSystems) {
-        if (name.rfind(system.prefix, 0) != 0 || !Compiled(system.api))
+        if (name.rfind(system.prefix, 0) != 0 || !Compiled(system.api)) {
             continue;
+        }
         const std::string device = name.substr(std::string(system.prefix).size());
         try {
             auto audio = Quiet(system.api);
             const unsigned count = audio->getDeviceCount();
             for (unsigned i = 0; i < count; ++i) {
                 const RtAudio::DeviceInfo info = audio->getDeviceInfo(i);
-                if (!info.probed || info.name != device || info.inputChannels == 0)
+                if (!info.probed || info.name != device || info.inputChannels == 0) {
                     continue;
+                }
                 RtAudio::StreamParameters parameters;
                 parameters.deviceId = i;
                 parameters.nChannels = 1;
@@ -102,13 +107,16 @@ std::string AudioInput::Open(const std::string& name) {
 }
 
 void AudioInput::Close() {
-    if (!m_audio)
+    if (!m_audio) {
         return;
+    }
     try {
-        if (m_audio->isStreamRunning())
+        if (m_audio->isStreamRunning()) {
             m_audio->stopStream();
-        if (m_audio->isStreamOpen())
+        }
+        if (m_audio->isStreamOpen()) {
             m_audio->closeStream();
+        }
     } catch (const RtAudioError&) {
         // Closing a stream whose server went is no failure of ours.
     }
@@ -151,17 +159,20 @@ float AudioInput::TakePeak() {
 int AudioInput::Arrived(void*, void* input, unsigned frames, double, unsigned, void* self) {
     auto* in = static_cast<AudioInput*>(self);
     const auto* samples = static_cast<const float*>(input);
-    if (samples == nullptr)
+    if (samples == nullptr) {
         return 0;
+    }
     float peak = 0.0f;
-    for (unsigned i = 0; i < frames; ++i)
+    for (unsigned i = 0; i < frames; ++i) {
         peak = std::max(peak, std::abs(samples[i * in->m_channels]));
+    }
     float before = in->m_peak.load();
     while (peak > before && !in->m_peak.compare_exchange_weak(before, peak)) {
     }
     const std::lock_guard lock(in->m_mutex);
-    if (!in->m_keeping)
+    if (!in->m_keeping) {
         return 0;
+    }
     for (unsigned i = 0; i < frames; ++i) {
         const float s = samples[i * in->m_channels];
         in->m_kept.push_back(s);

@@ -9,11 +9,13 @@
 #include <thread>
 
 bool EnginePreviewInstrument::SendSound(const d50::PatchData& patch) {
-    if (m_engine.Send(kNoReceiver, patch.data(), patch.size(), dt1::kTemporaryPatchAddress) != 0)
+    if (m_engine.Send(kNoReceiver, patch.data(), patch.size(), dt1::kTemporaryPatchAddress) != 0) {
         return false;
+    }
     // The chain is over once the last packet's wire time and pause have passed.
-    while (m_engine.IsSendBusy())
+    while (m_engine.IsSendBusy()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return true;
 }
 
@@ -29,7 +31,6 @@ void EnginePreviewInstrument::SendNote(bool on) {
     const int channel = (m_engine.Options().d50Channel - 1) & midi_status::kChannelMask;
     const std::array<std::uint8_t, 3> message = {
         static_cast<std::uint8_t>((on ? midi_status::kNoteOn : midi_status::kNoteOff) | channel),
-        static_cast<std::uint8_t>(kKey),
-        static_cast<std::uint8_t>(on ? kVelocity : 0)};
+        static_cast<std::uint8_t>(kKey), static_cast<std::uint8_t>(on ? kVelocity : 0)};
     m_engine.SendHandshake(message);
 }

@@ -36,8 +36,9 @@ sf_count_t Read(void* out, sf_count_t count, void* user) {
 sf_count_t Write(const void* in, sf_count_t count, void* user) {
     auto* file = static_cast<MemoryFile*>(user);
     const auto end = static_cast<std::size_t>(file->at + count);
-    if (end > file->bytes.size())
+    if (end > file->bytes.size()) {
         file->bytes.resize(end);
+    }
     std::memcpy(file->bytes.data() + file->at, in, static_cast<std::size_t>(count));
     file->at += count;
     return count;
@@ -50,8 +51,9 @@ sf_count_t Tell(void* user) {
 SF_VIRTUAL_IO kMemoryIo = {Length, Seek, Read, Write, Tell};
 
 std::vector<float> Resampled(const PreviewAudio& audio) {
-    if (audio.sampleRate == kPreviewRate || audio.samples.empty())
+    if (audio.sampleRate == kPreviewRate || audio.samples.empty()) {
         return audio.samples;
+    }
     // Linear interpolation: a preview is for the ear's first impression, not for mastering.
     const double ratio = audio.sampleRate / kPreviewRate;
     const auto count = static_cast<std::size_t>(static_cast<double>(audio.samples.size()) / ratio);
@@ -71,24 +73,27 @@ std::vector<float> Resampled(const PreviewAudio& audio) {
 
 std::vector<std::uint8_t> EncodePreview(const PreviewAudio& audio) {
     const std::vector<float> samples = Resampled(audio);
-    if (samples.empty())
+    if (samples.empty()) {
         return {};
+    }
     MemoryFile file;
     SF_INFO info{};
     info.samplerate = static_cast<int>(kPreviewRate);
     info.channels = 1;
     info.format = SF_FORMAT_OGG | SF_FORMAT_OPUS;
     SNDFILE* sound = sf_open_virtual(&kMemoryIo, SFM_WRITE, &info, &file);
-    if (sound == nullptr)
+    if (sound == nullptr) {
         return {};
+    }
     // About 48 kbit/s: a note and its release in well under 40 KB, and clean to the ear.
     double level = 0.7;
     sf_command(sound, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
     const sf_count_t written =
         sf_writef_float(sound, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(sound);
-    if (written != static_cast<sf_count_t>(samples.size()))
+    if (written != static_cast<sf_count_t>(samples.size())) {
         return {};
+    }
     return std::move(file.bytes);
 }
 
@@ -96,17 +101,20 @@ PreviewAudio DecodePreview(std::span<const std::uint8_t> bytes) {
     MemoryFile file{std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 0};
     SF_INFO info{};
     SNDFILE* sound = sf_open_virtual(&kMemoryIo, SFM_READ, &info, &file);
-    if (sound == nullptr)
+    if (sound == nullptr) {
         return {};
+    }
     PreviewAudio audio;
     audio.sampleRate = info.samplerate;
     std::vector<float> frames(4096 * static_cast<std::size_t>(std::max(info.channels, 1)));
     for (;;) {
         const sf_count_t n = sf_readf_float(sound, frames.data(), 4096);
-        if (n <= 0)
+        if (n <= 0) {
             break;
-        for (sf_count_t i = 0; i < n; ++i)
+        }
+        for (sf_count_t i = 0; i < n; ++i) {
             audio.samples.push_back(frames[static_cast<std::size_t>(i * info.channels)]);
+        }
     }
     sf_close(sound);
     return audio;
@@ -119,8 +127,9 @@ std::vector<std::uint8_t> WavBytes(const PreviewAudio& audio) {
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* sound = sf_open_virtual(&kMemoryIo, SFM_WRITE, &info, &file);
-    if (sound == nullptr)
+    if (sound == nullptr) {
         return {};
+    }
     sf_writef_float(sound, audio.samples.data(), static_cast<sf_count_t>(audio.samples.size()));
     sf_close(sound);
     return std::move(file.bytes);

@@ -23,8 +23,9 @@ std::string AudioPlayer::Play(const PreviewAudio& audio) {
         try {
             auto output = std::make_unique<RtAudio>(api);
             output->showWarnings(false);
-            if (output->getDeviceCount() == 0)
+            if (output->getDeviceCount() == 0) {
                 continue;
+            }
             RtAudio::StreamParameters parameters;
             parameters.deviceId = output->getDefaultOutputDevice();
             parameters.nChannels = 1;
@@ -45,13 +46,16 @@ std::string AudioPlayer::Play(const PreviewAudio& audio) {
 }
 
 void AudioPlayer::Stop() {
-    if (!m_audio)
+    if (!m_audio) {
         return;
+    }
     try {
-        if (m_audio->isStreamRunning())
+        if (m_audio->isStreamRunning()) {
             m_audio->abortStream();
-        if (m_audio->isStreamOpen())
+        }
+        if (m_audio->isStreamOpen()) {
             m_audio->closeStream();
+        }
     } catch (const RtAudioError&) {
         // A server that went takes the stream with it.
     }

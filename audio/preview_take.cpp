@@ -21,8 +21,9 @@ PreviewTake MeasureTake(const std::vector<float>& recorded, double sampleRate,
     take.seconds = static_cast<double>(recorded.size()) / sampleRate;
     take.flags = PreviewFlags(recorded);
     const TrimmedRange range = AudibleRange(recorded, sampleRate);
-    if (range.end <= range.begin)
+    if (range.end <= range.begin) {
         return take;
+    }
     const std::span<const float> audible =
         std::span<const float>(recorded).subspan(range.begin, range.end - range.begin);
     const std::size_t release = releaseAt > range.begin ? releaseAt - range.begin : 0;
@@ -31,10 +32,11 @@ PreviewTake MeasureTake(const std::vector<float>& recorded, double sampleRate,
     return take;
 }
 
-PreviewTake RecordPreview(PreviewInstrument& audition, AudioSource& source, const d50::PatchData& patch,
-                          const TakeTiming& timing) {
-    if (!audition.SendSound(patch))
+PreviewTake RecordPreview(PreviewInstrument& audition, AudioSource& source,
+                          const d50::PatchData& patch, const TakeTiming& timing) {
+    if (!audition.SendSound(patch)) {
         return {};
+    }
     const double rate = source.SampleRate();
     source.Begin();
     audition.NoteOn();
@@ -44,7 +46,8 @@ PreviewTake RecordPreview(PreviewInstrument& audition, AudioSource& source, cons
     const std::size_t quiet = Samples(timing.quiet, rate);
     const std::size_t limit = releaseAt + Samples(timing.releaseLimit, rate);
     while (source.Kept() < limit &&
-           !(source.Kept() >= releaseAt + quiet && source.QuietTail() >= quiet))
+           !(source.Kept() >= releaseAt + quiet && source.QuietTail() >= quiet)) {
         std::this_thread::sleep_for(kPoll);
+    }
     return MeasureTake(source.End(), rate, releaseAt);
 }

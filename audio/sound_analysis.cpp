@@ -19,8 +19,9 @@ std::vector<double> Envelope(std::span<const float> samples, std::size_t frame) 
     for (std::size_t at = 0; at < samples.size(); at += frame) {
         const std::size_t end = std::min(samples.size(), at + frame);
         double sum = 0.0;
-        for (std::size_t i = at; i < end; ++i)
+        for (std::size_t i = at; i < end; ++i) {
             sum += static_cast<double>(samples[i]) * samples[i];
+        }
         envelope.push_back(std::sqrt(sum / static_cast<double>(end - at)));
     }
     return envelope;
@@ -30,13 +31,15 @@ double Loudness(std::span<const float> samples, double sampleRate) {
     std::unique_ptr<ebur128_state, void (*)(ebur128_state*)> state(
         ebur128_init(1, static_cast<unsigned long>(sampleRate), EBUR128_MODE_I),
         [](ebur128_state* s) { ebur128_destroy(&s); });
-    if (!state)
+    if (!state) {
         return -70.0;
+    }
     ebur128_add_frames_float(state.get(), samples.data(), samples.size());
     double loudness = -HUGE_VAL;
     if (ebur128_loudness_global(state.get(), &loudness) != EBUR128_SUCCESS ||
-        !std::isfinite(loudness))
+        !std::isfinite(loudness)) {
         return -70.0;
+    }
     return std::max(loudness, -70.0);
 }
 
@@ -49,8 +52,9 @@ struct Spectrum {
 // Averaged over Hann-windowed frames of the held part (or the whole, when shorter).
 Spectrum Spectra(std::span<const float> samples, double sampleRate) {
     Spectrum result;
-    if (samples.size() < kFftSize)
+    if (samples.size() < kFftSize) {
         return result;
+    }
     std::vector<double> input(kFftSize);
     auto* output =
         static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * (kFftSize / 2 + 1)));
@@ -82,8 +86,9 @@ Spectrum Spectra(std::span<const float> samples, double sampleRate) {
             logSum += std::log(p + 1e-20);
             powerSum += p;
         }
-        if (magnitudeSum <= 1e-9)
+        if (magnitudeSum <= 1e-9) {
             continue;
+        }
         centroidSum += weighted;
         weightSum += magnitudeSum;
         const double bins = kFftSize / 2;
@@ -92,8 +97,9 @@ Spectrum Spectra(std::span<const float> samples, double sampleRate) {
     }
     fftw_destroy_plan(plan);
     fftw_free(output);
-    if (frames == 0)
+    if (frames == 0) {
         return result;
+    }
     result.centroid = centroidSum / weightSum;
     result.flatness = std::clamp(flatnessSum / frames, 0.0, 1.0);
     const auto strongest = std::max_element(power.begin() + 1, power.end()) - power.begin();
@@ -104,8 +110,9 @@ Spectrum Spectra(std::span<const float> samples, double sampleRate) {
         const double b = std::log(power[strongest] + 1e-20);
         const double c = std::log(power[strongest + 1] + 1e-20);
         const double denominator = a - 2.0 * b + c;
-        if (std::abs(denominator) > 1e-12)
+        if (std::abs(denominator) > 1e-12) {
             bin += 0.5 * (a - c) / denominator;
+        }
     }
     result.strongestHz = bin * sampleRate / kFftSize;
     return result;
@@ -116,8 +123,9 @@ Spectrum Spectra(std::span<const float> samples, double sampleRate) {
 TrimmedRange AudibleRange(std::span<const float> samples, double sampleRate) {
     const auto audible = [](float s) { return std::abs(s) >= kSilenceLevel; };
     const auto first = std::find_if(samples.begin(), samples.end(), audible);
-    if (first == samples.end())
+    if (first == samples.end()) {
         return {};
+    }
     const auto last = std::find_if(samples.rbegin(), samples.rend(), audible).base();
     const auto margin = static_cast<std::ptrdiff_t>(kMarginSeconds * sampleRate);
     const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, (first - samples.begin()) - margin);
@@ -138,19 +146,23 @@ std::uint32_t PreviewFlags(std::span<const float> samples) {
         clipped = clipped || clippedRun >= 3;
     }
     std::uint32_t flags = 0;
-    if (peak < kSilenceLevel)
+    if (peak < kSilenceLevel) {
         flags |= kPreviewSilent;
-    if (clipped)
+    }
+    if (clipped) {
         flags |= kPreviewClipped;
+    }
     return flags;
 }
 
 AudioFeatures Analyse(std::span<const float> samples, double sampleRate, std::size_t releaseAt) {
     AudioFeatures features;
-    for (const float s : samples)
+    for (const float s : samples) {
         features.peak = std::max(features.peak, static_cast<double>(std::abs(s)));
-    if (samples.empty() || features.peak < kSilenceLevel)
+    }
+    if (samples.empty() || features.peak < kSilenceLevel) {
         return features;
+    }
     features.loudness = Loudness(samples, sampleRate);
 
     const auto frame =
@@ -160,8 +172,9 @@ AudioFeatures Analyse(std::span<const float> samples, double sampleRate, std::si
     const std::size_t held = std::clamp<std::size_t>(releaseAt / frame, 1, envelope.size());
     const auto loudest = std::max_element(envelope.begin(), envelope.begin() + held);
     const double top = *loudest;
-    if (top <= 0.0)
+    if (top <= 0.0) {
         return features;
+    }
     const auto reaching = [&](double share) {
         return std::find_if(envelope.begin(), loudest + 1,
                             [&](double level) { return level >= share * top; });
@@ -170,8 +183,9 @@ AudioFeatures Analyse(std::span<const float> samples, double sampleRate, std::si
     // The held level: the mean of the last tenth of the held part (at least one frame).
     const std::size_t tail = std::max<std::size_t>(1, held / 10);
     double heldSum = 0.0;
-    for (std::size_t i = held - tail; i < held; ++i)
+    for (std::size_t i = held - tail; i < held; ++i) {
         heldSum += envelope[i];
+    }
     const double heldLevel = heldSum / static_cast<double>(tail);
     features.sustain = std::clamp(heldLevel / top, 0.0, 1.0);
     const double settled = heldLevel + 0.1 * (top - heldLevel);
@@ -184,7 +198,8 @@ AudioFeatures Analyse(std::span<const float> samples, double sampleRate, std::si
         Spectra(heldSamples >= kFftSize ? samples.first(heldSamples) : samples, sampleRate);
     features.brightness = spectrum.centroid;
     features.noisiness = spectrum.flatness;
-    if (spectrum.strongestHz > 0.0)
+    if (spectrum.strongestHz > 0.0) {
         features.pitch = 69.0 + 12.0 * std::log2(spectrum.strongestHz / 440.0);
+    }
     return features;
 }

@@ -7,13 +7,16 @@
 TestSignalPlayer::TestSignalPlayer() = default;
 
 TestSignalPlayer::~TestSignalPlayer() {
-    if (!m_audio)
+    if (!m_audio) {
         return;
+    }
     try {
-        if (m_audio->isStreamRunning())
+        if (m_audio->isStreamRunning()) {
             m_audio->abortStream();
-        if (m_audio->isStreamOpen())
+        }
+        if (m_audio->isStreamOpen()) {
             m_audio->closeStream();
+        }
     } catch (const RtAudioError&) {
         // A server that went takes the stream with it.
     }
@@ -22,21 +25,24 @@ TestSignalPlayer::~TestSignalPlayer() {
 void TestSignalPlayer::Play(int key, int velocity, std::span<const std::uint8_t> patch) {
     {
         const std::lock_guard lock(m_mutex);
-        if (velocity > 0)
+        if (velocity > 0) {
             m_signal.NoteOn(key, velocity, patch);
-        else
+        } else {
             m_signal.NoteOff(key);
+        }
     }
-    if (velocity > 0 && !m_tried)
+    if (velocity > 0 && !m_tried) {
         OpenOutput();
+    }
 }
 
 void TestSignalPlayer::Render(float* out, std::size_t frames) {
     std::unique_lock lock(m_mutex, std::try_to_lock);
-    if (lock.owns_lock())
+    if (lock.owns_lock()) {
         m_signal.Render(out, frames);
-    else
+    } else {
         std::fill(out, out + frames, 0.0f);
+    }
 }
 
 // Once: a machine without an audio output stays silent, as a D50 without an amplifier does.
@@ -46,8 +52,9 @@ void TestSignalPlayer::OpenOutput() {
         try {
             auto output = std::make_unique<RtAudio>(api);
             output->showWarnings(false);
-            if (output->getDeviceCount() == 0)
+            if (output->getDeviceCount() == 0) {
                 continue;
+            }
             RtAudio::StreamParameters parameters;
             parameters.deviceId = output->getDefaultOutputDevice();
             parameters.nChannels = 1;

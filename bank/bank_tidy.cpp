@@ -8,8 +8,9 @@
 namespace {
 
 std::string Folded(std::string text) {
-    for (char& character : text)
+    for (char& character : text) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    }
     return text;
 }
 
@@ -22,8 +23,9 @@ bool NameHasCode(char character) {
 std::string Numbered(std::string name, int number) {
     const std::string digits = std::to_string(number);
     const std::size_t first = name.find('#');
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return name.empty() ? digits : name + " " + digits;
+    }
     std::string out;
     for (std::size_t at = 0; at < name.size();) {
         if (name[at] != '#') {
@@ -31,8 +33,9 @@ std::string Numbered(std::string name, int number) {
             continue;
         }
         std::size_t run = 0;
-        while (at + run < name.size() && name[at + run] == '#')
+        while (at + run < name.size() && name[at + run] == '#') {
             ++run;
+        }
         out += std::string(run > digits.size() ? run - digits.size() : 0, '0') + digits;
         at += run;
     }
@@ -60,21 +63,25 @@ std::vector<PatchRecord> SortedRecords(const std::vector<PatchRecord>& records,
                            at < values.ratings.size() ? values.ratings[at] : 0});
     }
     std::stable_sort(entries.begin(), entries.end(), [key](const Entry& a, const Entry& b) {
-        if (a.empty != b.empty)
+        if (a.empty != b.empty) {
             return b.empty;
+        }
         if (key == BankSortKey::Category && a.category != b.category) {
-            if (a.category.empty() != b.category.empty())
+            if (a.category.empty() != b.category.empty()) {
                 return b.category.empty();
+            }
             return a.category < b.category;
         }
-        if (key == BankSortKey::Rating && a.rating != b.rating)
+        if (key == BankSortKey::Rating && a.rating != b.rating) {
             return a.rating > b.rating;
+        }
         return a.name < b.name;
     });
     std::vector<PatchRecord> sorted = records;
-    for (std::size_t n = 0; n < rows.size(); ++n)
+    for (std::size_t n = 0; n < rows.size(); ++n) {
         sorted[static_cast<std::size_t>(rows[n])] =
             records[static_cast<std::size_t>(entries[n].row)];
+    }
     return sorted;
 }
 
@@ -94,8 +101,9 @@ std::string RenamedName(std::string_view name, const RenameRule& rule, int index
         }
     }
     renamed = TrimmedName(renamed);
-    if (rule.firstNumber)
+    if (rule.firstNumber) {
         renamed = Numbered(renamed, *rule.firstNumber + index);
+    }
     return renamed;
 }
 
@@ -108,8 +116,9 @@ std::string TrimmedName(std::string text) {
 std::string LackingNameCharacters(std::string_view text) {
     std::string lacking;
     for (const char character : text) {
-        if (!NameHasCode(character) && lacking.find(character) == std::string::npos)
+        if (!NameHasCode(character) && lacking.find(character) == std::string::npos) {
             lacking += character;
+        }
     }
     return lacking;
 }

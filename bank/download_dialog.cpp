@@ -59,11 +59,12 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
         stepGrid->addWidget(label, row, 1);
     };
     addStep(0, "1.", "While holding the [DATA TRANSFER] button down, push the [KEY MODE] button.");
-    if (m_handshake)
+    if (m_handshake) {
         addStep(1, "2.",
                 "Choose the handshake Bulk Dump, then push the [ENTER] key or press Request.");
-    else
+    } else {
         addStep(1, "2.", "Push the [ENTER] key.");
+    }
     stepGrid->setColumnStretch(1, 1);
 
     auto* buttons = new QVBoxLayout;
@@ -92,20 +93,23 @@ DownloadDialog::DownloadDialog(MidiEngine& engine, ReceiverRegistry& receivers,
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_request, &QPushButton::clicked, this, [this] {
-        if (m_transfer)
+        if (m_transfer) {
             OnHandshakeStep(m_transfer->Request(d50::HandshakeDownload::Clock::now()));
+        }
     });
     connect(m_standInDump, &QPushButton::clicked, this, [this] {
-        if (!m_receiving || !m_standInPanel.bulkDump)
+        if (!m_receiving || !m_standInPanel.bulkDump) {
             return;
+        }
         // Once: a second dump on top of the first would only be refused as out of place.
         m_standInDump->setEnabled(false);
         m_standInPanel.bulkDump(m_handshake);
     });
     m_tick->setInterval(handshake::kOverdueCheckInterval);
     connect(m_tick, &QTimer::timeout, this, [this] {
-        if (m_transfer)
+        if (m_transfer) {
             OnHandshakeStep(m_transfer->Tick(d50::HandshakeDownload::Clock::now()));
+        }
     });
 }
 
@@ -125,8 +129,9 @@ DownloadDialog::~DownloadDialog() {
 
 void DownloadDialog::EndHandshake() {
     // A dump under way is ended on the D50's side too, so that it is ready for the next one.
-    if (m_transfer)
+    if (m_transfer) {
         m_engine.SendHandshake(m_transfer->Cancel());
+    }
     m_transfer.reset();
     m_tick->stop();
 }

@@ -20,8 +20,9 @@ struct LibraryView {
 LibraryView LookUp(LibraryAccess& access, const std::vector<PatchRecord>& records) {
     LibraryView view;
     view.kept.resize(records.size());
-    if (!access.Exists())
+    if (!access.Exists()) {
         return view;
+    }
     std::vector<d50::PatchData> patches;
     for (const PatchRecord& record : records) {
         patches.push_back(record.data);

@@ -13,11 +13,13 @@
 void ReadMemoryIntoNewBank(const BankServices& services, QWidget* parent) {
     ReadMemoryDialog dialog(services.engine, services.receivers, parent);
     dialog.SetNoAnswerWayOut(services.findD50);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return;
+    }
     CVexalDoc* read = services.opener.OpenBank();
-    if (!read)
+    if (!read) {
         return;
+    }
     // The read put the D50 back; its new window must not play over that before a row is chosen.
     read->SetLeavesInstrumentAlone(true);
     BankImage image(dt1::kBankImageSize);
@@ -28,8 +30,9 @@ void ReadMemoryIntoNewBank(const BankServices& services, QWidget* parent) {
     PatchBank bank = read->Bank();
     bank.LoadImage(image);
     read->ReplaceBank(bank);
-    if (services.keepDownload)
+    if (services.keepDownload) {
         services.keepDownload(read->Bank(), read->Frame());
+    }
     if (DocumentFrame* frame = read->Frame()) {
         frame->SetIdleMessage(
             QStringLiteral("Read by program changes, without the D50's reverb part: the built-in "

@@ -92,31 +92,36 @@ void ReadMemoryDialog::End() {
 }
 
 void ReadMemoryDialog::OnMessage(int message, int wParam) {
-    if (message != WM_MIDI_PROGRESS || !m_receiving)
+    if (message != WM_MIDI_PROGRESS || !m_receiving) {
         return;
+    }
     Carry(m_read.Take(m_engine.ReceivedBuffer(wParam), Clock::now()));
     Follow();
 }
 
 void ReadMemoryDialog::Carry(const d50::ProgramMemoryRead::Step& step) {
     // In this order on the one send queue: the D50 takes them as they come.
-    if (step.programChange >= 0)
+    if (step.programChange >= 0) {
         m_engine.SendProgramChange(step.programChange);
-    if (step.request)
+    }
+    if (step.request) {
         m_engine.RequestData(dt1::kTemporaryPatchAddress, kPatchSize);
-    if (step.writeBack)
+    }
+    if (step.writeBack) {
         m_engine.Send(kNoReceiver, step.writeBack->data(), step.writeBack->size(),
                       dt1::kTemporaryPatchAddress);
+    }
 }
 
 void ReadMemoryDialog::Follow() {
     using State = d50::ProgramMemoryRead::State;
     m_progress->setValue(m_read.SlotsRead());
     if (m_read.IsRunning()) {
-        if (m_read.Current() == State::ReadingSlots)
+        if (m_read.Current() == State::ReadingSlots) {
             m_status->setText(QStringLiteral("Reading patch %1 of %2...")
                                   .arg(m_read.SlotsRead() + 1)
                                   .arg(kBankSlots));
+        }
         return;
     }
     End();
@@ -124,18 +129,20 @@ void ReadMemoryDialog::Follow() {
         accept();
         return;
     }
-    if (m_read.Current() != State::Stopped)
+    if (m_read.Current() != State::Stopped) {
         return;
+    }
     QString text;
-    if (m_read.NeverAnswered())
+    if (m_read.NeverAnswered()) {
         text = QString::fromLatin1(d50::kNoAnswerText) +
                QStringLiteral(" Check that the D50 is on, that both MIDI cables are connected "
                               "and that its MIDI channel is Vexal's.");
-    else
+    } else {
         text = QString::fromStdString(m_read.StopReason()) +
                (m_read.TouchedTheD50() ? QStringLiteral(" The D50's patch was put back.")
                                        : QString()) +
                QStringLiteral(" No bank was made.");
+    }
     AppMessages::WarningWithWayOut(
         this, text, m_read.NeverAnswered() ? m_noAnswerWayOut : AppMessages::WayOut{});
     reject();

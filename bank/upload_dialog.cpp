@@ -97,8 +97,9 @@ UploadDialog::UploadDialog(MidiEngine& engine, ReceiverRegistry& receivers, cons
     connect(m_start, &QPushButton::clicked, this, &UploadDialog::OnStart);
     m_tick->setInterval(handshake::kOverdueCheckInterval);
     connect(m_tick, &QTimer::timeout, this, [this] {
-        if (m_transfer)
+        if (m_transfer) {
             OnHandshakeStep(m_transfer->Tick(d50::HandshakeUpload::Clock::now()));
+        }
     });
 
     // No live edit may reach the D50 while it waits in bulk load mode or takes the bank.
@@ -143,11 +144,13 @@ void UploadDialog::OnStart() {
     m_start->repaint();
     m_packetCount = 0;
     m_image = m_bank.MakeImage();
-    if (m_standInPanel.Active() && m_standInPanel.bulkLoad)
+    if (m_standInPanel.Active() && m_standInPanel.bulkLoad) {
         m_standInPanel.bulkLoad();
+    }
     if (m_handshake) {
-        if (!StartHandshake())
+        if (!StartHandshake()) {
             done(0);
+        }
         return;
     }
     if (m_engine.SendBank(ReceiverId(), m_image) != 0) {
@@ -165,8 +168,9 @@ bool UploadDialog::StartHandshake() {
     m_transfer.emplace(m_image, dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
     m_tick->start();
     const handshake::Message wsd = m_transfer->Start(d50::HandshakeUpload::Clock::now());
-    if (m_engine.SendHandshake(wsd) != 0)
+    if (m_engine.SendHandshake(wsd) != 0) {
         return false;
+    }
     return true;
 }
 
@@ -194,19 +198,22 @@ void UploadDialog::OnHandshakeStep(const handshake::Message& next) {
 void UploadDialog::EndHandshake() {
     m_tick->stop();
     // An upload under way is ended on the D50's side too, so that it leaves its bulk load.
-    if (m_transfer)
+    if (m_transfer) {
         m_engine.SendHandshake(m_transfer->Cancel());
-    if (m_receiving)
+    }
+    if (m_receiving) {
         m_engine.AbandonReceive();
+    }
     m_receiving = false;
     m_transfer.reset();
 }
 
 void UploadDialog::OnMessage(int message, int wParam) {
     if (m_transfer) {
-        if (message == WM_MIDI_PROGRESS && m_receiving)
+        if (message == WM_MIDI_PROGRESS && m_receiving) {
             OnHandshakeStep(m_transfer->Take(m_engine.ReceivedBuffer(wParam),
                                              d50::HandshakeUpload::Clock::now()));
+        }
         return;
     }
     if (message == WM_MIDI_PROGRESS) {

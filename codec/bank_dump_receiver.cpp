@@ -29,28 +29,37 @@ bool IsFirstPacket(std::span<const std::uint8_t> message) {
 } // namespace
 
 BankDumpReceiver::Step BankDumpReceiver::Take(std::span<const std::uint8_t> message) {
-    if (m_failed || IsComplete())
+    if (m_failed || IsComplete()) {
         return Step::Ignored;
-    if (m_packets == 0 && m_leadIn == LeadIn::PassOver && !IsFirstPacket(message))
+    }
+    if (m_packets == 0 && m_leadIn == LeadIn::PassOver && !IsFirstPacket(message)) {
         return Step::Ignored;
-    if (!IsD50Message(message))
+    }
+    if (!IsD50Message(message)) {
         return Step::Ignored;
+    }
     const std::size_t data = PacketData(m_packets);
-    if (message.size() < dt1::kHeaderSize || message[dt1::kCommandAt] != dt1::kCommandDt1)
+    if (message.size() < dt1::kHeaderSize || message[dt1::kCommandAt] != dt1::kCommandDt1) {
         return Fail("another D50 message came instead");
+    }
     const std::uint32_t address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
-    if (address != FailedAddress())
+    if (address != FailedAddress()) {
         return Fail("a packet for " + std::string(AddressText(address)) + " came instead");
-    if (message.size() != data + dt1::kPacketOverhead || message.back() != midi_status::kSysExEnd)
+    }
+    if (message.size() != data + dt1::kPacketOverhead || message.back() != midi_status::kSysExEnd) {
         return Fail(message.size() < data + dt1::kPacketOverhead ? "it arrived cut short"
                                                                  : "it arrived too long");
-    if (m_deviceId < 0)
+    }
+    if (m_deviceId < 0) {
         m_deviceId = message[2];
-    if (message[dt1::kDeviceIdAt] != m_deviceId)
+    }
+    if (message[dt1::kDeviceIdAt] != m_deviceId) {
         return Fail("it carries another device ID");
+    }
     const std::span<const std::uint8_t> body = message.subspan(dt1::kAddressAt, 3 + data);
-    if (dt1::Checksum(body) != message[message.size() - 2])
+    if (dt1::Checksum(body) != message[message.size() - 2]) {
         return Fail("its checksum is wrong");
+    }
     std::copy(message.begin(), message.end(),
               m_dump.begin() + static_cast<std::ptrdiff_t>(m_packets) *
                                    static_cast<std::ptrdiff_t>(dt1::kPacketSize));
@@ -59,8 +68,9 @@ BankDumpReceiver::Step BankDumpReceiver::Take(std::span<const std::uint8_t> mess
 }
 
 void BankDumpReceiver::Stop(std::string reason) {
-    if (m_failed)
+    if (m_failed) {
         return;
+    }
     Fail(std::move(reason));
     m_stopped = true;
 }
@@ -81,8 +91,9 @@ std::vector<int> BankDumpReceiver::FailedSlots() const {
     const std::size_t last = first + PacketData(m_packets) - 1;
     std::vector<int> slots;
     for (std::size_t slot = first / kPatchSize;
-         slot <= last / kPatchSize && slot < static_cast<std::size_t>(kBankSlots); ++slot)
+         slot <= last / kPatchSize && slot < static_cast<std::size_t>(kBankSlots); ++slot) {
         slots.push_back(static_cast<int>(slot));
+    }
     return slots;
 }
 
@@ -90,8 +101,10 @@ std::vector<int> BankDumpReceiver::IntactSlots() const {
     const std::size_t arrived = static_cast<std::size_t>(m_packets) * dt1::kDataPerPacket;
     std::vector<int> slots;
     for (std::size_t slot = 0;
-         slot < static_cast<std::size_t>(kBankSlots) && (slot + 1) * kPatchSize <= arrived; ++slot)
+         slot < static_cast<std::size_t>(kBankSlots) && (slot + 1) * kPatchSize <= arrived;
+         ++slot) {
         slots.push_back(static_cast<int>(slot));
+    }
     return slots;
 }
 

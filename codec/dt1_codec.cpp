@@ -28,41 +28,50 @@ void CheckPacket(std::span<const std::uint8_t> packet, std::size_t number,
                  std::vector<StreamFault>& faults) {
     auto report = [&](std::string message) { faults.push_back({number, std::move(message)}); };
 
-    if (packet[0] != midi_status::kSysExStart)
+    if (packet[0] != midi_status::kSysExStart) {
         report("does not start with F0 (found " + ByteText(packet[0]) + ")");
-    if (packet[kManufacturerAt] != kRolandId)
+    }
+    if (packet[kManufacturerAt] != kRolandId) {
         report("manufacturer is " + ByteText(packet[kManufacturerAt]) + ", not Roland (41)");
+    }
     // A device ID above 0F is no D50's, but other tools write them and the data stands as it
     // is; only one with the top bit set is no System Exclusive at all.
-    if (number == 0 && deviceId > 0x7F)
+    if (number == 0 && deviceId > 0x7F) {
         report("device ID " + ByteText(deviceId) + " has the top bit set");
-    else if (packet[kDeviceIdAt] != deviceId)
+    } else if (packet[kDeviceIdAt] != deviceId) {
         report("device ID " + ByteText(packet[kDeviceIdAt]) + " differs from the first packet's " +
                ByteText(deviceId));
-    if (packet[kModelAt] != kD50ModelId)
+    }
+    if (packet[kModelAt] != kD50ModelId) {
         report("model is " + ByteText(packet[kModelAt]) + ", not D50 (14)");
-    if (packet[kCommandAt] != kCommandDt1)
+    }
+    if (packet[kCommandAt] != kCommandDt1) {
         report("command is " + ByteText(packet[kCommandAt]) + ", not DT1 (12)");
+    }
 
     const auto addressBytes = packet.subspan(kAddressAt, 3);
     const std::uint32_t address = JoinAddress(addressBytes[0], addressBytes[1], addressBytes[2]);
     if (std::any_of(addressBytes.begin(), addressBytes.end(),
-                    [](std::uint8_t b) { return b > 0x7F; }))
+                    [](std::uint8_t b) { return b > 0x7F; })) {
         report("address byte with the top bit set");
-    else if (address != expectedAddress)
+    } else if (address != expectedAddress) {
         report("address " + AddressText(address) + ", expected " + AddressText(expectedAddress));
+    }
 
     const std::size_t checksumAt = packet.size() - kChecksumOffsetFromEnd;
     const auto body = packet.subspan(kAddressAt, checksumAt - kAddressAt);
     const auto data = packet.subspan(kHeaderSize, checksumAt - kHeaderSize);
-    if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > 0x7F; }))
+    if (std::any_of(data.begin(), data.end(), [](std::uint8_t b) { return b > 0x7F; })) {
         report("data byte with the top bit set");
+    }
     const std::uint8_t expectedChecksum = Checksum(body);
-    if (packet[checksumAt] != expectedChecksum)
+    if (packet[checksumAt] != expectedChecksum) {
         report("checksum " + ByteText(packet[checksumAt]) + ", expected " +
                ByteText(expectedChecksum));
-    if (packet[packet.size() - 1] != midi_status::kSysExEnd)
+    }
+    if (packet[packet.size() - 1] != midi_status::kSysExEnd) {
         report("does not end with F7 (found " + ByteText(packet[packet.size() - 1]) + ")");
+    }
 }
 
 } // namespace
@@ -93,8 +102,9 @@ std::uint32_t JoinAddress(std::uint8_t high, std::uint8_t middle, std::uint8_t l
 // enough because only the low seven bits survive.
 std::uint8_t Checksum(std::span<const std::uint8_t> addressAndData) {
     std::uint8_t sum = 0;
-    for (std::uint8_t b : addressAndData)
+    for (std::uint8_t b : addressAndData) {
         sum = static_cast<std::uint8_t>(sum + b);
+    }
     return static_cast<std::uint8_t>((0x80 - (sum & 0x7F)) & 0x7F);
 }
 
@@ -109,8 +119,9 @@ void BuildPacket(const std::uint8_t* data, std::size_t count, std::uint8_t devic
     destination[kAddressAt] = a.high;
     destination[kAddressAt + 1] = a.middle;
     destination[kAddressAt + 2] = a.low;
-    if (count > 0)
+    if (count > 0) {
         std::memcpy(destination + kHeaderSize, data, count);
+    }
     destination[kHeaderSize + count] =
         Checksum(std::span<const std::uint8_t>(destination + kAddressAt, count + 3));
     destination[kHeaderSize + count + 1] = midi_status::kSysExEnd;
@@ -144,13 +155,15 @@ std::size_t ParsedSize(std::size_t streamLength) {
 void ParseDump(const std::uint8_t* stream, std::size_t length, std::uint8_t* destination) {
     const std::size_t full = length / kPacketSize;
     const std::size_t rest = length % kPacketSize;
-    for (std::size_t k = 0; k < full; ++k)
+    for (std::size_t k = 0; k < full; ++k) {
         std::memcpy(destination + k * kDataPerPacket, stream + k * kPacketSize + kHeaderSize,
                     kDataPerPacket);
+    }
     // A fragment of ten bytes or fewer cannot hold a data byte beside its framing.
-    if (rest > kPacketOverhead)
+    if (rest > kPacketOverhead) {
         std::memcpy(destination + full * kDataPerPacket, stream + full * kPacketSize + kHeaderSize,
                     rest - kPacketOverhead);
+    }
 }
 
 std::vector<StreamFault> CheckStream(std::span<const std::uint8_t> stream,
@@ -163,18 +176,20 @@ std::vector<StreamFault> CheckStream(std::span<const std::uint8_t> stream,
     const std::uint8_t deviceId = stream.size() > 2 ? stream[2] : 0;
     const std::size_t full = stream.size() / kPacketSize;
     const std::size_t rest = stream.size() % kPacketSize;
-    for (std::size_t k = 0; k < full; ++k)
+    for (std::size_t k = 0; k < full; ++k) {
         CheckPacket(stream.subspan(k * kPacketSize, kPacketSize), k,
                     startAddress + static_cast<std::uint32_t>(k * kDataPerPacket), deviceId,
                     faults);
-    if (rest > kPacketOverhead)
+    }
+    if (rest > kPacketOverhead) {
         CheckPacket(stream.subspan(full * kPacketSize, rest), full,
                     startAddress + static_cast<std::uint32_t>(full * kDataPerPacket), deviceId,
                     faults);
-    else if (rest > 0)
+    } else if (rest > 0) {
         faults.push_back(
             {full, "truncated: " + CountText(static_cast<std::int64_t>(rest), "byte", "bytes") +
                        " left over, too few for a packet"});
+    }
     return faults;
 }
 

@@ -9,10 +9,12 @@
 namespace dt1 {
 
 FileLayout LayoutOf(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() == kBankDumpSize && CheckStream(bytes, kInternalMemoryAddress).empty())
+    if (bytes.size() == kBankDumpSize && CheckStream(bytes, kInternalMemoryAddress).empty()) {
         return FileLayout::BankFile;
-    if (bytes.size() == kPatchFileSize && CheckStream(bytes, kTemporaryPatchAddress).empty())
+    }
+    if (bytes.size() == kPatchFileSize && CheckStream(bytes, kTemporaryPatchAddress).empty()) {
         return FileLayout::PatchFile;
+    }
     return FileLayout::Other;
 }
 
@@ -30,8 +32,9 @@ bool PacketsInPlace(std::span<const std::uint8_t> bytes) {
         if (bytes[start] != midi_status::kSysExStart || bytes[end - 1] != midi_status::kSysExEnd ||
             bytes[start + kAddressAt] != address.high ||
             bytes[start + kAddressAt + 1] != address.middle ||
-            bytes[start + kAddressAt + 2] != address.low)
+            bytes[start + kAddressAt + 2] != address.low) {
             return false;
+        }
     }
     return true;
 }
@@ -39,8 +42,9 @@ bool PacketsInPlace(std::span<const std::uint8_t> bytes) {
 } // namespace
 
 bool ReadsAsBankFile(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != kBankDumpSize)
+    if (bytes.size() != kBankDumpSize) {
         return false;
+    }
     return PacketsInPlace(bytes) || d50::Read(bytes).PatchCount() == 0;
 }
 

@@ -27,8 +27,9 @@ bool HandshakeDownload::IsRunning() const {
 }
 
 Message HandshakeDownload::Request(Clock::time_point now) {
-    if (m_state != State::Listening)
+    if (m_state != State::Listening) {
         return {};
+    }
     m_state = State::Requested;
     m_deadline = now + m_timeout;
     return handshake::BuildRange(Command::Rqd, m_deviceId, dt1::kInternalMemoryAddress,
@@ -50,22 +51,26 @@ Message HandshakeDownload::Take(std::span<const std::uint8_t> message, Clock::ti
     const auto parsed = handshake::Parse(message);
     // Another device's conversation, or not a handshake message at all.
     if (!parsed || parsed->deviceId != m_deviceId || m_state == State::Complete ||
-        m_state == State::Stopped)
+        m_state == State::Stopped) {
         return {};
+    }
     switch (parsed->command) {
     case Command::Wsd:
-        if (m_state != State::Listening && m_state != State::Requested)
+        if (m_state != State::Listening && m_state != State::Requested) {
             return {};
-        if (!OffersTheMemory(*parsed))
+        }
+        if (!OffersTheMemory(*parsed)) {
             return StopWith("the D50 offered " + dt1::AddressText(parsed->address) + " size " +
                                 std::to_string(parsed->size) + " instead of its memory",
                             Command::Rjc);
+        }
         m_state = State::Receiving;
         return Answer(Command::Ack, now);
     case Command::Dat:
         if (m_state != State::Requested && m_state != State::Receiving) {
-            if (m_state == State::Ending)
+            if (m_state == State::Ending) {
                 return StopWith("a packet came after the last one", Command::Rjc);
+            }
             return {};
         }
         return TakeData(message, now);
@@ -74,16 +79,19 @@ Message HandshakeDownload::Take(std::span<const std::uint8_t> message, Clock::ti
             m_state = State::Complete;
             return handshake::BuildSignal(Command::Ack, m_deviceId);
         }
-        if (!IsRunning())
+        if (!IsRunning()) {
             return {};
+        }
         return StopWith("the D50 ended the dump early (EOD)", Command::Rjc);
     case Command::Err:
-        if (!IsRunning())
+        if (!IsRunning()) {
             return {};
+        }
         return StopWith(handshake::kErrorReason, Command::Rjc);
     case Command::Rjc:
-        if (!IsRunning())
+        if (!IsRunning()) {
             return {};
+        }
         StopWith(handshake::kRejectedReason, Command::Rjc);
         return {}; // the D50 has ended it already
     default:
@@ -108,15 +116,17 @@ Message HandshakeDownload::TakeData(std::span<const std::uint8_t> message, Clock
         break;
     }
     // Refused: the receiver has its reason unless it passed the message over.
-    if (!m_dump.HasFailed())
+    if (!m_dump.HasFailed()) {
         m_dump.Stop("it arrived damaged");
+    }
     m_state = State::Stopped;
     return handshake::BuildSignal(Command::Err, m_deviceId);
 }
 
 Message HandshakeDownload::Tick(Clock::time_point now) {
-    if (!IsRunning() || now < m_deadline)
+    if (!IsRunning() || now < m_deadline) {
         return {};
+    }
     m_unanswered = true;
     return StopWith(handshake::NoAnswerReason(m_timeout), Command::Rjc);
 }

@@ -78,8 +78,9 @@ Message BuildSignal(Command command, std::uint8_t deviceId) {
 std::optional<Parsed> Parse(std::span<const std::uint8_t> message) {
     if (message.size() < kSignalSize || message[0] != midi_status::kSysExStart ||
         message[dt1::kManufacturerAt] != dt1::kRolandId ||
-        message[dt1::kModelAt] != dt1::kD50ModelId || !IsCommand(message[dt1::kCommandAt]))
+        message[dt1::kModelAt] != dt1::kD50ModelId || !IsCommand(message[dt1::kCommandAt])) {
         return std::nullopt;
+    }
     Parsed parsed;
     parsed.command = static_cast<Command>(message[dt1::kCommandAt]);
     parsed.deviceId = message[dt1::kDeviceIdAt];
@@ -98,8 +99,9 @@ std::optional<Parsed> Parse(std::span<const std::uint8_t> message) {
     case Command::Dat: {
         const bool sized =
             message.size() > dt1::kPacketOverhead && message.size() <= dt1::kPacketSize;
-        if (message.size() >= dt1::kHeaderSize)
+        if (message.size() >= dt1::kHeaderSize) {
             parsed.address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
+        }
         parsed.intact =
             framed && sized &&
             dt1::Checksum(message.subspan(dt1::kAddressAt, message.size() - dt1::kAddressAt - 2)) ==
@@ -138,8 +140,9 @@ namespace handshake {
 
 std::string NoAnswerReason(std::chrono::milliseconds timeout) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout).count();
-    if (seconds >= 1)
+    if (seconds >= 1) {
         return "the D50 sent no answer within " + CountText(seconds, "second", "seconds");
+    }
     return "the D50 sent no answer within " + std::to_string(timeout.count()) + " ms";
 }
 

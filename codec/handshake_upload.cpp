@@ -38,8 +38,9 @@ Message HandshakeUpload::Expect(Message message, Clock::time_point now) {
 }
 
 Message HandshakeUpload::Start(Clock::time_point now) {
-    if (m_state != State::Ready)
+    if (m_state != State::Ready) {
         return {};
+    }
     m_state = State::Offered;
     return Expect(handshake::BuildRange(Command::Wsd, m_deviceId, dt1::kInternalMemoryAddress,
                                         static_cast<std::uint32_t>(m_image.size())),
@@ -67,18 +68,21 @@ Message HandshakeUpload::StopWith(std::string reason, bool answer) {
 
 Message HandshakeUpload::Take(std::span<const std::uint8_t> message, Clock::time_point now) {
     const auto parsed = handshake::Parse(message);
-    if (!parsed || parsed->deviceId != m_deviceId || !IsRunning())
+    if (!parsed || parsed->deviceId != m_deviceId || !IsRunning()) {
         return {};
+    }
     switch (parsed->command) {
     case Command::Ack:
-        if (m_state == State::Sending)
+        if (m_state == State::Sending) {
             ++m_acknowledged;
+        }
         if (m_state == State::Ending) {
             m_state = State::Done;
             return {};
         }
-        if (m_acknowledged < kPackets)
+        if (m_acknowledged < kPackets) {
             return NextData(now);
+        }
         m_state = State::Ending;
         return Expect(handshake::BuildSignal(Command::Eod, m_deviceId), now);
     case Command::Err:
@@ -91,15 +95,17 @@ Message HandshakeUpload::Take(std::span<const std::uint8_t> message, Clock::time
 }
 
 Message HandshakeUpload::Tick(Clock::time_point now) {
-    if (!IsRunning() || now < m_deadline)
+    if (!IsRunning() || now < m_deadline) {
         return {};
+    }
     m_unanswered = true;
     return StopWith(handshake::NoAnswerReason(m_timeout), true);
 }
 
 Message HandshakeUpload::Cancel() {
-    if (!IsRunning())
+    if (!IsRunning()) {
         return {};
+    }
     return StopWith(handshake::kCancelledReason, true);
 }
 
@@ -108,8 +114,9 @@ std::vector<int> HandshakeUpload::DeliveredSlots() const {
     std::vector<int> slots;
     for (std::size_t slot = 0;
          (slot + 1) * kPatchSize <= delivered && slot < static_cast<std::size_t>(kBankSlots);
-         ++slot)
+         ++slot) {
         slots.push_back(static_cast<int>(slot));
+    }
     return slots;
 }
 

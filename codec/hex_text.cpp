@@ -14,12 +14,15 @@ bool IsSpace(std::uint8_t c) {
 }
 
 std::optional<std::uint8_t> HexDigit(std::uint8_t c) {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return static_cast<std::uint8_t>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return static_cast<std::uint8_t>(c - 'a' + 10);
+    }
     return std::nullopt;
 }
 
@@ -27,8 +30,9 @@ std::optional<std::uint8_t> HexDigit(std::uint8_t c) {
 
 std::optional<std::vector<std::uint8_t>> HexTextBytes(std::span<const std::uint8_t> text) {
     if (text.size() >= kByteOrderMark.size() &&
-        std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), text.begin()))
+        std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), text.begin())) {
         text = text.subspan(kByteOrderMark.size());
+    }
     std::vector<std::uint8_t> bytes;
     // The first digit of a pair in progress, or none. A plain number rather than an optional:
     // GCC 12 at -O1 takes the optional's value for one used uninitialized.
@@ -37,13 +41,15 @@ std::optional<std::vector<std::uint8_t>> HexTextBytes(std::span<const std::uint8
     for (const std::uint8_t c : text) {
         if (IsSpace(c)) {
             // A pair never spans white space: "F 0" is no byte.
-            if (high != kNoDigit)
+            if (high != kNoDigit) {
                 return std::nullopt;
+            }
             continue;
         }
         const std::optional<std::uint8_t> digit = HexDigit(c);
-        if (!digit)
+        if (!digit) {
             return std::nullopt;
+        }
         if (high != kNoDigit) {
             bytes.push_back(static_cast<std::uint8_t>(high << 4 | *digit));
             high = kNoDigit;
@@ -51,8 +57,9 @@ std::optional<std::vector<std::uint8_t>> HexTextBytes(std::span<const std::uint8
             high = *digit;
         }
     }
-    if (high != kNoDigit || bytes.empty())
+    if (high != kNoDigit || bytes.empty()) {
         return std::nullopt;
+    }
     return bytes;
 }
 

@@ -7,8 +7,9 @@
 namespace d50 {
 
 PatchReplyReceiver::State PatchReplyReceiver::Take(std::span<const std::uint8_t> bytes) {
-    if (m_state != State::Waiting)
+    if (m_state != State::Waiting) {
         return m_state;
+    }
     // Only the new bytes are searched: a long message arriving in many pieces is not searched
     // again for each.
     const auto lastEnd = std::find(bytes.rbegin(), bytes.rend(), midi_status::kSysExEnd);
@@ -22,8 +23,9 @@ PatchReplyReceiver::State PatchReplyReceiver::Take(std::span<const std::uint8_t>
                  bytes.begin() + static_cast<std::ptrdiff_t>(endedCount));
     m_unended.assign(bytes.begin() + static_cast<std::ptrdiff_t>(endedCount), bytes.end());
     sysex::SplitRaw(ended, [this](const sysex::Message& message) {
-        if (m_state == State::Waiting && StartsInTemporaryArea(message.bytes))
+        if (m_state == State::Waiting && StartsInTemporaryArea(message.bytes)) {
             TakeTemporaryMessage(message.bytes);
+        }
     });
     return m_state;
 }

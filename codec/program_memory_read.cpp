@@ -21,8 +21,9 @@ bool ProgramMemoryRead::IsRunning() const {
 }
 
 ProgramMemoryRead::Step ProgramMemoryRead::Start(Clock::time_point now) {
-    if (m_state != State::Idle)
+    if (m_state != State::Idle) {
         return {};
+    }
     m_state = State::ReadingOriginal;
     return AskCurrent(now);
 }
@@ -31,16 +32,18 @@ ProgramMemoryRead::Step ProgramMemoryRead::AskCurrent(Clock::time_point now) {
     m_reply = PatchReplyReceiver();
     m_deadline = now + m_answerTime;
     Step step;
-    if (m_state == State::ReadingSlots)
+    if (m_state == State::ReadingSlots) {
         step.programChange = m_slotsRead;
+    }
     step.request = true;
     return step;
 }
 
 ProgramMemoryRead::Step ProgramMemoryRead::Take(std::span<const std::uint8_t> bytes,
                                                 Clock::time_point now) {
-    if (!IsRunning())
+    if (!IsRunning()) {
         return {};
+    }
     switch (m_reply.Take(bytes)) {
     case PatchReplyReceiver::State::Waiting:
         return {};
@@ -62,21 +65,24 @@ ProgramMemoryRead::Step ProgramMemoryRead::Take(std::span<const std::uint8_t> by
     std::copy(patch.begin(), patch.end(),
               m_patches.begin() + static_cast<std::ptrdiff_t>(m_slotsRead) *
                                       static_cast<std::ptrdiff_t>(kPatchSize));
-    if (++m_slotsRead < kBankSlots)
+    if (++m_slotsRead < kBankSlots) {
         return AskCurrent(now);
+    }
     m_state = State::Complete;
     return PutBack();
 }
 
 ProgramMemoryRead::Step ProgramMemoryRead::Tick(Clock::time_point now) {
-    if (!IsRunning() || now < m_deadline)
+    if (!IsRunning() || now < m_deadline) {
         return {};
+    }
     return Failed(now, "did not arrive");
 }
 
 ProgramMemoryRead::Step ProgramMemoryRead::Failed(Clock::time_point now, const char* what) {
-    if (++m_attempt < kAttempts)
+    if (++m_attempt < kAttempts) {
         return AskCurrent(now);
+    }
     m_stopReason = m_originalRead ? "Patch " + PatchNumber(m_slotsRead) + " " + what + " twice."
                                   : std::string("The D50's current patch ") + what + " twice.";
     m_state = State::Stopped;
@@ -84,15 +90,17 @@ ProgramMemoryRead::Step ProgramMemoryRead::Failed(Clock::time_point now, const c
 }
 
 ProgramMemoryRead::Step ProgramMemoryRead::Cancel() {
-    if (!IsRunning())
+    if (!IsRunning()) {
         return {};
+    }
     m_state = State::Cancelled;
     return PutBack();
 }
 
 ProgramMemoryRead::Step ProgramMemoryRead::PutBack() {
-    if (!m_originalRead)
+    if (!m_originalRead) {
         return {};
+    }
     Step step;
     for (int slot = 0; slot < m_slotsRead; ++slot) {
         const auto first = m_patches.begin() + static_cast<std::ptrdiff_t>(slot) *

@@ -39,11 +39,13 @@ std::optional<ParsedRequest> ParseRequest(std::span<const std::uint8_t> message)
     if (message.size() != kRequestSize || message[0] != midi_status::kSysExStart ||
         message[dt1::kManufacturerAt] != dt1::kRolandId ||
         message[dt1::kModelAt] != dt1::kD50ModelId || message[dt1::kCommandAt] != kCommandRq1 ||
-        message[kRequestSize - 1] != midi_status::kSysExEnd)
+        message[kRequestSize - 1] != midi_status::kSysExEnd) {
         return std::nullopt;
+    }
     const auto body = message.subspan(1, kRequestSize - 2);
-    if (std::any_of(body.begin(), body.end(), [](std::uint8_t b) { return b > 0x7F; }))
+    if (std::any_of(body.begin(), body.end(), [](std::uint8_t b) { return b > 0x7F; })) {
         return std::nullopt;
+    }
     ParsedRequest parsed;
     parsed.deviceId = message[dt1::kDeviceIdAt];
     parsed.address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);

@@ -22,8 +22,9 @@ constexpr int kPollMs = 50;
 const QString kNotConnected = QStringLiteral(" (not connected)");
 
 int Decibels(float peak) {
-    if (peak <= 0.0f)
+    if (peak <= 0.0f) {
         return kMeterFloorDb;
+    }
     return std::max(kMeterFloorDb, static_cast<int>(std::lround(20.0 * std::log10(peak))));
 }
 
@@ -35,13 +36,15 @@ Config_Audio::Config_Audio(MidiEngine& engine, QWidget* parent, InputLister list
       m_inputs(new QComboBox(this)), m_meter(new QProgressBar(this)),
       m_test(new QPushButton(QStringLiteral("&Test"), this)), m_status(new QLabel(this)),
       m_poll(new QTimer(this)) {
-    if (!lister)
+    if (!lister) {
         lister = AudioInputs;
-    if (!m_opener)
+    }
+    if (!m_opener) {
         m_opener = [](const std::string& name,
                       std::string& problem) -> std::unique_ptr<AudioSource> {
             return OpenAudioInput(name, problem);
         };
+    }
     m_inputs->setObjectName(QStringLiteral("audioInput"));
     m_meter->setObjectName(QStringLiteral("audioLevel"));
     m_test->setObjectName(QStringLiteral("audioTest"));
@@ -83,8 +86,9 @@ Config_Audio::Config_Audio(MidiEngine& engine, QWidget* parent, InputLister list
 }
 
 Config_Audio::~Config_Audio() {
-    if (m_testing)
+    if (m_testing) {
         EnginePreviewInstrument(m_engine).NoteOff();
+    }
 }
 
 std::string Config_Audio::Chosen() const {
@@ -98,8 +102,9 @@ void Config_Audio::OpenChosen() {
     m_status->clear();
     const std::string name = Chosen();
     m_test->setEnabled(!name.empty());
-    if (name.empty())
+    if (name.empty()) {
         return;
+    }
     std::string problem;
     m_input = m_opener(name, problem);
     if (!m_input) {
@@ -111,17 +116,20 @@ void Config_Audio::OpenChosen() {
 }
 
 void Config_Audio::ShowLevel() {
-    if (!m_input)
+    if (!m_input) {
         return;
+    }
     const float peak = m_input->TakePeak();
-    if (m_testing)
+    if (m_testing) {
         m_testPeak = std::max(m_testPeak, peak);
+    }
     m_meter->setValue(Decibels(peak));
 }
 
 void Config_Audio::StartTest() {
-    if (!m_input || m_testing)
+    if (!m_input || m_testing) {
         return;
+    }
     m_testing = true;
     m_testPeak = 0.0f;
     m_input->TakePeak();
@@ -136,15 +144,16 @@ void Config_Audio::EndTest() {
     ShowLevel();
     m_testing = false;
     m_test->setEnabled(m_input != nullptr);
-    if (m_testPeak < kSilenceLevel)
+    if (m_testPeak < kSilenceLevel) {
         m_status->setText(QString::fromUtf8(kNoAudioArrives).replace(0, 1, QLatin1Char('N')) +
                           QLatin1Char('.'));
-    else if (m_testPeak >= kClipLevel)
+    } else if (m_testPeak >= kClipLevel) {
         m_status->setText(QStringLiteral("The test note arrived at full scale and clips: turn "
                                          "the D50's output or the input's gain down."));
-    else
+    } else {
         m_status->setText(
             QStringLiteral("The test note arrived at %1 dBFS.").arg(Decibels(m_testPeak)));
+    }
 }
 
 void Config_Audio::OnOk() {

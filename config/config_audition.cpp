@@ -28,8 +28,9 @@ Config_Audition::Config_Audition(MidiBackend& backend, QWidget* parent)
       m_keyboard(new QComboBox(this)) {
     m_kind->addItems({QStringLiteral("Note"), QStringLiteral("Chord"), QStringLiteral("Phrase")});
     SelectEntry(m_kind, std::clamp(Settings::audition_Kind(), 0, 2));
-    for (int note = 0; note < kNotes; ++note)
+    for (int note = 0; note < kNotes; ++note) {
         m_key->addItem(QString::fromStdString(NoteName::FromNumber(note)));
+    }
     SelectEntry(m_key, std::clamp(Settings::audition_Key(), 0, kNotes - 1));
     m_velocity->setRange(1, kHighestVelocity);
     m_velocity->setValue(Settings::audition_Velocity());
@@ -42,8 +43,9 @@ Config_Audition::Config_Audition(MidiBackend& backend, QWidget* parent)
         QStringLiteral("Plays the test whenever another patch is chosen in a list"));
 
     m_keyboard->addItem(QStringLiteral("(none)"));
-    for (const std::string& name : backend.InputDevices())
+    for (const std::string& name : backend.InputDevices()) {
         m_keyboard->addItem(QString::fromStdString(name));
+    }
     SelectEntry(m_keyboard, Settings::kbd_InDevice() + 1);
 
     auto* thruNote =

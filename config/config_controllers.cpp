@@ -37,8 +37,9 @@ Config_Controllers::Config_Controllers(MidiBackend& backend, QWidget* parent)
       m_remove(new QPushButton(QStringLiteral("Remove"), this)) {
     setWindowTitle(QStringLiteral("Controllers"));
     m_portList->addItem(QStringLiteral("(none)"));
-    for (const std::string& name : backend.InputDevices())
+    for (const std::string& name : backend.InputDevices()) {
         m_portList->addItem(QString::fromStdString(name));
+    }
     SelectEntry(m_portList, Settings::ctl_InDevice() + 1);
 
     m_list->setColumnCount(4);
@@ -55,8 +56,9 @@ Config_Controllers::Config_Controllers(MidiBackend& backend, QWidget* parent)
     header->setSectionResizeMode(RangeColumn, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(ModeColumn, QHeaderView::Fixed);
     header->resizeSection(ModeColumn, kModeColumnWidth);
-    for (const ControllerAssignment& assignment : ControllerAssignments::Read())
+    for (const ControllerAssignment& assignment : ControllerAssignments::Read()) {
         AddRow(assignment);
+    }
     m_remove->setAutoDefault(false);
     connect(m_remove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
 
@@ -97,8 +99,9 @@ void Config_Controllers::AddRow(const ControllerAssignment& assignment) {
                                               ParameterText(assignment.byteIndex),
                                               RangeText(assignment.byteIndex), QString()});
     auto* mode = new QComboBox(m_list);
-    for (const char* name : kModeNames)
+    for (const char* name : kModeNames) {
         mode->addItem(QString::fromUtf8(name));
+    }
     mode->setCurrentIndex(static_cast<int>(assignment.mode));
     m_list->setItemWidget(item, ModeColumn, mode);
     m_assignments.push_back(assignment);
@@ -120,8 +123,9 @@ void Config_Controllers::RemoveSelected() {
 void Config_Controllers::OnOk() {
     Settings::Set_ctl_InDevice(m_portList->currentIndex() - 1);
     std::vector<ControllerAssignment> kept = m_assignments;
-    for (std::size_t row = 0; row < kept.size(); ++row)
+    for (std::size_t row = 0; row < kept.size(); ++row) {
         kept[row].mode =
             static_cast<ControllerMode>(ModeChoice(static_cast<int>(row))->currentIndex());
+    }
     ControllerAssignments::Write(kept);
 }

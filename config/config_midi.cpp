@@ -30,8 +30,9 @@ constexpr int kHighestFrequency = 10;
 // The stored port where it stands now: found by its name when other ports came or went.
 void FillDevices(QComboBox* list, const std::vector<std::string>& names, int position,
                  const QString& portName) {
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         list->addItem(QString::fromStdString(name));
+    }
     SelectEntry(list, FindPort(names, position, portName.toStdString()));
 }
 
@@ -79,8 +80,9 @@ Config_Midi::Config_Midi(MidiEngine& engine, MidiBackend& backend,
         m_packetDelay->fontMetrics().horizontalAdvance(QLatin1Char('0')) * kNumberFieldDigits);
     m_updateFrequency->setMaximumWidth(m_packetDelay->maximumWidth());
 
-    for (int channel = 1; channel <= kChannels; ++channel)
+    for (int channel = 1; channel <= kChannels; ++channel) {
         m_channelList->addItem(QString::number(channel));
+    }
     m_channelList->setMaxVisibleItems(kChannels);
     SelectEntry(m_channelList, Settings::midi_D50Channel() - 1);
 
@@ -139,11 +141,13 @@ void Config_Midi::FindD50() {
     FindD50Dialog dialog(m_probeFactory, this);
     dialog.Start();
     dialog.exec();
-    if (dialog.Applied())
+    if (dialog.Applied()) {
         ShowApplied(*dialog.Applied());
+    }
     // Test Transfers stored a packet delay: the field shows it, so that OK keeps it.
-    if (Settings::midi_IpDelay() != delayBefore)
+    if (Settings::midi_IpDelay() != delayBefore) {
         m_packetDelay->setText(QString::number(Settings::midi_IpDelay()));
+    }
     m_engine.Open();
 }
 
@@ -166,18 +170,22 @@ void Config_Midi::OnOk() {
         NameToStore(m_outputList, Settings::midi_OutDevice(), Settings::midi_OutDeviceName()));
     // Storing the devices counts as choosing them, which ends working without an instrument;
     // the box says whether the user still wants that.
-    if (m_withoutInstrument->isChecked())
+    if (m_withoutInstrument->isChecked()) {
         Settings::Set_midi_Simulated(true);
+    }
     // A stored channel outside 1..16 leaves the list without a selection; then the stored
     // value stays as it is rather than becoming a channel the D50 does not have.
-    if (m_channelList->currentIndex() >= 0)
+    if (m_channelList->currentIndex() >= 0) {
         Settings::Set_midi_D50Channel(m_channelList->currentIndex() + 1);
+    }
 
     // Text without any number keeps the previous value: nothing undefined is ever stored.
-    if (const auto delay = ScanDecimal(m_packetDelay->text()))
+    if (const auto delay = ScanDecimal(m_packetDelay->text())) {
         Settings::Set_midi_IpDelay(*delay);
-    if (const auto frequency = ScanDecimal(m_updateFrequency->text()))
+    }
+    if (const auto frequency = ScanDecimal(m_updateFrequency->text())) {
         Settings::Set_midi_UpdateFrequency(
             std::clamp(*frequency, kLowestFrequency, kHighestFrequency));
+    }
     Settings::Set_midi_Handshake(m_transferList->currentIndex() == 1);
 }

@@ -33,19 +33,22 @@ Config_Misc::Config_Misc(QWidget* parent)
     layout->setRowStretch(5, 1);
     m_keepSnapshots->setChecked(Settings::library_KeepSnapshots());
 
-    for (int slot = 1; slot <= kSlots; ++slot)
+    for (int slot = 1; slot <= kSlots; ++slot) {
         m_slotList->addItem(QStringLiteral("ext%1").arg(slot), slot);
+    }
 
-    for (int slot = 1; slot <= kSlots; ++slot)
+    for (int slot = 1; slot <= kSlots; ++slot) {
         m_extensions[static_cast<std::size_t>(slot - 1)] = Settings::file_Ext(slot);
+    }
     AppendDefaultEntries();
     // The last entry equal to the default is selected (exact, case-sensitive); when none is,
     // the list has no selection.
     const QString defaultExtension = Settings::file_DefExt();
     int selected = -1;
     for (int entry = 0; entry < m_defaultList->count(); ++entry) {
-        if (m_defaultList->itemText(entry) == defaultExtension)
+        if (m_defaultList->itemText(entry) == defaultExtension) {
             selected = entry;
+        }
     }
     SelectEntry(m_defaultList, selected);
 
@@ -81,18 +84,21 @@ void Config_Misc::OnExtensionLeft() {
 void Config_Misc::AppendDefaultEntries() {
     for (int slot = 1; slot <= kSlots; ++slot) {
         const QString& extension = m_extensions[static_cast<std::size_t>(slot - 1)];
-        if (!extension.isEmpty())
+        if (!extension.isEmpty()) {
             m_defaultList->addItem(extension, slot - 1);
+        }
     }
 }
 
 void Config_Misc::OnOk() {
     Settings::Set_library_KeepSnapshots(m_keepSnapshots->isChecked());
-    for (int slot = 1; slot <= kSlots; ++slot)
+    for (int slot = 1; slot <= kSlots; ++slot) {
         Settings::Set_file_Ext(slot, m_extensions[static_cast<std::size_t>(slot - 1)]);
+    }
     // Without a selected entry (its extension was cleared) the stored default stays.
-    if (m_defaultList->currentIndex() < 0)
+    if (m_defaultList->currentIndex() < 0) {
         return;
+    }
     const int slot = m_defaultList->currentData().toInt();
     Settings::Set_file_DefExt(m_extensions[static_cast<std::size_t>(slot)]);
 }

@@ -42,8 +42,9 @@ Config_Printing::Config_Printing(QWidget* parent)
     int found = -1;
     for (int entry = 0; entry < m_fontList->count() && found < 0; ++entry) {
         if (!stored.isEmpty() &&
-            m_fontList->itemText(entry).startsWith(stored, Qt::CaseInsensitive))
+            m_fontList->itemText(entry).startsWith(stored, Qt::CaseInsensitive)) {
             found = entry;
+        }
     }
     SelectEntry(m_fontList, found);
 }

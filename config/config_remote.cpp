@@ -56,8 +56,9 @@ Config_Remote::~Config_Remote() {
 }
 
 void Config_Remote::OnMessage(int message, int wParam) {
-    if (message == WM_NOTE_CAPTURED)
+    if (message == WM_NOTE_CAPTURED) {
         ShowNote(m_destination, wParam);
+    }
 }
 
 void Config_Remote::ShowNote(Key key, int note) {

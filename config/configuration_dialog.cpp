@@ -1,7 +1,7 @@
 #include "config/configuration_dialog.h"
 
-#include "config/config_audition.h"
 #include "config/config_audio.h"
+#include "config/config_audition.h"
 #include "config/config_controllers.h"
 #include "config/config_midi.h"
 #include "config/config_misc.h"
@@ -37,10 +37,10 @@ ConfigurationDialog::ConfigurationDialog(MidiEngine& engine, MidiBackend& backen
     m_tabs->setUsesScrollButtons(false);
 
     // Empty holders first: a page comes into being only when its tab is shown.
-    for (const QString& caption : {QStringLiteral("MIDI"), QStringLiteral("File Preferences"),
-                                   QStringLiteral("Printing"), QStringLiteral("Remote Control"),
-                                   QStringLiteral("Controllers"), QStringLiteral("Audition"),
-                                   QStringLiteral("Audio")}) {
+    for (const QString& caption :
+         {QStringLiteral("MIDI"), QStringLiteral("File Preferences"), QStringLiteral("Printing"),
+          QStringLiteral("Remote Control"), QStringLiteral("Controllers"),
+          QStringLiteral("Audition"), QStringLiteral("Audio")}) {
         auto* holder = new QWidget(m_tabs);
         auto* holderLayout = new QVBoxLayout(holder);
         holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -64,47 +64,56 @@ void ConfigurationDialog::CreatePage(int tab) {
     ConfigPage* page = nullptr;
     switch (tab) {
     case MidiTab:
-        if (!m_midi)
+        if (!m_midi) {
             page = m_midi = new Config_Midi(m_engine, m_backend, m_probeFactory, holder);
+        }
         break;
     case MiscTab:
-        if (!m_misc)
+        if (!m_misc) {
             page = m_misc = new Config_Misc(holder);
+        }
         break;
     case PrintingTab:
-        if (!m_printing)
+        if (!m_printing) {
             page = m_printing = new Config_Printing(holder);
+        }
         break;
     case RemoteTab:
-        if (!m_remote)
+        if (!m_remote) {
             page = m_remote = new Config_Remote(m_engine, m_receivers, holder);
+        }
         break;
     case ControllersTab:
-        if (!m_controllers)
+        if (!m_controllers) {
             page = m_controllers = new Config_Controllers(m_backend, holder);
+        }
         break;
     case AuditionTab:
-        if (!m_audition)
+        if (!m_audition) {
             page = m_audition = new Config_Audition(m_backend, holder);
+        }
         break;
     case AudioTab:
-        if (!m_audio)
+        if (!m_audio) {
             page = m_audio = new Config_Audio(m_engine, holder);
+        }
         break;
     default:
         break;
     }
-    if (!page)
+    if (!page) {
         return;
+    }
     page->setFont(PageFont());
     holder->layout()->addWidget(page);
 }
 
 void ConfigurationDialog::accept() {
-    for (ConfigPage* page : std::initializer_list<ConfigPage*>{m_midi, m_misc, m_printing, m_remote,
-                                                               m_controllers, m_audition, m_audio}) {
-        if (page)
+    for (ConfigPage* page : std::initializer_list<ConfigPage*>{
+             m_midi, m_misc, m_printing, m_remote, m_controllers, m_audition, m_audio}) {
+        if (page) {
             page->OnOk();
+        }
     }
     QDialog::accept();
 }

@@ -15,8 +15,9 @@ void RunFindD50(QWidget* parent, const InstrumentReach& reach) {
 
 void OfferKeptOriginalAtStart(const InstrumentReach& reach) {
     KeptOriginal kept = UserKeptOriginal();
-    if (!kept.Exists())
+    if (!kept.Exists()) {
         return;
+    }
     reach.engine.Close();
     OfferKeptOriginal(QApplication::activeWindow(), reach.probes, kept);
     reach.engine.Open();

@@ -25,8 +25,9 @@ constexpr int kRowPadding = 4;
 
 QString Paragraphs(const std::vector<std::string>& lines) {
     QStringList texts;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         texts << QString::fromStdString(line);
+    }
     return texts.join(QStringLiteral("\n\n"));
 }
 
@@ -80,21 +81,25 @@ FindD50Dialog::FindD50Dialog(D50Finder::BackendFactory factory, QWidget* parent)
 
 FindD50Dialog::~FindD50Dialog() {
     m_finder->Cancel();
-    if (m_check)
+    if (m_check) {
         m_check->Cancel();
-    if (m_worker.joinable())
+    }
+    if (m_worker.joinable()) {
         m_worker.join();
+    }
 }
 
 void FindD50Dialog::RunOnWorker(std::function<void()> work) {
-    if (m_worker.joinable())
+    if (m_worker.joinable()) {
         m_worker.join(); // done already: its report has arrived
+    }
     m_worker = std::thread(std::move(work));
 }
 
 void FindD50Dialog::Start() {
-    if (m_searching || m_worker.joinable())
+    if (m_searching || m_worker.joinable()) {
         return;
+    }
     m_searching = true;
     m_finder->SetConfiguredOutput(Settings::midi_OutDevice());
     m_finder->SetListenTime(std::chrono::milliseconds(
@@ -129,8 +134,9 @@ void FindD50Dialog::reject() {
 
 void FindD50Dialog::StartCheck() {
     const int row = m_foundList->currentRow();
-    if (m_searching || m_checking || row < 0 || row >= static_cast<int>(m_report.found.size()))
+    if (m_searching || m_checking || row < 0 || row >= static_cast<int>(m_report.found.size())) {
         return;
+    }
     m_checking = true;
     m_check = std::make_unique<TransferCheck>(
         m_factory, m_report.found[static_cast<std::size_t>(row)], Settings::midi_IpDelay());
@@ -170,8 +176,9 @@ void FindD50Dialog::OnCheckFinished(const TransferReport& report) {
 }
 
 void FindD50Dialog::SetDelay() {
-    if (!m_suggestedDelay || m_checking)
+    if (!m_suggestedDelay || m_checking) {
         return;
+    }
     Settings::Set_midi_IpDelay(*m_suggestedDelay);
     m_transferResult->setText(
         m_transferResult->text() +
@@ -191,14 +198,16 @@ void FindD50Dialog::OnFinished(const FindReport& report) {
     m_progress->setValue(1);
     m_status->setText(report.found.empty() ? QStringLiteral("No D50 answered.")
                                            : QStringLiteral("Choose the D50 to use:"));
-    for (const FoundD50& found : report.found)
+    for (const FoundD50& found : report.found) {
         m_foundList->addItem(QString::fromStdString(DescribeFound(found)));
+    }
     m_foundList->setVisible(!report.found.empty());
     // The found lines are the list; the paragraphs say the rest (another device ID, a loop,
     // or why nothing answered).
     std::vector<std::string> lines = Diagnose(report, Settings::midi_D50Channel());
-    for (const FoundD50& found : report.found)
+    for (const FoundD50& found : report.found) {
         std::erase(lines, DescribeFound(found) + ".");
+    }
     m_diagnosis->setText(Paragraphs(lines));
     UpdateButtons();
     if (!report.found.empty()) {
@@ -216,8 +225,9 @@ void FindD50Dialog::OnFinished(const FindReport& report) {
 
 void FindD50Dialog::Apply() {
     const int row = m_foundList->currentRow();
-    if (m_searching || m_checking || row < 0 || row >= static_cast<int>(m_report.found.size()))
+    if (m_searching || m_checking || row < 0 || row >= static_cast<int>(m_report.found.size())) {
         return;
+    }
     const FoundD50& found = m_report.found[static_cast<std::size_t>(row)];
     Settings::Set_midi_OutDeviceAndName(found.output, QString::fromStdString(found.outputName));
     Settings::Set_midi_InDeviceAndName(found.input, QString::fromStdString(found.inputName));

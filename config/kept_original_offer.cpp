@@ -21,8 +21,9 @@ QString Shown(const KeptOriginal& kept) {
 // A port list that moved since the check (another client came or went) still has the port by
 // its name; the number stands when the name is gone or was never kept.
 int PortByName(const std::vector<std::string>& names, const std::string& name, int number) {
-    if (name.empty())
+    if (name.empty()) {
         return number;
+    }
     const auto at = std::find(names.begin(), names.end(), name);
     return at == names.end() ? number : static_cast<int>(at - names.begin());
 }
@@ -42,8 +43,9 @@ KeptOriginal UserKeptOriginal() {
 
 KeptOriginalAnswer OfferKeptOriginal(QWidget* parent, const D50Finder::BackendFactory& factory,
                                      KeptOriginal& kept) {
-    if (!kept.Exists())
+    if (!kept.Exists()) {
         return KeptOriginalAnswer::NoneKept;
+    }
     const std::optional<KeptOriginal::Kept> patch = kept.Load();
     if (!patch || !factory) {
         Say(parent, QMessageBox::Warning,
@@ -79,8 +81,9 @@ KeptOriginalAnswer OfferKeptOriginal(QWidget* parent, const D50Finder::BackendFa
         kept.Release();
         return KeptOriginalAnswer::Discarded;
     }
-    if (box.clickedButton() != writeBack)
+    if (box.clickedButton() != writeBack) {
         return KeptOriginalAnswer::Later;
+    }
 
     TransferCheck check(factory, target, Settings::midi_IpDelay());
     QApplication::setOverrideCursor(Qt::WaitCursor);

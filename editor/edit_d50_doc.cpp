@@ -132,9 +132,10 @@ void CEditD50Doc::StoreBytes(int first, std::span<const std::uint8_t> bytes, boo
             m_bytes[start + i] = bytes[i];
             ++i;
         }
-        if (toEditBuffer)
+        if (toEditBuffer) {
             m_editBuffer.WriteEditBuffer(&m_bytes[start + runStart], i - runStart,
                                          start + runStart);
+        }
     }
     emit PatchChanged(PatchChange::Bytes(first, static_cast<int>(bytes.size())));
 }

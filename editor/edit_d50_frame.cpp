@@ -164,8 +164,9 @@ CEditD50Frame::CEditD50Frame(const PatchServices& services, CEditD50Doc& documen
     OnCommand(
         cmd::kStoreToBank,
         [this, &document] {
-            if (m_services.openDocuments)
+            if (m_services.openDocuments) {
                 StoreToBank(document, m_services.openDocuments(), this);
+            }
         },
         [this] {
             return m_services.openDocuments && !BankDocuments(m_services.openDocuments()).empty();

@@ -17,13 +17,15 @@ TemporaryPatchAnswer RequestTemporaryPatch(MidiEngine& engine, ReceiverRegistry&
     QEventLoop loop;
     const ReceiverRegistration registration(receivers, [&](int message, int wParam) {
         if (message == WM_MIDI_PROGRESS &&
-            reply.Take(engine.ReceivedBuffer(wParam)) != State::Waiting)
+            reply.Take(engine.ReceivedBuffer(wParam)) != State::Waiting) {
             loop.quit();
+        }
     });
     // Armed before the request goes out: the answer follows it within milliseconds.
     if (engine.StartReceive(registration.Handle(), dt1::kPacketSize,
-                            MidiEngine::kReceiveUntilEnded) != 0)
+                            MidiEngine::kReceiveUntilEnded) != 0) {
         return {};
+    }
     if (engine.RequestData(dt1::kTemporaryPatchAddress, kPatchSize) == 0) {
         QTimer::singleShot(timeout, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         QApplication::setOverrideCursor(Qt::WaitCursor);

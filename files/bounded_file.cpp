@@ -23,10 +23,12 @@ struct PathFacts {
 
 // Checked before opening: opening a FIFO for reading blocks until a writer comes.
 std::optional<FileReadStatus> RefusedBeforeOpening(const PathFacts& facts, qint64 maxBytes) {
-    if (facts.exists && !facts.regular)
+    if (facts.exists && !facts.regular) {
         return FileReadStatus::NotRegularFile;
-    if (facts.exists && facts.size > maxBytes)
+    }
+    if (facts.exists && facts.size > maxBytes) {
         return FileReadStatus::TooLarge;
+    }
     return std::nullopt;
 }
 
@@ -37,8 +39,9 @@ FileReadResult ReadOpened(QFile& file, qint64 size, qint64 maxBytes) {
     // shows that it grew, and then the rest is read up to the limit.
     const qint64 expected = std::min(maxBytes, size);
     result.bytes = file.read(expected + 1);
-    if (result.bytes.size() > expected && file.error() == QFileDevice::NoError)
+    if (result.bytes.size() > expected && file.error() == QFileDevice::NoError) {
         result.bytes += file.read(maxBytes + 1 - result.bytes.size());
+    }
     if (file.error() != QFileDevice::NoError) {
         result.status = FileReadStatus::ReadFailed;
         result.errorText = file.errorString();

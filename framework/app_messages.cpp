@@ -95,10 +95,12 @@ bool AppMessages::WarningWithWayOut(QWidget* parent, const QString& text, const 
         Warning(parent, text);
         return false;
     }
-    if (!WarningOffering(parent, text, way.action))
+    if (!WarningOffering(parent, text, way.action)) {
         return false;
-    if (way.chosen)
+    }
+    if (way.chosen) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), way.chosen, Qt::QueuedConnection);
+    }
     return true;
 }
 

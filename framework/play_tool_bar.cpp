@@ -7,8 +7,9 @@
 #include <QToolBar>
 
 QToolBar* AddPlayToolBar(QMainWindow& window, QAction* play) {
-    if (!play)
+    if (!play) {
         return nullptr;
+    }
     play->setIcon(window.style()->standardIcon(QStyle::SP_MediaPlay));
     // The menu's text carries the shortcut after a tab, which a tool button would show.
     play->setIconText(QStringLiteral("Play"));

@@ -16,8 +16,9 @@ HelpOpener& CurrentOpener() {
 }
 
 bool Open(const QString& path) {
-    if (CurrentOpener())
+    if (CurrentOpener()) {
         return CurrentOpener()(path);
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
@@ -31,8 +32,9 @@ void ShowHelpIndex(QWidget* parent, const QString& programFolder) {
     // The manual's place is looked up at every use rather than stored: a stored folder would
     // outlive the copy of the program it was found for.
     QString folder = Settings::help_FilePath();
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         folder = InstalledHelpFolder(programFolder);
+    }
     if (folder.isEmpty()) {
         AppMessages::Warning(parent, QStringLiteral("Could not locate Help file!"));
         return;
@@ -40,14 +42,16 @@ void ShowHelpIndex(QWidget* parent, const QString& programFolder) {
     // The folder is taken as it stands: a trailing separator there doubles the one added here.
     const QString html = folder + QStringLiteral("/Help.html");
     if (QFileInfo(html).isReadable()) {
-        if (!Open(html))
+        if (!Open(html)) {
             AppMessages::Warning(parent, QStringLiteral("Could not start web browser."));
+        }
         return;
     }
     const QString text = folder + QStringLiteral("/Help.txt");
     if (QFileInfo(text).isReadable()) {
-        if (!Open(text))
+        if (!Open(text)) {
             AppMessages::Warning(parent, QStringLiteral("Could not start text viewer."));
+        }
         return;
     }
     AppMessages::Warning(parent, QStringLiteral("Could not locate help files."));

@@ -15,17 +15,21 @@ std::vector<std::string> LowerWords(std::string_view name) {
             word.clear();
         }
     }
-    if (!word.empty())
+    if (!word.empty()) {
         words.push_back(word);
+    }
     return words;
 }
 
 std::string Match(const std::vector<CategoryRule>& rules, std::string_view name) {
     const std::vector<std::string> words = LowerWords(name);
-    for (const CategoryRule& rule : rules)
-        for (const std::string& word : words)
-            if (word.starts_with(rule.word))
+    for (const CategoryRule& rule : rules) {
+        for (const std::string& word : words) {
+            if (word.starts_with(rule.word)) {
                 return rule.category;
+            }
+        }
+    }
     return {};
 }
 
@@ -52,8 +56,9 @@ std::string GuessCategory(const std::vector<CategoryRule>& rules, std::string_vi
                           std::string_view upperTone, std::string_view lowerTone) {
     for (const std::string_view name : {patchName, upperTone, lowerTone}) {
         std::string category = Match(rules, name);
-        if (!category.empty())
+        if (!category.empty()) {
             return category;
+        }
     }
     return {};
 }

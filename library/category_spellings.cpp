@@ -3,11 +3,13 @@
 namespace {
 
 std::string Folded(std::string text, bool upper) {
-    for (char& c : text)
-        if (upper && c >= 'a' && c <= 'z')
+    for (char& c : text) {
+        if (upper && c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
-        else if (!upper && c >= 'A' && c <= 'Z')
+        } else if (!upper && c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
     return text;
 }
 
@@ -28,8 +30,9 @@ std::vector<std::string> CategorySpellings(SqliteConnection& connection,
     SqliteStatement* step = &first;
     while (step->Step() && !step->IsNull(0)) {
         std::string found = step->Text(0);
-        if (Folded(found, false) == last)
+        if (Folded(found, false) == last) {
             spellings.push_back(found);
+        }
         next.Reset();
         next.Bind(1, found).Bind(2, last);
         step = &next;

@@ -74,24 +74,27 @@ const Feature kFeatures[] = {
 
 std::string LowerCase(std::string_view text) {
     std::string lower;
-    for (const char c : text)
+    for (const char c : text) {
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return lower;
 }
 
 std::optional<double> Decimal(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
+    }
     return value;
 }
 
 // A key by its name, 60 = C4: a letter, a sharp (#) or flat (b), and the octave, -1 to 9.
 std::optional<int> KeyNamed(std::string_view text) {
     static constexpr int kClasses[] = {9, 11, 0, 2, 4, 5, 7}; // a..g
-    if (text.size() < 2 || text[0] < 'a' || text[0] > 'g')
+    if (text.size() < 2 || text[0] < 'a' || text[0] > 'g') {
         return std::nullopt;
+    }
     int key = kClasses[text[0] - 'a'];
     std::size_t at = 1;
     if (text[at] == '#' || text[at] == 'b') {
@@ -100,11 +103,13 @@ std::optional<int> KeyNamed(std::string_view text) {
     }
     int octave = 0;
     const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), octave);
-    if (error != std::errc() || end != text.data() + text.size() || octave < -1 || octave > 9)
+    if (error != std::errc() || end != text.data() + text.size() || octave < -1 || octave > 9) {
         return std::nullopt;
+    }
     key += (octave + 1) * 12;
-    if (key < 0 || key > 127)
+    if (key < 0 || key > 127) {
         return std::nullopt;
+    }
     return key;
 }
 
@@ -120,12 +125,14 @@ std::optional<std::int64_t> Amount(const Feature& feature, std::string text) {
         scale = 1000;
     }
     if (std::string(feature.column) == "pitch") {
-        if (const std::optional<int> key = KeyNamed(text))
+        if (const std::optional<int> key = KeyNamed(text)) {
             return *key * 100;
+        }
     }
     const std::optional<double> number = Decimal(text);
-    if (!number || std::abs(*number * scale) > static_cast<double>(kHighest))
+    if (!number || std::abs(*number * scale) > static_cast<double>(kHighest)) {
         return std::nullopt;
+    }
     return std::llround(*number * scale);
 }
 
@@ -140,48 +147,56 @@ std::optional<std::string> AddFeatureFilter(std::string_view key, std::string_vi
     const std::string name = LowerCase(key);
     for (const Feature& feature : kFeatures) {
         bool named = false;
-        for (const char* alias : feature.names)
+        for (const char* alias : feature.names) {
             named = named || (alias != nullptr && name == alias);
-        if (!named)
+        }
+        if (!named) {
             continue;
+        }
         const std::string text = LowerCase(value);
-        for (const Word& word : feature.words)
+        for (const Word& word : feature.words) {
             if (word.word != nullptr && text == word.word) {
                 parsed.filters.push_back(FeatureRange(feature, word.low, word.high));
                 return std::string();
             }
+        }
         const std::string problem =
             std::string(feature.names[0]) + " takes a value such as " + feature.example;
         std::size_t at = 0;
-        while (at < text.size() && (text[at] == '<' || text[at] == '>' || text[at] == '='))
+        while (at < text.size() && (text[at] == '<' || text[at] == '>' || text[at] == '=')) {
             ++at;
+        }
         const std::string comparison = text.substr(0, at);
         const std::optional<std::int64_t> amount = Amount(feature, text.substr(at));
-        if (!amount)
+        if (!amount) {
             return problem;
+        }
         // A pitch names a key: the half-tone around it.
         const std::int64_t slack = std::string(feature.column) == "pitch" ? 50 : 0;
-        if (comparison.empty() || comparison == "=")
+        if (comparison.empty() || comparison == "=") {
             parsed.filters.push_back(FeatureRange(feature, *amount - slack, *amount + slack));
-        else if (comparison == "<")
+        } else if (comparison == "<") {
             parsed.filters.push_back(FeatureRange(feature, kLowest, *amount - slack - 1));
-        else if (comparison == "<=")
+        } else if (comparison == "<=") {
             parsed.filters.push_back(FeatureRange(feature, kLowest, *amount + slack));
-        else if (comparison == ">")
+        } else if (comparison == ">") {
             parsed.filters.push_back(FeatureRange(feature, *amount + slack + 1, kHighest));
-        else if (comparison == ">=")
+        } else if (comparison == ">=") {
             parsed.filters.push_back(FeatureRange(feature, *amount - slack, kHighest));
-        else
+        } else {
             return problem;
+        }
         return std::string();
     }
     return std::nullopt;
 }
 
 std::optional<std::string> FeatureColumn(const SearchFilter& filter) {
-    for (const Feature& feature : kFeatures)
-        if (filter.key == FilterKey::Feature && filter.text == feature.column)
+    for (const Feature& feature : kFeatures) {
+        if (filter.key == FilterKey::Feature && filter.text == feature.column) {
             return std::string(feature.column);
+        }
+    }
     return std::nullopt;
 }
 

@@ -18,15 +18,17 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 } // namespace
 
 HeldBytes::HeldBytes(std::size_t capacity) : m_capacity(capacity) {
-    if (capacity == 0)
+    if (capacity == 0) {
         return;
+    }
 #ifdef __linux__
     // Reserved a huge page larger, so that the run can start on a huge page's boundary.
     m_mappingBytes = capacity + kHugePage;
     void* mapping = mmap(nullptr, m_mappingBytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapping == MAP_FAILED)
+    if (mapping == MAP_FAILED) {
         throw std::bad_alloc();
+    }
     m_mapping = mapping;
     const auto start = reinterpret_cast<std::uintptr_t>(mapping);
     const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
@@ -61,16 +63,18 @@ HeldBytes& HeldBytes::operator=(HeldBytes&& other) noexcept {
 }
 
 void HeldBytes::Append(const std::uint8_t* bytes, std::size_t count) {
-    if (count > m_capacity - m_size)
+    if (count > m_capacity - m_size) {
         throw std::length_error("more bytes than were reserved");
+    }
     std::memcpy(m_data + m_size, bytes, count);
     m_size += count;
 }
 
 void HeldBytes::Release() noexcept {
 #ifdef __linux__
-    if (m_mapping != nullptr)
+    if (m_mapping != nullptr) {
         munmap(m_mapping, m_mappingBytes);
+    }
 #else
     delete[] m_data;
 #endif

@@ -7,7 +7,8 @@
 inline std::string IndexedNames(const std::string& patch, const std::string& upperTone,
                                 const std::string& lowerTone, const std::string& note = {}) {
     std::string names = patch + '\n' + upperTone + '\n' + lowerTone;
-    if (!note.empty())
+    if (!note.empty()) {
         names += '\n' + note;
+    }
     return names;
 }

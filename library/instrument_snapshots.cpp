@@ -26,8 +26,9 @@ LibraryError IncompleteSnapshot(std::int64_t id) {
 
 std::string SnapshotName(SnapshotKind kind, std::chrono::system_clock::time_point taken) {
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(MillisecondsOf(taken));
-    if (kind == SnapshotKind::Memory)
+    if (kind == SnapshotKind::Memory) {
         return "D50 memory, " + when.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+    }
     return "D50 patch, " + when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
 }
 
@@ -36,14 +37,16 @@ FileResult KeepSnapshot(Library& library, SnapshotKind kind,
                         std::span<const std::uint8_t> bytes) {
     const bool memory = kind == SnapshotKind::Memory;
     const std::size_t size = memory ? dt1::kBankImageSize : kPatchSize;
-    if (bytes.size() != size)
+    if (bytes.size() != size) {
         throw std::invalid_argument("a D50 " + std::string(memory ? "memory" : "patch") + " is " +
                                     std::to_string(size) + " bytes, not " +
                                     std::to_string(bytes.size()));
+    }
     std::vector<d50::PatchData> patches(memory ? static_cast<std::size_t>(kBankSlots) : 1);
-    for (std::size_t slot = 0; slot < patches.size(); ++slot)
+    for (std::size_t slot = 0; slot < patches.size(); ++slot) {
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(slot * kPatchSize), kPatchSize,
                     patches[slot].begin());
+    }
     sqlite3* db = library.Connection().Handle();
     const auto keepBeside = [&](std::int64_t sourceId) {
         SqliteStatement keep(
@@ -51,17 +54,20 @@ FileResult KeepSnapshot(Library& library, SnapshotKind kind,
         keep.Bind(1, sourceId)
             .Bind(2, static_cast<std::int64_t>(kind))
             .Bind(3, MillisecondsOf(taken));
-        if (memory)
+        if (memory) {
             keep.Bind(4, bytes);
+        }
         keep.Run();
         SqliteStatement blank(
             db, "INSERT INTO snapshot_blank_slots(file_id, slot, data) VALUES(?, ?, ?)");
-        for (std::size_t slot = 0; slot < patches.size(); ++slot)
-            if (IsEmptyPatch(patches[slot].data()))
+        for (std::size_t slot = 0; slot < patches.size(); ++slot) {
+            if (IsEmptyPatch(patches[slot].data())) {
                 blank.Bind(1, sourceId)
                     .Bind(2, static_cast<std::int64_t>(slot))
                     .Bind(3, patches[slot])
                     .Run();
+            }
+        }
     };
     const PatchPlace place = memory ? PatchPlace::Slots : PatchPlace::TemporaryArea;
     return AddNewSourcePatches(library, SnapshotName(kind, taken), patches, place, keepBeside);
@@ -74,11 +80,12 @@ std::vector<SnapshotInfo> MemorySnapshots(Library& library) {
                               "n.taken DESC, f.id DESC");
     statement.Bind(1, static_cast<std::int64_t>(SnapshotKind::Memory));
     std::vector<SnapshotInfo> snapshots;
-    while (statement.Step())
+    while (statement.Step()) {
         snapshots.push_back(
             {statement.Int(0), statement.Text(1),
              std::chrono::system_clock::time_point(std::chrono::milliseconds(statement.Int(2))),
              statement.Int(3) != 0});
+    }
     return snapshots;
 }
 
@@ -96,13 +103,15 @@ std::vector<d50::PatchData> SnapshotSlots(Library& library, std::int64_t id) {
         const std::int64_t slot = statement.Int(0);
         const std::span<const std::uint8_t> bytes = statement.Blob(1);
         if (statement.IsNull(0) || slot < 0 || slot >= kBankSlots ||
-            filled[static_cast<std::size_t>(slot)] || bytes.size() != d50::PatchData().size())
+            filled[static_cast<std::size_t>(slot)] || bytes.size() != d50::PatchData().size()) {
             throw IncompleteSnapshot(id);
+        }
         std::copy(bytes.begin(), bytes.end(), bySlot[static_cast<std::size_t>(slot)].begin());
         filled[static_cast<std::size_t>(slot)] = true;
     }
-    if (std::find(filled.begin(), filled.end(), false) != filled.end())
+    if (std::find(filled.begin(), filled.end(), false) != filled.end()) {
         throw IncompleteSnapshot(id);
+    }
     return bySlot;
 }
 
@@ -113,14 +122,16 @@ PatchBank SnapshotBank(Library& library, std::int64_t id) {
     PatchBank bank;
     if (image.Step() && !image.IsNull(0)) {
         const std::span<const std::uint8_t> bytes = image.Blob(0);
-        if (bytes.size() != dt1::kBankImageSize)
+        if (bytes.size() != dt1::kBankImageSize) {
             throw IncompleteSnapshot(id);
+        }
         bank.LoadImage(bytes);
         return bank;
     }
     bank.LoadDump(BuiltInFactoryDump().data());
     const std::vector<d50::PatchData> bySlot = SnapshotSlots(library, id);
-    for (std::size_t slot = 0; slot < bySlot.size(); ++slot)
+    for (std::size_t slot = 0; slot < bySlot.size(); ++slot) {
         bank.records.at(slot).Load(bySlot[slot].data());
+    }
     return bank;
 }

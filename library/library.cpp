@@ -46,8 +46,9 @@ Library::Library(const std::string& path) try
     MigrateLibrary(m_connection);
 } catch (const LibraryError& error) {
     // A sentence of our own (a newer library, not a library) carries no words of SQLite's.
-    if (error.SqliteMessage().empty())
+    if (error.SqliteMessage().empty()) {
         throw;
+    }
     throw LibraryError(UserSentence(path, error), error.Code());
 }
 
@@ -105,32 +106,38 @@ std::optional<SoundRow> Library::Sound(std::int64_t id) {
                                                          " FROM sounds s WHERE id = ?");
     statement.Bind(1, id);
     std::vector<SoundRow> rows = ReadSoundRows(statement);
-    if (rows.empty())
+    if (rows.empty()) {
         return std::nullopt;
+    }
     return rows.front();
 }
 
 std::vector<SoundRow> Library::Sounds(std::span<const std::int64_t> ids) {
     // A query of its own a sound cost its parsing each time: a hundred of them took a quarter
     // of More Like This.
-    if (ids.empty())
+    if (ids.empty()) {
         return {};
+    }
     std::string sql = std::string("SELECT ") + kSoundRowColumns + " FROM sounds s WHERE id IN (";
-    for (std::size_t n = 0; n < ids.size(); ++n)
+    for (std::size_t n = 0; n < ids.size(); ++n) {
         sql += (n == 0 ? "?" : ", ?") + std::to_string(n + 1);
+    }
     sql += ")";
     SqliteStatement statement(m_connection.Handle(), sql);
-    for (std::size_t n = 0; n < ids.size(); ++n)
+    for (std::size_t n = 0; n < ids.size(); ++n) {
         statement.Bind(static_cast<int>(n + 1), ids[n]);
+    }
     std::vector<SoundRow> found = ReadSoundRows(statement);
     std::unordered_map<std::int64_t, std::size_t> at;
-    for (std::size_t n = 0; n < found.size(); ++n)
+    for (std::size_t n = 0; n < found.size(); ++n) {
         at.emplace(found[n].id, n);
+    }
     std::vector<SoundRow> rows;
     rows.reserve(found.size());
     for (const std::int64_t id : ids) {
-        if (const auto place = at.find(id); place != at.end())
+        if (const auto place = at.find(id); place != at.end()) {
             rows.push_back(found[place->second]);
+        }
     }
     return rows;
 }
@@ -138,12 +145,14 @@ std::vector<SoundRow> Library::Sounds(std::span<const std::int64_t> ids) {
 std::optional<d50::PatchData> Library::SoundBytes(std::int64_t id) {
     SqliteStatement statement(m_connection.Handle(), "SELECT data FROM sounds WHERE id = ?");
     statement.Bind(1, id);
-    if (!statement.Step())
+    if (!statement.Step()) {
         return std::nullopt;
+    }
     const std::span<const std::uint8_t> bytes = statement.Blob(0);
     d50::PatchData patch{};
-    if (bytes.size() != patch.size())
+    if (bytes.size() != patch.size()) {
         throw LibraryError("sound " + std::to_string(id) + " in the library is damaged");
+    }
     std::copy(bytes.begin(), bytes.end(), patch.begin());
     return patch;
 }
@@ -158,13 +167,16 @@ std::vector<SoundSource> Library::Sources(std::int64_t id) {
     while (statement.Step()) {
         SoundSource source{statement.Text(0), {}, std::nullopt, std::nullopt};
         const std::span<const std::uint8_t> bytes = statement.Blob(3);
-        if (bytes.size() != source.bytes.size())
+        if (bytes.size() != source.bytes.size()) {
             throw LibraryError("sound " + std::to_string(id) + " in the library is damaged");
+        }
         std::copy(bytes.begin(), bytes.end(), source.bytes.begin());
-        if (!statement.IsNull(1))
+        if (!statement.IsNull(1)) {
             source.slot = static_cast<int>(statement.Int(1));
-        if (!statement.IsNull(2))
+        }
+        if (!statement.IsNull(2)) {
             source.position = static_cast<int>(statement.Int(2));
+        }
         sources.push_back(source);
     }
     return sources;
@@ -226,8 +238,9 @@ std::vector<std::string> Library::Tags(std::int64_t id) {
                               "SELECT tag FROM tags WHERE sound_id = ? ORDER BY tag");
     statement.Bind(1, id);
     std::vector<std::string> tags;
-    while (statement.Step())
+    while (statement.Step()) {
         tags.push_back(statement.Text(0));
+    }
     return tags;
 }
 
@@ -243,8 +256,9 @@ std::vector<CategoryRule> Library::CategoryRules() {
     SqliteStatement statement(m_connection.Handle(),
                               "SELECT word, category FROM category_rules ORDER BY position");
     std::vector<CategoryRule> rules;
-    while (statement.Step())
+    while (statement.Step()) {
         rules.push_back({statement.Text(0), statement.Text(1)});
+    }
     return rules;
 }
 
@@ -253,15 +267,17 @@ void Library::SetCategoryRules(const std::vector<CategoryRule>& rules) {
     m_connection.Execute("DELETE FROM category_rules");
     SqliteStatement insert(m_connection.Handle(),
                            "INSERT INTO category_rules(word, category) VALUES(?, ?)");
-    for (const CategoryRule& rule : rules)
+    for (const CategoryRule& rule : rules) {
         insert.Bind(1, rule.word).Bind(2, rule.category).Run();
+    }
     SqliteStatement read(m_connection.Handle(),
                          "SELECT id, name, upper_tone, lower_tone FROM sounds "
                          "WHERE category_by_user = 0");
     SqliteStatement update(m_connection.Handle(), "UPDATE sounds SET category = ? WHERE id = ?");
-    while (read.Step())
+    while (read.Step()) {
         update.Bind(1, GuessCategory(rules, read.Text(1), read.Text(2), read.Text(3)))
             .Bind(2, read.Int(0))
             .Run();
+    }
     transaction.Commit();
 }

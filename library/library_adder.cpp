@@ -44,8 +44,9 @@ struct FileStamp {
 // QString. A file that is not there has no stamp of its own and is read (and fails) every time.
 FileStamp StampOf(const std::string& path) {
     struct stat facts {};
-    if (::stat(path.c_str(), &facts) != 0)
+    if (::stat(path.c_str(), &facts) != 0) {
         return {};
+    }
     // Milliseconds, as the stamps of earlier versions were kept, so their files are not all
     // read again.
     const std::int64_t mtime =
@@ -63,22 +64,26 @@ struct FoundPatch {
 std::vector<FoundPatch> FoundPatches(const d50::Contents& contents) {
     std::vector<FoundPatch> found;
     for (int slot = 0; slot < kBankSlots; ++slot) {
-        if (!contents.slotWhole[static_cast<std::size_t>(slot)])
+        if (!contents.slotWhole[static_cast<std::size_t>(slot)]) {
             continue;
+        }
         const d50::PatchData patch = contents.Slot(slot);
-        if (!IsEmptyPatch(patch.data()))
+        if (!IsEmptyPatch(patch.data())) {
             found.push_back({patch, slot, std::nullopt});
+        }
     }
     // A file with the memory dumped twice holds two banks: each patch keeps its own slot.
     for (const d50::LaterDump& dump : contents.laterDumps) {
         for (const d50::SlotPatch& patch : dump.wholePatches) {
-            if (!IsEmptyPatch(patch.bytes.data()))
+            if (!IsEmptyPatch(patch.bytes.data())) {
                 found.push_back({patch.bytes, patch.slot, std::nullopt});
+            }
         }
     }
     for (const d50::TemporaryPatch& patch : contents.wholeTemporaryPatches) {
-        if (!IsEmptyPatch(patch.bytes.data()))
+        if (!IsEmptyPatch(patch.bytes.data())) {
             found.push_back({patch.bytes, std::nullopt, static_cast<int>(patch.position)});
+        }
     }
     return found;
 }
@@ -88,8 +93,9 @@ std::string DamageText(const d50::Contents& contents) {
     const std::size_t notWhole = contents.incompleteSlots.size() + contents.laterIncomplete +
                                  contents.temporaryPatchCount -
                                  contents.wholeTemporaryPatches.size();
-    if (contents.damagedCount == 0 && notWhole == 0)
+    if (contents.damagedCount == 0 && notWhole == 0) {
         return {};
+    }
     return CountText(static_cast<std::int64_t>(contents.damagedCount), "damaged packet",
                      "damaged packets") +
            ", " + CountText(static_cast<std::int64_t>(notWhole), "patch", "patches") + " not whole";
@@ -142,8 +148,9 @@ public:
                                    m_findFile.Int(2) == stamp.mtime &&
                                    m_findFile.Int(3) != kStatusUnreadable;
             m_findFile.Reset();
-            if (unchanged)
+            if (unchanged) {
                 return std::nullopt;
+            }
         } else {
             m_findFile.Reset();
         }
@@ -161,8 +168,9 @@ public:
         std::vector<std::int64_t> oldSounds;
         if (fileId) {
             m_oldSounds.Bind(1, *fileId);
-            while (m_oldSounds.Step())
+            while (m_oldSounds.Step()) {
                 oldSounds.push_back(m_oldSounds.Int(0));
+            }
             m_oldSounds.Reset();
             m_dropSources.Bind(1, *fileId).Run();
             m_updateFile.Bind(1, stamp.size).Bind(2, stamp.mtime).Bind(3, stamp.status);
@@ -178,16 +186,20 @@ public:
             bool ownBytes = false;
             const std::int64_t soundId = SoundId(patch.bytes, result.newSounds, ownBytes);
             m_insertSource.Bind(1, soundId).Bind(2, *fileId);
-            if (ownBytes)
+            if (ownBytes) {
                 m_insertSource.Bind(5, patch.bytes);
-            if (patch.slot)
+            }
+            if (patch.slot) {
                 m_insertSource.Bind(3, std::int64_t{*patch.slot});
-            if (patch.position)
+            }
+            if (patch.position) {
                 m_insertSource.Bind(4, std::int64_t{*patch.position});
+            }
             m_insertSource.Run();
         }
-        if (!oldSounds.empty())
+        if (!oldSounds.empty()) {
             Flush();
+        }
         for (const std::int64_t sound : oldSounds) {
             m_dropOrphan.Bind(1, sound).Run();
             if (sqlite3_changes(m_db) > 0) {
@@ -200,16 +212,18 @@ public:
     // What waits to be written, before the transaction commits.
     void Flush() {
         m_features.Flush();
-        for (const auto& [id, names] : m_pendingNames)
+        for (const auto& [id, names] : m_pendingNames) {
             m_insertNames.Bind(1, id).Bind(2, names).Run();
+        }
         m_pendingNames.clear();
     }
 
     std::optional<std::int64_t> FileId(const std::string& path) {
         m_findFile.Bind(1, path);
         std::optional<std::int64_t> id;
-        if (m_findFile.Step())
+        if (m_findFile.Step()) {
             id = m_findFile.Int(0);
+        }
         m_findFile.Reset();
         return id;
     }
@@ -311,8 +325,9 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths) {
     for (const std::string& named : paths) {
         std::error_code error;
         fs::path path = fs::absolute(fs::path(named), error).lexically_normal();
-        if (!path.has_filename())
+        if (!path.has_filename()) {
             path = path.parent_path(); // a folder named with a trailing '/'
+        }
         if (!fs::is_directory(path, error)) {
             files.push_back(path.native());
             continue;
@@ -324,8 +339,9 @@ std::vector<std::string> CollectFiles(const std::vector<std::string>& paths) {
                  path, fs::directory_options::skip_permission_denied, error);
              !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
             std::error_code kind;
-            if (it->is_regular_file(kind))
+            if (it->is_regular_file(kind)) {
                 below.push_back(it->path().native());
+            }
         }
         std::sort(below.begin(), below.end());
         files.insert(files.end(), below.begin(), below.end());
@@ -345,15 +361,17 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
     std::int64_t soundsAtBatch = librarySounds;
     std::size_t committed = 0;
     const auto commit = [&](std::size_t done) {
-        if (!batch)
+        if (!batch) {
             return;
+        }
         writer.Flush();
         batch->Commit();
         batch.reset();
         batchPatches = 0;
         committed = done;
-        if (hooks.batchCommitted)
+        if (hooks.batchCommitted) {
             hooks.batchCommitted(committed);
+        }
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (hooks.cancelled && hooks.cancelled()) {
@@ -373,10 +391,13 @@ AddReport AddToLibrary(Library& library, const std::vector<std::string>& paths,
         } else {
             report.files.push_back({files[i], FileOutcome::Unchanged, 0, 0, {}});
         }
-        if (BatchIsFull(batchPatches, soundsAtBatch, std::chrono::steady_clock::now() - batchBegan))
+        if (BatchIsFull(batchPatches, soundsAtBatch,
+                        std::chrono::steady_clock::now() - batchBegan)) {
             commit(i + 1);
-        if (hooks.progress)
+        }
+        if (hooks.progress) {
             hooks.progress({i + 1, files.size(), files[i]});
+        }
     }
     commit(report.files.size());
     library.RefreshSortOrders();
@@ -391,12 +412,14 @@ FileResult StoreBankPatches(Writer& writer, const std::string& sourceName,
                             PatchPlace place = PatchPlace::Slots) {
     std::vector<FoundPatch> patches;
     for (std::size_t index = 0; index < bySlot.size(); ++index) {
-        if (IsEmptyPatch(bySlot[index].data()))
+        if (IsEmptyPatch(bySlot[index].data())) {
             continue;
-        if (place == PatchPlace::Slots)
+        }
+        if (place == PatchPlace::Slots) {
             patches.push_back({bySlot[index], static_cast<int>(index), std::nullopt});
-        else
+        } else {
             patches.push_back({bySlot[index], std::nullopt, static_cast<int>(index)});
+        }
     }
     FileResult result{sourceName, FileOutcome::Added, 0, 0, {}};
     // No size or time: an open bank is taken as it stands every time it is added.
@@ -423,11 +446,13 @@ FileResult AddNewSourcePatches(Library& library, const std::string& name,
     Writer writer(library);
     SqliteTransaction transaction(library.Connection());
     std::string sourceName = name;
-    for (int copy = 2; writer.FileId(sourceName); ++copy)
+    for (int copy = 2; writer.FileId(sourceName); ++copy) {
         sourceName = name + " (" + std::to_string(copy) + ")";
+    }
     FileResult result = StoreBankPatches(writer, sourceName, std::nullopt, patches, place);
-    if (alongside)
+    if (alongside) {
         alongside(*writer.FileId(sourceName));
+    }
     writer.Flush();
     transaction.Commit();
     library.RefreshSortOrders();

@@ -24,8 +24,9 @@ void BackUpLibrary(SqliteConnection& connection, const std::string& path) {
     const int opened =
         sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, CloseDb> copy(raw);
-    if (opened != SQLITE_OK)
+    if (opened != SQLITE_OK) {
         throw LibraryError(Failed(path, sqlite3_errstr(opened)), opened);
+    }
     sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", connection.Handle(), "main");
     if (backup == nullptr) {
         const std::string why = sqlite3_errmsg(copy.get());
@@ -37,8 +38,9 @@ void BackUpLibrary(SqliteConnection& connection, const std::string& path) {
     int result = SQLITE_OK;
     do {
         result = sqlite3_backup_step(backup, -1);
-        if (result == SQLITE_BUSY || result == SQLITE_LOCKED)
+        if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
             sqlite3_sleep(20);
+        }
     } while (result == SQLITE_BUSY || result == SQLITE_LOCKED || result == SQLITE_OK);
     sqlite3_backup_finish(backup);
     const std::string why = sqlite3_errstr(result);

@@ -282,8 +282,9 @@ std::string NewerText(const std::string& path, std::int64_t version) {
 
 void CheckLibraryFile(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(path, error)) {
         return;
+    }
     SqliteConnection reader(path, SQLITE_OPEN_READONLY);
     std::int64_t version = 0;
     std::int64_t applicationId = 0;
@@ -295,34 +296,41 @@ void CheckLibraryFile(const std::string& path) {
     } catch (const LibraryError& error) {
         throw LibraryError(UserSentence(path, error), error.Code());
     }
-    if (tables > 0 && applicationId != kLibraryApplicationId)
+    if (tables > 0 && applicationId != kLibraryApplicationId) {
         throw LibraryError("The file " + path + " is not a Vexal library.");
-    if (version > kLibrarySchemaVersion)
+    }
+    if (version > kLibrarySchemaVersion) {
         throw LibraryError(NewerText(path, version));
+    }
 }
 
 void MigrateLibrary(SqliteConnection& connection) {
     // A library already up to date is opened without the write lock, so a search does not
     // wait for the batch another program is writing.
-    if (connection.QueryInt("PRAGMA user_version") == kLibrarySchemaVersion)
+    if (connection.QueryInt("PRAGMA user_version") == kLibrarySchemaVersion) {
         return;
+    }
     SqliteTransaction transaction(connection);
     const std::int64_t version = connection.QueryInt("PRAGMA user_version");
     // Checked again under the write lock: another program may have migrated it meanwhile.
-    if (version > kLibrarySchemaVersion)
+    if (version > kLibrarySchemaVersion) {
         throw LibraryError(NewerText(sqlite3_db_filename(connection.Handle(), "main"), version));
+    }
     for (std::int64_t step = version; step < kLibrarySchemaVersion; ++step) {
         connection.Execute(kMigrations[static_cast<std::size_t>(step)]);
-        if (step == kRekeyStep)
+        if (step == kRekeyStep) {
             RekeySounds(connection);
-        if (step == kFeaturesStep)
+        }
+        if (step == kFeaturesStep) {
             SoundFeatureStore::AddAll(connection);
+        }
     }
     if (version == 0) {
         SqliteStatement insert(connection.Handle(),
                                "INSERT INTO category_rules(word, category) VALUES(?, ?)");
-        for (const CategoryRule& rule : DefaultCategoryRules())
+        for (const CategoryRule& rule : DefaultCategoryRules()) {
             insert.Bind(1, rule.word).Bind(2, rule.category).Run();
+        }
     }
     if (version < kLibrarySchemaVersion) {
         connection.Execute("PRAGMA application_id = " + std::to_string(kLibraryApplicationId));

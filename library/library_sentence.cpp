@@ -29,9 +29,11 @@ std::string SqliteSentence(const std::string& path, const LibraryError& error) {
 std::string UserSentence(const std::string& path, const std::exception& error) {
     // Only SQLite's words need a sentence around them; a failure of our own is one already.
     if (const auto* libraryError = dynamic_cast<const LibraryError*>(&error);
-        libraryError != nullptr && !libraryError->SqliteMessage().empty())
+        libraryError != nullptr && !libraryError->SqliteMessage().empty()) {
         return SqliteSentence(path, *libraryError);
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
         return "There is not enough memory for this.";
+    }
     return error.what();
 }

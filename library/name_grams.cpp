@@ -12,8 +12,9 @@ std::int64_t Folded(char c) {
 void AddGrams(std::string_view name, std::vector<std::int64_t>& grams) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         grams.push_back(NameGram(name.substr(i, 1)));
-        if (i + 1 < name.size())
+        if (i + 1 < name.size()) {
             grams.push_back(NameGram(name.substr(i, 2)));
+        }
     }
 }
 
@@ -21,8 +22,9 @@ void AddGrams(std::string_view name, std::vector<std::int64_t>& grams) {
 
 std::int64_t NameGram(std::string_view text) {
     std::int64_t gram = 0;
-    for (const char c : text)
+    for (const char c : text) {
         gram = gram << 8 | Folded(c);
+    }
     return gram;
 }
 

@@ -14,17 +14,20 @@ PreviewPass::PreviewPass(Library& library, std::vector<std::int64_t> chosen) : m
     std::set<std::int64_t> keys;
     for (const std::int64_t id : chosen) {
         const std::optional<std::int64_t> key = previews.KeyOf(id);
-        if (key && keys.insert(*key).second)
+        if (key && keys.insert(*key).second) {
             m_queue.push_back(id);
+        }
     }
 }
 
-void PreviewPass::RecordNext(PreviewInstrument& audition, AudioSource& source, const TakeTiming& timing) {
+void PreviewPass::RecordNext(PreviewInstrument& audition, AudioSource& source,
+                             const TakeTiming& timing) {
     const std::int64_t id = Next();
     ++m_done;
     const std::optional<d50::PatchData> bytes = m_library.SoundBytes(id);
-    if (!bytes)
+    if (!bytes) {
         return; // gone meanwhile
+    }
     const auto started = std::chrono::steady_clock::now();
     const PreviewTake take = RecordPreview(audition, source, *bytes, timing);
     if (take.sent) {
@@ -39,18 +42,21 @@ void PreviewPass::RecordNext(PreviewInstrument& audition, AudioSource& source, c
 }
 
 double PreviewPass::SecondsLeft() const {
-    if (m_done == 0)
+    if (m_done == 0) {
         return 0.0;
+    }
     return m_seconds / m_done * (Total() - m_done);
 }
 
 std::string PreviewPass::Problems() const {
     std::string text;
     const auto add = [&](int count, const std::string& what) {
-        if (count == 0)
+        if (count == 0) {
             return;
-        if (!text.empty())
+        }
+        if (!text.empty()) {
             text += "; ";
+        }
         text += std::to_string(count) + (count == 1 ? " preview is " : " previews are ") + what;
     };
     add(m_silent, std::string("silent: ") + kNoAudioArrives);

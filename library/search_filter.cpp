@@ -30,17 +30,20 @@ const ParamCatalogue& Catalogue() {
 // Lower case without blanks, so "Low Piano", "low piano" and "lowpiano" are one name.
 std::string Folded(std::string_view text) {
     std::string folded;
-    for (const char c : text)
-        if (c != ' ')
+    for (const char c : text) {
+        if (c != ' ') {
             folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
     return folded;
 }
 
 std::optional<int> Number(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -53,8 +56,9 @@ std::vector<int> ChoicesNamed(int row, std::string_view text) {
     for (int i = 0; i < descriptor.ChoiceCount(); ++i) {
         const char* former = descriptor.FormerChoiceText(i);
         if (Folded(descriptor.choices[i]) == wanted ||
-            (former != nullptr && Folded(former) == wanted))
+            (former != nullptr && Folded(former) == wanted)) {
             found.push_back(i);
+        }
     }
     return found;
 }
@@ -63,13 +67,15 @@ std::vector<int> ChoicesNamed(int row, std::string_view text) {
 std::vector<int> NumbersOrName(int row, std::string_view text) {
     const int count = Catalogue()[row].ChoiceCount();
     if (const std::optional<int> number = Number(text)) {
-        if (*number >= 1 && *number <= count)
+        if (*number >= 1 && *number <= count) {
             return {*number};
+        }
         return {};
     }
     std::vector<int> numbers = ChoicesNamed(row, text);
-    for (int& number : numbers)
+    for (int& number : numbers) {
         ++number;
+    }
     return numbers;
 }
 
@@ -78,8 +84,9 @@ std::string KeyModeList() {
     std::string list;
     const int count = descriptor.ChoiceCount();
     for (int i = 0; i < count; ++i) {
-        if (i > 0)
+        if (i > 0) {
             list += i + 1 == count ? " or " : ", ";
+        }
         list += Folded(descriptor.choices[i]);
     }
     return list;
@@ -94,15 +101,17 @@ std::string RangeText(const char* key, int row, const char* example) {
 // what is wrong.
 std::string AddRating(std::string_view value, ParsedSearch& parsed) {
     std::string comparison = "=";
-    for (const char* given : {">=", "<=", "=", ">", "<"})
+    for (const char* given : {">=", "<=", "=", ">", "<"}) {
         if (value.starts_with(given)) {
             comparison = given;
             value.remove_prefix(std::string_view(given).size());
             break;
         }
+    }
     const std::optional<int> number = Number(value);
-    if (!number || *number < 0 || *number > kHighestRating)
+    if (!number || *number < 0 || *number > kHighestRating) {
         return "rating takes 0 to 5, alone or after = >= <= > or <, as in rating:>=4";
+    }
     parsed.filters.push_back({FilterKey::Rating, TraitKind::Structure, *number, comparison, {}});
     return {};
 }
@@ -111,8 +120,9 @@ std::string AddRating(std::string_view value, ParsedSearch& parsed) {
 std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch& parsed) {
     const std::string name = Folded(key);
     const auto trait = [&](TraitKind kind, const std::vector<int>& numbers, std::string problem) {
-        if (numbers.empty())
+        if (numbers.empty()) {
             return problem;
+        }
         SearchFilter filter{FilterKey::Trait, kind, numbers.front(), {}, {}};
         filter.alsoNumbers.assign(numbers.begin() + 1, numbers.end());
         parsed.filters.push_back(std::move(filter));
@@ -122,23 +132,28 @@ std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch
         const ParamDescriptor& row = Catalogue()[kStructureRow];
         std::vector<int> numbers;
         if (const std::optional<int> number = Number(value);
-            number && *number >= row.low && *number <= row.high)
+            number && *number >= row.low && *number <= row.high) {
             numbers.push_back(*number);
+        }
         return trait(TraitKind::Structure, numbers,
                      "structure takes " + std::to_string(row.low) + " to " +
                          std::to_string(row.high));
     }
-    if (name == "wave")
+    if (name == "wave") {
         return trait(TraitKind::Wave, NumbersOrName(kWaveRow, value),
                      RangeText("wave", kWaveRow, Catalogue()[kWaveRow].choices[15]));
-    if (name == "reverb")
+    }
+    if (name == "reverb") {
         return trait(TraitKind::Reverb, NumbersOrName(kReverbRow, value),
                      RangeText("reverb", kReverbRow, Catalogue()[kReverbRow].choices[0]));
-    if (name == "keymode")
+    }
+    if (name == "keymode") {
         return trait(TraitKind::KeyMode, ChoicesNamed(kKeyModeRow, value),
                      "keymode takes " + KeyModeList());
-    if (name == "rating")
+    }
+    if (name == "rating") {
         return AddRating(value, parsed);
+    }
     const struct {
         const char* name;
         FilterKey key;
@@ -148,16 +163,19 @@ std::string AddFilter(std::string_view key, std::string_view value, ParsedSearch
                  {"tag", FilterKey::Tag, "choir"},         {"note", FilterKey::Note, "film"},
                  {"list", FilterKey::List, "gig"}};
     for (const auto& text : texts) {
-        if (name != text.name)
+        if (name != text.name) {
             continue;
-        if (value.empty())
+        }
+        if (value.empty()) {
             return std::string(text.name) + " needs a value, as in " + text.name + ":" +
                    text.example;
+        }
         parsed.filters.push_back({text.key, TraitKind::Structure, 0, std::string(value), {}});
         return {};
     }
-    if (std::optional<std::string> problem = AddFeatureFilter(key, value, parsed))
+    if (std::optional<std::string> problem = AddFeatureFilter(key, value, parsed)) {
         return *problem;
+    }
     return "Unknown filter \"" + std::string(key) + "\": use " + kKeyList;
 }
 
@@ -175,22 +193,25 @@ ParsedSearch ParseSearch(std::string_view text) {
         std::string word;
         bool quoted = false;
         for (; at < text.size() && (quoted || (text[at] != ' ' && text[at] != '\t')); ++at) {
-            if (text[at] == '"')
+            if (text[at] == '"') {
                 quoted = !quoted;
-            else
+            } else {
                 word += text[at];
+            }
         }
         const std::size_t colon = word.find(':');
         if (colon == std::string::npos) {
-            if (!parsed.words.empty())
+            if (!parsed.words.empty()) {
                 parsed.words += ' ';
+            }
             parsed.words += word;
             continue;
         }
         std::string problem = AddFilter(std::string_view(word).substr(0, colon),
                                         std::string_view(word).substr(colon + 1), parsed);
-        if (!problem.empty() && parsed.problem.empty())
+        if (!problem.empty() && parsed.problem.empty()) {
             parsed.problem = std::move(problem);
+        }
     }
     return parsed;
 }

@@ -37,8 +37,9 @@ std::int32_t RunDistance(const std::uint8_t* a, const std::uint8_t* b) {
 std::int64_t PortableDistanceUpTo(const std::uint8_t* a, const std::uint8_t* b,
                                   std::int64_t beyond) {
     std::int64_t sum = 0;
-    for (std::size_t at = 0; at < kVectorBytes && sum <= beyond; at += kDistanceRun)
+    for (std::size_t at = 0; at < kVectorBytes && sum <= beyond; at += kDistanceRun) {
         sum += RunDistance(a + at, b + at);
+    }
     return sum;
 }
 
@@ -75,8 +76,9 @@ Avx2DistanceUpTo(const std::uint8_t* a, const std::uint8_t* b, std::int64_t beyo
 std::int64_t DistanceUpTo(const std::uint8_t* a, const std::uint8_t* b, std::int64_t beyond) {
 #ifdef VEXAL_HAS_AVX2_DISTANCE
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (avx2) {
         return Avx2DistanceUpTo(a, b, beyond);
+    }
 #endif
     return PortableDistanceUpTo(a, b, beyond);
 }
@@ -95,16 +97,18 @@ public:
     }
 
     void Offer(std::int64_t other, const std::uint8_t* vector) {
-        if (other == m_id)
+        if (other == m_id) {
             return;
+        }
         const std::int64_t farthest =
             Full() ? m_nearest.front().distance : std::numeric_limits<std::int64_t>::max();
         Keep(SimilarSound{other, DistanceUpTo(vector, m_target, farthest)});
     }
 
     void Keep(const SimilarSound& sound) {
-        if (Full() && !Closer(sound, m_nearest.front()))
+        if (Full() && !Closer(sound, m_nearest.front())) {
             return;
+        }
         m_nearest.push_back(sound);
         std::push_heap(m_nearest.begin(), m_nearest.end(), Closer);
         if (m_nearest.size() > m_limit) {
@@ -135,8 +139,9 @@ std::vector<std::int64_t> HiddenIds(Library& library) {
     SqliteStatement statement(library.Connection().Handle(),
                               "SELECT id FROM sounds WHERE hidden ORDER BY id");
     std::vector<std::int64_t> ids;
-    while (statement.Step())
+    while (statement.Step()) {
         ids.push_back(statement.Int(0));
+    }
     return ids;
 }
 
@@ -187,26 +192,30 @@ void SimilarityIndex::ForEachPacked(sqlite3* db, const std::vector<std::int64_t>
         const std::int64_t first = packs.Int(0) * kVectorsPerPack;
         const std::int64_t present = packs.Int(1);
         const std::span<const std::uint8_t> vectors = packs.Blob(2);
-        if (vectors.size() != kVectorBytes * kVectorsPerPack)
+        if (vectors.size() != kVectorBytes * kVectorsPerPack) {
             continue;
+        }
         for (std::int64_t place = 0; place < kVectorsPerPack; ++place) {
             const std::int64_t id = first + place;
             if ((present >> place & 1) != 0 &&
-                !std::binary_search(hidden.begin(), hidden.end(), id))
+                !std::binary_search(hidden.begin(), hidden.end(), id)) {
                 visit(id, vectors.data() + place * static_cast<std::int64_t>(kVectorBytes));
+            }
         }
     }
 }
 
 template <typename Visit> void SimilarityIndex::ForEach(Visit visit) const {
-    if (m_library != nullptr)
+    if (m_library != nullptr) {
         ForEachPacked(m_library->Connection().Handle(), HiddenIds(*m_library), kEveryPack, visit);
+    }
     ForEachAdded(visit);
 }
 
 template <typename Visit> void SimilarityIndex::ForEachAdded(Visit visit) const {
-    for (std::size_t n = 0; n < m_ids.size(); ++n)
+    for (std::size_t n = 0; n < m_ids.size(); ++n) {
         visit(m_ids[n], m_vectors.data() + n * kVectorBytes);
+    }
 }
 
 bool SimilarityIndex::Contains(std::int64_t id) const {
@@ -227,26 +236,30 @@ std::vector<std::uint8_t> SimilarityIndex::VectorOf(std::int64_t id) const {
         return {at, at + static_cast<std::ptrdiff_t>(kVectorBytes)};
     }
     // A negative id (another program's) has no vector: its place would lie before its pack.
-    if (m_library == nullptr || id < 0)
+    if (m_library == nullptr || id < 0) {
         return {};
+    }
     SqliteStatement pack(m_library->Connection().Handle(),
                          "SELECT p.present, p.vectors FROM sound_vector_packs p, sounds s WHERE "
                          "p.pack = ?1 AND s.id = ?2 AND NOT s.hidden");
     pack.Bind(1, id / kVectorsPerPack).Bind(2, id);
     const std::int64_t place = id % kVectorsPerPack;
-    if (!pack.Step() || (pack.Int(0) >> place & 1) == 0)
+    if (!pack.Step() || (pack.Int(0) >> place & 1) == 0) {
         return {};
+    }
     const std::span<const std::uint8_t> vectors = pack.Blob(1);
-    if (vectors.size() != kVectorBytes * kVectorsPerPack)
+    if (vectors.size() != kVectorBytes * kVectorsPerPack) {
         return {};
+    }
     const auto at = vectors.begin() + place * static_cast<std::ptrdiff_t>(kVectorBytes);
     return {at, at + static_cast<std::ptrdiff_t>(kVectorBytes)};
 }
 
 std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t limit) const {
     const std::vector<std::uint8_t> target = VectorOf(id);
-    if (target.empty() || limit == 0)
+    if (target.empty() || limit == 0) {
         return {};
+    }
     NearestKept kept(id, target.data(), limit);
     const auto offer = [&kept](std::int64_t other, const std::uint8_t* vector) {
         kept.Offer(other, vector);
@@ -261,8 +274,9 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
         };
         const LibraryState state = StateNow();
         // A copy of a library that changed since is of no use: it stops at once.
-        if (m_filling.valid() && m_fillingState != state)
+        if (m_filling.valid() && m_fillingState != state) {
             StopFilling();
+        }
         TakeFilled();
         if (m_heldState == state) {
             ScanHeld(visit);
@@ -270,12 +284,15 @@ std::vector<SimilarSound> SimilarityIndex::Nearest(std::int64_t id, std::size_t 
             m_heldState.reset();
             const std::vector<std::int64_t> hidden = HiddenIds(*m_library);
             ScanPacks(hidden, visit);
-            if (m_keepReads)
+            if (m_keepReads) {
                 StartFilling(state, hidden);
+            }
         }
-        for (NearestKept& partKept : partsKept)
-            for (const SimilarSound& sound : partKept.Take())
+        for (NearestKept& partKept : partsKept) {
+            for (const SimilarSound& sound : partKept.Take()) {
                 kept.Keep(sound);
+            }
+        }
     }
     ForEachAdded(offer);
     return kept.Take();
@@ -290,17 +307,21 @@ SimilarityIndex::LibraryState SimilarityIndex::StateNow() const {
 void SimilarityIndex::ScanHeld(const PartVisit& visit) const {
     const auto scan = [&visit, this](std::size_t part) {
         const HeldPart& held = m_held[part];
-        for (std::size_t n = 0; n < held.ids.size(); ++n)
+        for (std::size_t n = 0; n < held.ids.size(); ++n) {
             visit(part, held.ids[n], held.vectors.Data() + n * kVectorBytes);
+        }
     };
     // The later part on a second thread while this one scans the first.
     std::future<void> later;
-    if (m_held.size() > 1)
+    if (m_held.size() > 1) {
         later = std::async(std::launch::async, scan, 1);
-    if (!m_held.empty())
+    }
+    if (!m_held.empty()) {
         scan(0);
-    if (later.valid())
+    }
+    if (later.valid()) {
         later.get();
+    }
 }
 
 void SimilarityIndex::ScanPacks(const std::vector<std::int64_t>& hidden,
@@ -328,8 +349,9 @@ void SimilarityIndex::ScanPacks(const std::vector<std::int64_t>& hidden,
 void SimilarityIndex::StartFilling(const LibraryState& state,
                                    const std::vector<std::int64_t>& hidden) const {
     SqliteConnection* filler = m_library->ReadConnection(1);
-    if (filler == nullptr)
+    if (filler == nullptr) {
         return;
+    }
     m_stopFilling = std::make_shared<std::atomic<bool>>(false);
     m_fillingState = state;
     m_filling = std::async(std::launch::async, [db = filler->Handle(), state, hidden,
@@ -341,8 +363,9 @@ void SimilarityIndex::StartFilling(const LibraryState& state,
 }
 
 void SimilarityIndex::StopFilling() const {
-    if (!m_filling.valid())
+    if (!m_filling.valid()) {
         return;
+    }
     m_stopFilling->store(true, std::memory_order_relaxed);
     try {
         // Its parts keep their pages for the next copy.
@@ -354,14 +377,16 @@ void SimilarityIndex::StopFilling() const {
 }
 
 void SimilarityIndex::TakeFilled() const {
-    if (!m_filling.valid())
+    if (!m_filling.valid()) {
         return;
+    }
     try {
         HeldCopy copy = m_filling.get();
         m_held = std::move(copy.parts);
         m_heldState = copy.state;
-        if (m_stopFilling->load(std::memory_order_relaxed))
+        if (m_stopFilling->load(std::memory_order_relaxed)) {
             m_heldState.reset();
+        }
     } catch (const std::exception&) {
         // Nothing is kept: the next search reads the library again.
         m_held.clear();
@@ -388,11 +413,13 @@ SimilarityIndex::FillParts(sqlite3* db, const std::vector<std::int64_t>& hidden,
         HeldPart& part = before[n];
         part.ids.clear();
         part.vectors.Clear();
-        if (part.vectors.Capacity() < most * kVectorBytes)
+        if (part.vectors.Capacity() < most * kVectorBytes) {
             part.vectors = HeldBytes(most * kVectorBytes);
+        }
         part.ids.reserve(most);
-        if (stop.load(std::memory_order_relaxed))
+        if (stop.load(std::memory_order_relaxed)) {
             break;
+        }
         ForEachPacked(
             db, hidden, ranges[n],
             [&part](std::int64_t id, const std::uint8_t* vector) {
@@ -410,8 +437,9 @@ sqlite3* SimilarityIndex::Reader() const {
 }
 
 int SimilarityIndex::Likeness(std::int64_t distance) const {
-    if (distance <= 0 || m_dimensions == 0)
+    if (distance <= 0 || m_dimensions == 0) {
         return 100;
+    }
     const double largest = static_cast<double>(m_dimensions) * 255.0 * 255.0;
     const double share = std::sqrt(std::min(1.0, static_cast<double>(distance) / largest));
     // Rounded down, so that a sound that differs at all never reads as 100 % alike; the small

@@ -34,16 +34,20 @@ inline constexpr std::array<SortColumnInfo, 6> kSortColumns = {{
 }};
 
 constexpr const SortColumnInfo& SortColumnInfoOf(SortColumn column) {
-    for (const SortColumnInfo& info : kSortColumns)
-        if (info.column == column)
+    for (const SortColumnInfo& info : kSortColumns) {
+        if (info.column == column) {
             return info;
+        }
+    }
     return kSortColumns.front();
 }
 
 // The order the Library window's column sorts by; Added for a column that does not sort.
 constexpr SortColumn SortColumnAtView(int viewColumn) {
-    for (const SortColumnInfo& info : kSortColumns)
-        if (info.viewColumn == viewColumn && viewColumn >= 0)
+    for (const SortColumnInfo& info : kSortColumns) {
+        if (info.viewColumn == viewColumn && viewColumn >= 0) {
             return info.column;
+        }
+    }
     return SortColumn::Added;
 }

@@ -29,18 +29,21 @@ std::vector<std::uint8_t> Encoded(const std::vector<std::int32_t>& ranks) {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(bytes.data(), ranks.data(), bytes.size());
     } else {
-        for (std::size_t i = 0; i < ranks.size(); ++i)
-            for (std::size_t b = 0; b < sizeof(std::int32_t); ++b)
+        for (std::size_t i = 0; i < ranks.size(); ++i) {
+            for (std::size_t b = 0; b < sizeof(std::int32_t); ++b) {
                 bytes[i * sizeof(std::int32_t) + b] =
                     static_cast<std::uint8_t>(static_cast<std::uint32_t>(ranks[i]) >> (8 * b));
+            }
+        }
     }
     return bytes;
 }
 
 // False for bytes that cannot be ranks (a damaged row), which are then built again.
 bool Decode(std::span<const std::uint8_t> bytes, SortRanks::Order& order) {
-    if (bytes.empty() || bytes.size() % sizeof(std::int32_t) != 0)
+    if (bytes.empty() || bytes.size() % sizeof(std::int32_t) != 0) {
         return false;
+    }
     std::vector<std::int32_t>& ranks = order.ranks;
     ranks.resize(bytes.size() / sizeof(std::int32_t));
     if constexpr (std::endian::native == std::endian::little) {
@@ -48,15 +51,17 @@ bool Decode(std::span<const std::uint8_t> bytes, SortRanks::Order& order) {
     } else {
         for (std::size_t i = 0; i < ranks.size(); ++i) {
             std::uint32_t value = 0;
-            for (std::size_t b = 0; b < sizeof(std::int32_t); ++b)
+            for (std::size_t b = 0; b < sizeof(std::int32_t); ++b) {
                 value |= std::uint32_t{bytes[i * sizeof(std::int32_t) + b]} << (8 * b);
+            }
             ranks[i] = static_cast<std::int32_t>(value);
         }
     }
     const auto size = static_cast<std::int64_t>(ranks.size());
     if (std::any_of(ranks.begin(), ranks.end(),
-                    [&](std::int32_t r) { return r < SortRanks::kAbsent || r >= size; }))
+                    [&](std::int32_t r) { return r < SortRanks::kAbsent || r >= size; })) {
         return false;
+    }
     order.sounds = static_cast<std::int32_t>(
         std::count_if(ranks.begin(), ranks.end(), [](std::int32_t r) { return r >= 0; }));
     return true;
@@ -76,13 +81,16 @@ bool Build(SqliteConnection& connection, SortColumn column, SortRanks::Order& or
         last = std::max(last, ids.back());
     }
     if (last >= std::numeric_limits<std::int32_t>::max() ||
-        last >= kMostIdsPerSound * static_cast<std::int64_t>(ids.size()) + kFewSounds)
+        last >= kMostIdsPerSound * static_cast<std::int64_t>(ids.size()) + kFewSounds) {
         return false;
+    }
     order.ranks.assign(static_cast<std::size_t>(last) + 1, SortRanks::kAbsent);
     std::int32_t rank = 0;
-    for (const std::int64_t id : ids)
-        if (id >= 0)
+    for (const std::int64_t id : ids) {
+        if (id >= 0) {
             order.ranks[static_cast<std::size_t>(id)] = rank++;
+        }
+    }
     order.sounds = rank;
     return true;
 }
@@ -96,10 +104,12 @@ std::optional<std::vector<std::int64_t>> ChangedBetween(SqliteConnection& connec
                                                  "generation > ? AND generation <= ?");
     changes.Bind(1, from).Bind(2, to);
     std::vector<std::int64_t> ids;
-    while (changes.Step())
+    while (changes.Step()) {
         ids.push_back(changes.Int(0));
-    if (static_cast<std::int64_t>(ids.size()) != to - from)
+    }
+    if (static_cast<std::int64_t>(ids.size()) != to - from) {
         return std::nullopt;
+    }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
@@ -114,16 +124,19 @@ bool CaughtUp(SqliteConnection& connection, SortColumn column, const std::vector
     std::vector<std::int32_t> byRank(static_cast<std::size_t>(order.sounds), SortRanks::kAbsent);
     for (std::size_t id = 0; id < order.ranks.size(); ++id) {
         const std::int32_t rank = order.ranks[id];
-        if (rank >= order.sounds)
+        if (rank >= order.sounds) {
             return false;
-        if (rank >= 0)
+        }
+        if (rank >= 0) {
             byRank[static_cast<std::size_t>(rank)] = static_cast<std::int32_t>(id);
+        }
     }
     if (std::find(byRank.begin(), byRank.end(), SortRanks::kAbsent) != byRank.end() ||
         std::any_of(ids.begin(), ids.end(), [&](std::int64_t id) {
             return id < 0 || static_cast<std::size_t>(id) >= order.ranks.size();
-        }))
+        })) {
         return false;
+    }
     std::erase_if(byRank, [&](std::int32_t id) {
         return std::binary_search(ids.begin(), ids.end(), std::int64_t{id});
     });
@@ -137,8 +150,9 @@ bool CaughtUp(SqliteConnection& connection, SortColumn column, const std::vector
     for (const std::int64_t id : ids) {
         keyOf.Reset();
         keyOf.Bind(1, id);
-        if (!keyOf.Step())
+        if (!keyOf.Step()) {
             continue; // gone
+        }
         const std::string text = keyOf.Text(0);
         std::size_t low = 0;
         std::size_t high = byRank.size();
@@ -146,19 +160,22 @@ bool CaughtUp(SqliteConnection& connection, SortColumn column, const std::vector
             const std::size_t middle = low + (high - low) / 2;
             sortsBefore.Reset();
             sortsBefore.Bind(1, text).Bind(2, id).Bind(3, std::int64_t{byRank[middle]});
-            if (!sortsBefore.Step())
+            if (!sortsBefore.Step()) {
                 return false;
-            if (sortsBefore.Int(0) != 0)
+            }
+            if (sortsBefore.Int(0) != 0) {
                 low = middle + 1;
-            else
+            } else {
                 high = middle;
+            }
         }
         byRank.insert(byRank.begin() + static_cast<std::ptrdiff_t>(low),
                       static_cast<std::int32_t>(id));
     }
     std::fill(order.ranks.begin(), order.ranks.end(), SortRanks::kAbsent);
-    for (std::size_t rank = 0; rank < byRank.size(); ++rank)
+    for (std::size_t rank = 0; rank < byRank.size(); ++rank) {
         order.ranks[static_cast<std::size_t>(byRank[rank])] = static_cast<std::int32_t>(rank);
+    }
     order.sounds = static_cast<std::int32_t>(byRank.size());
     return true;
 }
@@ -188,8 +205,9 @@ const SortRanks::Order* SortRanks::AtHand(SqliteConnection& connection, SortColu
 }
 
 const SortRanks::Order* SortRanks::AtHandOrLast(SqliteConnection& connection, SortColumn column) {
-    if (const Order* order = AtHand(connection, column))
+    if (const Order* order = AtHand(connection, column)) {
         return order;
+    }
     const Kept& kept = m_kept.at(SlotOf(column));
     return kept.generation >= 0 ? &kept.order : nullptr;
 }
@@ -198,8 +216,9 @@ const SortRanks::Order* SortRanks::Find(SqliteConnection& connection, SortColumn
                                         bool build) {
     Kept& kept = m_kept.at(SlotOf(column));
     const std::int64_t generation = connection.QueryInt("SELECT generation FROM sort_generation");
-    if (kept.generation == generation)
+    if (kept.generation == generation) {
         return &kept.order;
+    }
     SqliteStatement stored(connection.Handle(),
                            "SELECT generation, ranks FROM sort_ranks WHERE sort_column = ?");
     stored.Bind(1, static_cast<std::int64_t>(SlotOf(column)));
@@ -244,13 +263,15 @@ const SortRanks::Order* SortRanks::Find(SqliteConnection& connection, SortColumn
 
 void SortRanks::StoreBuilt(SqliteConnection& connection) {
     sqlite3* db = connection.Handle();
-    if (sqlite3_db_readonly(db, "main") != 0 || sqlite3_get_autocommit(db) == 0)
+    if (sqlite3_db_readonly(db, "main") != 0 || sqlite3_get_autocommit(db) == 0) {
         return;
+    }
     NoWaiting noWaiting(connection);
     for (std::size_t slot = 0; slot < m_kept.size(); ++slot) {
         Kept& kept = m_kept[slot];
-        if (kept.stored)
+        if (kept.stored) {
             continue;
+        }
         try {
             SqliteStatement(db, "INSERT OR REPLACE INTO sort_ranks(sort_column, generation, "
                                 "ranks) VALUES(?, ?, ?)")
@@ -260,8 +281,9 @@ void SortRanks::StoreBuilt(SqliteConnection& connection) {
                 .Run();
             kept.stored = true;
         } catch (const LibraryError& error) {
-            if (error.Code() != SQLITE_BUSY && error.Code() != SQLITE_READONLY)
+            if (error.Code() != SQLITE_BUSY && error.Code() != SQLITE_READONLY) {
                 throw;
+            }
             return;
         }
     }
@@ -273,11 +295,13 @@ void SortRanks::RefreshStored(SqliteConnection& connection) {
         SqliteStatement stored(connection.Handle(), "SELECT sort_column FROM sort_ranks");
         while (stored.Step()) {
             const std::int64_t slot = stored.Int(0);
-            if (slot >= 0 && static_cast<std::size_t>(slot) < m_kept.size())
+            if (slot >= 0 && static_cast<std::size_t>(slot) < m_kept.size()) {
                 slots.push_back(static_cast<std::size_t>(slot));
+            }
         }
     }
-    for (const std::size_t slot : slots)
+    for (const std::size_t slot : slots) {
         Of(connection, ColumnOf(slot));
+    }
     StoreBuilt(connection);
 }

@@ -11,12 +11,14 @@ const std::vector<ComparedParameter>& ComparedParameters() {
         std::vector<ComparedParameter> list;
         for (int index = 0; index < ParamCatalogue::kRows; ++index) {
             const ParamDescriptor& row = catalogue[index];
-            if (row.kind == ParamKind::None || row.kind == ParamKind::Name || row.high <= row.low)
+            if (row.kind == ParamKind::None || row.kind == ParamKind::Name || row.high <= row.low) {
                 continue;
+            }
             list.push_back({index, row.high - row.low});
         }
-        if (list.size() > kVectorBytes)
+        if (list.size() > kVectorBytes) {
             throw std::logic_error("the parameter vector outgrew its bytes");
+        }
         return list;
     }();
     return parameters;
@@ -47,8 +49,9 @@ std::array<std::int64_t, kVariantBands> VariantBands(const d50::PatchData& patch
         hash *= 0x100000001b3ull;
     }
     std::array<std::int64_t, kVariantBands> bands{};
-    for (int band = 0; band < kVariantBands; ++band)
+    for (int band = 0; band < kVariantBands; ++band) {
         bands[static_cast<std::size_t>(band)] =
             static_cast<std::int64_t>(hashes[static_cast<std::size_t>(band)]);
+    }
     return bands;
 }

@@ -27,18 +27,23 @@ std::string TrimmedName(const d50::PatchData& patch, std::size_t offset, std::si
 
 d50::PatchData UsedBytes(const d50::PatchData& patch) {
     d50::PatchData used{};
-    for (std::size_t i = 0; i < used.size(); ++i)
-        if (IsUsedPatchByte(i))
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (IsUsedPatchByte(i)) {
             used[i] = patch[i];
+        }
+    }
     return used;
 }
 
 bool SameSound(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
-    if (a.size() != kPatchSize || b.size() != kPatchSize)
+    if (a.size() != kPatchSize || b.size() != kPatchSize) {
         return false;
-    for (std::size_t i = 0; i < kPatchSize; ++i)
-        if (IsUsedPatchByte(i) && a[i] != b[i])
+    }
+    for (std::size_t i = 0; i < kPatchSize; ++i) {
+        if (IsUsedPatchByte(i) && a[i] != b[i]) {
             return false;
+        }
+    }
     return true;
 }
 

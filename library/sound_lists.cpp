@@ -13,26 +13,31 @@ std::vector<SoundList> SoundLists::All() {
                               "SELECT l.id, l.name, (SELECT COUNT(*) FROM list_entries WHERE "
                               "list_id = l.id) FROM sound_lists l ORDER BY l.name COLLATE NOCASE");
     std::vector<SoundList> lists;
-    while (statement.Step())
+    while (statement.Step()) {
         lists.push_back({statement.Int(0), statement.Text(1), statement.Int(2)});
+    }
     return lists;
 }
 
 std::optional<SoundList> SoundLists::Named(const std::string& name) {
-    for (SoundList& list : All())
-        if (sqlite3_stricmp(list.name.c_str(), TrimmedLabel(name).c_str()) == 0)
+    for (SoundList& list : All()) {
+        if (sqlite3_stricmp(list.name.c_str(), TrimmedLabel(name).c_str()) == 0) {
             return std::move(list);
+        }
+    }
     return std::nullopt;
 }
 
 void SoundLists::CheckName(const std::string& name, std::int64_t except) {
-    if (name.empty())
+    if (name.empty()) {
         throw LibraryError("A list needs a name.");
+    }
     SqliteStatement taken(m_connection.Handle(),
                           "SELECT 1 FROM sound_lists WHERE name = ? AND id <> ?");
     taken.Bind(1, name).Bind(2, except);
-    if (taken.Step())
+    if (taken.Step()) {
         throw LibraryError("There is a list named \"" + name + "\" already.");
+    }
 }
 
 std::int64_t SoundLists::Create(const std::string& name, const std::vector<std::int64_t>& ids) {
@@ -105,8 +110,9 @@ void SoundLists::WriteOrder(std::int64_t list, const std::vector<std::int64_t>& 
     std::set<std::int64_t> seen;
     std::int64_t position = 0;
     for (const std::int64_t id : ids) {
-        if (!seen.insert(id).second)
+        if (!seen.insert(id).second) {
             continue;
+        }
         insert.Bind(1, list).Bind(2, position).Bind(3, id).Run();
         position += sqlite3_changes(m_connection.Handle());
     }
@@ -117,8 +123,9 @@ std::vector<std::int64_t> SoundLists::SoundIds(std::int64_t list) {
                                                      "list_id = ? ORDER BY position");
     statement.Bind(1, list);
     std::vector<std::int64_t> ids;
-    while (statement.Step())
+    while (statement.Step()) {
         ids.push_back(statement.Int(0));
+    }
     return ids;
 }
 

@@ -12,8 +12,9 @@ std::vector<std::optional<KeptSound>> LookUpSounds(Library& library,
         std::optional<KeptSound> sound;
         find.Bind(1, SoundHash(patch));
         while (!sound && find.Step()) {
-            if (SameSound(find.Blob(0), patch))
+            if (SameSound(find.Blob(0), patch)) {
                 sound = KeptSound{find.Text(1), static_cast<int>(find.Int(2))};
+            }
         }
         find.Reset();
         sounds.push_back(std::move(sound));

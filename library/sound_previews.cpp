@@ -17,15 +17,17 @@ SoundPreviews::SoundPreviews(SqliteConnection& connection) : m_connection(connec
 std::optional<std::int64_t> SoundPreviews::KeyOf(std::int64_t soundId) {
     SqliteStatement key(m_connection.Handle(), "SELECT variant_key FROM sounds WHERE id = ?");
     key.Bind(1, soundId);
-    if (!key.Step())
+    if (!key.Step()) {
         return std::nullopt;
+    }
     return key.Int(0);
 }
 
 bool SoundPreviews::Store(std::int64_t soundId, const StoredPreview& preview) {
     const std::optional<std::int64_t> key = KeyOf(soundId);
-    if (!key)
+    if (!key) {
         return false;
+    }
     const AudioFeatures& f = preview.features;
     SqliteStatement write(m_connection.Handle(),
                           "INSERT OR REPLACE INTO sound_previews(variant_key, flags, peak, "
@@ -71,8 +73,9 @@ std::optional<StoredPreview> SoundPreviews::Read(std::string_view key, std::int6
                          "= " +
                              std::string(key));
     read.Bind(1, value);
-    if (!read.Step())
+    if (!read.Step()) {
         return std::nullopt;
+    }
     StoredPreview preview;
     const auto audio = read.Blob(0);
     preview.audio.assign(audio.begin(), audio.end());
@@ -95,7 +98,8 @@ std::vector<std::int64_t> SoundPreviews::SoundsWithout() {
                          "(SELECT variant_key FROM sound_previews) GROUP BY variant_key "
                          "ORDER BY MIN(id)");
     std::vector<std::int64_t> ids;
-    while (read.Step())
+    while (read.Step()) {
         ids.push_back(read.Int(0));
+    }
     return ids;
 }

@@ -54,11 +54,12 @@ constexpr std::array<MergeStep, 7> kMergeSteps = {{
 
 void InsertTraits(SqliteStatement& insertTrait, std::int64_t id,
                   const std::vector<SoundTrait>& traits) {
-    for (const SoundTrait& trait : traits)
+    for (const SoundTrait& trait : traits) {
         insertTrait.Bind(1, static_cast<std::int64_t>(trait.kind))
             .Bind(2, std::int64_t{trait.value})
             .Bind(3, id)
             .Run();
+    }
 }
 
 void RekeySounds(SqliteConnection& connection) {
@@ -93,14 +94,16 @@ void RekeySounds(SqliteConnection& connection) {
     SqliteStatement update(db, "UPDATE sounds SET hash = ?, variant_key = ? WHERE id = ?");
     SqliteStatement insertTrait(db, kInsertTraitSql);
     std::vector<std::unique_ptr<SqliteStatement>> merge;
-    for (const MergeStep& step : kMergeSteps)
+    for (const MergeStep& step : kMergeSteps) {
         merge.push_back(std::make_unique<SqliteStatement>(db, step.sql));
+    }
     for (const Rekeyed& sound : sounds) {
         if (sound.keptAs != 0) {
             for (std::size_t i = 0; i < merge.size(); ++i) {
                 merge[i]->Bind(1, sound.id);
-                if (kMergeSteps[i].namesKept)
+                if (kMergeSteps[i].namesKept) {
                     merge[i]->Bind(2, sound.keptAs);
+                }
                 merge[i]->Run();
             }
             continue;

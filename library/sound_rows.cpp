@@ -21,14 +21,17 @@ void ReadFirstSource(const std::string& text, SoundRow& row) {
     const std::size_t slotEnd = text.find(' ');
     const std::size_t positionEnd =
         slotEnd == std::string::npos ? std::string::npos : text.find(' ', slotEnd + 1);
-    if (positionEnd == std::string::npos)
+    if (positionEnd == std::string::npos) {
         return;
+    }
     const int slot = std::stoi(text.substr(0, slotEnd));
     const int position = std::stoi(text.substr(slotEnd + 1, positionEnd - slotEnd - 1));
-    if (slot >= 0)
+    if (slot >= 0) {
         row.firstSlot = slot;
-    if (position >= 0)
+    }
+    if (position >= 0) {
         row.firstPosition = position;
+    }
     row.firstPath = text.substr(positionEnd + 1);
 }
 
@@ -40,8 +43,9 @@ std::vector<SoundRow> ReadSoundRows(SqliteStatement& statement) {
         SoundRow row{statement.Int(0),      statement.Text(1),    statement.Text(2),
                      statement.Text(3),     statement.Text(4),    statement.Int(5),
                      statement.Int(6) != 0, statement.Int(7) != 0};
-        if (!statement.IsNull(8))
+        if (!statement.IsNull(8)) {
             ReadFirstSource(statement.Text(8), row);
+        }
         row.rating = static_cast<int>(statement.Int(9));
         row.note = statement.Text(10);
         row.tags = statement.Text(11);

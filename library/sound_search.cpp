@@ -40,12 +40,14 @@ class ReadSnapshot {
 public:
     explicit ReadSnapshot(SqliteConnection& connection)
         : m_connection(connection), m_began(sqlite3_get_autocommit(connection.Handle()) != 0) {
-        if (m_began)
+        if (m_began) {
             m_connection.Execute("BEGIN");
+        }
     }
     ~ReadSnapshot() {
-        if (m_began)
+        if (m_began) {
             sqlite3_exec(m_connection.Handle(), "COMMIT", nullptr, nullptr, nullptr);
+        }
     }
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
@@ -64,18 +66,21 @@ std::vector<std::int64_t> TraitNumbers(const SearchFilter& filter) {
 
 // Key modes and reverb types are one a sound: two of them that share no number ask for nothing.
 bool Contradicts(const std::vector<SearchFilter>& filters) {
-    for (const SearchFilter& a : filters)
+    for (const SearchFilter& a : filters) {
         for (const SearchFilter& b : filters) {
             if (a.key != FilterKey::Trait || b.key != FilterKey::Trait || a.trait != b.trait ||
-                (a.trait != TraitKind::KeyMode && a.trait != TraitKind::Reverb))
+                (a.trait != TraitKind::KeyMode && a.trait != TraitKind::Reverb)) {
                 continue;
+            }
             const std::vector<std::int64_t> numbersA = TraitNumbers(a);
             const std::vector<std::int64_t> numbersB = TraitNumbers(b);
             if (std::none_of(numbersA.begin(), numbersA.end(), [&](std::int64_t number) {
                     return std::find(numbersB.begin(), numbersB.end(), number) != numbersB.end();
-                }))
+                })) {
                 return true;
+            }
         }
+    }
     return false;
 }
 
@@ -92,8 +97,9 @@ public:
                 const SearchBounds& bounds)
         : m_connection(connection), m_ranks(ranks), m_query(query), m_bounds(bounds),
           m_sort(SortColumnInfoOf(query.sort)), m_filters(query.filters) {
-        if (!query.category.empty())
+        if (!query.category.empty()) {
             m_filters.push_back({FilterKey::Category, TraitKind::Structure, 0, query.category, {}});
+        }
     }
 
     std::vector<SoundRow> Run() {
@@ -101,8 +107,9 @@ public:
         // picks its page among every match, which are then collected.
         CollectCatalogued(m_query.sort == SortColumn::Added ? m_bounds.collected
                                                             : m_bounds.catalogued);
-        if (FindsNothing())
+        if (FindsNothing()) {
             return {};
+        }
         if (m_query.sort == SortColumn::Added) {
             SqlValues values;
             return Rows(
@@ -116,9 +123,12 @@ public:
         }
         // The musician's filters alone, many sounds: their page is picked by the ranks in memory
         // at once, where a walk would look every sound up among tens of thousands of ids.
-        if (OnlyCatalogued() && m_candidates->size() > static_cast<std::size_t>(m_bounds.collected))
-            if (std::optional<std::vector<SoundRow>> ranked = RankedPage())
+        if (OnlyCatalogued() &&
+            m_candidates->size() > static_cast<std::size_t>(m_bounds.collected)) {
+            if (std::optional<std::vector<SoundRow>> ranked = RankedPage()) {
                 return *std::move(ranked);
+            }
+        }
         std::vector<std::int64_t> first;
         {
             SqlValues values;
@@ -126,10 +136,12 @@ public:
                 Ids(ById(values, "s.id", m_bounds.collected + 1, std::nullopt, false, IdsAlone()),
                     values);
         }
-        if (first.size() > static_cast<std::size_t>(m_bounds.collected))
+        if (first.size() > static_cast<std::size_t>(m_bounds.collected)) {
             return WalkedOrCollected(first);
-        if (first.empty())
+        }
+        if (first.empty()) {
             return {};
+        }
         SqlValues values;
         SqlQuery collected{.columns = "s.id",
                            .from = "sounds s",
@@ -142,8 +154,9 @@ public:
         // Every match of each of the musician's filters, from its own index: tens of thousands of
         // ids cost a few milliseconds, where testing each sound for them cost a scan of all.
         CollectCatalogued(std::numeric_limits<int>::max() - 1);
-        if (FindsNothing())
+        if (FindsNothing()) {
             return 0;
+        }
         // Those filters alone: their sounds less the hidden ones, without a statement of them.
         if (OnlyCatalogued()) {
             const std::vector<std::int64_t> hidden = Hidden();
@@ -178,8 +191,9 @@ private:
 
     const Category& CategoryOf(const SearchFilter& filter) {
         const auto known = m_categories.find(filter.text);
-        if (known != m_categories.end())
+        if (known != m_categories.end()) {
             return known->second;
+        }
         Category category{CategorySpellings(m_connection, filter.text)};
         if (!category.spellings.empty()) {
             SqlValues values;
@@ -197,8 +211,9 @@ private:
                                   const std::string& column) {
         std::string list;
         for (const std::string& spelling : category.spellings) {
-            if (!list.empty())
+            if (!list.empty()) {
                 list += ", ";
+            }
             list += values.Text(spelling);
         }
         return column + " IN (" + list + ")";
@@ -207,12 +222,14 @@ private:
     // The sounds left out as hidden, in order, from their own index; none when they are not.
     std::vector<std::int64_t> Hidden() {
         std::vector<std::int64_t> ids;
-        if (m_query.includeHidden)
+        if (m_query.includeHidden) {
             return ids;
+        }
         SqliteStatement hidden(m_connection.Handle(),
                                "SELECT id FROM sounds INDEXED BY sounds_hidden WHERE hidden");
-        while (hidden.Step())
+        while (hidden.Step()) {
             ids.push_back(hidden.Int(0));
+        }
         return ids;
     }
 
@@ -279,11 +296,13 @@ private:
     void CollectCatalogued(int most) {
         std::vector<std::size_t> collected;
         for (std::size_t i = 0; i < m_filters.size(); ++i) {
-            if (!IsCatalogued(m_filters[i]))
+            if (!IsCatalogued(m_filters[i])) {
                 continue;
+            }
             std::vector<std::int64_t> ids = CataloguedIds(m_filters[i], most);
-            if (ids.size() > static_cast<std::size_t>(most))
+            if (ids.size() > static_cast<std::size_t>(most)) {
                 continue;
+            }
             if (m_candidates) {
                 std::vector<std::int64_t> both;
                 std::set_intersection(m_candidates->begin(), m_candidates->end(), ids.begin(),
@@ -294,9 +313,11 @@ private:
             collected.push_back(i);
         }
         std::vector<SearchFilter> rest;
-        for (std::size_t i = 0; i < m_filters.size(); ++i)
-            if (std::find(collected.begin(), collected.end(), i) == collected.end())
+        for (std::size_t i = 0; i < m_filters.size(); ++i) {
+            if (std::find(collected.begin(), collected.end(), i) == collected.end()) {
                 rest.push_back(m_filters[i]);
+            }
+        }
         m_filters = std::move(rest);
     }
 
@@ -318,8 +339,9 @@ private:
     std::vector<std::int64_t> Ids(const SqlQuery& query, const SqlValues& values) {
         const std::unique_ptr<SqliteStatement> statement = query.Prepare(m_connection, values);
         std::vector<std::int64_t> ids;
-        while (statement->Step())
+        while (statement->Step()) {
             ids.push_back(statement->Int(0));
+        }
         return ids;
     }
 
@@ -353,21 +375,26 @@ private:
     std::vector<SoundRow> WalkedOrCollected(const std::vector<std::int64_t>& first) {
         std::optional<std::vector<SoundRow>> ranked;
         const bool walk = WalkLikelyFills(first);
-        if (!walk)
+        if (!walk) {
             ranked = RankedPage();
-        if (ranked)
+        }
+        if (ranked) {
             return *std::move(ranked);
+        }
         const std::optional<SortKey> end = WalkEnd();
         {
             SqlValues values;
             std::vector<SoundRow> rows = Rows(BySortIndex(values, end), values);
-            if (!end || rows.size() == static_cast<std::size_t>(m_query.limit))
+            if (!end || rows.size() == static_cast<std::size_t>(m_query.limit)) {
                 return rows;
+            }
         }
-        if (walk)
+        if (walk) {
             ranked = RankedPage();
-        if (ranked)
+        }
+        if (ranked) {
             return *std::move(ranked);
+        }
         // Every match sorted by its key, read from its row.
         SqlValues values;
         SqlQuery sorted = Matching(values, "s.id", std::nullopt, false).query;
@@ -381,18 +408,21 @@ private:
     // a wrong guess costs time alone.
     bool WalkLikelyFills(const std::vector<std::int64_t>& first) {
         const SortRanks::Order* order = m_ranks.AtHandOrLast(m_connection, m_query.sort);
-        if (order == nullptr || first.empty())
+        if (order == nullptr || first.empty()) {
             return true;
+        }
         // Counted in the direction asked: the walk reaches past start up to start + walked.
         const auto place = [&](std::int64_t id) -> std::int64_t {
             const std::int32_t rank = order->RankOf(id);
-            if (rank == SortRanks::kAbsent)
+            if (rank == SortRanks::kAbsent) {
                 return -1;
+            }
             return m_query.descending ? order->sounds - 1 - rank : rank;
         };
         std::int64_t start = -1;
-        if (m_query.after)
+        if (m_query.after) {
             start = place(m_query.after->id);
+        }
         std::int64_t within = 0;
         for (const std::int64_t id : first) {
             const std::int64_t at = place(id);
@@ -436,8 +466,9 @@ private:
     // is gone or sorts elsewhere now.
     std::optional<std::vector<SoundRow>> Ranked() {
         const SortRanks::Order* order = m_ranks.Of(m_connection, m_query.sort);
-        if (order == nullptr)
+        if (order == nullptr) {
             return std::nullopt;
+        }
         const auto rankOf = [&](std::int64_t id) { return order->RankOf(id); };
         // Ascending, the ranks above bound; descending, those below.
         std::int64_t bound = m_query.descending ? std::numeric_limits<std::int64_t>::max() : -1;
@@ -449,43 +480,51 @@ private:
                          .conditions = {"s.id = " + values.Number(m_query.after->id)}}
                     .Prepare(m_connection, values);
             if (!key->Step() || key->Text(0) != m_query.after->text ||
-                rankOf(m_query.after->id) == SortRanks::kAbsent)
+                rankOf(m_query.after->id) == SortRanks::kAbsent) {
                 return std::nullopt;
+            }
             bound = rankOf(m_query.after->id);
         }
         std::vector<std::int64_t> found; // rank, then id, in one number that sorts by both
         const auto take = [&](std::int64_t id) {
             const std::int64_t rank = rankOf(id);
-            if (rank != SortRanks::kAbsent && (m_query.descending ? rank < bound : rank > bound))
+            if (rank != SortRanks::kAbsent && (m_query.descending ? rank < bound : rank > bound)) {
                 found.push_back(rank << 32 | id);
+            }
         };
         if (OnlyCatalogued()) {
             // The matches are the ids collected, less the hidden ones: no statement reads them.
             const std::vector<std::int64_t> hidden = Hidden();
-            for (const std::int64_t id : *m_candidates)
-                if (!std::binary_search(hidden.begin(), hidden.end(), id))
+            for (const std::int64_t id : *m_candidates) {
+                if (!std::binary_search(hidden.begin(), hidden.end(), id)) {
                     take(id);
+                }
+            }
         } else {
             SqlValues values;
             const std::unique_ptr<SqliteStatement> ids =
                 Matching(values, "s.id", std::nullopt, false, IdsAlone())
                     .query.Prepare(m_connection, values);
-            while (ids->Step())
+            while (ids->Step()) {
                 take(ids->Int(0));
+            }
         }
         const std::size_t size =
             std::min(found.size(), static_cast<std::size_t>(std::max(m_query.limit, 0)));
-        if (m_query.descending)
+        if (m_query.descending) {
             std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(size),
                               found.end(), std::greater<>());
-        else
+        } else {
             std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(size),
                               found.end());
+        }
         found.resize(size);
-        if (found.empty())
+        if (found.empty()) {
             return std::vector<SoundRow>{};
-        for (std::int64_t& entry : found)
+        }
+        for (std::int64_t& entry : found) {
             entry &= 0xFFFFFFFF;
+        }
         SqlValues values;
         std::vector<SoundRow> rows =
             Rows(SqlQuery{.columns = kSoundRowColumns,
@@ -507,8 +546,9 @@ private:
         KeyOrdered(values, query, std::nullopt, 1);
         query.offset = values.Number(m_bounds.walked - 1);
         const std::unique_ptr<SqliteStatement> found = query.Prepare(m_connection, values);
-        if (!found->Step())
+        if (!found->Step()) {
             return std::nullopt;
+        }
         return SortKey{found->Text(0), found->Int(1)};
     }
 
@@ -576,8 +616,9 @@ private:
                 std::string numbers;
                 for (const std::int64_t number : TraitNumbers(filter)) {
                     // Appended, not summed: GCC 12 at -O3 takes such a sum for overlapping copies.
-                    if (!numbers.empty())
+                    if (!numbers.empty()) {
                         numbers += ", ";
+                    }
                     numbers += values.Number(number);
                 }
                 conditions.push_back("EXISTS (SELECT 1 FROM sound_traits WHERE kind = " +
@@ -588,11 +629,12 @@ private:
             case FilterKey::Category: {
                 // The unary + keeps a full-text index from being asked for each of the ids.
                 const Category& category = CategoryOf(filter);
-                if (category.few && !alongIndex)
+                if (category.few && !alongIndex) {
                     conditions.push_back("+" + id + " IN (SELECT id FROM sounds WHERE " +
                                          CategoryIn(values, category, "category") + ")");
-                else
+                } else {
                     conditions.push_back(CategoryIn(values, category, "s.category"));
+                }
                 break;
             }
             case FilterKey::Feature: {
@@ -607,14 +649,15 @@ private:
                 // A range few previews are in is collected from the feature's index, its sounds
                 // by their keys; a common one is looked up by each sound's key as it is tested,
                 // which finds a page long before every preview in it would have been collected.
-                if (!alongIndex && !CommonFeatureRange(filter))
+                if (!alongIndex && !CommonFeatureRange(filter)) {
                     conditions.push_back("s.id IN (SELECT v.id FROM sound_previews p JOIN sounds v "
                                          "ON v.variant_key = p.variant_key WHERE " +
                                          range + ")");
-                else
+                } else {
                     conditions.push_back("EXISTS (SELECT 1 FROM sound_previews p WHERE "
                                          "p.variant_key = s.variant_key AND " +
                                          range + ")");
+                }
                 break;
             }
             case FilterKey::Source:
@@ -630,11 +673,12 @@ private:
                 // collected. The unary + keeps SQLite from taking the tone names' index as the
                 // driver, which would collect every match to sort it by id.
                 const std::string column = ToneColumn(filter);
-                if (alongIndex || CommonToneStart(filter))
+                if (alongIndex || CommonToneStart(filter)) {
                     conditions.push_back(ToneRange(values, "+s." + column, filter.text));
-                else
+                } else {
                     conditions.push_back("s.id IN (SELECT id FROM sounds WHERE " +
                                          ToneRange(values, column, filter.text) + ")");
+                }
                 break;
             }
             case FilterKey::Tag:
@@ -655,16 +699,20 @@ private:
                 break;
             }
         }
-        if (m_candidates)
+        if (m_candidates) {
             conditions.push_back(id + " IN " + values.IdList(*m_candidates));
-        if (!m_query.tag.empty())
+        }
+        if (!m_query.tag.empty()) {
             conditions.push_back("EXISTS (SELECT 1 FROM tags WHERE sound_id = s.id AND tag = " +
                                  values.Text(m_query.tag) + ")");
-        if (m_query.favouritesOnly)
+        }
+        if (m_query.favouritesOnly) {
             conditions.push_back("s.favourite");
-        if (!m_query.includeHidden)
+        }
+        if (!m_query.includeHidden) {
             conditions.push_back(hiddenByIndex ? id + " NOT IN (SELECT id FROM sounds WHERE hidden)"
                                                : std::string("NOT s.hidden"));
+        }
         return conditions;
     }
 
@@ -704,8 +752,9 @@ private:
             std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
             const bool several = std::count_if(filters.begin(), filters.end(), canDrive) > 1;
             for (auto it = filters.begin(); it != filters.end(); ++it) {
-                if (!canDrive(*it))
+                if (!canDrive(*it)) {
                     continue;
+                }
                 const std::int64_t count = several ? TraitCount(*it) : 0;
                 if (count < fewest) {
                     fewest = count;
@@ -717,18 +766,20 @@ private:
         // index hands out its sounds in id order (several spellings are sorted, being few), a
         // short text is tested on each one's names, and no row is read before it matches.
         auto category = filters.end();
-        if (driver == filters.end() && text.size() < kTrigramLength && !m_candidates)
+        if (driver == filters.end() && text.size() < kTrigramLength && !m_candidates) {
             category = std::find_if(filters.begin(), filters.end(), [&](const SearchFilter& f) {
                 return f.key == FilterKey::Category && CategoryOf(f).few;
             });
+        }
         bool hiddenByIndex = idsAlone;
         if (m_candidates) {
             // The few sounds the musician's filters take, looked up by id in order; a text is
             // tested on each one's names.
             query.from = std::string("sounds s") +
                          (text.empty() ? "" : " CROSS JOIN name_index_content c ON c.id = s.id");
-            if (!text.empty())
+            if (!text.empty()) {
                 query.conditions.push_back("c.c0 LIKE " + values.Text("%" + text + "%"));
+            }
             id = "s.id";
             order = {id + direction};
             hiddenByIndex = true;
@@ -746,8 +797,9 @@ private:
             query.from = std::string("sounds s INDEXED BY sounds_by_category") +
                          (text.empty() ? "" : " CROSS JOIN name_index_content c ON c.id = s.id");
             query.conditions = {CategoryIn(values, CategoryOf(*category), "s.category")};
-            if (!text.empty())
+            if (!text.empty()) {
                 query.conditions.push_back("c.c0 LIKE " + values.Text("%" + text + "%"));
+            }
             id = "s.id";
             order = {id + direction};
             hiddenByIndex = true;
@@ -766,9 +818,10 @@ private:
                                 "c.c0 LIKE " + values.Text("%" + text + "%")};
             id = "c.id";
             order = {"g.block" + direction, "c.id" + direction};
-            if (after)
+            if (after) {
                 query.conditions.push_back(std::string("g.block") + (descending ? " <= " : " >= ") +
                                            values.Number(after->id >> kNameGramBlockShift));
+            }
         } else {
             // The text as a phrase of its runs of three: the very matches of a LIKE of it, read
             // from the index's own lists without each name's text, which took five times as
@@ -779,11 +832,13 @@ private:
             id = "name_index.rowid";
             order = {id + direction};
         }
-        for (std::string& condition : Conditions(values, filters, id, false, hiddenByIndex))
+        for (std::string& condition : Conditions(values, filters, id, false, hiddenByIndex)) {
             query.conditions.push_back(std::move(condition));
-        if (after)
+        }
+        if (after) {
             query.conditions.push_back(id + (descending ? " < " : " > ") +
                                        values.Number(after->id));
+        }
         query.columns = idsAlone ? id : std::string(columns);
         return {std::move(query), std::move(order)};
     }
@@ -792,10 +847,12 @@ private:
     // to the row until and that row itself, a page of them (or limit rows).
     void KeyOrdered(SqlValues& values, SqlQuery& query, const std::optional<SortKey>& until,
                     int limit = 0) {
-        if (m_query.after)
+        if (m_query.after) {
             query.conditions.push_back(KeyBound(values, *m_query.after, true));
-        if (until)
+        }
+        if (until) {
             query.conditions.push_back(KeyBound(values, *until, false));
+        }
         query.order = KeyOrder();
         query.limit = values.Number(limit > 0 ? limit : m_query.limit);
     }
@@ -823,8 +880,9 @@ private:
             query.conditions.push_back("(s.name LIKE " + pattern + " OR s.upper_tone LIKE " +
                                        pattern + " OR s.lower_tone LIKE " + pattern + ")");
         }
-        for (std::string& condition : Conditions(values, m_filters, "s.id", true))
+        for (std::string& condition : Conditions(values, m_filters, "s.id", true)) {
             query.conditions.push_back(std::move(condition));
+        }
         KeyOrdered(values, query, until);
         return query;
     }

@@ -22,18 +22,21 @@ bool SecondPartialIsPcm(int structure) {
 }
 
 void AddOnce(std::vector<SoundTrait>& traits, SoundTrait trait) {
-    if (std::find(traits.begin(), traits.end(), trait) == traits.end())
+    if (std::find(traits.begin(), traits.end(), trait) == traits.end()) {
         traits.push_back(trait);
+    }
 }
 
 void AddTone(std::vector<SoundTrait>& traits, const d50::PatchData& patch, std::size_t common,
              std::size_t partial1, std::size_t partial2) {
     const int structure = patch[common + kStructureOffset] + 1;
     AddOnce(traits, {TraitKind::Structure, structure});
-    if (FirstPartialIsPcm(structure))
+    if (FirstPartialIsPcm(structure)) {
         AddOnce(traits, {TraitKind::Wave, patch[partial1 + kWaveNumberOffset] + 1});
-    if (SecondPartialIsPcm(structure))
+    }
+    if (SecondPartialIsPcm(structure)) {
         AddOnce(traits, {TraitKind::Wave, patch[partial2 + kWaveNumberOffset] + 1});
+    }
 }
 
 } // namespace

@@ -23,8 +23,9 @@ Point PointOf(const SqliteStatement& row, int first) {
 
 float Distance(const Point& a, const Point& b) {
     float sum = 0.0f;
-    for (int i = 0; i < SoundsLikeIndex::kFeatures; ++i)
+    for (int i = 0; i < SoundsLikeIndex::kFeatures; ++i) {
         sum += (a[i] - b[i]) * (a[i] - b[i]);
+    }
     return sum;
 }
 
@@ -36,8 +37,9 @@ constexpr const char* kColumns =
 void SoundsLikeIndex::Refresh(Library& library) {
     const std::int64_t generation =
         library.Connection().QueryInt("SELECT generation FROM preview_generation");
-    if (library.Path() == m_path && generation == m_generation)
+    if (library.Path() == m_path && generation == m_generation) {
         return;
+    }
     m_keys.clear();
     m_points.clear();
     SqliteStatement all(library.Connection().Handle(),
@@ -56,13 +58,15 @@ std::vector<SoundLike> SoundsLikeIndex::Nearest(Library& library, std::int64_t i
     SqliteStatement own(library.Connection().Handle(),
                         "SELECT variant_key FROM sounds WHERE id = ?");
     own.Bind(1, id);
-    if (!own.Step() || limit == 0)
+    if (!own.Step() || limit == 0) {
         return {};
+    }
     const std::int64_t ownKey = own.Int(0);
     Refresh(library);
     const auto at = std::find(m_keys.begin(), m_keys.end(), ownKey);
-    if (at == m_keys.end())
+    if (at == m_keys.end()) {
         return {};
+    }
     const Point target = m_points[static_cast<std::size_t>(at - m_keys.begin())];
 
     // The nearest keys first: a key stands for every sound that shares its preview, and more
@@ -78,11 +82,13 @@ std::vector<SoundLike> SoundsLikeIndex::Nearest(Library& library, std::int64_t i
     std::vector<Near> nearest;
     nearest.reserve(keep + 1);
     for (std::size_t i = 0; i < m_keys.size(); ++i) {
-        if (m_keys[i] == ownKey)
+        if (m_keys[i] == ownKey) {
             continue;
+        }
         const Near candidate{Distance(target, m_points[i]), m_keys[i]};
-        if (nearest.size() == keep && !nearer(candidate, nearest.front()))
+        if (nearest.size() == keep && !nearer(candidate, nearest.front())) {
             continue;
+        }
         nearest.push_back(candidate);
         std::push_heap(nearest.begin(), nearest.end(), nearer);
         if (nearest.size() > keep) {
@@ -98,11 +104,13 @@ std::vector<SoundLike> SoundsLikeIndex::Nearest(Library& library, std::int64_t i
         "SELECT id FROM sounds WHERE variant_key = ? AND NOT hidden ORDER BY id");
     for (const Near& near : nearest) {
         sounds.Bind(1, near.key);
-        while (sounds.Step() && found.size() < limit)
+        while (sounds.Step() && found.size() < limit) {
             found.push_back({sounds.Int(0), near.distance});
+        }
         sounds.Reset();
-        if (found.size() == limit)
+        if (found.size() == limit) {
             break;
+        }
     }
     return found;
 }

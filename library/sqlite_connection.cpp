@@ -33,8 +33,9 @@ LibraryError Failure(int result, const std::string& message) {
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : m_db(db) {
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr) !=
-        SQLITE_OK)
+        SQLITE_OK) {
         Fail(db);
+    }
 }
 
 SqliteStatement::~SqliteStatement() {
@@ -42,37 +43,43 @@ SqliteStatement::~SqliteStatement() {
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
+    if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK) {
         Fail(m_db);
+    }
     return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {
     if (sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK)
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
         Fail(m_db);
+    }
     return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::span<const std::uint8_t> blob) {
     if (sqlite3_bind_blob(m_statement, index, blob.data(), static_cast<int>(blob.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK)
+                          SQLITE_TRANSIENT) != SQLITE_OK) {
         Fail(m_db);
+    }
     return *this;
 }
 
 SqliteStatement& SqliteStatement::BindNull(int index) {
-    if (sqlite3_bind_null(m_statement, index) != SQLITE_OK)
+    if (sqlite3_bind_null(m_statement, index) != SQLITE_OK) {
         Fail(m_db);
+    }
     return *this;
 }
 
 bool SqliteStatement::Step() {
     const int result = sqlite3_step(m_statement);
-    if (result == SQLITE_ROW)
+    if (result == SQLITE_ROW) {
         return true;
-    if (result == SQLITE_DONE)
+    }
+    if (result == SQLITE_DONE) {
         return false;
+    }
     LibraryError error = Failure(result, sqlite3_errmsg(m_db));
     sqlite3_reset(m_statement);
     throw error;
@@ -146,8 +153,9 @@ SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : m_connectio
 }
 
 SqliteTransaction::~SqliteTransaction() {
-    if (m_open)
+    if (m_open) {
         sqlite3_exec(m_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
 void SqliteTransaction::Commit() {
@@ -156,11 +164,13 @@ void SqliteTransaction::Commit() {
 }
 
 SqliteWriteScope::SqliteWriteScope(SqliteConnection& connection) {
-    if (sqlite3_get_autocommit(connection.Handle()) != 0)
+    if (sqlite3_get_autocommit(connection.Handle()) != 0) {
         m_transaction.emplace(connection);
+    }
 }
 
 void SqliteWriteScope::Commit() {
-    if (m_transaction)
+    if (m_transaction) {
         m_transaction->Commit();
+    }
 }

@@ -27,8 +27,9 @@ std::vector<std::vector<std::int64_t>> SharedBands(Library& library, int band) {
     std::vector<std::vector<std::int64_t>> buckets;
     std::int64_t value = 0;
     while (statement.Step()) {
-        if (buckets.empty() || statement.Int(0) != value)
+        if (buckets.empty() || statement.Int(0) != value) {
             buckets.emplace_back();
+        }
         value = statement.Int(0);
         buckets.back().push_back(statement.Int(1));
     }
@@ -40,8 +41,9 @@ public:
     explicit Patches(Library& library) : m_library(library) {}
     const d50::PatchData* Of(std::int64_t id) {
         auto found = m_patches.find(id);
-        if (found == m_patches.end())
+        if (found == m_patches.end()) {
             found = m_patches.emplace(id, m_library.SoundBytes(id)).first;
+        }
         return found->second ? &*found->second : nullptr;
     }
 
@@ -54,8 +56,9 @@ bool AreVariants(const d50::PatchData& a, const d50::PatchData& b) {
     int differing = 0;
     for (const ComparedParameter& parameter : ComparedParameters()) {
         const auto offset = static_cast<std::size_t>(parameter.offset);
-        if (a[offset] != b[offset] && ++differing > kVariantParameters)
+        if (a[offset] != b[offset] && ++differing > kVariantParameters) {
             return false;
+        }
     }
     return true;
 }
@@ -80,23 +83,27 @@ std::vector<VariantGroup> FindVariantGroups(Library& library) {
                 for (std::size_t j = i + 1; j < last; ++j) {
                     const d50::PatchData* a = patches.Of(bucket[i]);
                     const d50::PatchData* b = patches.Of(bucket[j]);
-                    if (a != nullptr && b != nullptr && AreVariants(*a, *b))
+                    if (a != nullptr && b != nullptr && AreVariants(*a, *b)) {
                         components.Join(bucket[i], bucket[j]);
+                    }
                 }
             }
         }
     }
     std::vector<std::int64_t> ids;
-    for (const auto& [id, parent] : components.Members())
+    for (const auto& [id, parent] : components.Members()) {
         ids.push_back(id);
+    }
     std::map<std::int64_t, std::vector<SoundRow>> byRoot;
-    for (SoundRow& row : RowsOf(library, ids))
+    for (SoundRow& row : RowsOf(library, ids)) {
         byRoot[components.Find(row.id)].push_back(std::move(row));
+    }
 
     std::vector<VariantGroup> groups;
     for (auto& [root, rows] : byRoot) {
-        if (rows.size() < 2)
+        if (rows.size() < 2) {
             continue; // the others of it are hidden
+        }
         std::stable_sort(rows.begin(), rows.end(), [](const SoundRow& a, const SoundRow& b) {
             return a.sources != b.sources ? a.sources > b.sources : a.id < b.id;
         });

@@ -47,8 +47,9 @@ void LibraryCounter::Forget() {
 void LibraryCounter::InterruptLocked() {
     // A statement not begun yet when this is called is not stopped; its answer is refused when
     // it arrives, as it is not the one wanted.
-    if (m_library != nullptr && m_runningSerial != 0)
+    if (m_library != nullptr && m_runningSerial != 0) {
         m_library->Interrupt();
+    }
 }
 
 void LibraryCounter::Run() {
@@ -59,8 +60,9 @@ void LibraryCounter::Run() {
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_asked.wait(lock, [this] { return m_stopping || m_request; });
-            if (m_stopping)
+            if (m_stopping) {
                 break;
+            }
             query = *std::move(m_request);
             m_request.reset();
             serial = m_runningSerial = m_requestSerial;
@@ -84,11 +86,13 @@ void LibraryCounter::Run() {
         QMetaObject::invokeMethod(
             this,
             [this, serial, count, problem] {
-                if (serial != m_wanted)
+                if (serial != m_wanted) {
                     return;
+                }
                 m_counting = false;
-                if (m_delivered)
+                if (m_delivered) {
                     m_delivered(count, problem);
+                }
             },
             Qt::QueuedConnection);
     }

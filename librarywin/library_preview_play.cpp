@@ -6,14 +6,16 @@
 
 bool PlayLibraryPreview(const LibraryAccess& library, PreviewOutput& output,
                         const d50::PatchData& patch) {
-    if (!library.Exists())
+    if (!library.Exists()) {
         return false;
+    }
     try {
         const std::unique_ptr<Library> opened = library.Open();
         const std::optional<StoredPreview> preview =
             SoundPreviews(opened->Connection()).OfPatch(patch);
-        if (!preview || preview->audio.empty())
+        if (!preview || preview->audio.empty()) {
             return false;
+        }
         return output.Play(DecodePreview(preview->audio)).empty();
     } catch (const LibraryError&) {
         return false; // the Library window says what is wrong with it

@@ -73,8 +73,9 @@ void LibraryTableModel::ShowRows(std::vector<SoundRow> rows) {
 
 std::vector<SoundRow> LibraryTableModel::FetchPage() const {
     SearchQuery page = m_query;
-    if (!m_rows.empty())
+    if (!m_rows.empty()) {
         page.after = SortKeyOf(m_rows.back(), m_query.sort);
+    }
     return m_library.Search(page);
 }
 
@@ -236,12 +237,14 @@ bool LibraryTableModel::setData(const QModelIndex& index, const QVariant& value,
 void LibraryTableModel::sort(int column, Qt::SortOrder order) {
     const SortColumn sort = SortColumnAtView(column);
     const bool descending = order == Qt::DescendingOrder && sort != SortColumn::Added;
-    if (sort == m_query.sort && descending == m_query.descending)
+    if (sort == m_query.sort && descending == m_query.descending) {
         return;
+    }
     m_query.sort = sort;
     m_query.descending = descending;
-    if (!m_searched || m_fixed)
+    if (!m_searched || m_fixed) {
         return;
+    }
     // The view asks from its header, where nothing may be thrown.
     try {
         SearchQuery query = m_query;

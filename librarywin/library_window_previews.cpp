@@ -29,17 +29,20 @@ constexpr int kStatusMs = 5000;
 } // namespace
 
 PreviewOutput& LibraryWindow::Previews() {
-    if (m_services.previews != nullptr)
+    if (m_services.previews != nullptr) {
         return *m_services.previews;
-    if (!m_player)
+    }
+    if (!m_player) {
         m_player = std::make_unique<AudioPlayer>();
+    }
     return *m_player;
 }
 
 void LibraryWindow::ChooseAndRecordPreviews() {
     std::vector<std::int64_t> selected;
-    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
         selected.push_back(m_model->Row(index.row()).id);
+    }
     if (selected.size() > 1) {
         QMessageBox question(QMessageBox::Question, QStringLiteral("Record Previews"),
                              QStringLiteral("Record the previews of the %1 selected sounds, or of "
@@ -50,36 +53,43 @@ void LibraryWindow::ChooseAndRecordPreviews() {
             question.addButton(QStringLiteral("&Selected Sounds"), QMessageBox::AcceptRole);
         question.addButton(QStringLiteral("&Every Sound Without One"), QMessageBox::AcceptRole);
         question.setDefaultButton(chosen);
-        if (question.exec() == QMessageBox::Cancel)
+        if (question.exec() == QMessageBox::Cancel) {
             return;
-        if (question.clickedButton() != chosen)
+        }
+        if (question.clickedButton() != chosen) {
             selected.clear();
+        }
     } else {
         selected.clear();
     }
     RecordPreviewsDialog* dialog = RecordPreviews(selected);
-    if (dialog != nullptr)
+    if (dialog != nullptr) {
         dialog->show();
+    }
 }
 
 RecordPreviewsDialog* LibraryWindow::RecordPreviews(const std::vector<std::int64_t>& chosen) {
-    if (!m_library || m_recording)
+    if (!m_library || m_recording) {
         return nullptr;
+    }
     const auto refuse = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Record Previews"), text);
         return nullptr;
     };
     const std::string input = Settings::audio_Input().toStdString();
-    if (input.empty())
+    if (input.empty()) {
         return refuse(QStringLiteral("No audio input is chosen: choose the one the D50's output "
                                      "is connected to on the Audio page of Configuration."));
-    if (!m_services.engine.IsOutputOpen())
+    }
+    if (!m_services.engine.IsOutputOpen()) {
         return refuse(QStringLiteral("The MIDI output to the D50 is not open: previews are "
                                      "recorded from the instrument."));
+    }
     std::string problem;
     m_recordInput = OpenAudioInput(input, problem);
-    if (!m_recordInput)
+    if (!m_recordInput) {
         return refuse(QString::fromStdString(problem));
+    }
     m_audition = std::make_unique<EnginePreviewInstrument>(m_services.engine);
     auto* dialog =
         new RecordPreviewsDialog(m_databasePath, chosen, *m_audition, *m_recordInput, this);
@@ -95,8 +105,9 @@ RecordPreviewsDialog* LibraryWindow::RecordPreviews(const std::vector<std::int64
 }
 
 bool LibraryWindow::PlayPreview(int row) {
-    if (!m_library || row < 0 || row >= m_model->rowCount())
+    if (!m_library || row < 0 || row >= m_model->rowCount()) {
         return false;
+    }
     bool played = false;
     Guarded([&] {
         const SoundRow sound = m_model->Row(row);
@@ -115,19 +126,22 @@ bool LibraryWindow::PlayPreview(int row) {
         } else {
             played = true;
         }
-        if (!said.isEmpty())
+        if (!said.isEmpty()) {
             statusBar()->showMessage(said, kStatusMs);
+        }
     });
     return played;
 }
 
 void LibraryWindow::ShowSoundsLikeThis(int row) {
-    if (!m_library || row < 0 || row >= m_model->rowCount())
+    if (!m_library || row < 0 || row >= m_model->rowCount()) {
         return;
+    }
     Guarded([&] {
         const SoundRow chosen = m_model->Row(row);
-        if (!m_soundsLike)
+        if (!m_soundsLike) {
             m_soundsLike = std::make_unique<SoundsLikeIndex>();
+        }
         const std::vector<SoundLike> near =
             m_soundsLike->Nearest(*m_library, chosen.id, kSoundsLikeCount);
         if (near.empty()) {
@@ -138,9 +152,11 @@ void LibraryWindow::ShowSoundsLikeThis(int row) {
             return;
         }
         std::vector<SoundRow> rows{chosen};
-        for (const SoundLike& sound : near)
-            if (const std::optional<SoundRow> found = m_library->Sound(sound.id))
+        for (const SoundLike& sound : near) {
+            if (const std::optional<SoundRow> found = m_library->Sound(sound.id)) {
                 rows.push_back(*found);
+            }
+        }
         m_model->ShowRows(std::move(rows));
         m_back->show();
         m_message->setText(

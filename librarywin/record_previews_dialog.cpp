@@ -23,8 +23,9 @@ QString TimeText(double seconds) {
 } // namespace
 
 RecordPreviewsDialog::RecordPreviewsDialog(std::string databasePath,
-                                           std::vector<std::int64_t> chosen, PreviewInstrument& audition,
-                                           AudioSource& source, QWidget* parent)
+                                           std::vector<std::int64_t> chosen,
+                                           PreviewInstrument& audition, AudioSource& source,
+                                           QWidget* parent)
     : QDialog(parent), m_audition(audition), m_source(source), m_progress(new QProgressBar(this)),
       m_status(new QLabel(this)), m_pause(new QPushButton(QStringLiteral("&Pause"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
@@ -44,10 +45,11 @@ RecordPreviewsDialog::RecordPreviewsDialog(std::string databasePath,
     layout->addLayout(buttons);
     connect(m_pause, &QPushButton::clicked, this, [this] { SetPaused(!IsPaused()); });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_finished)
+        if (m_finished) {
             accept();
-        else
+        } else {
             Cancel();
+        }
     });
     m_thread =
         std::thread(&RecordPreviewsDialog::Run, this, std::move(databasePath), std::move(chosen));
@@ -55,8 +57,9 @@ RecordPreviewsDialog::RecordPreviewsDialog(std::string databasePath,
 
 RecordPreviewsDialog::~RecordPreviewsDialog() {
     Cancel();
-    if (m_thread.joinable())
+    if (m_thread.joinable()) {
         m_thread.join();
+    }
 }
 
 void RecordPreviewsDialog::SetPaused(bool paused) {
@@ -81,8 +84,9 @@ void RecordPreviewsDialog::Run(std::string databasePath, std::vector<std::int64_
         QMetaObject::invokeMethod(
             self.data(),
             [self, call] {
-                if (self)
+                if (self) {
                     call();
+                }
             },
             Qt::QueuedConnection);
     };
@@ -98,8 +102,9 @@ void RecordPreviewsDialog::Run(std::string databasePath, std::vector<std::int64_
                 std::unique_lock lock(m_mutex);
                 m_wake.wait(lock, [this] { return !m_paused || m_cancelled; });
             }
-            if (m_cancelled)
+            if (m_cancelled) {
                 break;
+            }
             const std::optional<SoundRow> row = library.Sound(pass.Next());
             const QString name = row ? QString::fromStdString(row->name) : QString();
             const int at = pass.Done();
@@ -121,10 +126,12 @@ void RecordPreviewsDialog::ShowProgress(int done, int total, double secondsLeft,
     m_progress->setRange(0, total);
     m_progress->setValue(done);
     QString text = QStringLiteral("Recording %1 of %2: %3").arg(done + 1).arg(total).arg(name);
-    if (done > 0)
+    if (done > 0) {
         text += QStringLiteral(" (%1 left)").arg(TimeText(secondsLeft));
-    if (m_paused)
+    }
+    if (m_paused) {
         text += QStringLiteral(", paused after this one");
+    }
     m_status->setText(text);
 }
 
@@ -133,16 +140,18 @@ void RecordPreviewsDialog::ShowEnd(int done, int total, const QString& problems,
     m_progress->setRange(0, std::max(total, 1));
     m_progress->setValue(total == 0 ? 1 : done);
     QString text;
-    if (total == 0)
+    if (total == 0) {
         text = QStringLiteral("Every sound has a preview.");
-    else if (cancelled)
+    } else if (cancelled) {
         text = QStringLiteral("Stopped after %1 of %2. Record Previews goes on from there.")
                    .arg(done)
                    .arg(total);
-    else
+    } else {
         text = QStringLiteral("Recorded %1 of %2.").arg(done).arg(total);
-    if (!problems.isEmpty())
+    }
+    if (!problems.isEmpty()) {
         text += QLatin1Char(' ') + problems.left(1).toUpper() + problems.mid(1) + QLatin1Char('.');
+    }
     m_status->setText(text);
     m_pause->setEnabled(false);
     m_cancel->setText(QStringLiteral("Close"));

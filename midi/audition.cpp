@@ -15,8 +15,9 @@ Audition::~Audition() {
         ++m_generation;
     }
     m_cv.notify_all();
-    if (m_player.joinable())
+    if (m_player.joinable()) {
         m_player.join();
+    }
 }
 
 void Audition::ApplyOptions(const MidiOptions& options) {
@@ -28,8 +29,9 @@ bool Audition::CanPlay() const {
 }
 
 bool Audition::Play(const AuditionSettings& settings) {
-    if (!CanPlay())
+    if (!CanPlay()) {
         return false;
+    }
     {
         const std::lock_guard lock(m_mutex);
         EndSounding();
@@ -45,8 +47,9 @@ bool Audition::Play(const AuditionSettings& settings) {
         m_soundingChannel = m_channel;
         m_due = true;
         m_playing = true;
-        if (!m_player.joinable())
+        if (!m_player.joinable()) {
             m_player = std::thread(&Audition::PlayerLoop, this);
+        }
     }
     m_cv.notify_all();
     return true;
@@ -74,9 +77,11 @@ void Audition::Silence() {
 }
 
 void Audition::EndSounding() {
-    for (int note = 0; note < static_cast<int>(m_sounding.size()); ++note)
-        if (m_sounding.test(static_cast<std::size_t>(note)))
+    for (int note = 0; note < static_cast<int>(m_sounding.size()); ++note) {
+        if (m_sounding.test(static_cast<std::size_t>(note))) {
             m_transport.SendLive(channel_message::NoteOff(m_soundingChannel, note).Bytes());
+        }
+    }
     m_sounding.reset();
 }
 
@@ -95,8 +100,9 @@ void Audition::PlayerLoop() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_cv.wait(lock, [this] { return m_stop || m_due; });
-        if (m_stop)
+        if (m_stop) {
             return;
+        }
         m_due = false;
         const unsigned generation = m_generation;
         const std::vector<ScoredMessage> score = m_score;
@@ -108,16 +114,19 @@ void Audition::PlayerLoop() {
 
         const Clock::time_point start = Clock::now();
         for (const ScoredMessage& scored : score) {
-            if (m_cv.wait_until(lock, start + scored.at, superseded))
+            if (m_cv.wait_until(lock, start + scored.at, superseded)) {
                 break;
+            }
             const auto bytes = scored.message.Bytes();
-            if (!m_transport.SendLive(bytes))
+            if (!m_transport.SendLive(bytes)) {
                 continue;
+            }
             const std::uint8_t kind = bytes[0] & midi_status::kKindMask;
-            if (kind == midi_status::kNoteOn)
+            if (kind == midi_status::kNoteOn) {
                 m_sounding.set(bytes[1]);
-            else if (kind == midi_status::kNoteOff)
+            } else if (kind == midi_status::kNoteOff) {
                 m_sounding.reset(bytes[1]);
+            }
         }
         if (!superseded()) {
             m_playing = false;

@@ -20,14 +20,18 @@ std::vector<ScoredMessage> AuditionScore(const AuditionSettings& settings, int c
 
     std::vector<ScoredMessage> score;
     const auto held = [&](auto intervals) {
-        for (const int interval : intervals)
-            if (key + interval <= kHighestNote)
+        for (const int interval : intervals) {
+            if (key + interval <= kHighestNote) {
                 score.push_back(
                     {milliseconds(0), channel_message::NoteOn(channel, key + interval, velocity)});
-        for (const int interval : intervals)
-            if (key + interval <= kHighestNote)
+            }
+        }
+        for (const int interval : intervals) {
+            if (key + interval <= kHighestNote) {
                 score.push_back(
                     {milliseconds(length), channel_message::NoteOff(channel, key + interval)});
+            }
+        }
     };
     switch (settings.kind) {
     case AuditionKind::Chord:
@@ -36,8 +40,9 @@ std::vector<ScoredMessage> AuditionScore(const AuditionSettings& settings, int c
     case AuditionKind::Phrase:
         for (int step = 0; step < kPhraseSteps; ++step) {
             const int note = key + kArpeggio[static_cast<std::size_t>(step)];
-            if (note > kHighestNote)
+            if (note > kHighestNote) {
                 break;
+            }
             // Each note ends as the next begins: the off goes first.
             score.push_back({milliseconds(length * step / kPhraseSteps),
                              channel_message::NoteOn(channel, note, velocity)});

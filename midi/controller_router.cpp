@@ -9,14 +9,16 @@ ControllerRouter::ControllerRouter(MessagePoster& poster) : m_poster(poster) {}
 
 void ControllerRouter::OnControlChange(ControlChange change) {
     const ReceiverHandle target = m_target;
-    if (target != kNoReceiver)
+    if (target != kNoReceiver) {
         m_poster.Post(target, WM_CONTROL_CHANGE, PackControlChange(change));
+    }
 }
 
 void ControllerRouter::TakeEvent(const std::uint8_t* bytes, std::size_t length) {
     SplitMidiEvent(std::span(bytes, length), [this](std::span<const std::uint8_t> message) {
-        if (midi_status::KindOf(message[0]) == midi_status::kControlChange)
+        if (midi_status::KindOf(message[0]) == midi_status::kControlChange) {
             OnControlChange({(message[0] & midi_status::kChannelMask) + 1, message[1], message[2]});
+        }
     });
 }
 

@@ -54,8 +54,9 @@ void EditBufferStreamer::RequestStop() {
 }
 
 void EditBufferStreamer::Join() {
-    if (m_worker.joinable())
+    if (m_worker.joinable()) {
         m_worker.join();
+    }
     m_running = false;
 }
 
@@ -70,8 +71,9 @@ void EditBufferStreamer::SuspendStreaming() {
 void EditBufferStreamer::SendPendingNow() {
     {
         const std::lock_guard lock(m_workerMutex);
-        if (m_suspendCount > 0 || m_workerStop || !m_running)
+        if (m_suspendCount > 0 || m_workerStop || !m_running) {
             return;
+        }
         m_flushing = true;
     }
     {
@@ -88,8 +90,9 @@ void EditBufferStreamer::SendPendingNow() {
 void EditBufferStreamer::ResumeStreaming() {
     {
         std::lock_guard lock(m_workerMutex);
-        if (m_suspendCount == 0)
+        if (m_suspendCount == 0) {
             return;
+        }
         --m_suspendCount;
     }
     m_workerCv.notify_all();
@@ -97,11 +100,13 @@ void EditBufferStreamer::ResumeStreaming() {
 
 int EditBufferStreamer::WriteEditBuffer(const std::uint8_t* bytes, std::size_t length,
                                         std::size_t offset) {
-    if (offset > kPatchSize || length > kPatchSize - offset)
+    if (offset > kPatchSize || length > kPatchSize - offset) {
         return 0;
+    }
     std::lock_guard lock(m_editMutex);
-    if (length > 0)
+    if (length > 0) {
         std::memcpy(m_editBuffer.data() + offset, bytes, length);
+    }
     return 1;
 }
 
@@ -111,8 +116,9 @@ void EditBufferStreamer::WorkerLoop() {
         // A suspension is waited out here, without the EditBuffer lock, so writers never block
         // behind an upload.
         m_workerCv.wait(lock, [this] { return m_workerStop || m_suspendCount == 0; });
-        if (m_workerStop)
+        if (m_workerStop) {
             return;
+        }
         m_cycling = true;
         lock.unlock();
         int period = 0;
@@ -133,17 +139,19 @@ int EditBufferStreamer::StreamCycle() {
     std::size_t runStart = kPatchSize; // none
     for (std::size_t i = 0; i < kPatchSize; ++i) {
         if (m_editBuffer[i] != kUnchanged) {
-            if (runStart == kPatchSize)
+            if (runStart == kPatchSize) {
                 runStart = i;
+            }
         } else if (runStart != kPatchSize) {
             m_transport.Send(kNoReceiver, m_editBuffer.data() + runStart, i - runStart,
                              static_cast<std::uint32_t>(runStart));
             runStart = kPatchSize;
         }
     }
-    if (runStart != kPatchSize)
+    if (runStart != kPatchSize) {
         m_transport.Send(kNoReceiver, m_editBuffer.data() + runStart, kPatchSize - runStart,
                          static_cast<std::uint32_t>(runStart));
+    }
     m_editBuffer.fill(kUnchanged);
     return period;
 }

@@ -11,12 +11,15 @@ InputPort::~InputPort() {
 
 bool InputPort::Open(int device) {
     Close();
-    if (!m_factory || device < 0)
+    if (!m_factory || device < 0) {
         return false;
-    if (!m_backend)
+    }
+    if (!m_backend) {
         m_backend = m_factory();
-    if (!m_backend)
+    }
+    if (!m_backend) {
         return false;
+    }
     const bool opened = m_backend->OpenInput(device, m_handler) && m_backend->StartInput();
     if (!opened) {
         m_backend->CloseInput();
@@ -28,8 +31,9 @@ bool InputPort::Open(int device) {
 }
 
 void InputPort::Close() {
-    if (m_backend)
+    if (m_backend) {
         m_backend->CloseInput();
+    }
     m_open = false;
     m_device = -1;
 }

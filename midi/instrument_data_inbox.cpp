@@ -19,11 +19,13 @@ void InstrumentDataInbox::Offer(std::span<const std::uint8_t> message) {
     if (target == kNoReceiver || message.size() < dt1::kPacketOverhead ||
         message[0] != midi_status::kSysExStart || message[dt1::kManufacturerAt] != dt1::kRolandId ||
         message[dt1::kDeviceIdAt] != m_deviceId || message[dt1::kModelAt] != dt1::kD50ModelId ||
-        message[dt1::kCommandAt] != dt1::kCommandDt1)
+        message[dt1::kCommandAt] != dt1::kCommandDt1) {
         return;
+    }
     const std::lock_guard lock(m_mutex);
-    if (m_queue.size() >= kMaxQueued)
+    if (m_queue.size() >= kMaxQueued) {
         m_queue.erase(m_queue.begin());
+    }
     m_queue.emplace_back(message.begin(), message.end());
     if (!m_noticePosted) {
         m_noticePosted = true;

@@ -27,15 +27,18 @@ void KeyboardThru::ApplyOptions(const MidiOptions& options) {
 void KeyboardThru::SetLearnedControllers(const std::vector<LearnedController>& controllers) {
     const std::lock_guard lock(m_mutex);
     m_learned.reset();
-    for (const LearnedController& learned : controllers)
+    for (const LearnedController& learned : controllers) {
         if (learned.channel >= 1 && learned.channel <= 16 && learned.controller >= 0 &&
-            learned.controller < 128)
+            learned.controller < 128) {
             m_learned.set(LearnedIndex(learned.channel, learned.controller));
+        }
+    }
 }
 
 void KeyboardThru::TakeEvent(const std::uint8_t* bytes, std::size_t length) {
-    if (bytes == nullptr || length == 0)
+    if (bytes == nullptr || length == 0) {
         return;
+    }
     const std::lock_guard lock(m_mutex);
     SplitMidiEvent(std::span(bytes, length),
                    [this](std::span<const std::uint8_t> message) { OnMessage(message); });
@@ -44,8 +47,9 @@ void KeyboardThru::TakeEvent(const std::uint8_t* bytes, std::size_t length) {
 void KeyboardThru::OnMessage(std::span<const std::uint8_t> message) {
     const std::uint8_t status = message[0];
     // System messages, System Exclusive above all, are the keyboard's own business.
-    if (status >= midi_status::kFirstSystem)
+    if (status >= midi_status::kFirstSystem) {
         return;
+    }
     const std::uint8_t kind = status & midi_status::kKindMask;
     const int channel = (status & midi_status::kChannelMask) + 1;
     switch (kind) {
@@ -77,12 +81,14 @@ void KeyboardThru::OnMessage(std::span<const std::uint8_t> message) {
     }
     case midi_status::kControlChange: {
         const std::uint8_t controller = message[1];
-        if (m_learned.test(LearnedIndex(channel, controller)))
+        if (m_learned.test(LearnedIndex(channel, controller))) {
             return;
+        }
         const bool sustainUp = controller == midi_status::kSustainController && message[2] < 64;
         if (Forward(message)) {
-            if (sustainUp)
+            if (sustainUp) {
                 m_sustainReleaseHeld = false;
+            }
         } else if (sustainUp) {
             m_sustainReleaseHeld = true;
         }
@@ -100,14 +106,16 @@ void KeyboardThru::OnMessage(std::span<const std::uint8_t> message) {
 
 bool KeyboardThru::Forward(std::span<const std::uint8_t> message) {
     const int channel = m_channel;
-    if (channel != m_soundingChannel || m_releaseHeld.any() || m_sustainReleaseHeld)
+    if (channel != m_soundingChannel || m_releaseHeld.any() || m_sustainReleaseHeld) {
         ReleaseHeldBack();
+    }
     std::array<std::uint8_t, 3> bytes{};
     const std::size_t length = std::min(message.size(), bytes.size());
     std::copy_n(message.begin(), length, bytes.begin());
     bytes[0] = cm::Status(message[0] & midi_status::kKindMask, channel);
-    if (!m_send(std::span<const std::uint8_t>(bytes.data(), length)))
+    if (!m_send(std::span<const std::uint8_t>(bytes.data(), length))) {
         return false;
+    }
     m_soundingChannel = channel;
     return true;
 }
@@ -118,16 +126,20 @@ void KeyboardThru::ReleaseHeldBack() {
     const bool moved = channel != m_soundingChannel;
     for (int note = 0; note < 128; ++note) {
         const auto index = static_cast<std::size_t>(note);
-        if (!(m_releaseHeld.test(index) || (moved && m_sounding.test(index))))
+        if (!(m_releaseHeld.test(index) || (moved && m_sounding.test(index)))) {
             continue;
-        if (!m_send(cm::NoteOff(m_soundingChannel, note).Bytes()))
+        }
+        if (!m_send(cm::NoteOff(m_soundingChannel, note).Bytes())) {
             return;
+        }
         m_releaseHeld.reset(index);
         m_sounding.reset(index);
     }
     if (m_sustainReleaseHeld) {
-        if (!m_send(cm::ControlChange(m_soundingChannel, midi_status::kSustainController, 0).Bytes()))
+        if (!m_send(
+                cm::ControlChange(m_soundingChannel, midi_status::kSustainController, 0).Bytes())) {
             return;
+        }
         m_sustainReleaseHeld = false;
     }
     m_soundingChannel = channel;

@@ -45,10 +45,11 @@ void MidiEngine::ApplyOptions(const MidiOptions& options) {
 void MidiEngine::OnChannelMessage(std::span<const std::uint8_t> message) {
     const std::uint8_t kind = midi_status::KindOf(message[0]);
     const int channel = (message[0] & midi_status::kChannelMask) + 1;
-    if (kind == midi_status::kProgramChange)
+    if (kind == midi_status::kProgramChange) {
         m_router.OnProgramChange(channel, message[1]);
-    else if (kind == midi_status::kControlChange && m_controllersOnD50Input)
+    } else if (kind == midi_status::kControlChange && m_controllersOnD50Input) {
         m_controllers.OnControlChange({channel, message[1], message[2]});
+    }
 }
 
 void MidiEngine::SetControllerTarget(ReceiverHandle target) {
@@ -93,8 +94,9 @@ void MidiEngine::Open() {
     m_router.Reset();
     // Without an input device the worker does not start either: edits only collect in the
     // EditBuffer until the next Open that finds one.
-    if (m_transport.Open())
+    if (m_transport.Open()) {
         m_streamer.Start();
+    }
 }
 
 void MidiEngine::Close() {

@@ -51,8 +51,9 @@ void SplitMidiEvent(std::span<const std::uint8_t> event, const MidiMessageVisito
         }
         if (byte == midi_status::kSysExStart) {
             std::size_t end = i + 1;
-            while (end < event.size() && event[end] != midi_status::kSysExEnd)
+            while (end < event.size() && event[end] != midi_status::kSysExEnd) {
                 ++end;
+            }
             end = end < event.size() ? end + 1 : end;
             visit(event.subspan(i, end - i));
             i = end;

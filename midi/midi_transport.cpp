@@ -62,10 +62,11 @@ void MidiTransport::ApplyOptions(const MidiOptions& options) {
 }
 
 void MidiTransport::ReportError(const std::string& message) {
-    if (m_errorHook)
+    if (m_errorHook) {
         m_errorHook(message);
-    else
+    } else {
         std::cerr << message << '\n';
+    }
 }
 
 bool MidiTransport::Open() {
@@ -77,8 +78,9 @@ bool MidiTransport::Open() {
         m_sendBusy = false;
         m_handOverDue = false;
         m_sendTarget = kNoReceiver;
-        for (SendSlot& slot : m_sendRing)
+        for (SendSlot& slot : m_sendRing) {
             slot.bytes = {};
+        }
     }
     {
         std::lock_guard lock(m_receiveMutex);
@@ -87,8 +89,9 @@ bool MidiTransport::Open() {
         m_receiveBusy = false;
         m_receiveCountdown = 0;
         m_receiveTarget = kNoReceiver;
-        for (ReceiveSlot& slot : m_receiveRing)
+        for (ReceiveSlot& slot : m_receiveRing) {
             slot = {};
+        }
     }
 
     std::string inputName;
@@ -113,8 +116,9 @@ bool MidiTransport::Open() {
         ReportError(UserSentence(MidiFailure::OutputOpen));
     }
 
-    if (!m_openInput)
+    if (!m_openInput) {
         return false;
+    }
     const int inputDevice = inputName.empty()
                                 ? m_inputDevice.load()
                                 : FindPort(m_backend.InputDevices(), m_inputDevice, inputName);
@@ -143,8 +147,9 @@ void MidiTransport::StopSending() {
 
 void MidiTransport::Close() {
     StopSending();
-    if (m_outputThread.joinable())
+    if (m_outputThread.joinable()) {
         m_outputThread.join();
+    }
 
     if (m_inputOpen) {
         m_backend.CloseInput();
@@ -160,16 +165,18 @@ void MidiTransport::Close() {
 
     {
         std::lock_guard lock(m_sendMutex);
-        for (SendSlot& slot : m_sendRing)
+        for (SendSlot& slot : m_sendRing) {
             slot.bytes = {};
+        }
         m_sendHead = m_sendTail;
         m_sendBusy = false;
         m_handOverDue = false;
     }
     {
         std::lock_guard lock(m_receiveMutex);
-        for (ReceiveSlot& slot : m_receiveRing)
+        for (ReceiveSlot& slot : m_receiveRing) {
             slot = {};
+        }
         m_receiveBusy = false;
         m_receiveFill = m_receiveIndex;
     }
@@ -183,30 +190,35 @@ int MidiTransport::Send(ReceiverHandle target, const std::uint8_t* data, std::si
                         std::uint32_t address) {
     // An empty send would start a chain with no packet in it, and the busy flag would never
     // clear again.
-    if (length == 0 || !m_outputOpen)
+    if (length == 0 || !m_outputOpen) {
         return -1;
+    }
     const std::vector<std::uint8_t> stream = dt1::Packetize(data, length, m_deviceId, address);
     return QueueMessages(target, stream, dt1::kPacketSize) == Queued::Started ? 0 : -1;
 }
 
 int MidiTransport::RequestData(std::uint32_t address, std::uint32_t size) {
-    if (!m_outputOpen)
+    if (!m_outputOpen) {
         return -1;
+    }
     const rq1::Request request = rq1::BuildRequest(m_deviceId, address, size);
     return QueueMessages(kNoReceiver, request, request.size()) == Queued::Refused ? -1 : 0;
 }
 
 int MidiTransport::SendProgramChange(int program) {
-    if (program < 0 || program > 0x7F || !m_outputOpen)
+    if (program < 0 || program > 0x7F || !m_outputOpen) {
         return -1;
-    const std::uint8_t message[] = {static_cast<std::uint8_t>(midi_status::kProgramChange | m_deviceId),
-                                    static_cast<std::uint8_t>(program)};
+    }
+    const std::uint8_t message[] = {
+        static_cast<std::uint8_t>(midi_status::kProgramChange | m_deviceId),
+        static_cast<std::uint8_t>(program)};
     return QueueMessages(kNoReceiver, message, sizeof message) == Queued::Refused ? -1 : 0;
 }
 
 int MidiTransport::SendHandshake(std::span<const std::uint8_t> message) {
-    if (message.empty() || !m_outputOpen)
+    if (message.empty() || !m_outputOpen) {
         return -1;
+    }
     return QueueMessages(kNoReceiver, message, message.size(), false) == Queued::Refused ? -1 : 0;
 }
 
@@ -214,8 +226,9 @@ MidiTransport::Queued MidiTransport::QueueMessages(ReceiverHandle target,
                                                    std::span<const std::uint8_t> stream,
                                                    std::size_t messageSize, bool paced) {
     std::unique_lock lock(m_sendMutex);
-    if (m_outputStop)
+    if (m_outputStop) {
         return Queued::Refused;
+    }
     bool started = false;
     for (std::size_t offset = 0; offset < stream.size(); offset += messageSize) {
         const std::size_t packetLength = std::min(messageSize, stream.size() - offset);
@@ -232,8 +245,9 @@ MidiTransport::Queued MidiTransport::QueueMessages(ReceiverHandle target,
             }
             m_sendCv.wait(lock);
         }
-        if (m_outputStop)
+        if (m_outputStop) {
             return Queued::Refused;
+        }
         const auto first = stream.begin() + static_cast<std::ptrdiff_t>(offset);
         SendSlot& slot = m_sendRing[static_cast<std::size_t>(m_sendTail)];
         slot.bytes.assign(first, first + static_cast<std::ptrdiff_t>(packetLength));
@@ -241,8 +255,9 @@ MidiTransport::Queued MidiTransport::QueueMessages(ReceiverHandle target,
         m_sendTail = (m_sendTail + 1) % kRingSize;
     }
 
-    if (m_sendBusy)
+    if (m_sendBusy) {
         return started ? Queued::Started : Queued::Joined;
+    }
     m_sendTarget = target;
     m_sendBusy = true;
     m_handOverDue = true;
@@ -251,14 +266,17 @@ MidiTransport::Queued MidiTransport::QueueMessages(ReceiverHandle target,
 }
 
 bool MidiTransport::SendLive(std::span<const std::uint8_t> message) {
-    if (message.empty() || IsReceiveArmed())
+    if (message.empty() || IsReceiveArmed()) {
         return false;
+    }
     const std::lock_guard lock(m_sendMutex);
-    if (m_outputStop || (m_sendBusy && m_sendTarget != kNoReceiver))
+    if (m_outputStop || (m_sendBusy && m_sendTarget != kNoReceiver)) {
         return false;
+    }
     const std::lock_guard wire(m_wireMutex);
-    if (!m_outputOpen)
+    if (!m_outputOpen) {
         return false;
+    }
     m_backend.SendMessage(message.data(), message.size());
     m_playedLive = true;
     return true;
@@ -269,8 +287,9 @@ bool MidiTransport::TakePlayedLive() {
 }
 
 bool MidiTransport::IsTransferRunning() const {
-    if (IsReceiveArmed())
+    if (IsReceiveArmed()) {
         return true;
+    }
     const std::lock_guard lock(m_sendMutex);
     return m_sendBusy && m_sendTarget != kNoReceiver;
 }
@@ -283,8 +302,9 @@ bool MidiTransport::WaitUntilIdle(Clock::time_point deadline) {
 
 int MidiTransport::SendBank(ReceiverHandle target, const BankImage& image) {
     // Sending a shorter image would read past its end.
-    if (image.size() < dt1::kBankImageSize)
+    if (image.size() < dt1::kBankImageSize) {
         return -1;
+    }
     return Send(target, image.data(), dt1::kBankImageSize, dt1::kInternalMemoryAddress);
 }
 
@@ -292,8 +312,9 @@ void MidiTransport::OutputLoop() {
     std::unique_lock lock(m_sendMutex);
     for (;;) {
         m_sendCv.wait(lock, [this] { return m_outputStop || m_handOverDue; });
-        if (m_outputStop)
+        if (m_outputStop) {
             return;
+        }
         m_handOverDue = false;
 
         // One chain: packets leave strictly one after the other.
@@ -314,13 +335,15 @@ void MidiTransport::OutputLoop() {
             const Clock::time_point transmitted = handOver + midi_wire::WireTime(packet.size());
 
             lock.lock();
-            if (m_sendCv.wait_until(lock, transmitted, [this] { return m_outputStop; }))
+            if (m_sendCv.wait_until(lock, transmitted, [this] { return m_outputStop; })) {
                 return;
+            }
 
             // Completion.
             const ReceiverHandle target = m_sendTarget;
-            if (target != kNoReceiver)
+            if (target != kNoReceiver) {
                 m_poster.Post(target, WM_MIDI_PROGRESS, slot);
+            }
             packet = {};
             m_sendHead = (m_sendHead + 1) % kRingSize;
             m_sendCv.notify_all(); // a slot is free for a Send waiting on a full ring
@@ -331,31 +354,36 @@ void MidiTransport::OutputLoop() {
                     // Before WM_MIDI_DONE is posted, so that what the hook does (the engine
                     // resumes streaming after an upload) is done when the target hears it,
                     // and done even when the target has gone.
-                    if (m_chainEndHook)
+                    if (m_chainEndHook) {
                         m_chainEndHook();
+                    }
                     m_poster.Post(target, WM_MIDI_DONE, 0);
                 }
                 break;
             }
 
-            if (!m_sendRing[static_cast<std::size_t>(m_sendHead)].paced)
+            if (!m_sendRing[static_cast<std::size_t>(m_sendHead)].paced) {
                 continue;
+            }
             // Read for every packet, so a new "Packet Delay:" applies to a running chain.
             const int packetDelay = m_packetDelayMs;
             if (m_sendCv.wait_for(lock, std::chrono::milliseconds(packetDelay + 1LL),
-                                  [this] { return m_outputStop; }))
+                                  [this] { return m_outputStop; })) {
                 return;
+            }
         }
     }
 }
 
 int MidiTransport::StartReceive(ReceiverHandle target, std::size_t bufferSize, int bufferCount) {
     // A buffer of 0 bytes would never fill and a count below 1 would never reach its end.
-    if (bufferSize < 1 || bufferCount < 1)
+    if (bufferSize < 1 || bufferCount < 1) {
         return -1;
+    }
     std::lock_guard lock(m_receiveMutex);
-    if (!m_inputOpen || m_receiveBusy)
+    if (!m_inputOpen || m_receiveBusy) {
         return -1;
+    }
     m_receiveCountdown = bufferCount;
     m_receiveTarget = target;
     m_receiveBufferSize = bufferSize;
@@ -369,8 +397,9 @@ int MidiTransport::StartReceive(ReceiverHandle target, std::size_t bufferSize, i
 
 void MidiTransport::AbandonReceive() {
     std::lock_guard lock(m_receiveMutex);
-    if (m_receiveBusy)
+    if (m_receiveBusy) {
         m_receiveEnded = Clock::now();
+    }
     m_receiveBusy = false;
     m_receiveCountdown = 0;
     m_receiveTarget = kNoReceiver;
@@ -386,16 +415,18 @@ void MidiTransport::QueueReceiveBuffer() {
 }
 
 std::span<const std::uint8_t> MidiTransport::ReceivedBuffer(int slot) const {
-    if (slot < 0 || slot >= kRingSize)
+    if (slot < 0 || slot >= kRingSize) {
         return {};
+    }
     std::lock_guard lock(m_receiveMutex);
     const ReceiveSlot& found = m_receiveRing[static_cast<std::size_t>(slot)];
     return {found.bytes.data(), found.recorded};
 }
 
 void MidiTransport::OnInput(const std::uint8_t* bytes, std::size_t length) {
-    if (bytes == nullptr || length == 0)
+    if (bytes == nullptr || length == 0) {
         return;
+    }
     SplitMidiEvent(std::span<const std::uint8_t>(bytes, length),
                    [this](std::span<const std::uint8_t> message) { OnMessage(message); });
 }
@@ -407,8 +438,9 @@ void MidiTransport::OnMessage(std::span<const std::uint8_t> message) {
     }
     // The splitter hands over only whole messages, so a note-on has its two data bytes.
     if (midi_status::KindOf(message[0]) == midi_status::kNoteOn) {
-        if (m_noteHandler)
+        if (m_noteHandler) {
             m_noteHandler(message[1], message[2]);
+        }
     } else if (message[0] < midi_status::kFirstSystem && m_channelHandler) {
         m_channelHandler(message);
     }
@@ -419,8 +451,9 @@ void MidiTransport::OnSystemExclusive(const std::uint8_t* bytes, std::size_t len
     if (!m_receiveBusy) {
         const bool late = Clock::now() - m_receiveEnded < kLateAnswerTime;
         lock.unlock();
-        if (!late && m_unaskedHandler)
+        if (!late && m_unaskedHandler) {
             m_unaskedHandler(std::span<const std::uint8_t>(bytes, length));
+        }
         return;
     }
     std::size_t offset = 0;
@@ -433,16 +466,19 @@ void MidiTransport::OnSystemExclusive(const std::uint8_t* bytes, std::size_t len
         std::memcpy(slot.bytes.data() + slot.recorded, bytes + offset, count);
         slot.recorded += count;
         offset += count;
-        if (offset < length && slot.recorded < slot.bytes.size())
+        if (offset < length && slot.recorded < slot.bytes.size()) {
             continue;
+        }
 
         const int filled = m_receiveFill;
         m_receiveFill = (m_receiveFill + 1) % kRingSize;
-        if (m_receiveTarget != kNoReceiver)
+        if (m_receiveTarget != kNoReceiver) {
             m_poster.Post(m_receiveTarget, WM_MIDI_PROGRESS, filled);
+        }
         if (--m_receiveCountdown == 0) {
-            if (m_receiveTarget != kNoReceiver)
+            if (m_receiveTarget != kNoReceiver) {
                 m_poster.Post(m_receiveTarget, WM_MIDI_DONE, 0);
+            }
             m_receiveBusy = false;
             m_receiveEnded = Clock::now();
         } else {

@@ -16,8 +16,9 @@ bool ReceiverRegistry::IsLive(ReceiverHandle handle) const {
 
 void ReceiverRegistry::Deliver(ReceiverHandle handle, int message, int wParam) {
     auto found = m_handlers.find(handle);
-    if (found == m_handlers.end())
+    if (found == m_handlers.end()) {
         return;
+    }
     // A copy, because the handler may close its window and so unregister (destroy) itself.
     Handler handler = found->second;
     handler(message, wParam);

@@ -56,9 +56,11 @@ int StoredReverbType(const PatchRecord& record) {
 
 std::vector<std::pair<int, PatchRecord>> PatchesAt(const PatchBank& bank, std::span<const int> at) {
     std::vector<std::pair<int, PatchRecord>> patches;
-    for (const int slot : at)
-        if (slot >= 0 && slot < kBankSlots && slot < bank.Count())
+    for (const int slot : at) {
+        if (slot >= 0 && slot < kBankSlots && slot < bank.Count()) {
             patches.emplace_back(slot, bank.At(slot));
+        }
+    }
     return patches;
 }
 
@@ -67,15 +69,17 @@ std::vector<ReverbMove> ReverbChangesOnMove(ReverbPart from, ReverbPart to,
     std::vector<ReverbMove> changes;
     for (const auto& [slot, record] : moved) {
         const int stored = StoredReverbType(record);
-        if (!record.empty && !SameReverbProgram(from, to, stored))
+        if (!record.empty && !SameReverbProgram(from, to, stored)) {
             changes.push_back({slot, stored});
+        }
     }
     return changes;
 }
 
 std::string ReverbUseText(const std::vector<ReverbMove>& moves) {
-    if (moves.empty())
+    if (moves.empty()) {
         return {};
+    }
     std::vector<int> slots;
     std::vector<int> types;
     for (const ReverbMove& move : moves) {
@@ -85,8 +89,9 @@ std::string ReverbUseText(const std::vector<ReverbMove>& moves) {
     slots = Distinct(std::move(slots));
     types = Distinct(std::move(types));
     std::string typeList;
-    for (const int type : types)
+    for (const int type : types) {
         typeList += (typeList.empty() ? "" : " ") + std::to_string(type);
+    }
     const bool several = slots.size() > 1;
     return std::string(several ? "Patches " : "Patch ") + SlotLabels(slots) +
            (several ? " use" : " uses") + (types.size() > 1 ? " reverb types " : " reverb type ") +
@@ -94,8 +99,9 @@ std::string ReverbUseText(const std::vector<ReverbMove>& moves) {
 }
 
 std::string ReverbMoveWarning(const std::vector<ReverbMove>& moves, const std::string& where) {
-    if (moves.empty())
+    if (moves.empty()) {
         return {};
+    }
     return ReverbUseText(moves) +
            (SeveralTypes(moves) ? ", whose programs are not the same in both banks: "
                                 : ", whose program is not the same in both banks: ") +
@@ -106,8 +112,9 @@ std::vector<ReverbMove> BankReverbUses(const std::vector<std::pair<int, PatchRec
     std::vector<ReverbMove> uses;
     for (const auto& [slot, record] : moved) {
         const int stored = StoredReverbType(record);
-        if (!record.empty && IsBankReverb(stored))
+        if (!record.empty && IsBankReverb(stored)) {
             uses.push_back({slot, stored});
+        }
     }
     return uses;
 }
@@ -115,11 +122,13 @@ std::vector<ReverbMove> BankReverbUses(const std::vector<std::pair<int, PatchRec
 std::string ReverbWarningOnMove(const ReverbSource& source, ReverbPart to,
                                 const std::vector<std::pair<int, PatchRecord>>& moved,
                                 const std::string& where) {
-    if (source.part)
+    if (source.part) {
         return ReverbMoveWarning(ReverbChangesOnMove(*source.part, to, moved), where);
+    }
     const std::vector<ReverbMove> uses = BankReverbUses(moved);
-    if (uses.empty())
+    if (uses.empty()) {
         return {};
+    }
     const bool severalTypes = SeveralTypes(uses);
     return ReverbUseText(uses) + (severalTypes ? ", whose programs " : ", whose program ") +
            source.lacking + ": " + (SeveralSlots(uses) ? "they" : "it") +

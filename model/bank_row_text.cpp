@@ -13,7 +13,8 @@ std::array<std::string, 3> BankRowText(const PatchBank& bank, int slot) {
     const std::string label = SlotLabel(slot);
     const std::string prefix = (label.empty() ? kPastLastSlot : label) + "  ";
     const PatchRecord& record = bank.At(slot);
-    if (record.empty)
+    if (record.empty) {
         return {prefix + kEmptyPatchNamePlaceholder, kTonePlaceholder, kTonePlaceholder};
+    }
     return {prefix + record.PatchName(), record.UpperToneName(), record.LowerToneName()};
 }

@@ -22,8 +22,9 @@ std::vector<std::uint8_t>& InstalledDump() {
 
 std::span<const std::uint8_t> FactoryDump() {
     const std::vector<std::uint8_t>& installed = InstalledDump();
-    if (!installed.empty())
+    if (!installed.empty()) {
         return installed;
+    }
     return BuiltInFactoryDump();
 }
 
@@ -33,8 +34,9 @@ std::span<const std::uint8_t> BuiltInFactoryDump() {
 
 bool InstallFactoryDump(std::vector<std::uint8_t> dump) {
     // Every reader takes exactly one bulk dump's worth of bytes from it.
-    if (dump.size() != dt1::kBankDumpSize)
+    if (dump.size() != dt1::kBankDumpSize) {
         return false;
+    }
     InstalledDump() = std::move(dump);
     return true;
 }

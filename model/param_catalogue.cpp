@@ -405,20 +405,25 @@ std::string TrimmedRight(std::string text) {
 } // namespace
 
 int ParamDescriptor::ChoiceCount() const {
-    if (kind != ParamKind::Choice || choices == nullptr)
+    if (kind != ParamKind::Choice || choices == nullptr) {
         return 0;
+    }
     int count = 0;
-    while (kChoiceEndMark != choices[count])
+    while (kChoiceEndMark != choices[count]) {
         ++count;
+    }
     return count;
 }
 
 const char* ParamDescriptor::FormerChoiceText(int stored) const {
-    if (kind != ParamKind::Choice)
+    if (kind != ParamKind::Choice) {
         return nullptr;
-    for (const FormerText& former : kFormerTexts)
-        if (former.choices == choices && former.stored == stored)
+    }
+    for (const FormerText& former : kFormerTexts) {
+        if (former.choices == choices && former.stored == stored) {
             return former.text;
+        }
+    }
     return nullptr;
 }
 
@@ -461,16 +466,18 @@ std::string ParamCatalogue::FormatLabel(int index, const std::uint8_t* patch) co
     const ParamDescriptor& row = (*this)[index];
     // None rows have no name; the fallback label must not dereference it.
     const char* name = row.name != nullptr ? row.name : "";
-    if (row.kind == ParamKind::None)
+    if (row.kind == ParamKind::None) {
         return std::string(name) + " - NOT IMPLEMENTED";
+    }
     return Bracketed(name, FormatValue(index, patch));
 }
 
 std::string ParamCatalogue::FormatValue(int index, const std::uint8_t* patch) const {
     const ParamDescriptor& row = (*this)[index];
     const int stored = StoredValue(patch[index]);
-    if (!row.Holds(stored))
+    if (!row.Holds(stored)) {
         return Unrecognised(stored);
+    }
 
     switch (row.kind) {
     case ParamKind::Number:
@@ -478,8 +485,10 @@ std::string ParamCatalogue::FormatValue(int index, const std::uint8_t* patch) co
     case ParamKind::Note:
         return NoteName::FromNumber(stored + row.low);
     case ParamKind::Choice:
-        if (row.choices == kReverbType && m_reverbNames && !m_reverbNames->FactoryNameHolds(stored))
+        if (row.choices == kReverbType && m_reverbNames &&
+            !m_reverbNames->FactoryNameHolds(stored)) {
             return BankOwnReverbText(stored);
+        }
         return row.choices[stored];
     case ParamKind::BiasPoint: {
         // Stored 0..63 biases below the point, 64..127 above it; both halves start at A1 (33).

@@ -135,8 +135,9 @@ constexpr std::array<G, kPatchCommonUsedLength> kPatchCommonGroups = {
 
 template <std::size_t N>
 std::optional<G> Lookup(const std::array<G, N>& table, std::size_t position) {
-    if (position >= N)
+    if (position >= N) {
         return std::nullopt;
+    }
     return table[position];
 }
 
@@ -151,22 +152,26 @@ const ParamGroupInfo& ParamGroupOf(ParamGroup group) {
 }
 
 std::optional<ParamGroup> GroupOfByte(int index) {
-    if (index < 0 || index >= static_cast<int>(kPatchSize))
+    if (index < 0 || index >= static_cast<int>(kPatchSize)) {
         return std::nullopt;
+    }
     const std::size_t byte = static_cast<std::size_t>(index);
     const std::size_t block = byte / kBlockSize * kBlockSize;
     const std::size_t position = byte % kBlockSize;
-    if (block == kPatchCommon)
+    if (block == kPatchCommon) {
         return Lookup(kPatchCommonGroups, position);
-    if (block == kUpperCommon || block == kLowerCommon)
+    }
+    if (block == kUpperCommon || block == kLowerCommon) {
         return Lookup(kToneCommonGroups, position);
+    }
     return Lookup(kPartialGroups, position);
 }
 
 ParamGroupSet ParamGroupSet::DefaultLocks() {
     ParamGroupSet set;
-    for (G group : {G::Structure, G::Waveforms, G::Pitch, G::KeyMode, G::Names, G::Midi})
+    for (G group : {G::Structure, G::Waveforms, G::Pitch, G::KeyMode, G::Names, G::Midi}) {
         set.Set(group, true);
+    }
     return set;
 }
 
@@ -177,8 +182,9 @@ bool ParamGroupSet::HoldsByte(int index) const {
 
 std::optional<ParamGroupSet> ParseGroupKeywords(std::string_view text, std::string& badKeyword) {
     ParamGroupSet set;
-    if (text.empty())
+    if (text.empty()) {
         return set;
+    }
     // Each comma starts another keyword, so "pitch," names an empty (unknown) one.
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -202,8 +208,9 @@ std::optional<ParamGroupSet> ParseGroupKeywords(std::string_view text, std::stri
 std::string GroupKeywordList() {
     std::string list;
     for (const ParamGroupInfo& info : kGroups) {
-        if (!list.empty())
+        if (!list.empty()) {
             list += ", ";
+        }
         list += info.keyword;
     }
     return list;

@@ -9,10 +9,12 @@ namespace {
 // EQ frequencies and the EQ Q. The WG keyfollow is not one of them: its last two values (s1,
 // s2) are curves of their own, not steps past 2.
 bool IsOrderedChoice(std::size_t block, std::size_t position) {
-    if (block == kPatchCommon)
+    if (block == kPatchCommon) {
         return false;
-    if (block == kUpperCommon || block == kLowerCommon)
+    }
+    if (block == kUpperCommon || block == kLowerCommon) {
         return position == 37 || position == 39 || position == 40;
+    }
     return position == 15;
 }
 
@@ -20,18 +22,21 @@ bool IsOrderedChoice(std::size_t block, std::size_t position) {
 // the output mode (1-4) and the program change a patch sends. Structure 4 is no blend of 3
 // and 5.
 bool IsCategoryNumber(std::size_t block, std::size_t position) {
-    if (block == kPatchCommon)
+    if (block == kPatchCommon) {
         return position == 29 || position == 39;
-    if (block == kUpperCommon || block == kLowerCommon)
+    }
+    if (block == kUpperCommon || block == kLowerCommon) {
         return position == 10 || position == 42;
+    }
     return false;
 }
 
 } // namespace
 
 void ClearTopBits(std::span<std::uint8_t> patch) {
-    for (std::uint8_t& byte : patch)
+    for (std::uint8_t& byte : patch) {
         byte &= 0x7F;
+    }
 }
 
 const ParamCatalogue& ShapeCatalogue() {

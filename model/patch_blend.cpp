@@ -23,8 +23,9 @@ template <typename Apply> void ForEachUnlocked(ParamGroupSet locks, Apply apply)
     const ParamCatalogue& catalogue = ShapeCatalogue();
     for (int index = 0; index < ParamCatalogue::kRows; ++index) {
         const ValueShape shape = ShapeOfByte(catalogue, index);
-        if (shape == ValueShape::None || locks.HoldsByte(index))
+        if (shape == ValueShape::None || locks.HoldsByte(index)) {
             continue;
+        }
         apply(index, catalogue[index], shape);
     }
 }
@@ -35,8 +36,9 @@ d50::PatchData BlendPatches(const d50::PatchData& a, const d50::PatchData& b, do
                             ParamGroupSet locks) {
     d50::PatchData result = a;
     ClearTopBits(result);
-    if (amount <= 0.0)
+    if (amount <= 0.0) {
         return result;
+    }
     amount = std::min(amount, 1.0);
     const bool takeB = amount >= 0.5;
     ForEachUnlocked(locks, [&](int index, const ParamDescriptor& row, ValueShape shape) {
@@ -74,8 +76,9 @@ namespace {
 
 // from moved step of the way toward (or away from) to, at least one value when they differ.
 int Nudged(int from, int to, double step, NudgeDirection direction) {
-    if (from == to)
+    if (from == to) {
         return from;
+    }
     const int sign = to > from ? 1 : -1;
     const int distance = std::max(1, static_cast<int>(std::lround(std::abs(to - from) * step)));
     const int moved = std::min(distance, std::abs(to - from));
@@ -88,8 +91,9 @@ d50::PatchData NudgePatch(const d50::PatchData& a, const d50::PatchData& other, 
                           NudgeDirection direction, ParamGroupSet locks) {
     d50::PatchData result = a;
     ClearTopBits(result);
-    if (step <= 0.0)
+    if (step <= 0.0) {
         return result;
+    }
     ForEachUnlocked(locks, [&](int index, const ParamDescriptor& row, ValueShape shape) {
         const std::size_t at = static_cast<std::size_t>(index);
         const int from = ClampStored(row, StoredValue(a[at]));

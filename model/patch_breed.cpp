@@ -30,19 +30,22 @@ constexpr int kMostUnits = std::max(kParamGroupCount, kBlockUnits);
 d50::PatchData Crossover(std::span<const d50::PatchData> parents, const BreedOptions& options,
                          RandomGenerator& generator) {
     d50::PatchData child = parents.front();
-    if (parents.size() < 2)
+    if (parents.size() < 2) {
         return child;
+    }
     // One draw a unit, in the unit's order, whether locked or not: the children of a seed stay
     // the same whatever the locks.
     std::array<int, kMostUnits> parentOfUnit{};
     const int units = options.unit == CrossoverUnit::Groups ? kParamGroupCount : kBlockUnits;
-    for (int unit = 0; unit < units; ++unit)
+    for (int unit = 0; unit < units; ++unit) {
         parentOfUnit[static_cast<std::size_t>(unit)] =
             Draw(generator, static_cast<int>(parents.size()));
+    }
     for (int index = 0; index < ParamCatalogue::kRows; ++index) {
         const std::optional<ParamGroup> group = GroupOfByte(index);
-        if (!group || options.locks.Has(*group))
+        if (!group || options.locks.Has(*group)) {
             continue;
+        }
         const int parent =
             parentOfUnit[static_cast<std::size_t>(UnitOfByte(index, *group, options.unit))];
         child[static_cast<std::size_t>(index)] =
@@ -56,13 +59,15 @@ d50::PatchData Crossover(std::span<const d50::PatchData> parents, const BreedOpt
 void MutatePatch(d50::PatchData& patch, int amount, ParamGroupSet locks,
                  RandomGenerator& generator) {
     amount = std::clamp(amount, 0, kMaxBreedAmount);
-    if (amount == 0)
+    if (amount == 0) {
         return;
+    }
     const ParamCatalogue& catalogue = ShapeCatalogue();
     for (int index = 0; index < ParamCatalogue::kRows; ++index) {
         const ValueShape shape = ShapeOfByte(catalogue, index);
-        if (shape == ValueShape::None || shape == ValueShape::Name || locks.HoldsByte(index))
+        if (shape == ValueShape::None || shape == ValueShape::Name || locks.HoldsByte(index)) {
             continue;
+        }
         const ParamDescriptor& row = catalogue[index];
         std::uint8_t& byte = patch[static_cast<std::size_t>(index)];
         const int stored = ClampStored(row, StoredValue(byte));
@@ -70,20 +75,24 @@ void MutatePatch(d50::PatchData& patch, int amount, ParamGroupSet locks,
         int result = stored;
         switch (shape) {
         case ValueShape::Scale:
-            if (chance < 2 * amount)
+            if (chance < 2 * amount) {
                 result = Moved(generator, stored, row.HighestStored(), amount);
+            }
             break;
         case ValueShape::Step:
-            if (chance < amount)
+            if (chance < amount) {
                 result = Draw(generator, row.HighestStored() + 1);
+            }
             break;
         case ValueShape::BiasPoint: {
             int direction = stored / kBiasHalf;
             int note = stored % kBiasHalf;
-            if (chance < amount)
+            if (chance < amount) {
                 direction = Draw(generator, 2);
-            if (chance < 2 * amount)
+            }
+            if (chance < 2 * amount) {
                 note = Moved(generator, note, kBiasHalf - 1, amount);
+            }
             result = direction * kBiasHalf + note;
             break;
         }
@@ -98,8 +107,9 @@ void MutatePatch(d50::PatchData& patch, int amount, ParamGroupSet locks,
 std::vector<d50::PatchData> BreedChildren(std::span<const d50::PatchData> parents,
                                           const BreedOptions& options) {
     std::vector<d50::PatchData> children;
-    if (parents.empty())
+    if (parents.empty()) {
         return children;
+    }
     parents = parents.first(std::min<std::size_t>(parents.size(), kMaxBreedParents));
     RandomGenerator generator(options.seed);
     for (int i = 0; i < options.children; ++i) {

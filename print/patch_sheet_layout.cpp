@@ -53,8 +53,9 @@ QString SheetEntry(const PatchBank& bank, int slot) {
 }
 
 QString SheetDateText(const QDateTime& when) {
-    if (!when.isValid())
+    if (!when.isValid()) {
         return QString();
+    }
     return when.toString(QStringLiteral("M/d/yy H:mm:ss"));
 }
 

@@ -15,8 +15,9 @@ QFont SheetFontFace(const QString& family, int pixelHeight) {
     // (every name begins with the empty text), often a symbol or mathematics face; without
     // one the platform's default face is used, as for a name that matches nothing.
     QFont font;
-    if (!family.trimmed().isEmpty())
+    if (!family.trimmed().isEmpty()) {
         font.setFamily(family);
+    }
     // Pixels rather than points: the line heights are computed from this very height, so the
     // face must be exactly as tall on every device, whatever its own rounding of points.
     font.setPixelSize(pixelHeight);
@@ -35,8 +36,9 @@ bool PaintPatchSheet(QPagedPaintDevice& device, const PatchBank& bank, const QSt
     const QRect drawRect(0, 0, paintRect.width(), paintRect.height());
 
     QPainter painter;
-    if (!painter.begin(&device))
+    if (!painter.begin(&device)) {
         return false;
+    }
 
     const QString family = Settings::print_Font();
     const QFont body = SheetFontFace(family, metrics.bodyHeight);

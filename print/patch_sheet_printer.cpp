@@ -22,12 +22,14 @@ void PrintPatchSheet(QWidget* parent, const PatchBank& bank, const QString& titl
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return;
+    }
     // A printer that cannot start (or a print-to-file target that cannot be written) would
     // otherwise end the command as if the sheet had been printed.
-    if (!PaintPatchSheet(printer, bank, title, path, QDateTime::currentDateTime()))
+    if (!PaintPatchSheet(printer, bank, title, path, QDateTime::currentDateTime())) {
         AppMessages::Warning(parent, QStringLiteral("Could not print the patch sheet."));
+    }
 }
 
 bool WritePatchSheetPdf(const QString& pdfPath, const PatchBank& bank, const QString& title,
@@ -38,9 +40,11 @@ bool WritePatchSheetPdf(const QString& pdfPath, const PatchBank& bank, const QSt
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Vexal"));
-    if (PaintPatchSheet(writer, bank, title, path, QDateTime::currentDateTime()))
+    if (PaintPatchSheet(writer, bank, title, path, QDateTime::currentDateTime())) {
         return true;
-    if (error)
+    }
+    if (error) {
         *error = QStringLiteral("Cannot write %1").arg(pdfPath);
+    }
     return false;
 }

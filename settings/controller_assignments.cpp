@@ -14,8 +14,9 @@ constexpr int kCentre = 64;
 std::optional<int> NumberIn(const QString& text, int low, int high) {
     bool ok = false;
     const int number = text.toInt(&ok);
-    if (!ok || number < low || number > high)
+    if (!ok || number < low || number > high) {
         return std::nullopt;
+    }
     return number;
 }
 
@@ -31,14 +32,16 @@ QString ControllerAssignment::ToText() const {
 
 std::optional<ControllerAssignment> ControllerAssignment::FromText(const QString& text) {
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() != 4)
+    if (words.size() != 4) {
         return std::nullopt;
+    }
     const auto channel = NumberIn(words[0], 1, 16);
     const auto controller = NumberIn(words[1], 0, 127);
     const auto byteIndex = NumberIn(words[2], 0, static_cast<int>(kPatchSize) - 1);
     const auto mode = NumberIn(words[3], 0, 2);
-    if (!channel || !controller || !byteIndex || !mode)
+    if (!channel || !controller || !byteIndex || !mode) {
         return std::nullopt;
+    }
     return ControllerAssignment{*channel, *controller, *byteIndex,
                                 static_cast<ControllerMode>(*mode)};
 }
@@ -61,16 +64,18 @@ std::vector<ControllerAssignment> Read() {
     std::vector<ControllerAssignment> assignments;
     const int count = std::clamp(Settings::ctl_Count(), 0, kMostAssignments);
     for (const QString& text : Settings::ctl_Assignments(count)) {
-        if (auto assignment = ControllerAssignment::FromText(text))
+        if (auto assignment = ControllerAssignment::FromText(text)) {
             assignments.push_back(*assignment);
+        }
     }
     return assignments;
 }
 
 void Write(const std::vector<ControllerAssignment>& assignments) {
     QStringList texts;
-    for (const ControllerAssignment& assignment : assignments)
+    for (const ControllerAssignment& assignment : assignments) {
         texts.append(assignment.ToText());
+    }
     Settings::Set_ctl_Assignments(texts);
 }
 

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 
 QString InstalledHelpFolder(const QString& programFolder) {
-    if (programFolder.isEmpty())
+    if (programFolder.isEmpty()) {
         return {};
+    }
     // Cleaned, so that the path opened reads as a user would write it.
     const QString folder = QDir::cleanPath(programFolder + QStringLiteral("/../share/doc/vexal"));
-    if (!QFileInfo::exists(folder + QStringLiteral("/Help.html")))
+    if (!QFileInfo::exists(folder + QStringLiteral("/Help.html"))) {
         return {};
+    }
     return folder;
 }

@@ -74,12 +74,14 @@ void NotifyChange(const SettingKey& key) {
     {
         Listeners& listeners = ChangeListeners();
         std::lock_guard lock(listeners.mutex);
-        if (listeners.list.empty())
+        if (listeners.list.empty()) {
             return;
+        }
         list = listeners.list;
     }
-    for (const auto& entry : list)
+    for (const auto& entry : list) {
         entry.second(key);
+    }
 }
 
 // A value stored by subkey and name is announced under a key equal to its row.
@@ -103,21 +105,24 @@ QString Name(const SettingKey& key) {
 bool ToInt(const QVariant& stored, int& result) {
     bool ok = false;
     const int value = stored.toString().toInt(&ok, 10);
-    if (ok)
+    if (ok) {
         result = value;
+    }
     return ok;
 }
 
 // Texts this store writes are quoted as needed and come back as strings. A hand-edited line
 // with a bare comma is parsed by the INI reader as a list; joining it restores what was typed.
 bool ToText(const QVariant& stored, QString& result) {
-    if (!stored.isValid())
+    if (!stored.isValid()) {
         return false;
+    }
     const QString text = stored.typeId() == QMetaType::QStringList
                              ? stored.toStringList().join(QLatin1Char(','))
                              : stored.toString();
-    if (text.size() > kMaxTextLength)
+    if (text.size() > kMaxTextLength) {
         return false;
+    }
     result = text;
     return true;
 }
@@ -134,8 +139,9 @@ QString AssignmentName(int number) {
 // earlier versions created for a count raised by hand.
 bool IsAssignmentAbove(const QString& name, qsizetype count) {
     const QString prefix = Name(SettingKeys::ctl_Assignment);
-    if (!name.startsWith(prefix))
+    if (!name.startsWith(prefix)) {
         return false;
+    }
     bool ok = false;
     const qlonglong number = name.mid(prefix.size()).toLongLong(&ok);
     return ok && number > count;
@@ -143,8 +149,9 @@ bool IsAssignmentAbove(const QString& name, qsizetype count) {
 
 bool StoreInt(const QString& subkey, const QString& name, int value) {
     SettingsFile store(subkey);
-    if (store.Opened() && store.Write(name, value))
+    if (store.Opened() && store.Write(name, value)) {
         return true;
+    }
     ReportOpenError();
     return false;
 }
@@ -169,8 +176,9 @@ int Settings::GetInt(const QString& subkey, const QString& name, int defaultValu
         return -1;
     }
     int result = 0;
-    if (ToInt(store.Read(name), result))
+    if (ToInt(store.Read(name), result)) {
         return result;
+    }
     // The default could not be stored: the store is unusable, just as a key that cannot be
     // opened for writing.
     if (!store.CreateDefault(name, defaultValue)) {
@@ -181,8 +189,9 @@ int Settings::GetInt(const QString& subkey, const QString& name, int defaultValu
 }
 
 void Settings::SetInt(const QString& subkey, const QString& name, int value) {
-    if (StoreInt(subkey, name, value))
+    if (StoreInt(subkey, name, value)) {
         NotifyChange(subkey, name);
+    }
 }
 
 QString Settings::GetString(const QString& subkey, const QString& name,
@@ -193,8 +202,9 @@ QString Settings::GetString(const QString& subkey, const QString& name,
         return kFailedText;
     }
     QString result;
-    if (ToText(store.Read(name), result))
+    if (ToText(store.Read(name), result)) {
         return result;
+    }
     if (!store.CreateDefault(name, defaultValue)) {
         ReportOpenError();
         return kFailedText;
@@ -203,8 +213,9 @@ QString Settings::GetString(const QString& subkey, const QString& name,
 }
 
 void Settings::SetString(const QString& subkey, const QString& name, const QString& value) {
-    if (StoreString(subkey, name, value))
+    if (StoreString(subkey, name, value)) {
         NotifyChange(subkey, name);
+    }
 }
 
 int Settings::Get(const NumberSetting& key) {
@@ -212,8 +223,9 @@ int Settings::Get(const NumberSetting& key) {
 }
 
 void Settings::Set(const NumberSetting& key, int value) {
-    if (StoreInt(Subkey(key), Name(key), value))
+    if (StoreInt(Subkey(key), Name(key), value)) {
         NotifyChange(key);
+    }
 }
 
 QString Settings::Get(const TextSetting& key) {
@@ -221,8 +233,9 @@ QString Settings::Get(const TextSetting& key) {
 }
 
 void Settings::Set(const TextSetting& key, const QString& value) {
-    if (StoreString(Subkey(key), Name(key), value))
+    if (StoreString(Subkey(key), Name(key), value)) {
         NotifyChange(key);
+    }
 }
 
 int Settings::AddChangeListener(ChangeListener listener) {
@@ -234,8 +247,9 @@ int Settings::AddChangeListener(ChangeListener listener) {
 
 int Settings::AddChangeListener(const SettingKey& key, std::function<void()> listener) {
     return AddChangeListener([key, listener = std::move(listener)](const SettingKey& changed) {
-        if (changed == key)
+        if (changed == key) {
             listener();
+        }
     });
 }
 
@@ -259,11 +273,13 @@ Settings::DefaultsBatch::~DefaultsBatch() {
 }
 
 void Settings::DefaultsBatch::End() {
-    if (m_ended)
+    if (m_ended) {
         return;
+    }
     m_ended = true;
-    if (!HeldDefaults::End())
+    if (!HeldDefaults::End()) {
         ReportOpenError();
+    }
 }
 
 void Settings::Set_midi_InDeviceAndName(int value, const QString& portName) {
@@ -279,10 +295,12 @@ void Settings::Set_midi_OutDeviceAndName(int value, const QString& portName) {
 }
 
 void Settings::NoteDeviceChosen() {
-    if (!midi_PortsChosen())
+    if (!midi_PortsChosen()) {
         Set_midi_PortsChosen(true);
-    if (midi_Simulated())
+    }
+    if (midi_Simulated()) {
         Set_midi_Simulated(false);
+    }
 }
 
 bool Settings::midi_PortsChosen() {
@@ -309,14 +327,16 @@ ParamGroupSet Settings::morph_Locks() {
     const int stored =
         GetInt(Subkey(key), Name(key), static_cast<int>(ParamGroupSet::DefaultLocks().Bits()));
     // A store that cannot be read (-1) must not unlock everything at once.
-    if (stored < 0)
+    if (stored < 0) {
         return ParamGroupSet::DefaultLocks();
+    }
     return ParamGroupSet::FromBits(static_cast<std::uint32_t>(stored));
 }
 void Settings::Set_morph_Locks(ParamGroupSet value) {
     const SettingKey& key = SettingKeys::morph_Locks;
-    if (StoreInt(Subkey(key), Name(key), static_cast<int>(value.Bits())))
+    if (StoreInt(Subkey(key), Name(key), static_cast<int>(value.Bits()))) {
         NotifyChange(key);
+    }
 }
 
 int Settings::morph_NudgePercent() {
@@ -341,17 +361,21 @@ QStringList Settings::ctl_Assignments(int count) {
 void Settings::Set_ctl_Assignments(const QStringList& texts) {
     const NumberSetting& count = SettingKeys::ctl_Count;
     QList<std::pair<QString, QVariant>> values;
-    for (qsizetype i = 0; i < texts.size(); ++i)
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         values.append({AssignmentName(static_cast<int>(i) + 1), texts[i]});
+    }
     values.append({Name(count), static_cast<int>(texts.size())});
     bool stored = false;
     {
         SettingsFile store(Subkey(SettingKeys::ctl_Assignment));
         QStringList stale;
-        if (store.Opened())
-            for (const QString& name : store.Names())
-                if (IsAssignmentAbove(name, texts.size()))
+        if (store.Opened()) {
+            for (const QString& name : store.Names()) {
+                if (IsAssignmentAbove(name, texts.size())) {
                     stale.append(name);
+                }
+            }
+        }
         stored = store.Opened() && store.Write(values, stale);
     }
     if (!stored) {

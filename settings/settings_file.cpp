@@ -29,9 +29,11 @@ Held& HeldValues() {
 
 const HeldDefault* Find(const std::vector<HeldDefault>& values, const QString& subkey,
                         const QString& name) {
-    for (const HeldDefault& value : values)
-        if (value.name == name && value.subkey == subkey)
+    for (const HeldDefault& value : values) {
+        if (value.name == name && value.subkey == subkey) {
             return &value;
+        }
+    }
     return nullptr;
 }
 
@@ -39,8 +41,9 @@ const HeldDefault* Find(const std::vector<HeldDefault>& values, const QString& s
 
 SettingsFile::SettingsFile(const QString& subkey)
     : m_subkey(subkey), m_settings(Settings::StoreFilePath(), QSettings::IniFormat) {
-    if (!subkey.isEmpty())
+    if (!subkey.isEmpty()) {
         m_settings.beginGroup(subkey);
+    }
 }
 
 bool SettingsFile::Opened() const {
@@ -49,8 +52,9 @@ bool SettingsFile::Opened() const {
 
 QVariant SettingsFile::Read(const QString& name) const {
     QVariant stored = m_settings.value(name);
-    if (stored.isValid())
+    if (stored.isValid()) {
         return stored;
+    }
     Held& held = HeldValues();
     std::lock_guard lock(held.mutex);
     const HeldDefault* value = Find(held.values, m_subkey, name);
@@ -76,12 +80,15 @@ bool SettingsFile::Writable() const {
 
 bool SettingsFile::Write(const QList<std::pair<QString, QVariant>>& values,
                          const QStringList& removed) {
-    if (!Writable())
+    if (!Writable()) {
         return false;
-    for (const auto& [name, value] : values)
+    }
+    for (const auto& [name, value] : values) {
         m_settings.setValue(name, value);
-    for (const QString& name : removed)
+    }
+    for (const QString& name : removed) {
         m_settings.remove(name);
+    }
     m_settings.sync();
     return m_settings.status() != QSettings::AccessError;
 }
@@ -91,10 +98,12 @@ bool SettingsFile::CreateDefault(const QString& name, const QVariant& value) {
         Held& held = HeldValues();
         std::lock_guard lock(held.mutex);
         if (held.batches > 0) {
-            if (!Writable())
+            if (!Writable()) {
                 return false;
-            if (!Find(held.values, m_subkey, name))
+            }
+            if (!Find(held.values, m_subkey, name)) {
                 held.values.push_back({m_subkey, name, value});
+            }
             return true;
         }
     }
@@ -114,18 +123,21 @@ bool End() {
     {
         Held& held = HeldValues();
         std::lock_guard lock(held.mutex);
-        if (--held.batches > 0)
+        if (--held.batches > 0) {
             return true;
+        }
         values.swap(held.values);
     }
-    if (values.empty())
+    if (values.empty()) {
         return true;
+    }
     SettingsFile file{QString()};
     QList<std::pair<QString, QVariant>> absent;
     for (const HeldDefault& value : values) {
         const QString name = value.subkey + QLatin1Char('/') + value.name;
-        if (!file.Read(name).isValid())
+        if (!file.Read(name).isValid()) {
             absent.append({name, value.value});
+        }
     }
     return file.Opened() && (absent.isEmpty() || file.Write(absent));
 }

@@ -31,17 +31,21 @@ QString ProblemWith(const QString& path, const FileReadResult& read) {
 
 bool InstallUserFactoryDump(QString* problem) {
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (directory.isEmpty())
+    if (directory.isEmpty()) {
         return false;
+    }
     const QString path = directory + QStringLiteral("/factory.d50");
     // A dangling link counts as no file: there is nothing the user put there to read.
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
         return false;
+    }
     // Bounded: a FIFO or a huge file in its place must not stall or end the start-up.
     const FileReadResult read = ReadBoundedFile(path, qint64(dt1::kBankDumpSize));
-    if (read.status == FileReadStatus::Ok && read.bytes.size() == qsizetype(dt1::kBankDumpSize))
+    if (read.status == FileReadStatus::Ok && read.bytes.size() == qsizetype(dt1::kBankDumpSize)) {
         return InstallFactoryDump(std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end()));
-    if (problem)
+    }
+    if (problem) {
         *problem = ProblemWith(path, read);
+    }
     return false;
 }

@@ -56,8 +56,9 @@ D50SimProcess::D50SimProcess(const std::string& programPath,
     std::vector<std::string> argvText{programPath};
     argvText.insert(argvText.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& text : argvText)
+    for (std::string& text : argvText) {
         argv.push_back(text.data());
+    }
     argv.push_back(nullptr);
 
     const int spawned =
@@ -86,8 +87,9 @@ D50SimProcess::D50SimProcess(const std::string& programPath,
 
 D50SimProcess::~D50SimProcess() {
     if (m_pid > 0) {
-        if (m_ready)
+        if (m_ready) {
             Command("quit", std::chrono::seconds(5));
+        }
         ::close(m_toChild);
         m_toChild = -1;
         if (!WaitExit(m_pid, std::chrono::seconds(10))) {
@@ -95,10 +97,12 @@ D50SimProcess::~D50SimProcess() {
             WaitExit(m_pid, std::chrono::seconds(10));
         }
     }
-    if (m_toChild >= 0)
+    if (m_toChild >= 0) {
         ::close(m_toChild);
-    if (m_fromChild >= 0)
+    }
+    if (m_fromChild >= 0) {
         ::close(m_fromChild);
+    }
 }
 
 bool D50SimProcess::ReadLine(std::string& line, std::chrono::milliseconds timeout) {
@@ -112,28 +116,34 @@ bool D50SimProcess::ReadLine(std::string& line, std::chrono::milliseconds timeou
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || m_fromChild < 0)
+        if (left.count() <= 0 || m_fromChild < 0) {
             return false;
+        }
         pollfd pfd{m_fromChild, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
+        if (ready < 0 && errno == EINTR) {
             continue;
-        if (ready <= 0)
+        }
+        if (ready <= 0) {
             return false;
+        }
         char chunk[65536];
         const ssize_t got = ::read(m_fromChild, chunk, sizeof chunk);
-        if (got <= 0)
+        if (got <= 0) {
             return false;
+        }
         m_buffer.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
 std::string D50SimProcess::Command(const std::string& line, std::chrono::milliseconds timeout) {
-    if (m_toChild < 0)
+    if (m_toChild < 0) {
         return "eof";
+    }
     const std::string text = line + "\n";
-    if (::write(m_toChild, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    if (::write(m_toChild, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
         return "eof";
+    }
     std::string answer;
     return ReadLine(answer, timeout) ? answer : "timeout";
 }
@@ -144,8 +154,9 @@ std::map<std::string, std::string> D50SimProcess::State() {
     std::string word;
     while (words >> word) {
         const std::size_t equals = word.find('=');
-        if (equals != std::string::npos)
+        if (equals != std::string::npos) {
             state[word.substr(0, equals)] = word.substr(equals + 1);
+        }
     }
     return state;
 }
@@ -158,10 +169,12 @@ int D50SimProcess::Counter(const std::string& key) {
 
 std::vector<std::uint8_t> D50SimProcess::Patch() {
     const std::string answer = Command("patch");
-    if (answer.rfind("ok ", 0) != 0 || answer.size() != 3 + kPatchSize * 2)
+    if (answer.rfind("ok ", 0) != 0 || answer.size() != 3 + kPatchSize * 2) {
         return {};
+    }
     std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 3; i + 1 < answer.size(); i += 2)
+    for (std::size_t i = 3; i + 1 < answer.size(); i += 2) {
         bytes.push_back(static_cast<std::uint8_t>(std::stoi(answer.substr(i, 2), nullptr, 16)));
+    }
     return bytes;
 }

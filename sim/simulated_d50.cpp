@@ -84,13 +84,14 @@ void SimulatedD50::Receive(const std::uint8_t* bytes, std::size_t length) {
     if (listener && bytes != nullptr && length == 3 &&
         (bytes[0] & midi_status::kChannelMask) == channel) {
         const std::uint8_t status = midi_status::KindOf(bytes[0]);
-        if (status == midi_status::kNoteOn)
+        if (status == midi_status::kNoteOn) {
             listener(bytes[1], bytes[2]);
-        else if (status == midi_status::kNoteOff)
+        } else if (status == midi_status::kNoteOff) {
             listener(bytes[1], 0);
-        else if (status == midi_status::kControlChange &&
-                 bytes[1] == midi_status::kAllNotesOffController)
+        } else if (status == midi_status::kControlChange &&
+                   bytes[1] == midi_status::kAllNotesOffController) {
             listener(-1, 0);
+        }
     }
     SendStream(answer);
 }
@@ -116,8 +117,9 @@ bool SimulatedD50::ActiveSensing() const {
 }
 
 bool SimulatedD50::SendActiveSensing() {
-    if (!ActiveSensing())
+    if (!ActiveSensing()) {
         return false;
+    }
     Send({midi_status::kActiveSensing});
     return true;
 }
@@ -153,8 +155,9 @@ void SimulatedD50::SetSlowPackets(std::chrono::milliseconds slow, int percent, s
 
 // m_mutex held. How long the packet just taken keeps the D50 busy.
 std::chrono::milliseconds SimulatedD50::NextBusyTime() {
-    if (m_slowPercent == 0)
+    if (m_slowPercent == 0) {
         return m_busyTime;
+    }
     // The classic LCG; its upper bits are the well mixed ones.
     m_slowSequence = m_slowSequence * 1103515245u + 12345u;
     const bool slow = static_cast<int>((m_slowSequence >> 16) % 100) < m_slowPercent;
@@ -164,8 +167,9 @@ std::chrono::milliseconds SimulatedD50::NextBusyTime() {
 // m_mutex held. An interface that overruns on long messages drops a byte somewhere inside;
 // the middle keeps the framing, so the damage shows as a short packet or a bad checksum.
 bool SimulatedD50::ThroughCable(std::vector<std::uint8_t>& message) {
-    if (m_cableLimit == 0 || message.size() <= m_cableLimit)
+    if (m_cableLimit == 0 || message.size() <= m_cableLimit) {
         return false;
+    }
     message.erase(message.begin() + static_cast<std::ptrdiff_t>(message.size() / 2));
     ++m_counters.cableLosses;
     return true;
@@ -190,19 +194,22 @@ std::vector<std::uint8_t> SimulatedD50::TakeMessage(const std::uint8_t* bytes, s
         // What the instrument would play: kept with how many packets it had taken, so that a
         // test sees both what was played and whether the patch came first.
         if (bytes != nullptr && length <= kLongestPlayedMessage && bytes[0] >= 0x80 &&
-            bytes[0] < midi_status::kFirstSystem && m_heard.size() < kMostHeard)
+            bytes[0] < midi_status::kFirstSystem && m_heard.size() < kMostHeard) {
             m_heard.push_back(
                 {std::vector<std::uint8_t>(bytes, bytes + length), m_counters.accepted});
+        }
         return {};
     }
     if (bytes[dt1::kDeviceIdAt] != m_deviceId) {
         ++m_counters.otherDevice;
         return {};
     }
-    if (bytes[dt1::kCommandAt] == rq1::kCommandRq1)
+    if (bytes[dt1::kCommandAt] == rq1::kCommandRq1) {
         return Answer(bytes, length);
-    if (bytes[dt1::kCommandAt] != dt1::kCommandDt1)
+    }
+    if (bytes[dt1::kCommandAt] != dt1::kCommandDt1) {
         return TakeHandshake(bytes, length);
+    }
     // The D50 takes 1 to 256 data bytes per packet; inside System Exclusive every byte but the
     // framing is 7-bit, so an 8-bit byte means the message was cut or garbled on the way.
     const bool sizeOk = length >= dt1::kPacketOverhead + 1 && length <= dt1::kPacketSize;
@@ -239,10 +246,11 @@ std::vector<std::uint8_t> SimulatedD50::Answer(const std::uint8_t* bytes, std::s
     }
     const std::uint64_t end = std::uint64_t{request->address} + request->size;
     const std::uint8_t* data = nullptr;
-    if (end <= dt1::kTemporaryPatchAddress + kPatchSize)
+    if (end <= dt1::kTemporaryPatchAddress + kPatchSize) {
         data = m_temporaryPatch.data() + (request->address - dt1::kTemporaryPatchAddress);
-    else if (request->address >= dt1::kInternalMemoryAddress && end <= kMemoryEnd)
+    } else if (request->address >= dt1::kInternalMemoryAddress && end <= kMemoryEnd) {
         data = m_memory.data() + (request->address - dt1::kInternalMemoryAddress);
+    }
     if (!request->checksumValid || request->size == 0 || data == nullptr) {
         ++m_counters.refusedRequests;
         return {};
@@ -272,8 +280,9 @@ void SimulatedD50::ApplyPacket(std::uint32_t address, const std::uint8_t* data, 
             ++m_counters.droppedBytes;
         }
     }
-    if (wroteMemory)
+    if (wroteMemory) {
         ++m_counters.loadPackets;
+    }
     if (reachedEnd) {
         ++m_counters.completedLoads;
         m_mode = Mode::Play;
@@ -295,39 +304,46 @@ std::vector<std::uint8_t> SimulatedD50::TakeHandshake(const std::uint8_t* bytes,
         return m_session == Session::None ? std::vector<std::uint8_t>{} : Reject();
     case Command::Wsd:
         // Another WSD restarts a load whose end the other side never saw.
-        if (m_mode != Mode::BulkLoad || !NamesTheMemory(message))
+        if (m_mode != Mode::BulkLoad || !NamesTheMemory(message)) {
             return Reject();
+        }
         m_session = Session::Loading;
         m_sessionPackets = 0;
         return Signal(handshake::Command::Ack);
     case Command::Rqd:
-        if (m_mode != Mode::BulkDump || !NamesTheMemory(message))
+        if (m_mode != Mode::BulkDump || !NamesTheMemory(message)) {
             return Reject();
+        }
         m_session = Session::Dumping;
         m_sessionPackets = 0;
         return DumpData(1);
     case Command::Dat:
-        if (m_session != Session::Loading)
+        if (m_session != Session::Loading) {
             return Reject();
+        }
         return TakeLoadData(bytes, length);
     case Command::Eod:
-        if (m_session != Session::Loading)
+        if (m_session != Session::Loading) {
             return {};
+        }
         m_session = Session::None;
         ++m_counters.handshakes;
         return Signal(handshake::Command::Ack);
     case Command::Ack:
-        if (m_session == Session::Offering)
+        if (m_session == Session::Offering) {
             return DumpData(1);
+        }
         if (m_session == Session::Ending) {
             m_session = Session::None;
             ++m_counters.handshakes;
             return {};
         }
-        if (m_session != Session::Dumping)
+        if (m_session != Session::Dumping) {
             return {};
-        if (++m_sessionPackets < kDumpPackets)
+        }
+        if (++m_sessionPackets < kDumpPackets) {
             return DumpData(m_sessionPackets + 1);
+        }
         m_session = Session::Ending;
         return Signal(handshake::Command::Eod);
     }
@@ -339,11 +355,13 @@ std::vector<std::uint8_t> SimulatedD50::TakeHandshake(const std::uint8_t* bytes,
 std::vector<std::uint8_t> SimulatedD50::TakeLoadData(const std::uint8_t* bytes,
                                                      std::size_t length) {
     const int packet = m_sessionPackets + 1;
-    if (FaultAt(Fault::Silent, packet))
+    if (FaultAt(Fault::Silent, packet)) {
         return {};
+    }
     const bool intact = handshake::Parse({bytes, length})->intact;
-    if (!intact)
+    if (!intact) {
         ++m_counters.badChecksums;
+    }
     if (!intact || FaultAt(Fault::Error, packet)) {
         ++m_counters.errors;
         return Signal(handshake::Command::Err);
@@ -358,15 +376,17 @@ std::vector<std::uint8_t> SimulatedD50::TakeLoadData(const std::uint8_t* bytes,
 // m_mutex held. DAT packet (1-based) of the memory as it is now.
 std::vector<std::uint8_t> SimulatedD50::DumpData(int packet) {
     m_session = Session::Dumping;
-    if (FaultAt(Fault::Silent, packet))
+    if (FaultAt(Fault::Silent, packet)) {
         return {};
+    }
     const std::size_t first = static_cast<std::size_t>(packet - 1) * dt1::kDataPerPacket;
     const std::size_t count = std::min(dt1::kDataPerPacket, m_memory.size() - first);
     std::vector<std::uint8_t> dat = handshake::BuildData(
         m_deviceId, dt1::kInternalMemoryAddress + static_cast<std::uint32_t>(first),
         std::span<const std::uint8_t>(m_memory).subspan(first, count));
-    if (FaultAt(Fault::Error, packet))
+    if (FaultAt(Fault::Error, packet)) {
         dat[dat.size() - 2] ^= 0x01;
+    }
     return dat;
 }
 
@@ -381,8 +401,9 @@ std::vector<std::uint8_t> SimulatedD50::Reject() {
 }
 
 bool SimulatedD50::FaultAt(Fault fault, int packet) {
-    if (m_fault != fault || m_faultPacket != packet)
+    if (m_fault != fault || m_faultPacket != packet) {
         return false;
+    }
     m_fault = Fault::None;
     return true;
 }
@@ -403,8 +424,9 @@ bool SimulatedD50::OfferDump() {
     std::vector<std::uint8_t> wsd;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_mode != Mode::BulkDump)
+        if (m_mode != Mode::BulkDump) {
             return false;
+        }
         m_session = Session::Offering;
         m_sessionPackets = 0;
         wsd =
@@ -443,8 +465,9 @@ int SimulatedD50::SendStream(const std::vector<std::uint8_t>& stream, int losePa
         std::vector<std::uint8_t> packet(stream.begin() + static_cast<std::ptrdiff_t>(offset),
                                          stream.begin() +
                                              static_cast<std::ptrdiff_t>(offset + length));
-        if (++packets == losePacket)
+        if (++packets == losePacket) {
             packet.erase(packet.begin() + static_cast<std::ptrdiff_t>(dt1::kHeaderSize));
+        }
         Send(std::move(packet));
     }
     return packets;
@@ -468,13 +491,15 @@ void SimulatedD50::NoteOff(int note) {
 }
 
 void SimulatedD50::SendRaw(std::span<const std::uint8_t> message) {
-    if (!message.empty())
+    if (!message.empty()) {
         Send(std::vector<std::uint8_t>(message.begin(), message.end()));
+    }
 }
 
 bool SimulatedD50::SelectPatch(int slot) {
-    if (slot < 0 || slot >= kBankSlots)
+    if (slot < 0 || slot >= kBankSlots) {
         return false;
+    }
     const std::lock_guard lock(m_mutex);
     LoadSlot(slot);
     return true;
@@ -503,8 +528,9 @@ std::vector<std::uint8_t> SimulatedD50::Memory() const {
 }
 
 void SimulatedD50::SetMemory(std::span<const std::uint8_t> image) {
-    if (image.size() != dt1::kBankImageSize)
+    if (image.size() != dt1::kBankImageSize) {
         return;
+    }
     const std::lock_guard lock(m_mutex);
     m_memory.assign(image.begin(), image.end());
 }
@@ -516,8 +542,9 @@ std::vector<std::uint8_t> SimulatedD50::MemoryDump() const {
 }
 
 bool SimulatedD50::LoadMemoryDump(std::span<const std::uint8_t> dump) {
-    if (dump.size() != dt1::kBankDumpSize)
+    if (dump.size() != dt1::kBankDumpSize) {
         return false;
+    }
     std::vector<std::uint8_t> image(dt1::ParsedSize(dump.size()));
     dt1::ParseDump(dump.data(), dump.size(), image.data());
     SetMemory(image);
@@ -551,6 +578,7 @@ void SimulatedD50::Send(std::vector<std::uint8_t> message) {
         sender = m_sender;
         ThroughCable(message);
     }
-    if (sender)
+    if (sender) {
         sender(message.data(), message.size());
+    }
 }

@@ -48,8 +48,9 @@ std::optional<int> ParseNumber(const std::string& text, int low, int high) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < low || value > high)
+    if (ec != std::errc() || ptr != end || value < low || value > high) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -67,16 +68,19 @@ std::string Hex(const std::uint8_t* bytes, std::size_t count) {
 // "F0 41 00" or "F04100": pairs of hex digits, blanks between pairs allowed.
 std::optional<std::vector<std::uint8_t>> ParseHex(const std::vector<std::string>& words) {
     std::string digits;
-    for (std::size_t i = 1; i < words.size(); ++i)
+    for (std::size_t i = 1; i < words.size(); ++i) {
         digits += words[i];
-    if (digits.empty() || digits.size() % 2 != 0)
+    }
+    if (digits.empty() || digits.size() % 2 != 0) {
         return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < digits.size(); i += 2) {
         unsigned value = 0;
         const auto [ptr, ec] = std::from_chars(digits.data() + i, digits.data() + i + 2, value, 16);
-        if (ec != std::errc() || ptr != digits.data() + i + 2)
+        if (ec != std::errc() || ptr != digits.data() + i + 2) {
             return std::nullopt;
+        }
         bytes.push_back(static_cast<std::uint8_t>(value));
     }
     return bytes;
@@ -111,20 +115,23 @@ std::string Save(const SimulatedD50& d50, const std::string& path) {
     file.write(reinterpret_cast<const char*>(dump.data()),
                static_cast<std::streamsize>(dump.size()));
     file.close();
-    if (!file)
+    if (!file) {
         return "error cannot write " + path;
+    }
     return "ok saved " + Bytes(dump.size());
 }
 
 std::string Read(SimulatedD50& d50, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file) {
         return "error cannot read " + path;
+    }
     const std::vector<std::uint8_t> dump{std::istreambuf_iterator<char>(file),
                                          std::istreambuf_iterator<char>()};
-    if (!d50.LoadMemoryDump(dump))
+    if (!d50.LoadMemoryDump(dump)) {
         return "error " + path + " is " + Bytes(dump.size()) + ", not a " +
                std::to_string(dt1::kBankDumpSize) + "-byte bank dump";
+    }
     return "ok read " + Bytes(dump.size());
 }
 
@@ -134,13 +141,15 @@ SimulatorConsole::SimulatorConsole(SimulatedD50& d50) : m_d50(d50) {}
 
 std::string SimulatorConsole::Execute(const std::string& line) {
     const std::vector<std::string> words = Words(line);
-    if (words.empty())
+    if (words.empty()) {
         return "error empty command";
+    }
     const std::string& command = words[0];
     const std::size_t arguments = words.size() - 1;
 
-    if (command == "state" && arguments == 0)
+    if (command == "state" && arguments == 0) {
         return StateLine(m_d50);
+    }
     if (command == "patch" && arguments == 0) {
         const auto patch = m_d50.TemporaryPatch();
         return "ok " + Hex(patch.data(), patch.size());
@@ -149,10 +158,12 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         const auto memory = m_d50.Memory();
         return "ok " + Hex(memory.data(), memory.size());
     }
-    if (command == "save" && arguments == 1)
+    if (command == "save" && arguments == 1) {
         return Save(m_d50, words[1]);
-    if (command == "read" && arguments == 1)
+    }
+    if (command == "read" && arguments == 1) {
         return Read(m_d50, words[1]);
+    }
     if (command == "load" && arguments == 0) {
         m_d50.EnterBulkLoad();
         return "ok load";
@@ -161,13 +172,15 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         m_d50.LeaveBulkLoad();
         return "ok play";
     }
-    if (command == "dump" && arguments == 0)
+    if (command == "dump" && arguments == 0) {
         return "ok dumped " + std::to_string(m_d50.BulkDump()) + " packets";
+    }
     // A dump whose packet K loses a byte on the cable, for tests of the receiving end.
     if (command == "dump" && arguments == 2 && words[1] == "lose") {
         const auto packet = ParseNumber(words[2], 1, static_cast<int>(dt1::kBankPacketCount));
-        if (!packet)
+        if (!packet) {
             return "error the packet to lose a byte must be 1..136";
+        }
         return "ok dumped " + std::to_string(m_d50.BulkDump(*packet)) + " packets, packet " +
                std::to_string(*packet) + " one byte short";
     }
@@ -176,8 +189,9 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         return "ok bulkdump";
     }
     if (command == "enter" && arguments == 0) {
-        if (!m_d50.OfferDump())
+        if (!m_d50.OfferDump()) {
             return "error enter offers a dump only in bulkdump mode";
+        }
         return "ok enter";
     }
     if (command == "fault" && arguments == 1 && words[1] == "none") {
@@ -188,8 +202,9 @@ std::string SimulatorConsole::Execute(const std::string& line) {
     // with silence, for tests of the other end's failure paths.
     if (command == "fault" && arguments == 2 && (words[1] == "err" || words[1] == "silent")) {
         const auto packet = ParseNumber(words[2], 1, static_cast<int>(dt1::kBankPacketCount));
-        if (!packet)
+        if (!packet) {
             return "error the packet of a fault must be 1..136";
+        }
         m_d50.SetFault(words[1] == "err" ? SimulatedD50::Fault::Error : SimulatedD50::Fault::Silent,
                        *packet);
         return "ok fault " + words[1] + " " + words[2];
@@ -198,30 +213,34 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         const auto note = ParseNumber(words[1], 0, kMaxDataByte);
         const auto velocity =
             arguments == 2 ? ParseNumber(words[2], 0, kMaxDataByte) : kDefaultVelocity;
-        if (!note || !velocity)
+        if (!note || !velocity) {
             return "error note and velocity must be 0..127";
+        }
         m_d50.NoteOn(*note, *velocity);
         return "ok note " + std::to_string(*note) + " " + std::to_string(*velocity);
     }
     if (command == "noteoff" && arguments == 1) {
         const auto note = ParseNumber(words[1], 0, kMaxDataByte);
-        if (!note)
+        if (!note) {
             return "error note must be 0..127";
+        }
         m_d50.NoteOff(*note);
         return "ok noteoff " + std::to_string(*note);
     }
     if (command == "raw" && arguments >= 1) {
         const auto bytes = ParseHex(words);
-        if (!bytes)
+        if (!bytes) {
             return "error raw takes pairs of hex digits";
+        }
         m_d50.SendRaw(*bytes);
         return "ok raw " + Bytes(bytes->size());
     }
     if (command == "device" && arguments <= 1) {
         if (arguments == 1) {
             const auto id = ParseNumber(words[1], 0, 15);
-            if (!id)
+            if (!id) {
                 return "error device ID must be 0..15";
+            }
             m_d50.SetDeviceId(static_cast<std::uint8_t>(*id));
         }
         return "ok device " + std::to_string(m_d50.DeviceId());
@@ -231,8 +250,9 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         const auto slot = ParseNumber(words[1], 11, 88);
         const int bank = slot ? *slot / 10 : 0;
         const int number = slot ? *slot % 10 : 0;
-        if (!slot || bank < 1 || bank > 8 || number < 1 || number > 8)
+        if (!slot || bank < 1 || bank > 8 || number < 1 || number > 8) {
             return "error select takes a patch 11..88";
+        }
         const int chosen = (bank - 1) * 8 + number - 1;
         m_d50.SelectPatch(chosen);
         m_d50.SendProgramChange(chosen);
@@ -241,25 +261,28 @@ std::string SimulatorConsole::Execute(const std::string& line) {
     if ((command == "exclusive" || command == "sensing") && arguments == 1 &&
         (words[1] == "on" || words[1] == "off")) {
         const bool on = words[1] == "on";
-        if (command == "exclusive")
+        if (command == "exclusive") {
             m_d50.SetExclusiveReception(on);
-        else
+        } else {
             m_d50.SetActiveSensing(on);
+        }
         return "ok " + command + " " + words[1];
     }
     // A cable that loses a byte of every message longer than N bytes.
     if (command == "cable" && arguments == 1) {
         const auto limit = words[1] == "off" ? 0 : ParseNumber(words[1], 1, 100000);
-        if (!limit)
+        if (!limit) {
             return "error cable takes a message length of 1..100000 bytes, or off";
+        }
         m_d50.SetCableLimit(static_cast<std::size_t>(*limit));
         return "ok cable " + words[1];
     }
     // A slow D50 that loses a DT1 packet arriving less than MS after the previous one.
     if (command == "slow" && arguments == 1) {
         const auto busy = words[1] == "off" ? 0 : ParseNumber(words[1], 1, 10000);
-        if (!busy)
+        if (!busy) {
             return "error slow takes 1..10000 milliseconds, or off";
+        }
         m_d50.SetBusyTime(std::chrono::milliseconds(*busy));
         return "ok slow " + words[1];
     }
@@ -267,9 +290,10 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         // Each channel message as hex with the count of DT1 packets taken before it:
         // "ok 903C64@2 803C40@2".
         std::string answer = "ok";
-        for (const SimulatedD50::HeardMessage& heard : m_d50.Heard())
+        for (const SimulatedD50::HeardMessage& heard : m_d50.Heard()) {
             answer += ' ' + Hex(heard.bytes.data(), heard.bytes.size()) + '@' +
                       std::to_string(heard.packetsBefore);
+        }
         return answer;
     }
     if (command == "heard" && arguments == 1 && words[1] == "clear") {
@@ -280,8 +304,9 @@ std::string SimulatorConsole::Execute(const std::string& line) {
         m_d50.ResetCounters();
         return "ok reset";
     }
-    if (command == "help" && arguments == 0)
+    if (command == "help" && arguments == 0) {
         return kHelp;
+    }
     if (command == "quit" && arguments == 0) {
         m_quit = true;
         return "ok quit";

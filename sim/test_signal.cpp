@@ -39,8 +39,9 @@ void TestSignal::NoteOn(int key, int velocity, std::span<const std::uint8_t> pat
     for (int i = 0; i < 2048; ++i) {
         const double x = 2.0 * std::numbers::pi * i / 2048;
         double tone = 0.0;
-        for (int h = 1; h <= m_harmonics; ++h)
+        for (int h = 1; h <= m_harmonics; ++h) {
             tone += std::sin(x * h) / h;
+        }
         m_norm = std::max(m_norm, std::abs(tone));
     }
     m_noiseState = 1;
@@ -50,8 +51,9 @@ void TestSignal::NoteOn(int key, int velocity, std::span<const std::uint8_t> pat
 }
 
 void TestSignal::NoteOff(int key) {
-    if ((key >= 0 && key != m_key) || m_stage == Stage::Idle || m_stage == Stage::Release)
+    if ((key >= 0 && key != m_key) || m_stage == Stage::Idle || m_stage == Stage::Release) {
         return;
+    }
     m_stage = Stage::Release;
     m_releaseStep = m_level / m_releaseSamples;
 }
@@ -84,8 +86,9 @@ double TestSignal::Envelope() {
         break;
     case Stage::Release:
         m_level -= m_releaseStep;
-        if (m_level <= 0.0)
+        if (m_level <= 0.0) {
             Silence();
+        }
         break;
     }
     return m_level;
@@ -100,8 +103,9 @@ void TestSignal::Render(float* out, std::size_t frames) {
             continue;
         }
         double tone = 0.0;
-        for (int h = 1; h <= m_harmonics; ++h)
+        for (int h = 1; h <= m_harmonics; ++h) {
             tone += std::sin(m_phase * h) / h;
+        }
         tone /= m_norm;
         if (m_noise) {
             m_noiseState = m_noiseState * 1103515245u + 12345u;

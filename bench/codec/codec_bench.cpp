@@ -9,8 +9,9 @@ namespace {
 
 std::vector<std::uint8_t> BankImage() {
     std::vector<std::uint8_t> image(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < image.size(); ++i)
+    for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>((i * 31 + i / 448) & 0x7F);
+    }
     return image;
 }
 

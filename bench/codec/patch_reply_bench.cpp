@@ -21,18 +21,21 @@ void GetPatchAfterForeignFlood(benchmark::State& state) {
     foreign[1] = 0x47;
     foreign.back() = midi_status::kSysExEnd;
     Bytes patch(kPatchSize);
-    for (std::size_t i = 0; i < patch.size(); ++i)
+    for (std::size_t i = 0; i < patch.size(); ++i) {
         patch[i] = static_cast<std::uint8_t>(i & 0x7F);
+    }
     const Bytes answer = dt1::Packetize(patch.data(), patch.size(), 0, 0);
     const std::span<const std::uint8_t> answerBytes(answer);
     for (auto _ : state) {
         d50::PatchReplyReceiver receiver;
-        for (std::size_t i = 0; i < floodCount; ++i)
+        for (std::size_t i = 0; i < floodCount; ++i) {
             receiver.Take(foreign);
+        }
         receiver.Take(answerBytes.first(dt1::kPacketSize));
         if (receiver.Take(answerBytes.subspan(dt1::kPacketSize)) !=
-            d50::PatchReplyReceiver::State::Whole)
+            d50::PatchReplyReceiver::State::Whole) {
             state.SkipWithError("the answer was not taken");
+        }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(floodCount));

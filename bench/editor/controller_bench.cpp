@@ -23,8 +23,9 @@ namespace {
 void BM_ControlChangeToEditBuffer(benchmark::State& state) {
     constexpr int kCutoffFrequency = 13;
     CVexalApp& app = OffscreenBenchApp();
-    if (!app.PatchTemplate())
+    if (!app.PatchTemplate()) {
         app.AddDocumentKinds();
+    }
     ControllerAssignments::Assign({1, 74, kCutoffFrequency, ControllerMode::Absolute});
     auto* document = static_cast<CEditD50Doc*>(app.OpenPatch());
     app.Controllers()->SetPatchDocument(document);
@@ -35,8 +36,9 @@ void BM_ControlChangeToEditBuffer(benchmark::State& state) {
         app.Engine().TakeControllerEvent(change.data(), change.size());
         QCoreApplication::processEvents();
     }
-    if (document->GetByte(kCutoffFrequency) != (change[2] == 40 ? 31 : 32))
+    if (document->GetByte(kCutoffFrequency) != (change[2] == 40 ? 31 : 32)) {
         state.SkipWithError("the control change did not reach the patch");
+    }
     delete document->Frame();
 }
 BENCHMARK(BM_ControlChangeToEditBuffer)->Unit(benchmark::kMicrosecond);

@@ -102,8 +102,9 @@ void BM_MorphSliderStep(benchmark::State& state) {
     MorphPanel& panel = *frame->Morph();
     panel.SetPartner(partner);
     for (ParamGroup group : {ParamGroup::Structure, ParamGroup::Waveforms, ParamGroup::Pitch,
-                             ParamGroup::KeyMode, ParamGroup::Names, ParamGroup::Midi})
+                             ParamGroup::KeyMode, ParamGroup::Names, ParamGroup::Midi}) {
         panel.SetLocked(group, false);
+    }
     int percent = 0;
     for (auto _ : state) {
         percent = percent % 100 + 1;

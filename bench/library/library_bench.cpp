@@ -31,13 +31,16 @@ std::filesystem::path Folder() {
         const std::filesystem::path path =
             given != nullptr ? given
                              : std::filesystem::temp_directory_path() / "vexal-library-bench";
-        if (given == nullptr)
+        if (given == nullptr) {
             std::filesystem::remove_all(path);
+        }
         // VEXAL_BENCH_KEEP_DB: the searches again on the database of the run before, whose
         // add then finds every file unchanged.
-        if (std::getenv("VEXAL_BENCH_KEEP_DB") == nullptr)
-            for (const char* suffix : {"", "-wal", "-shm"})
+        if (std::getenv("VEXAL_BENCH_KEEP_DB") == nullptr) {
+            for (const char* suffix : {"", "-wal", "-shm"}) {
                 std::filesystem::remove(path / (std::string("library.sqlite") + suffix));
+            }
+        }
         std::filesystem::create_directories(path);
         return path;
     }();
@@ -59,8 +62,9 @@ std::string CollectionFolder() {
         settings.damagedFiles = 0;
         settings.duplicateShare = 0.5;
         const std::string path = (Folder() / "collection").string();
-        if (!std::filesystem::exists(path))
+        if (!std::filesystem::exists(path)) {
             WriteCollection(path, settings);
+        }
         return path;
     }();
     return folder;
@@ -74,9 +78,11 @@ double IoCount(const std::string& name) {
     std::ifstream io("/proc/self/io");
     std::string field;
     double value = 0;
-    while (io >> field >> value)
-        if (field == name + ":")
+    while (io >> field >> value) {
+        if (field == name + ":") {
             return value;
+        }
+    }
     return 0;
 }
 
@@ -117,16 +123,18 @@ void BM_AddCollection(benchmark::State& state) {
 BENCHMARK(BM_AddCollection)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_ReAddUnchanged(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(AddToLibrary(TheLibrary(), {CollectionFolder()}).files.size());
+    }
 }
 BENCHMARK(BM_ReAddUnchanged)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every n-th sound id from first, up to count of them.
 std::vector<std::int64_t> EveryNth(std::int64_t first, std::int64_t n, std::int64_t count) {
     std::vector<std::int64_t> ids;
-    for (std::int64_t id = first; static_cast<std::int64_t>(ids.size()) < count; id += n)
+    for (std::int64_t id = first; static_cast<std::int64_t>(ids.size()) < count; id += n) {
         ids.push_back(id);
+    }
     return ids;
 }
 
@@ -137,15 +145,17 @@ void BM_MarkCatalogue(benchmark::State& state) {
     const std::int64_t sounds = TheLibrary().Stats().unique;
     SoundCatalogue catalogue(TheLibrary());
     for (auto _ : state) {
-        for (int rating = 1; rating <= kHighestRating; ++rating)
+        for (int rating = 1; rating <= kHighestRating; ++rating) {
             catalogue.SetRating(EveryNth(rating, 18, sounds / 18), rating);
+        }
         catalogue.AddTag(EveryNth(7, 200, sounds / 200), "choir");
         catalogue.AddTag(EveryNth(3, 10, sounds / 10), "warm");
         catalogue.SetNote(EveryNth(11, 50, sounds / 50), "a pad for the second verse");
         catalogue.SetNote(EveryNth(11, 500, sounds / 500), "the film cue, take two");
         SoundLists lists(TheLibrary());
-        if (const std::optional<SoundList> gig = lists.Named("gig"))
+        if (const std::optional<SoundList> gig = lists.Named("gig")) {
             lists.Remove(gig->id);
+        }
         lists.Create("gig", EveryNth(101, 997, 300));
     }
 }
@@ -157,8 +167,9 @@ void BM_BulkTag(benchmark::State& state) {
     const std::vector<std::int64_t> ids = EveryNth(5, 29, 10000);
     SoundCatalogue catalogue(TheLibrary());
     int round = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         catalogue.AddTag(ids, "bulk" + std::to_string(round++));
+    }
     state.counters["sounds"] = static_cast<double>(ids.size());
 }
 BENCHMARK(BM_BulkTag)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -167,8 +178,9 @@ BENCHMARK(BM_BulkTag)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime
 void BM_CategoryList(benchmark::State& state) {
     SoundCatalogue catalogue(TheLibrary());
     std::size_t categories = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         categories = catalogue.Categories().size();
+    }
     state.counters["categories"] = static_cast<double>(categories);
 }
 BENCHMARK(BM_CategoryList)->Unit(benchmark::kMillisecond);
@@ -179,8 +191,9 @@ void Search(benchmark::State& state, const char* text) {
     query.text = text;
     query.limit = 200;
     std::size_t found = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         found = TheLibrary().Search(query).size();
+    }
     state.counters["rows"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(Search, one_letter, "a")->Unit(benchmark::kMillisecond);
@@ -200,8 +213,9 @@ void Filtered(benchmark::State& state, const char* text) {
     query.filters = parsed.filters;
     query.limit = 200;
     std::size_t found = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         found = TheLibrary().Search(query).size();
+    }
     state.counters["rows"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(Filtered, structure, "structure:5")->Unit(benchmark::kMillisecond);
@@ -238,8 +252,9 @@ void Count(benchmark::State& state, const char* text) {
     query.text = parsed.words;
     query.filters = parsed.filters;
     std::int64_t found = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         found = TheLibrary().Count(query);
+    }
     state.counters["sounds"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(Count, every_sound, "")->Unit(benchmark::kMillisecond);
@@ -275,8 +290,9 @@ void DeepPage(benchmark::State& state, SortColumn column, bool descending) {
     query.after = SortKeyOf(before.back(), column);
     query.limit = 256;
     std::size_t found = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         found = TheLibrary().Search(query).size();
+    }
     state.counters["rows"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(DeepPage, added, SortColumn::Added, false)->Unit(benchmark::kMillisecond);
@@ -292,8 +308,9 @@ void SortedSearch(benchmark::State& state, const char* text, SortColumn column, 
     query.descending = descending;
     query.limit = 256;
     std::size_t found = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         found = TheLibrary().Search(query).size();
+    }
     state.counters["rows"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(SortedSearch, name, "", SortColumn::Name, false)->Unit(benchmark::kMillisecond);
@@ -404,8 +421,9 @@ BENCHMARK(BM_NearestSound)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime
 // Show Variants over the whole library: the shared bands, then the sounds that share one.
 void BM_ShowVariants(benchmark::State& state) {
     std::size_t groups = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         groups = FindVariantGroups(TheLibrary()).size();
+    }
     state.counters["groups"] = static_cast<double>(groups);
 }
 BENCHMARK(BM_ShowVariants)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -416,7 +434,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (std::getenv("VEXAL_BENCH_DIR") == nullptr)
+    if (std::getenv("VEXAL_BENCH_DIR") == nullptr) {
         std::filesystem::remove_all(Folder());
+    }
     return 0;
 }

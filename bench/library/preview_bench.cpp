@@ -73,8 +73,9 @@ void FeatureSearch(benchmark::State& state, const char* text) {
     query.text = parsed.words;
     query.filters = parsed.filters;
     std::size_t found = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         found = library.Search(query).size();
+    }
     state.counters["rows"] = static_cast<double>(found);
 }
 BENCHMARK_CAPTURE(FeatureSearch, bright_high, "bright:high")->Unit(benchmark::kMillisecond);
@@ -102,8 +103,9 @@ BENCHMARK(BM_SoundsLikeThis)->Unit(benchmark::kMillisecond);
 // The first ask, or the first after a preview was recorded: every preview's features read.
 void BM_SoundsLikeThisFirst(benchmark::State& state) {
     Library& library = TheLibrary();
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(SoundsLikeThis(library, 1, 100).size());
+    }
 }
 BENCHMARK(BM_SoundsLikeThisFirst)->Unit(benchmark::kMillisecond);
 
@@ -122,8 +124,9 @@ void BM_PreviewSize(benchmark::State& state) {
     signal.NoteOff(72);
     signal.Render(audio.samples.data() + 72000, 96000);
     std::size_t bytes = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         bytes = EncodePreview(audio).size();
+    }
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["kb"] = static_cast<double>(bytes) / 1024.0;
 }

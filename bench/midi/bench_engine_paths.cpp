@@ -55,8 +55,9 @@ void BM_ChainOfSixteenPackets(benchmark::State& state) {
     const std::array<std::uint8_t, 16> bytes{};
     for (auto _ : state) {
         open.backend.ClearSent();
-        for (std::size_t i = 0; i < bytes.size(); ++i)
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
             open.engine.Send(kNoReceiver, &bytes[i], 1, static_cast<std::uint32_t>(i * 2));
+        }
         open.backend.WaitForSent(bytes.size());
     }
 }
@@ -70,8 +71,9 @@ void BM_NoteOnThroughRouter(benchmark::State& state) {
     const std::array<std::uint8_t, 3> toggle{0x90, 96, 100};
     open.backend.DeliverInput(toggle.data(), toggle.size());
     const std::array<std::uint8_t, 3> patchUp{0x90, 95, 100};
-    for (auto _ : state)
+    for (auto _ : state) {
         open.backend.DeliverInput(patchUp.data(), patchUp.size());
+    }
 }
 BENCHMARK(BM_NoteOnThroughRouter);
 

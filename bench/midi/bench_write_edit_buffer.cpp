@@ -46,8 +46,9 @@ void BM_WriteEditBuffer_WholePatch(benchmark::State& state) {
     NullPoster poster;
     MidiEngine engine(backend, poster);
     d50::PatchData patch{};
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(engine.WriteEditBuffer(patch.data(), patch.size(), 0));
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(patch.size()));
 }
 BENCHMARK(BM_WriteEditBuffer_WholePatch);
@@ -65,8 +66,9 @@ BENCHMARK(BM_WriteEditBuffer_OneByte_Streaming)->UseRealTime();
 void BM_WriteEditBuffer_WholePatch_Streaming(benchmark::State& state) {
     OpenEngine open;
     d50::PatchData patch{};
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(open.engine.WriteEditBuffer(patch.data(), patch.size(), 0));
+    }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(patch.size()));
 }
 BENCHMARK(BM_WriteEditBuffer_WholePatch_Streaming)->UseRealTime();

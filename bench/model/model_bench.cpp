@@ -17,8 +17,9 @@ void BM_FormatLabelAllRows(benchmark::State& state) {
     bank.LoadFactory();
     const std::uint8_t* patch = bank.At(0).data.data();
     for (auto _ : state) {
-        for (int i = 0; i < ParamCatalogue::kRows; ++i)
+        for (int i = 0; i < ParamCatalogue::kRows; ++i) {
             benchmark::DoNotOptimize(catalogue.FormatLabel(i, patch));
+        }
     }
     state.SetItemsProcessed(state.iterations() * ParamCatalogue::kRows);
 }

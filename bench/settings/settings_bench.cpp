@@ -22,8 +22,9 @@ public:
     // Replaces the file as another program would, bypassing this process's QSettings.
     void Write(const QByteArray& text) const {
         QFile file(m_dir.path() + QStringLiteral("/Oakmere/Vexal.ini"));
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             file.write(text);
+        }
     }
 
 private:
@@ -48,8 +49,9 @@ QByteArray FullStore(int ipDelay) {
 void BM_ReadUnchangedFile(benchmark::State& state) {
     BenchHome home;
     home.Write(FullStore(3));
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(Settings::midi_IpDelay());
+    }
 }
 BENCHMARK(BM_ReadUnchangedFile);
 
@@ -103,8 +105,9 @@ void BM_Write(benchmark::State& state) {
     BenchHome home;
     home.Write(FullStore(3));
     int value = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         Settings::Set_dims_X(++value & 1023);
+    }
 }
 BENCHMARK(BM_Write)->Iterations(500);
 

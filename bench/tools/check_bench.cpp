@@ -16,8 +16,9 @@ std::vector<std::uint8_t> DamagedSinglePackets(std::size_t size) {
     dt1::BuildPacket(&data, 1, 0, dt1::kTemporaryPatchAddress, packet);
     packet[sizeof packet - 2] ^= 0x01;
     std::vector<std::uint8_t> file;
-    while (file.size() + sizeof packet <= size)
+    while (file.size() + sizeof packet <= size) {
         file.insert(file.end(), packet, packet + sizeof packet);
+    }
     return file;
 }
 

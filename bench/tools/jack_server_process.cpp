@@ -37,8 +37,9 @@ JackServerProcess::JackServerProcess(const std::string& name) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> words{"jackd", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"};
     std::vector<char*> argv;
-    for (std::string& word : words)
+    for (std::string& word : words) {
         argv.push_back(word.data());
+    }
     argv.push_back(nullptr);
     const int spawned = ::posix_spawnp(&m_pid, "jackd", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -50,13 +51,15 @@ JackServerProcess::JackServerProcess(const std::string& name) {
     m_running = Eventually([this] { return midi_systems::JackServerRunning() || Exited(m_pid); },
                            std::chrono::seconds(30), std::chrono::milliseconds(50));
     m_running = m_running && midi_systems::JackServerRunning();
-    if (!m_running)
+    if (!m_running) {
         m_error = "jackd did not come up under the name " + name;
+    }
 }
 
 JackServerProcess::~JackServerProcess() {
-    if (m_pid <= 0)
+    if (m_pid <= 0) {
         return;
+    }
     ::kill(m_pid, SIGTERM);
     if (!Eventually([this] { return Exited(m_pid); }, std::chrono::seconds(10))) {
         ::kill(m_pid, SIGKILL);

@@ -46,9 +46,11 @@ struct Rig {
 Rig* g_rig = nullptr;
 
 int FindDevice(const std::vector<std::string>& devices) {
-    for (std::size_t i = 0; i < devices.size(); ++i)
-        if (devices[i].find(std::string(":") + kSimulatorName) != std::string::npos)
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].find(std::string(":") + kSimulatorName) != std::string::npos) {
             return static_cast<int>(i);
+        }
+    }
     return -1;
 }
 
@@ -77,8 +79,9 @@ void BM_RecordingPassOverJack(benchmark::State& state) {
         Library library(rig.folder + "/library" + std::to_string(run++) + ".sqlite");
         AddBankPatches(library, "bench", Sounds());
         PreviewPass pass(library, {});
-        while (!pass.AtEnd())
+        while (!pass.AtEnd()) {
             pass.RecordNext(audition, rig.input);
+        }
         state.SetIterationTime(pass.Seconds());
         state.counters["sounds"] = pass.Total();
         state.counters["audio_s"] = pass.AudioSeconds();
@@ -93,8 +96,9 @@ BENCHMARK(BM_RecordingPassOverJack)->UseManualTime()->Iterations(1)->Unit(benchm
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());

@@ -53,16 +53,18 @@ Rig* g_rig = nullptr;
 
 int FindDevice(const std::vector<std::string>& devices) {
     for (std::size_t i = 0; i < devices.size(); ++i) {
-        if (devices[i].find(std::string(":") + kSimulatorName) != std::string::npos)
+        if (devices[i].find(std::string(":") + kSimulatorName) != std::string::npos) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
 
 BankImage Image() {
     BankImage image(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < image.size(); ++i)
+    for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>((i * 13 + i / 256) & 0x7F);
+    }
     return image;
 }
 
@@ -70,22 +72,26 @@ BankImage Image() {
 // how long after that the simulator reported the whole bank. An error text, or empty.
 std::string UploadOneWay(Rig& rig, const BankImage& image, double& seconds, double& lagMs) {
     const int loadsBefore = rig.simulator->Counter("loads");
-    if (rig.simulator->Command("load") != "ok load")
+    if (rig.simulator->Command("load") != "ok load") {
         return "d50sim does not answer";
+    }
     rig.poster.Clear();
     rig.engine->SuspendStreaming(); // as the Upload dialog; the engine resumes at the end
     const auto start = Clock::now();
-    if (rig.engine->SendBank(kUploadDialog, image) != 0)
+    if (rig.engine->SendBank(kUploadDialog, image) != 0) {
         return "SendBank refused";
-    if (!rig.poster.WaitFor(kUploadDialog, WM_MIDI_DONE, 1, std::chrono::seconds(120)))
+    }
+    if (!rig.poster.WaitFor(kUploadDialog, WM_MIDI_DONE, 1, std::chrono::seconds(120))) {
         return "no WM_MIDI_DONE";
+    }
     const auto done = Clock::now();
     seconds = std::chrono::duration<double>(done - start).count();
     // The bank must really have arrived; the lag is how long after WM_MIDI_DONE the simulator
     // reported it (JACK periods plus our polling).
     if (!Eventually([&] { return rig.simulator->Counter("loads") == loadsBefore + 1; },
-                    std::chrono::seconds(10), std::chrono::milliseconds(2)))
+                    std::chrono::seconds(10), std::chrono::milliseconds(2))) {
         return "the simulator did not take the whole bank";
+    }
     lagMs = std::chrono::duration<double, std::milli>(Clock::now() - done).count();
     return {};
 }
@@ -93,12 +99,14 @@ std::string UploadOneWay(Rig& rig, const BankImage& image, double& seconds, doub
 // One upload as the Upload dialog runs it by handshake: from WSD to the ACK of EOD, which tells
 // that the D50 has the whole bank. An error text, or empty.
 std::string UploadByHandshake(Rig& rig, const BankImage& image, double& seconds) {
-    if (rig.simulator->Command("load") != "ok load")
+    if (rig.simulator->Command("load") != "ok load") {
         return "d50sim does not answer";
+    }
     rig.poster.Clear();
     if (rig.engine->StartReceive(kHandshakeDialog, dt1::kPacketSize,
-                                 MidiEngine::kReceiveUntilEnded) != 0)
+                                 MidiEngine::kReceiveUntilEnded) != 0) {
         return "StartReceive refused";
+    }
     rig.engine->SuspendStreaming();
     d50::HandshakeUpload upload(image, 0);
     const auto start = Clock::now();
@@ -116,8 +124,9 @@ std::string UploadByHandshake(Rig& rig, const BankImage& image, double& seconds)
     seconds = std::chrono::duration<double>(Clock::now() - start).count();
     rig.engine->AbandonReceive();
     rig.engine->ResumeStreaming();
-    if (upload.Current() != d50::HandshakeUpload::State::Done)
+    if (upload.Current() != d50::HandshakeUpload::State::Done) {
         return "the handshake upload stopped: " + upload.Failure();
+    }
     return {};
 }
 
@@ -135,8 +144,9 @@ void BM_HandshakeAgainstOneWayOverJack(benchmark::State& state) {
         std::string error = UploadOneWay(rig, image, seconds, lagMs);
         oneWay += seconds;
         oneWayLagMs += lagMs;
-        if (error.empty())
+        if (error.empty()) {
             error = UploadByHandshake(rig, image, seconds);
+        }
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             break;
@@ -145,8 +155,9 @@ void BM_HandshakeAgainstOneWayOverJack(benchmark::State& state) {
         state.SetIterationTime(seconds);
         ++runs;
     }
-    if (runs == 0)
+    if (runs == 0) {
         return;
+    }
     state.counters["one_way_ms"] = oneWay / runs * 1000;
     // How long after its last packet the one-way upload was seen to have arrived; the
     // handshake's time includes that (the ACK of EOD).
@@ -181,20 +192,23 @@ void BM_BankUploadOverJack(benchmark::State& state) {
         totalSeconds += seconds;
         ++runs;
     }
-    if (runs == 0)
+    if (runs == 0) {
         return;
+    }
     const double lowerBound = dt1::kBankDumpSize * 320e-6 +
                               static_cast<double>(dt1::kBankPacketCount) * (ipDelay + 1) * 1e-3;
     state.counters["lower_bound_ms"] = lowerBound * 1000;
     state.counters["mean_ms"] = totalSeconds / runs * 1000;
     state.counters["ratio"] = totalSeconds / runs / lowerBound;
     state.counters["sim_lag_ms"] = totalLagMs / runs;
-    if (rig.simulator->Counter("bad_checksums") != 0)
+    if (rig.simulator->Counter("bad_checksums") != 0) {
         state.SkipWithError("the simulator counted bad checksums");
+    }
     // Faster than the wire and the pauses allow: the engine did not pause as long as asked.
-    if (totalSeconds / runs < lowerBound)
+    if (totalSeconds / runs < lowerBound) {
         state.SkipWithError("the upload took less than its lower bound: the engine did not "
                             "apply midi_IpDelay");
+    }
 }
 
 BENCHMARK(BM_BankUploadOverJack)
@@ -209,8 +223,9 @@ BENCHMARK(BM_BankUploadOverJack)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
 
     // A private settings store: the benchmark writes midi_ settings.
     QTemporaryDir settingsHome;

@@ -25,8 +25,9 @@ ControllerDesk::ControllerDesk(MidiEngine& engine, ReceiverRegistry& receivers)
     : m_engine(engine), m_receiver(std::make_unique<ReceiverRegistration>(
                             receivers,
                             [this](int message, int wParam) {
-                                if (message == WM_CONTROL_CHANGE)
+                                if (message == WM_CONTROL_CHANGE) {
                                     OnControlChange(UnpackControlChange(wParam));
+                                }
                             })),
       // The assignments are only ever stored together with their count.
       m_settingsListener(
@@ -37,8 +38,9 @@ ControllerDesk::ControllerDesk(MidiEngine& engine, ReceiverRegistry& receivers)
 
 ControllerDesk::~ControllerDesk() {
     Settings::RemoveChangeListener(m_settingsListener);
-    if (m_engine.ControllerTarget() == m_receiver->Handle())
+    if (m_engine.ControllerTarget() == m_receiver->Handle()) {
         m_engine.SetControllerTarget(kNoReceiver);
+    }
 }
 
 void ControllerDesk::ReloadAssignments() {
@@ -46,8 +48,9 @@ void ControllerDesk::ReloadAssignments() {
 }
 
 void ControllerDesk::Learn(int index) {
-    if (index >= 0 && index < ParamCatalogue::kRows && IsControllable(Catalogue()[index]))
+    if (index >= 0 && index < ParamCatalogue::kRows && IsControllable(Catalogue()[index])) {
         m_learning = index;
+    }
 }
 
 void ControllerDesk::CancelLearning() {
@@ -85,8 +88,9 @@ void ControllerDesk::OnControlChange(const ControlChange& change) {
 
 void ControllerDesk::Play(const ControllerAssignment& assignment, int value) {
     CEditD50Doc* document = m_document;
-    if (!document || document->IsComparing())
+    if (!document || document->IsComparing()) {
         return;
+    }
     const Clock::time_point now = m_clock();
     Movement& movement = m_movements[MovementKey(assignment.channel, assignment.controller)];
     // A pause, or another window, ends the movement: the next value is a step of its own.

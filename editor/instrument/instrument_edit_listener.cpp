@@ -15,22 +15,25 @@ InstrumentEditListener::InstrumentEditListener(MidiEngine& engine, ReceiverRegis
                                                TargetDocument target)
     : m_engine(engine), m_target(std::move(target)),
       m_receiver(std::make_unique<ReceiverRegistration>(receivers, [this](int message, int) {
-          if (message == WM_INSTRUMENT_DATA)
+          if (message == WM_INSTRUMENT_DATA) {
               TakeArrived();
+          }
       })) {
     m_engine.SetInstrumentDataTarget(m_receiver->Handle());
 }
 
 InstrumentEditListener::~InstrumentEditListener() {
-    if (m_engine.InstrumentDataTarget() == m_receiver->Handle())
+    if (m_engine.InstrumentDataTarget() == m_receiver->Handle()) {
         m_engine.SetInstrumentDataTarget(kNoReceiver);
+    }
 }
 
 void InstrumentEditListener::TakeArrived() {
     const auto packets = m_engine.TakeInstrumentData();
     CEditD50Doc* document = m_target ? m_target() : nullptr;
-    if (!document || packets.empty())
+    if (!document || packets.empty()) {
         return;
+    }
 
     // Every packet of this delivery onto the window's patch; a patch chosen on the D50's panel
     // is two packets, usually taken together.
@@ -47,8 +50,9 @@ void InstrumentEditListener::TakeArrived() {
         const dt1::Packet& packet = parsed.packet;
         for (std::size_t i = 0; i < packet.data.size(); ++i) {
             const std::uint32_t at = packet.address + static_cast<std::uint32_t>(i);
-            if (at >= dt1::kTemporaryPatchAddress + kPatchSize)
+            if (at >= dt1::kTemporaryPatchAddress + kPatchSize) {
                 break;
+            }
             const int index = static_cast<int>(at - dt1::kTemporaryPatchAddress);
             after[static_cast<std::size_t>(index)] = packet.data[i];
             first = std::min(first, index);
@@ -56,15 +60,18 @@ void InstrumentEditListener::TakeArrived() {
         }
     }
     DocumentFrame* frame = document->Frame();
-    if (refused > 0 && frame)
+    if (refused > 0 && frame) {
         frame->SetMessageText(QStringLiteral("An edit from the D50 arrived damaged and was not "
                                              "taken."));
-    if (first >= end)
+    }
+    if (first >= end) {
         return;
+    }
     if (document->IsComparing()) {
-        if (frame)
+        if (frame) {
             frame->SetMessageText(QStringLiteral("An edit from the D50 was not taken while "
                                                  "Compare is on."));
+        }
         return;
     }
 
@@ -80,13 +87,15 @@ void InstrumentEditListener::TakeArrived() {
     int changedCount = 0;
     for (int i = first; i < end; ++i) {
         if (after[static_cast<std::size_t>(i)] != document->Bytes()[static_cast<std::size_t>(i)]) {
-            if (changedFirst < 0)
+            if (changedFirst < 0) {
                 changedFirst = i;
+            }
             ++changedCount;
         }
     }
-    if (changedCount == 0)
+    if (changedCount == 0) {
         return;
+    }
     const QString what =
         changedCount == 1 ? ParamStepText(changedFirst) : QStringLiteral("Patch from the D50");
     const QString stepText = changedCount == 1 ? QStringLiteral("%1 on the D50").arg(what) : what;
@@ -95,8 +104,9 @@ void InstrumentEditListener::TakeArrived() {
         std::span<const std::uint8_t>(after).subspan(static_cast<std::size_t>(first),
                                                      static_cast<std::size_t>(end - first)),
         m_burstSession);
-    if (frame)
+    if (frame) {
         frame->SetMessageText(
             changedCount == 1 ? QStringLiteral("Edited on the D50: %1").arg(what)
                               : QStringLiteral("Edited on the D50: %1 values").arg(changedCount));
+    }
 }

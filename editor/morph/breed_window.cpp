@@ -88,8 +88,9 @@ BreedWindow::BreedWindow(const Services& services, const CEditD50Doc& document,
     settings->addWidget(m_crossover, 3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_generationLabel, 1);
-    for (QPushButton* button : {m_back, m_next, m_open, m_copy})
+    for (QPushButton* button : {m_back, m_next, m_open, m_copy}) {
         buttons->addWidget(button);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(settings);
     layout->addWidget(m_grid, 1);
@@ -153,8 +154,9 @@ void BreedWindow::Breed() {
     std::vector<d50::PatchData> parents;
     if (m_generations.size() <= 1) {
         parents.push_back(m_document.Bytes());
-        if (m_second)
+        if (m_second) {
             parents.push_back(m_second->bytes);
+        }
         m_generations.clear();
     } else {
         parents = m_generations.back().parents;
@@ -165,18 +167,21 @@ void BreedWindow::Breed() {
 
 bool BreedWindow::BreedFromMarked() {
     const std::vector<int> marked = MarkedChildren();
-    if (marked.empty() || marked.size() > static_cast<std::size_t>(kMaxBreedParents))
+    if (marked.empty() || marked.size() > static_cast<std::size_t>(kMaxBreedParents)) {
         return false;
+    }
     std::vector<d50::PatchData> parents;
-    for (int index : marked)
+    for (int index : marked) {
         parents.push_back(Children()[static_cast<std::size_t>(index)]);
+    }
     Make(std::move(parents), Seed() + 1);
     return true;
 }
 
 bool BreedWindow::Back() {
-    if (m_generations.size() < 2)
+    if (m_generations.size() < 2) {
         return false;
+    }
     m_generations.pop_back();
     ShowGeneration();
     return true;
@@ -230,28 +235,33 @@ void BreedWindow::SelectChild(int index) {
 }
 
 void BreedWindow::SetMarked(int index, bool marked) {
-    if (QListWidgetItem* item = m_grid->item(index))
+    if (QListWidgetItem* item = m_grid->item(index)) {
         item->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
+    }
 }
 
 std::vector<int> BreedWindow::MarkedChildren() const {
     std::vector<int> marked;
-    for (int row = 0; row < m_grid->count(); ++row)
-        if (m_grid->item(row)->checkState() == Qt::Checked)
+    for (int row = 0; row < m_grid->count(); ++row) {
+        if (m_grid->item(row)->checkState() == Qt::Checked) {
             marked.push_back(row);
+        }
+    }
     return marked;
 }
 
 std::optional<int> BreedWindow::SelectedChild() const {
     const int row = m_grid->currentRow();
-    if (row < 0 || row >= static_cast<int>(Children().size()))
+    if (row < 0 || row >= static_cast<int>(Children().size())) {
         return std::nullopt;
+    }
     return row;
 }
 
 void BreedWindow::OpenSelected() {
-    if (const std::optional<int> row = SelectedChild())
+    if (const std::optional<int> row = SelectedChild()) {
         m_services.opener.OpenPatchFromRecord(RecordOf(Children()[static_cast<std::size_t>(*row)]));
+    }
 }
 
 void BreedWindow::CopySelected() const {

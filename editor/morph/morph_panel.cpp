@@ -90,15 +90,17 @@ MorphPanel::~MorphPanel() {
 
 void MorphPanel::ShowStoredLocks() {
     const ParamGroupSet stored = Settings::morph_Locks();
-    if (stored == Locks())
+    if (stored == Locks()) {
         return;
+    }
     for (const ParamGroupInfo& info : ParamGroups()) {
         QCheckBox* box = m_locks[static_cast<std::size_t>(info.group)];
         const QSignalBlocker quiet(box);
         box->setChecked(stored.Has(info.group));
     }
-    if (m_session.IsActive())
+    if (m_session.IsActive()) {
         m_session.SetLocks(stored);
+    }
 }
 
 void MorphPanel::SetPartner(const PartnerPatch& partner) {
@@ -113,8 +115,9 @@ void MorphPanel::SetPartner(const PartnerPatch& partner) {
 
 ParamGroupSet MorphPanel::Locks() const {
     ParamGroupSet locks;
-    for (const ParamGroupInfo& info : ParamGroups())
+    for (const ParamGroupInfo& info : ParamGroups()) {
         locks.Set(info.group, m_locks[static_cast<std::size_t>(info.group)]->isChecked());
+    }
     return locks;
 }
 
@@ -124,10 +127,12 @@ void MorphPanel::SetLocked(ParamGroup group, bool locked) {
 
 void MorphPanel::OnSliderMoved(int percent) {
     m_percentLabel->setText(PercentText(percent));
-    if (!m_partner)
+    if (!m_partner) {
         return;
-    if (!m_session.IsActive())
+    }
+    if (!m_session.IsActive()) {
         m_session.Begin(m_partner->bytes, Locks());
+    }
     m_session.SetAmount(percent);
     UpdateButtons();
 }
@@ -135,21 +140,24 @@ void MorphPanel::OnSliderMoved(int percent) {
 void MorphPanel::OnLockToggled() {
     const ParamGroupSet locks = Locks();
     Settings::Set_morph_Locks(locks);
-    if (m_session.IsActive())
+    if (m_session.IsActive()) {
         m_session.SetLocks(locks);
+    }
 }
 
 void MorphPanel::OnPatchChanged() {
     // Somebody else's edit (the tree, an undo) ends the morph where it stands.
-    if (m_session.IsActive() && !m_session.IsOwnEcho())
+    if (m_session.IsActive() && !m_session.IsOwnEcho()) {
         EndMorph(true);
+    }
 }
 
 void MorphPanel::EndMorph(bool keep) {
-    if (keep)
+    if (keep) {
         m_session.Keep();
-    else
+    } else {
         m_session.Cancel();
+    }
     const QSignalBlocker quiet(m_slider);
     m_slider->setValue(0);
     m_percentLabel->setText(PercentText(0));

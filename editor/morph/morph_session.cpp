@@ -26,8 +26,9 @@ void MorphSession::Begin(const d50::PatchData& b, ParamGroupSet locks) {
 }
 
 void MorphSession::SetAmount(int percent) {
-    if (!m_active)
+    if (!m_active) {
         return;
+    }
     m_percent = std::clamp(percent, 0, kMaxPercent);
     Write(BlendPatches(m_a, m_b, m_percent / double(kMaxPercent), m_locks));
 }
@@ -43,8 +44,9 @@ void MorphSession::Keep() {
 }
 
 void MorphSession::Cancel() {
-    if (!m_active)
+    if (!m_active) {
         return;
+    }
     Write(m_a);
     m_percent = 0;
     Keep();

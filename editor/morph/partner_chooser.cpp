@@ -28,19 +28,23 @@ PartnerChooser::PartnerChooser(const PatchPartners& partners, const CEditD50Doc*
 void PartnerChooser::Fill() {
     m_shown = m_partners.OpenPatches(m_self);
     for (std::vector<PartnerPatch> more :
-         {m_partners.BankSlots(), m_partners.LibrarySounds(m_libraryText->text())})
+         {m_partners.BankSlots(), m_partners.LibrarySounds(m_libraryText->text())}) {
         m_shown.insert(m_shown.end(), more.begin(), more.end());
+    }
     m_list->clear();
-    for (const PartnerPatch& partner : m_shown)
+    for (const PartnerPatch& partner : m_shown) {
         m_list->addItem(partner.label);
-    if (!m_shown.empty())
+    }
+    if (!m_shown.empty()) {
         m_list->setCurrentRow(0);
+    }
 }
 
 std::optional<PartnerPatch> PartnerChooser::Chosen() const {
     const int row = m_list->currentRow();
-    if (result() != QDialog::Accepted || row < 0 || row >= static_cast<int>(m_shown.size()))
+    if (result() != QDialog::Accepted || row < 0 || row >= static_cast<int>(m_shown.size())) {
         return std::nullopt;
+    }
     return m_shown[static_cast<std::size_t>(row)];
 }
 

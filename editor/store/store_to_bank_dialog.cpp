@@ -26,8 +26,9 @@ QString SlotText(const PatchBank& bank, int slot) {
 
 int FirstEmptySlot(const PatchBank& bank) {
     for (int slot = 0; slot < std::min(bank.Count(), kBankSlots); ++slot) {
-        if (bank.At(slot).empty)
+        if (bank.At(slot).empty) {
             return slot;
+        }
     }
     return 0;
 }
@@ -48,8 +49,9 @@ StoreToBankDialog::StoreToBankDialog(const CEditD50Doc& patch, std::vector<CVexa
             slot = patch.Origin().slot;
         }
     }
-    if (slot < 0 || slot >= m_banks[static_cast<std::size_t>(bankIndex)]->Bank().Count())
+    if (slot < 0 || slot >= m_banks[static_cast<std::size_t>(bankIndex)]->Bank().Count()) {
         slot = FirstEmptySlot(m_banks[static_cast<std::size_t>(bankIndex)]->Bank());
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Store"));
@@ -73,8 +75,9 @@ StoreToBankDialog::StoreToBankDialog(const CEditD50Doc& patch, std::vector<CVexa
     m_bankChoice->setCurrentIndex(bankIndex);
     ShowSlots(bankIndex, slot);
     connect(m_bankChoice, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
+        if (index >= 0) {
             ShowSlots(index, FirstEmptySlot(m_banks[static_cast<std::size_t>(index)]->Bank()));
+        }
     });
     connect(m_slots, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -85,8 +88,9 @@ void StoreToBankDialog::ShowSlots(int bankIndex, int slot) {
     const PatchBank& bank = m_banks[static_cast<std::size_t>(bankIndex)]->Bank();
     m_slots->clear();
     // Slots past 88 exist in a longer bank; the D50 holds 64, but the bank window lists them.
-    for (int i = 0; i < bank.Count(); ++i)
+    for (int i = 0; i < bank.Count(); ++i) {
         m_slots->addItem(SlotText(bank, i));
+    }
     m_slots->setCurrentRow(slot);
     m_slots->scrollToItem(m_slots->currentItem(), QAbstractItemView::PositionAtCenter);
 }
@@ -103,23 +107,27 @@ int StoreToBankDialog::ChosenSlot() const {
 std::vector<CVexalDoc*> BankDocuments(const std::vector<Document*>& documents) {
     std::vector<CVexalDoc*> banks;
     for (Document* document : documents) {
-        if (auto* bank = dynamic_cast<CVexalDoc*>(document))
+        if (auto* bank = dynamic_cast<CVexalDoc*>(document)) {
             banks.push_back(bank);
+        }
     }
     return banks;
 }
 
 void StoreToBank(CEditD50Doc& patch, const std::vector<Document*>& openDocuments, QWidget* parent) {
     std::vector<CVexalDoc*> banks = BankDocuments(openDocuments);
-    if (banks.empty())
+    if (banks.empty()) {
         return;
+    }
     StoreToBankDialog dialog(patch, std::move(banks), parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return;
+    }
     CVexalDoc* bank = dialog.ChosenBank();
     const int slot = dialog.ChosenSlot();
-    if (!bank || slot < 0)
+    if (!bank || slot < 0) {
         return;
+    }
     PatchRecord record;
     record.Load(patch.Bytes().data());
     bank->StorePatch(kStepText, slot, record);

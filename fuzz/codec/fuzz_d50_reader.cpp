@@ -8,35 +8,44 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const d50::Contents contents = d50::Read(std::span<const std::uint8_t>(data, size));
-    if (contents.internal.size() != dt1::kBankImageSize)
+    if (contents.internal.size() != dt1::kBankImageSize) {
         std::abort();
+    }
     if (contents.damaged.size() > d50::kDamagedPacketsListed ||
         contents.damaged.size() > contents.damagedCount ||
         contents.wholeTemporaryPatches.size() + contents.damagedTemporaryCount >
-            contents.temporaryPatchCount)
+            contents.temporaryPatchCount) {
         std::abort();
+    }
     std::size_t nextPosition = 0; // whole patches come in arrival order, each once
     for (const d50::TemporaryPatch& patch : contents.wholeTemporaryPatches) {
-        if (patch.position < nextPosition || patch.position >= contents.temporaryPatchCount)
+        if (patch.position < nextPosition || patch.position >= contents.temporaryPatchCount) {
             std::abort();
+        }
         nextPosition = patch.position + 1;
     }
     for (const d50::DamagedPacket& damaged : contents.damaged) {
-        if (damaged.offset >= size || damaged.reason.empty())
+        if (damaged.offset >= size || damaged.reason.empty()) {
             std::abort();
-        for (int slot : damaged.touchedSlots)
+        }
+        for (int slot : damaged.touchedSlots) {
             if (slot < 0 || slot >= kBankSlots ||
                 contents.slotWhole[static_cast<std::size_t>(slot)] ||
-                !contents.slotDamaged[static_cast<std::size_t>(slot)])
+                !contents.slotDamaged[static_cast<std::size_t>(slot)]) {
                 std::abort();
-        for (std::size_t position : damaged.temporaryPatches)
+            }
+        }
+        for (std::size_t position : damaged.temporaryPatches) {
             if (position >= contents.temporaryPatchCount ||
                 std::any_of(
                     contents.wholeTemporaryPatches.begin(), contents.wholeTemporaryPatches.end(),
-                    [position](const d50::TemporaryPatch& p) { return p.position == position; }))
+                    [position](const d50::TemporaryPatch& p) { return p.position == position; })) {
                 std::abort();
-        if (damaged.touchesReverb && contents.reverbComplete)
+            }
+        }
+        if (damaged.touchesReverb && contents.reverbComplete) {
             std::abort();
+        }
     }
     return 0;
 }

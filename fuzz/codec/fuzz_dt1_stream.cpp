@@ -17,13 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t start =
         size >= dt1::kHeaderSize ? dt1::ThreeDigitsAt(stream, dt1::kAddressAt) : 0;
     const auto faults = dt1::CheckStream(stream, start);
-    for (const dt1::StreamFault& fault : faults)
-        if (fault.message.empty() || fault.packet > size / dt1::kPacketSize)
+    for (const dt1::StreamFault& fault : faults) {
+        if (fault.message.empty() || fault.packet > size / dt1::kPacketSize) {
             std::abort();
+        }
+    }
     if (faults.empty()) {
         const auto again = dt1::Packetize(parsed.data(), parsed.size(), data[2], start);
-        if (!std::equal(again.begin(), again.end(), stream.begin(), stream.end()))
+        if (!std::equal(again.begin(), again.end(), stream.begin(), stream.end())) {
             std::abort();
+        }
     }
     return 0;
 }

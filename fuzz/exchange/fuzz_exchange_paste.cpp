@@ -29,15 +29,17 @@ exchange::Block Take(const std::uint8_t*& at, const std::uint8_t* end, std::size
 }
 
 void Check(bool condition) {
-    if (!condition)
+    if (!condition) {
         std::abort();
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < kHeaderSize)
+    if (size < kHeaderSize) {
         return 0;
+    }
     const std::uint8_t flags = data[0];
     const std::size_t countLength = data[1] % 9;
     const std::size_t classLength = data[2] % 9;
@@ -53,24 +55,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     exchange::Block nodeClass = Take(at, end, classLength);
     exchange::Block edit = Take(at, end, editLength);
     exchange::Block bankData(at, end);
-    if (flags & 16)
+    if (flags & 16) {
         blocks.bankReverb = bankData;
-    if (flags & 1)
+    }
+    if (flags & 1) {
         blocks.bankPatchCount = std::move(count);
-    if (flags & 2)
+    }
+    if (flags & 2) {
         blocks.bankPatchData = std::move(bankData);
-    if (flags & 4)
+    }
+    if (flags & 4) {
         blocks.editClass = std::move(nodeClass);
-    if (flags & 8)
+    }
+    if (flags & 8) {
         blocks.editData = std::move(edit);
+    }
 
     // Bank window: paste at a row, then delete what was pasted.
     const std::vector<PatchRecord> patches = exchange::BankPatches(blocks);
     const auto patchCount = exchange::BankPatchCount(blocks);
     Check(patches.size() == patchCount.value_or(0));
     Check(exchange::FirstBankPatch(blocks).has_value() == patchCount.has_value());
-    if (patchCount)
+    if (patchCount) {
         Check(*patchCount * kPatchSize <= blocks.bankPatchData->size());
+    }
     PatchBank bank;
     bank.records.resize(kBankSlots);
     bank.At(7).data[0] = 1;
@@ -79,8 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(bank.Count() >= kBankSlots &&
           bank.Count() <= kBankSlots + static_cast<int>(patches.size()));
     std::vector<int> pasted;
-    for (int j = 0; j < static_cast<int>(patches.size()); ++j)
+    for (int j = 0; j < static_cast<int>(patches.size()); ++j) {
         pasted.push_back(std::max(row, 0) + j);
+    }
     // Data that says nothing of its reverb part warns of nothing.
     const std::string warning = exchange::LandingReverbWarning(blocks, bank, pasted);
     Check(exchange::ReverbSourceOf(blocks).has_value() || warning.empty());
@@ -91,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // same edit data back (names are re-encoded once, after which they are stable).
     static const ParamCatalogue catalogue;
     const std::optional<int> copiedNode = exchange::EditNodeId(blocks);
-    if (!copiedNode)
+    if (!copiedNode) {
         return 0;
+    }
     Check(blocks.editData->size() >= kPatchSize);
     const std::vector<int> leaves = exchange::NodeLeaves(sectionByte, nodeId);
     d50::PatchData patch{};

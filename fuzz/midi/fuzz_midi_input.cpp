@@ -34,11 +34,13 @@ class SlotPoster : public MessagePoster {
 public:
     void Post(ReceiverHandle target, int message, int wParam) override {
         if (message == WM_CONTROL_CHANGE &&
-            PackControlChange(UnpackControlChange(wParam)) != wParam)
+            PackControlChange(UnpackControlChange(wParam)) != wParam) {
             std::abort();
+        }
         std::lock_guard lock(m_mutex);
-        if (target == kDialog && message == WM_MIDI_PROGRESS && m_slots.size() < 4096)
+        if (target == kDialog && message == WM_MIDI_PROGRESS && m_slots.size() < 4096) {
             m_slots.push_back(wParam);
+        }
     }
     std::vector<int> Take() {
         std::lock_guard lock(m_mutex);
@@ -77,22 +79,26 @@ Harness& TheHarness() {
 }
 
 void CheckMessage(std::span<const std::uint8_t> message) {
-    if (message.empty())
+    if (message.empty()) {
         std::abort();
+    }
     const std::uint8_t status = message[0];
     if (status == 0xF0) {
         for (std::size_t i = 1; i + 1 < message.size(); ++i) {
-            if (message[i] == 0xF7)
+            if (message[i] == 0xF7) {
                 std::abort(); // System Exclusive ends at its first F7
+            }
         }
         return;
     }
     if (status < 0x80 || status >= 0xF8 || status == 0xF4 || status == 0xF5 || status == 0xF7 ||
-        message.size() > 3)
+        message.size() > 3) {
         std::abort();
+    }
     for (std::size_t i = 1; i < message.size(); ++i) {
-        if (message[i] & 0x80)
+        if (message[i] & 0x80) {
             std::abort();
+        }
     }
 }
 
@@ -103,11 +109,13 @@ void CheckSplit(const std::uint8_t* bytes, std::size_t length) {
                    [&](std::span<const std::uint8_t> message) {
                        CheckMessage(message);
                        ++messages;
-                       if (message[0] == 0xF0)
+                       if (message[0] == 0xF0) {
                            systemExclusiveBytes += message.size();
+                       }
                    });
-    if (messages > length || systemExclusiveBytes > length)
+    if (messages > length || systemExclusiveBytes > length) {
         std::abort();
+    }
 }
 
 } // namespace
@@ -128,11 +136,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static constexpr std::array<std::size_t, 4> kBufferSizes = {1, 11, 266, 1000};
     Harness& harness = TheHarness();
-    if (size < 2)
+    if (size < 2) {
         return 0;
+    }
     harness.engine.AbandonReceive();
-    if (data[0] & 1)
+    if (data[0] & 1) {
         harness.engine.StartReceive(kDialog, kBufferSizes[(data[0] >> 1) & 3], data[1] + 1);
+    }
 
     std::size_t offset = 2;
     while (offset + 2 <= size) {
@@ -150,8 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         unsigned sum = 0;
         for (int slot : harness.poster.Take()) {
-            for (std::uint8_t byte : harness.engine.ReceivedBuffer(slot))
+            for (std::uint8_t byte : harness.engine.ReceivedBuffer(slot)) {
                 sum += byte;
+            }
         }
         (void)sum;
     }

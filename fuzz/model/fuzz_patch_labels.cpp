@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ParamCatalogue catalogue;
     for (int i = 0; i < ParamCatalogue::kRows; ++i) {
         const std::string label = catalogue.FormatLabel(i, patch.data());
-        if (catalogue[i].kind != ParamKind::None && label.back() != ']')
+        if (catalogue[i].kind != ParamKind::None && label.back() != ']') {
             std::abort();
+        }
     }
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);

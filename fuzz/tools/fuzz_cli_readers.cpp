@@ -14,8 +14,9 @@
 namespace {
 
 std::vector<std::uint8_t> FileContent(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
+    if (size == 0) {
         return {};
+    }
     const std::uint8_t* content = data + 1;
     const std::size_t contentSize = size - 1;
     std::size_t length = contentSize;
@@ -33,8 +34,9 @@ std::vector<std::uint8_t> FileContent(const std::uint8_t* data, std::size_t size
         break;
     }
     std::vector<std::uint8_t> file(length, 0);
-    for (std::size_t i = 0; contentSize > 0 && i < length; ++i)
+    for (std::size_t i = 0; contentSize > 0 && i < length; ++i) {
         file[i] = content[i % contentSize];
+    }
     return file;
 }
 
@@ -45,19 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const auto lines = ListFile(file);
         // A bank lists its 64 rows; a patch its names and 317 parameters.
-        if (lines.size() != 64 && lines.size() != 318)
+        if (lines.size() != 64 && lines.size() != 318) {
             std::abort();
+        }
     } catch (const CliError& error) {
-        if (error.ExitCode() != kExitRefused)
+        if (error.ExitCode() != kExitRefused) {
             std::abort();
+        }
     }
     try {
         const FileCheckReport report = CheckFile(file);
-        if (report.lines.size() != report.faults + 1)
+        if (report.lines.size() != report.faults + 1) {
             std::abort();
+        }
     } catch (const CliError& error) {
-        if (error.ExitCode() != kExitRefused)
+        if (error.ExitCode() != kExitRefused) {
             std::abort();
+        }
     }
     return 0;
 }

@@ -25,11 +25,13 @@ using Message = std::vector<std::uint8_t>;
 // Output numbers in the order they are tried: the configured one first.
 std::vector<int> ProbeOrder(int count, int configured) {
     std::vector<int> order;
-    if (configured >= 0 && configured < count)
+    if (configured >= 0 && configured < count) {
         order.push_back(configured);
+    }
     for (int output = 0; output < count; ++output) {
-        if (output != configured)
+        if (output != configured) {
             order.push_back(output);
+        }
     }
     return order;
 }
@@ -43,16 +45,18 @@ bool IsNameAnswerHeader(const Message& message) {
 }
 
 bool IsIntactAnswer(const Message& message) {
-    if (message.size() != kAnswerSize || message.back() != midi_status::kSysExEnd)
+    if (message.size() != kAnswerSize || message.back() != midi_status::kSysExEnd) {
         return false;
+    }
     const std::span<const std::uint8_t> addressAndData(message.data() + dt1::kAddressAt,
                                                        3 + D50Finder::kNameSize);
     return dt1::Checksum(addressAndData) == message[kAnswerSize - 2];
 }
 
 std::string TrimmedRight(std::string text) {
-    while (!text.empty() && text.back() == ' ')
+    while (!text.empty() && text.back() == ' ') {
         text.pop_back();
+    }
     return text;
 }
 
@@ -69,19 +73,22 @@ struct Sorter {
         traffic.clock = heard.clock;
         bool echoed = false;
         for (const Message& message : heard.messages) {
-            if (std::find(sent.begin(), sent.end(), message) != sent.end())
+            if (std::find(sent.begin(), sent.end(), message) != sent.end()) {
                 echoed = true;
-            else if (IsNameAnswerHeader(message))
+            } else if (IsNameAnswerHeader(message)) {
                 TakeAnswer(input, message);
-            else if (message.front() < midi_status::kSysExStart)
+            } else if (message.front() < midi_status::kSysExStart) {
                 traffic.notes = true;
-            else
+            } else {
                 traffic.other = true;
+            }
         }
-        if (echoed)
+        if (echoed) {
             AddLoop(input);
-        if (traffic.activeSensing || traffic.clock || traffic.notes || traffic.other)
+        }
+        if (traffic.activeSensing || traffic.clock || traffic.notes || traffic.other) {
             AddTraffic(traffic);
+        }
     }
 
     void TakeAnswer(int input, const Message& message) {
@@ -97,8 +104,9 @@ struct Sorter {
         const auto same = [&](const FoundD50& found) {
             return found.output == output && found.input == input && found.deviceId == deviceId;
         };
-        if (std::any_of(report.found.begin(), report.found.end(), same))
+        if (std::any_of(report.found.begin(), report.found.end(), same)) {
             return;
+        }
         report.found.push_back(
             {output, report.outputNames[static_cast<std::size_t>(output)], input,
              report.inputNames[static_cast<std::size_t>(input)], deviceId,
@@ -109,8 +117,9 @@ struct Sorter {
         const auto same = [&](const ForeignIdAnswer& known) {
             return known.output == output && known.input == input && known.deviceId == deviceId;
         };
-        if (std::any_of(report.foreignIdAnswers.begin(), report.foreignIdAnswers.end(), same))
+        if (std::any_of(report.foreignIdAnswers.begin(), report.foreignIdAnswers.end(), same)) {
             return;
+        }
         report.foreignIdAnswers.push_back(
             {output, report.outputNames[static_cast<std::size_t>(output)], input,
              report.inputNames[static_cast<std::size_t>(input)], deviceId});
@@ -161,11 +170,12 @@ std::vector<std::unique_ptr<ProbeListener>> D50Finder::OpenListeners(std::size_t
     std::vector<std::unique_ptr<ProbeListener>> listeners(count);
     {
         std::vector<std::jthread> openers;
-        for (std::size_t input = 0; input < count; ++input)
+        for (std::size_t input = 0; input < count; ++input) {
             openers.emplace_back([this, &listeners, input] {
                 listeners[input] =
                     std::make_unique<ProbeListener>(m_factory(), static_cast<int>(input));
             });
+        }
     }
     std::erase_if(listeners, [](const auto& listener) { return !listener->IsOpen(); });
     return listeners;
@@ -186,13 +196,15 @@ FindReport D50Finder::Run(const Progress& progress) {
     std::vector<std::future<std::unique_ptr<MidiBackend>>> senders;
     {
         std::vector<std::promise<std::unique_ptr<MidiBackend>>> opened(order.size());
-        for (auto& promise : opened)
+        for (auto& promise : opened) {
             senders.push_back(promise.get_future());
+        }
         m_threads.emplace_back([this, order, opened = std::move(opened)]() mutable {
             for (std::size_t i = 0; i < order.size(); ++i) {
                 auto backend = m_factory();
-                if (!backend->OpenOutput(order[i]))
+                if (!backend->OpenOutput(order[i])) {
                     backend.reset();
+                }
                 opened[i].set_value(std::move(backend));
             }
         });
@@ -208,8 +220,9 @@ FindReport D50Finder::Run(const Progress& progress) {
     const auto requestTime = midi_wire::WireTime(rq1::kRequestSize) + kRequestGap;
 
     const int total = static_cast<int>(order.size());
-    if (progress)
+    if (progress) {
         progress(0, total);
+    }
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (!Wait(std::chrono::steady_clock::duration::zero())) {
             report.cancelled = true;
@@ -219,29 +232,35 @@ FindReport D50Finder::Run(const Progress& progress) {
         std::unique_ptr<MidiBackend> sender = senders[i].get();
         // What came before this output's requests is traffic, never an answer to them.
         const std::vector<Message> none;
-        for (const auto& listener : listeners)
+        for (const auto& listener : listeners) {
             Sorter{report, output, none}.Take(*listener, listener->Take());
+        }
         if (sender) {
             for (const Message& request : requests) {
                 sender->SendMessage(request.data(), request.size());
-                if (!Wait(requestTime))
+                if (!Wait(requestTime)) {
                     break;
+                }
             }
             Wait(m_listen);
-            for (const auto& listener : listeners)
+            for (const auto& listener : listeners) {
                 Sorter{report, output, requests}.Take(*listener, listener->Take());
+            }
             CloseLater(std::move(sender));
         }
         ++report.outputsProbed;
-        if (progress)
+        if (progress) {
             progress(report.outputsProbed, total);
+        }
     }
-    for (auto& listener : listeners)
+    for (auto& listener : listeners) {
         CloseLater(std::move(listener));
+    }
     // The outputs not probed (after Cancel) close as they arrive.
-    for (std::size_t i = static_cast<std::size_t>(report.outputsProbed); i < senders.size(); ++i)
+    for (std::size_t i = static_cast<std::size_t>(report.outputsProbed); i < senders.size(); ++i) {
         m_threads.emplace_back(
             [sender = std::move(senders[i])]() mutable { sender.get().reset(); });
+    }
     m_threads.clear(); // joins
     return report;
 }

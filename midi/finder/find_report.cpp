@@ -13,18 +13,23 @@ std::string Quoted(const std::string& name) {
 // "Active Sensing and notes": what an input heard, as a musician names it.
 std::string WhatArrived(const InputTraffic& traffic) {
     std::vector<std::string> kinds;
-    if (traffic.activeSensing)
+    if (traffic.activeSensing) {
         kinds.emplace_back("Active Sensing");
-    if (traffic.notes)
+    }
+    if (traffic.notes) {
         kinds.emplace_back("notes");
-    if (traffic.clock)
+    }
+    if (traffic.clock) {
         kinds.emplace_back("MIDI clock");
-    if (traffic.other)
+    }
+    if (traffic.other) {
         kinds.emplace_back("other messages");
+    }
     std::string text;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             text += i + 1 == kinds.size() ? " and " : ", ";
+        }
         text += kinds[i];
     }
     return text;
@@ -57,8 +62,9 @@ std::string DescribeFound(const FoundD50& found) {
                        Quoted(found.inputName) + ", MIDI channel " +
                        std::to_string(found.Channel());
     // A patch named all blanks has nothing to show.
-    if (!found.patchName.empty())
+    if (!found.patchName.empty()) {
         text += ", playing " + Quoted(found.patchName);
+    }
     return text;
 }
 
@@ -71,48 +77,56 @@ std::vector<std::string> Diagnose(const FindReport& report, int configuredChanne
     }
     for (const FoundD50& found : report.found) {
         lines.push_back(DescribeFound(found) + ".");
-        if (found.Channel() != configuredChannel)
+        if (found.Channel() != configuredChannel) {
             lines.push_back("This D50 has device ID " + std::to_string(found.deviceId) +
                             ", so it answers on MIDI channel " + std::to_string(found.Channel()) +
                             ", but Vexal is set to MIDI channel " +
                             std::to_string(configuredChannel) + ". Apply sets channel " +
                             std::to_string(found.Channel()) + ".");
+        }
     }
-    for (const MidiLoop& loop : report.loops)
+    for (const MidiLoop& loop : report.loops) {
         lines.push_back(DescribeLoop(loop));
-    for (const ForeignIdAnswer& answer : report.foreignIdAnswers)
+    }
+    for (const ForeignIdAnswer& answer : report.foreignIdAnswers) {
         lines.push_back(DescribeForeignId(answer));
-    if (!report.found.empty())
+    }
+    if (!report.found.empty()) {
         return lines;
+    }
 
-    if (report.cancelled)
+    if (report.cancelled) {
         lines.emplace_back(
             "The search was cancelled after " + std::to_string(report.outputsProbed) + " of " +
             CountText(static_cast<std::int64_t>(report.outputNames.size()), "output", "outputs") +
             ".");
-    else
+    } else {
         lines.emplace_back(report.outputNames.size() == 1
                                ? std::string("No D50 answered on the one MIDI output.")
                                : "No D50 answered on any of the " +
                                      std::to_string(report.outputNames.size()) + " MIDI outputs.");
-    for (const InputTraffic& traffic : report.traffic)
+    }
+    for (const InputTraffic& traffic : report.traffic) {
         lines.push_back(
             "MIDI arrives on input " + Quoted(traffic.inputName) + " (" + WhatArrived(traffic) +
             "), but no output got an answer: the D50's MIDI OUT reaches this input, but its MIDI "
             "IN is on none of the outputs, or its exclusive reception is off (on the D50: the "
             "MIDI function, Exclusive set to ON).");
-    if (report.damagedAnswers > 0)
+    }
+    if (report.damagedAnswers > 0) {
         lines.push_back(CountText(report.damagedAnswers, "answer", "answers") +
                         " arrived damaged: this MIDI interface loses bytes of System Exclusive "
                         "messages.");
+    }
     if (report.traffic.empty() && report.damagedAnswers == 0 && report.foreignIdAnswers.empty() &&
         !report.cancelled) {
-        if (report.inputNames.empty())
+        if (report.inputNames.empty()) {
             lines.emplace_back("There is no MIDI input port, so no answer could arrive. Connect "
                                "the D50's MIDI OUT to the interface's MIDI IN.");
-        else
+        } else {
             lines.emplace_back("Nothing arrives on any MIDI input: the D50's MIDI OUT is not "
                                "connected to the computer's MIDI IN.");
+        }
     }
     return lines;
 }

@@ -22,8 +22,9 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out)
+        if (!out) {
             return false;
+        }
     }
     std::error_code error;
     std::filesystem::rename(partial, path, error);
@@ -33,13 +34,15 @@ bool WriteReplacing(const std::filesystem::path& path, const std::string& bytes)
 // Reads at most `limit` bytes: a file grown beyond that is not ours.
 std::optional<std::string> ReadSmall(const std::filesystem::path& path, std::size_t limit) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     std::string bytes(limit + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limit)
+    if (bytes.size() > limit) {
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -50,8 +53,9 @@ void ReadPort(const std::string& line, FoundD50& d50) {
     std::istringstream words(line);
     std::string which;
     int device = -1;
-    if (!(words >> which >> device) || device < 0)
+    if (!(words >> which >> device) || device < 0) {
         return;
+    }
     std::string name;
     std::getline(words >> std::ws, name);
     if (which == "output") {
@@ -90,20 +94,23 @@ bool KeptOriginal::Keep(const d50::PatchData& patch, const FoundD50& d50) {
 
 std::optional<KeptOriginal::Kept> KeptOriginal::Load() const {
     const std::optional<std::string> bytes = ReadSmall(m_patchPath, dt1::kPatchFileSize);
-    if (!bytes || bytes->size() != dt1::kPatchFileSize)
+    if (!bytes || bytes->size() != dt1::kPatchFileSize) {
         return std::nullopt;
+    }
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()),
                                              bytes->size());
     const d50::Contents contents = d50::Read(data);
-    if (contents.wholeTemporaryPatches.size() != 1)
+    if (contents.wholeTemporaryPatches.size() != 1) {
         return std::nullopt;
+    }
     Kept kept;
     kept.patch = contents.wholeTemporaryPatches.front().bytes;
     kept.d50.deviceId = data[dt1::kDeviceIdAt];
     if (const auto ports = ReadSmall(m_portsPath, kPortsFileLimit)) {
         std::istringstream lines(*ports);
-        for (std::string line; std::getline(lines, line);)
+        for (std::string line; std::getline(lines, line);) {
             ReadPort(line, kept.d50);
+        }
     }
     return kept;
 }

@@ -69,8 +69,9 @@ public:
                              packet.data());
             m_sent.emplace_back(packet.begin(), packet.begin() + static_cast<std::ptrdiff_t>(
                                                                      count + dt1::kPacketOverhead));
-            if (!Send(m_sent.back(), std::chrono::milliseconds(delayMs), interruptible))
+            if (!Send(m_sent.back(), std::chrono::milliseconds(delayMs), interruptible)) {
                 return false;
+            }
         }
         return true;
     }
@@ -87,10 +88,12 @@ public:
         m_lastWhole = false;
         const rq1::Request request = rq1::BuildRequest(m_deviceId, dt1::kTemporaryPatchAddress,
                                                        static_cast<std::uint32_t>(patch.size()));
-        if (!Send(Message(request.begin(), request.end()), 0ms, interruptible))
+        if (!Send(Message(request.begin(), request.end()), 0ms, interruptible)) {
             return ReadResult::Interrupted;
-        if (answeredTwice)
+        }
+        if (answeredTwice) {
             return ReadResult::Several;
+        }
         d50::PatchReplyReceiver receiver;
         std::vector<std::uint32_t> addresses;
         // A packet that lost a zero byte still has a valid checksum: the reader takes it as a
@@ -104,12 +107,14 @@ public:
                 heard = heard || message.front() == midi_status::kSysExStart;
                 if (IsAnswer(message)) {
                     const std::uint32_t address = dt1::ThreeDigitsAt(message, dt1::kAddressAt);
-                    if (std::ranges::find(addresses, address) != addresses.end())
+                    if (std::ranges::find(addresses, address) != addresses.end()) {
                         return ReadResult::Several;
+                    }
                     addresses.push_back(address);
                 }
-                if (wholeUntil)
+                if (wholeUntil) {
                     continue;
+                }
                 switch (receiver.Take(message)) {
                 case d50::PatchReplyReceiver::State::Whole:
                     patch = receiver.Patch();
@@ -126,10 +131,12 @@ public:
                 m_lastWhole = true;
                 return ReadResult::Whole;
             }
-            if (!wholeUntil && now >= deadline)
+            if (!wholeUntil && now >= deadline) {
                 break;
-            if (!m_check.WaitUntil(now + kPoll, interruptible))
+            }
+            if (!m_check.WaitUntil(now + kPoll, interruptible)) {
                 return ReadResult::Interrupted;
+            }
         }
         return heard ? ReadResult::Damaged : ReadResult::None;
     }
@@ -165,8 +172,9 @@ TransferCheck::TransferCheck(D50Finder::BackendFactory factory, const FoundD50& 
 std::vector<int> TransferCheck::Delays(int configuredDelayMs) {
     std::vector<int> delays(kLadderMs.begin(), kLadderMs.end());
     const int tried = std::clamp(configuredDelayMs, 0, kLongestTrialMs);
-    if (std::find(delays.begin(), delays.end(), tried) == delays.end())
+    if (std::find(delays.begin(), delays.end(), tried) == delays.end()) {
         delays.push_back(tried);
+    }
     std::sort(delays.begin(), delays.end());
     return delays;
 }
@@ -196,8 +204,9 @@ bool TransferCheck::WaitUntil(Clock::time_point until, bool interruptible) {
 bool TransferCheck::Restore(Session& session, const d50::PatchData& patch, int delayMs) {
     d50::PatchData back{};
     session.Write(patch, delayMs, false);
-    if (session.Read(back, false) == ReadResult::Whole && back == patch)
+    if (session.Read(back, false) == ReadResult::Whole && back == patch) {
         return true;
+    }
     session.Write(patch, delayMs, false, kShortPacketData);
     return session.Read(back, false) == ReadResult::Whole && back == patch;
 }
@@ -219,21 +228,24 @@ TransferReport TransferCheck::Run(const Progress& progress) {
     int done = 0;
     const auto step = [&](int steps = 1) {
         done = std::min(done + steps, total);
-        if (progress)
+        if (progress) {
             progress(done, total);
+        }
     };
     const auto end = [&](Outcome outcome) {
         report.outcome = outcome;
         step(total);
         return report;
     };
-    if (progress)
+    if (progress) {
         progress(0, total);
+    }
 
     Session session(*this, m_d50);
     report.portsOpened = session.IsOpen();
-    if (!session.IsOpen())
+    if (!session.IsOpen()) {
         return end(Outcome::NoAnswer);
+    }
 
     if (m_keeper && m_keeper->Exists()) {
         report.keptPath = m_keeper->PatchPath().string();
@@ -241,8 +253,9 @@ TransferReport TransferCheck::Run(const Progress& progress) {
         report.keptFor = kept ? std::optional(kept->d50) : std::nullopt;
         // Another D50's patch would overwrite this one's; an unreadable file is the user's.
         if (!kept || kept->d50.deviceId != m_d50.deviceId ||
-            (!kept->d50.outputName.empty() && kept->d50.outputName != m_d50.outputName))
+            (!kept->d50.outputName.empty() && kept->d50.outputName != m_d50.outputName)) {
             return end(Outcome::KeptWaiting);
+        }
         if (!Restore(session, kept->patch, report.longestDelayMs)) {
             report.keptWriteFailed = true;
             return end(Outcome::KeptWaiting);
@@ -256,8 +269,9 @@ TransferReport TransferCheck::Run(const Progress& progress) {
     ReadResult first = ReadResult::None;
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         first = session.Read(original, true, kSecondAnswerTime);
-        if (first != ReadResult::None)
+        if (first != ReadResult::None) {
             break;
+        }
     }
     step();
     switch (first) {
@@ -287,22 +301,26 @@ TransferReport TransferCheck::Run(const Progress& progress) {
     const auto round = [&](int delayMs) {
         d50::PatchData written = original;
         for (const std::size_t at : kMarkers) {
-            if (held[at] == original[at])
+            if (held[at] == original[at]) {
                 written[at] ^= 1;
+            }
         }
         report.wrote = true;
         // The D50 may hold the write whole or in part: only a read-back says which.
         held = written;
-        if (!session.Write(written, delayMs, true))
+        if (!session.Write(written, delayMs, true)) {
             return false;
+        }
         d50::PatchData back{};
         const ReadResult result = session.Read(back, true);
         several = result == ReadResult::Several;
-        if (result == ReadResult::Whole)
+        if (result == ReadResult::Whole) {
             held = back;
+        }
         report.answersDamaged = report.answersDamaged || result == ReadResult::Damaged;
-        if (result != ReadResult::Interrupted)
+        if (result != ReadResult::Interrupted) {
             step();
+        }
         return result == ReadResult::Whole && back == written;
     };
     const auto stopped = [&] { return several || Cancelled(); };
@@ -314,8 +332,9 @@ TransferReport TransferCheck::Run(const Progress& progress) {
                 report.trials[at].failed = true;
                 return false;
             }
-            if (passed)
+            if (passed) {
                 ++report.trials[at].roundsPassed;
+            }
         }
         return report.trials[at].roundsPassed >= rounds;
     };
@@ -323,12 +342,14 @@ TransferReport TransferCheck::Run(const Progress& progress) {
     report.trials.push_back({report.longestDelayMs});
     report.outcome = Outcome::Cancelled;
     if (!trial(0, kFirstRounds)) {
-        if (report.trials[0].failed)
+        if (report.trials[0].failed) {
             report.outcome = Outcome::Lossy;
+        }
     } else {
         for (const int delayMs : delays) {
-            if (stopped())
+            if (stopped()) {
                 break;
+            }
             std::size_t at = 0;
             if (delayMs != report.longestDelayMs) {
                 report.trials.push_back({delayMs});
@@ -341,17 +362,20 @@ TransferReport TransferCheck::Run(const Progress& progress) {
             }
         }
     }
-    if (several)
+    if (several) {
         report.outcome = Outcome::SeveralInstruments;
+    }
 
     // Back to how it was even after Cancel, and even when the last round's write was the
     // original: restoring costs a fraction of a second and leaves no doubt.
-    if (report.wrote)
+    if (report.wrote) {
         report.restored = Restore(session, original, report.longestDelayMs);
-    if (report.restored && m_keeper)
+    }
+    if (report.restored && m_keeper) {
         m_keeper->Release();
-    else if (m_keeper)
+    } else if (m_keeper) {
         report.keptPath = m_keeper->PatchPath().string();
+    }
     step(total);
     return report;
 }

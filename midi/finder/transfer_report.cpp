@@ -21,8 +21,9 @@ constexpr const char* kLossyAdvice =
 std::optional<int> LastFailingDelay(const TransferReport& report) {
     std::optional<int> last;
     for (const TransferTrial& trial : report.trials) {
-        if (trial.failed && trial.delayMs < report.smallestDelayMs.value_or(0))
+        if (trial.failed && trial.delayMs < report.smallestDelayMs.value_or(0)) {
             last = std::max(last.value_or(trial.delayMs), trial.delayMs);
+        }
     }
     return last;
 }
@@ -33,39 +34,44 @@ void DescribeIntact(const TransferReport& report, std::vector<std::string>& line
     std::string first =
         "Packets of 256 bytes arrive intact with a packet delay of " + Ms(found) + " or more.";
     const std::optional<int> failing = LastFailingDelay(report);
-    if (failing && recommended > found)
+    if (failing && recommended > found) {
         first += " At " + Ms(*failing) + " the D50 lost packets: " + Ms(recommended) +
                  " leaves a margin above that.";
+    }
     lines.push_back(first);
     const int configured = report.configuredDelayMs;
-    if (recommended > configured && configured < found)
+    if (recommended > configured && configured < found) {
         lines.push_back("With the packet delay set now, " + Ms(configured) +
                         ", the D50 loses packets: set it to " + Ms(recommended) + ".");
-    else if (recommended > configured)
+    } else if (recommended > configured) {
         lines.push_back("The packet delay set now, " + Ms(configured) +
                         ", leaves no margin above the delay at which the D50 lost packets: set "
                         "it to " +
                         Ms(recommended) + ".");
-    else if (recommended < configured)
+    } else if (recommended < configured) {
         lines.push_back("The packet delay set now, " + Ms(configured) +
                         ", is longer than needed: " + Ms(recommended) +
                         " makes transfers quicker.");
+    }
 }
 
 std::string DescribeKeptWaiting(const TransferReport& report) {
     const std::string file = report.keptPath;
-    if (report.keptWriteFailed)
+    if (report.keptWriteFailed) {
         return "The D50's patch that an interrupted check kept in " + file +
                " could not be written back and read back as it was, so nothing was tried. The "
                "file stays: open it as a patch to send it by hand.";
-    if (!report.keptFor)
+    }
+    if (!report.keptFor) {
         return "The file " + file +
                ", kept by an interrupted check, holds no patch that Vexal can read, so nothing "
                "was tried. Move the file away or delete it.";
+    }
     const FoundD50& kept = *report.keptFor;
     std::string owner = "the D50 on MIDI channel " + std::to_string(kept.Channel());
-    if (!kept.outputName.empty())
+    if (!kept.outputName.empty()) {
         owner += " behind output \"" + kept.outputName + "\"";
+    }
     return "The patch that an interrupted check kept in " + file + " belongs to " + owner +
            ", not to this one, so nothing was tried. Vexal offers to write it back at its next "
            "start; or open the file as a patch to send it.";
@@ -74,38 +80,43 @@ std::string DescribeKeptWaiting(const TransferReport& report) {
 } // namespace
 
 std::optional<int> RecommendedDelay(const TransferReport& report) {
-    if (report.outcome != TransferReport::Outcome::Intact || !report.smallestDelayMs)
+    if (report.outcome != TransferReport::Outcome::Intact || !report.smallestDelayMs) {
         return std::nullopt;
+    }
     const int found = *report.smallestDelayMs;
     const std::optional<int> failing = LastFailingDelay(report);
-    if (!failing)
+    if (!failing) {
         return found;
+    }
     const int margin = std::max((*failing + 1) / 2, kLeastMarginMs);
     return std::max(found, std::min(*failing + margin, report.longestDelayMs));
 }
 
 std::optional<int> SuggestedDelay(const TransferReport& report) {
     const std::optional<int> recommended = RecommendedDelay(report);
-    if (!recommended || *recommended == report.configuredDelayMs)
+    if (!recommended || *recommended == report.configuredDelayMs) {
         return std::nullopt;
+    }
     return recommended;
 }
 
 std::vector<std::string> DescribeTransfers(const TransferReport& report) {
     std::vector<std::string> lines;
-    if (report.keptWrittenBack)
+    if (report.keptWrittenBack) {
         lines.emplace_back("The D50's patch that an interrupted check kept went back to the D50 "
                            "first, and reads back as it was.");
+    }
     switch (report.outcome) {
     case TransferReport::Outcome::Intact:
         DescribeIntact(report, lines);
         break;
     case TransferReport::Outcome::Lossy:
-        if (report.answersDamaged && report.trials.empty())
+        if (report.answersDamaged && report.trials.empty()) {
             lines.emplace_back("The D50's answer of 448 bytes arrived damaged every time.");
-        else
+        } else {
             lines.push_back("Even with a packet delay of " + Ms(report.longestDelayMs) +
                             ", packets of 256 bytes did not arrive intact.");
+        }
         lines.emplace_back(kLossyAdvice);
         break;
     case TransferReport::Outcome::NoAnswer:
@@ -144,9 +155,10 @@ std::vector<std::string> DescribeTransfers(const TransferReport& report) {
         std::string line = "Vexal wrote the D50's patch back as it was before the check, but "
                            "could not read it back to verify: check the patch on the D50, and "
                            "select it again if it sounds wrong.";
-        if (!report.keptPath.empty())
+        if (!report.keptPath.empty()) {
             line += " The patch as it was stays kept in " + report.keptPath +
                     ": the next Test Transfers, or the next start of Vexal, writes it back.";
+        }
         lines.push_back(line);
     }
     return lines;

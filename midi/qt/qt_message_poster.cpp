@@ -8,8 +8,9 @@ QtMessagePoster::QtMessagePoster(ReceiverRegistry& registry)
 QtMessagePoster::~QtMessagePoster() = default;
 
 void QtMessagePoster::Post(ReceiverHandle target, int message, int wParam) {
-    if (target == kNoReceiver)
+    if (target == kNoReceiver) {
         return;
+    }
     ReceiverRegistry* registry = &m_registry;
     QMetaObject::invokeMethod(
         m_context.get(),

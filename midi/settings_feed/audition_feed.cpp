@@ -20,8 +20,9 @@ bool PlayAudition(Audition& audition) {
 }
 
 void AuditionAfterChange(Audition& audition) {
-    if (Settings::audition_PlayOnSelect())
+    if (Settings::audition_PlayOnSelect()) {
         PlayAudition(audition);
-    else
+    } else {
         audition.Stop();
+    }
 }

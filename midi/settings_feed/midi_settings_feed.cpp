@@ -49,8 +49,9 @@ const std::array<std::pair<const SettingKey*, Reader>, 12> kReaders{{
 
 MidiOptions ReadMidiOptions() {
     MidiOptions options;
-    for (const auto& [name, read] : kReaders)
+    for (const auto& [name, read] : kReaders) {
         read(options);
+    }
     return options;
 }
 
@@ -65,8 +66,9 @@ MidiSettingsFeed::MidiSettingsFeed(MidiEngine& engine, Start start)
 
 void MidiSettingsFeed::ApplyLearnedControllers() {
     std::vector<LearnedController> learned;
-    for (const ControllerAssignment& assignment : ControllerAssignments::Read())
+    for (const ControllerAssignment& assignment : ControllerAssignments::Read()) {
         learned.push_back({assignment.channel, assignment.controller});
+    }
     m_engine.SetLearnedControllers(learned);
 }
 
@@ -81,8 +83,9 @@ void MidiSettingsFeed::OnStored(const SettingKey& key) {
         return;
     }
     for (const auto& [setting, read] : kReaders) {
-        if (key != *setting)
+        if (key != *setting) {
             continue;
+        }
         std::lock_guard lock(m_mutex);
         MidiOptions options = m_engine.Options();
         read(options);

@@ -119,8 +119,9 @@ protected:
     // (or gives up with CANCEL). attempt starts one dump and tells whether it arrived whole.
     static void TakeAWholeDump(QWidget* dialog, const std::function<bool()>& attempt) {
         bool arrivedWhole = false;
-        for (int i = 1; i <= 3 && !arrivedWhole; ++i)
+        for (int i = 1; i <= 3 && !arrivedWhole; ++i) {
             arrivedWhole = attempt();
+        }
         if (!arrivedWhole) {
             ADD_FAILURE() << "no dump of three arrived whole";
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("2")), Qt::LeftButton);
@@ -132,8 +133,9 @@ protected:
     // The handshake dialog's Request. After a stop a user reads the warning first; by then the
     // D50's RJC to the dialog's ERR has arrived, and a request sent before it would meet it.
     static void Request(QWidget* dialog, int attempt) {
-        if (attempt > 1)
+        if (attempt > 1) {
             QTest::qWait(300);
+        }
         QTest::mouseClick(static_cast<DownloadDialog*>(dialog)->RequestButton(), Qt::LeftButton);
     }
 
@@ -227,10 +229,11 @@ TEST_F(BankOverJack, HandshakeDownloadAfterOneCancelledInTheMiddle) {
                                  << simulator->Command("state");
     EXPECT_EQ(BankTest::DocOf(frames.back()).Bank().MakeImage(), memory);
     // Every stop on the way was reported, never a damaged bank kept.
-    for (const QString& warning : warnings)
+    for (const QString& warning : warnings) {
         EXPECT_TRUE(warning.startsWith(QStringLiteral("Packet ")) ||
                     warning.startsWith(QStringLiteral("The bulk dump stopped")))
             << warning.toStdString();
+    }
 }
 
 TEST_F(BankOverJack, UploadMakesTheSimulatorsMemoryEqualToTheBank) {
@@ -256,8 +259,9 @@ TEST_F(BankOverJack, UploadMakesTheSimulatorsMemoryEqualToTheBank) {
     EXPECT_EQ(app->Engine().SuspensionCount(), 0);
     // The factory bank's reverb part is the placeholder: asked at each upload, and confirmed.
     ASSERT_FALSE(confirmations.isEmpty());
-    for (const QString& question : confirmations)
+    for (const QString& question : confirmations) {
         EXPECT_TRUE(question.contains(QStringLiteral("reverb types 17-32")));
+    }
 }
 
 TEST_F(BankOverJack, ArrowKeysPutTheFocusedSlotWithItsOverlaysIntoTheSimulator) {

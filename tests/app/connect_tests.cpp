@@ -124,9 +124,11 @@ TEST_F(ConnectTest, AStartWithoutAChoiceAsksAgainAndFindD50LeadsBackToTheQuestio
     ASSERT_TRUE(UiEventually([this] { return asked == 1 && !QApplication::activeModalWidget(); }));
 
     // The next start asks again; a search that applies nothing asks once more.
-    for (DocumentTemplate* kind : app->Templates())
-        for (Document* document : kind->Documents())
+    for (DocumentTemplate* kind : app->Templates()) {
+        for (Document* document : kind->Documents()) {
             delete document->Frame();
+        }
+    }
     ProcessEvents();
     app.reset();
     auto standIn = std::make_unique<SimulatedLoopbackBackend>();
@@ -181,8 +183,9 @@ TEST_F(ConnectTest, FindD50FromTheFileMenuSearchesWithMidiClosedAndReopensIt) {
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(find->text(), QStringLiteral("Find D&50..."));
     EXPECT_EQ(find->isEnabled(), CanFindD50());
-    if (!CanFindD50())
+    if (!CanFindD50()) {
         GTEST_SKIP() << "no MIDI ports to search in this run";
+    }
 
     Settings::Set_midi_FindListenMs(20);
     bool midiClosedWhileSearching = false;

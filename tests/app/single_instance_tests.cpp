@@ -61,8 +61,9 @@ TEST_F(SingleInstanceTest, OnlyALockHeldByALiveProcessMeansAnotherCopy) {
 
 TEST_F(SingleInstanceTest, AFolderThatMayNotBeWrittenHoldsNoLock) {
     // The superuser writes into any folder.
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         GTEST_SKIP() << "permissions are not enforced for this user";
+    }
     const QString readOnly = runtime.path() + QStringLiteral("/read-only");
     ASSERT_TRUE(QDir().mkpath(readOnly));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));

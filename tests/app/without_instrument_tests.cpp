@@ -37,8 +37,9 @@ TEST(SimulatedD50AtStart, PlaysTheFirstFactoryPatchFromTheFactoryMemory) {
         const std::unique_ptr<MidiBackend> made = CreateMidiBackend();
         MidiBackend* backend = made.get();
         // Any other run keeps it as the stand-in of "Work without an instrument".
-        if (auto* switching = dynamic_cast<SwitchingBackend*>(backend))
+        if (auto* switching = dynamic_cast<SwitchingBackend*>(backend)) {
             backend = &switching->StandIn();
+        }
         auto* simulated = dynamic_cast<SimulatedLoopbackBackend*>(backend);
         ASSERT_NE(simulated, nullptr);
         const auto playing = simulated->D50().TemporaryPatch();
@@ -54,8 +55,9 @@ protected:
     // stand-in answering while simulated is set ("Work without an instrument").
     void Restart(bool simulated, bool handshake) {
         if (app) {
-            for (CVexalFrame* frame : BankFrames())
+            for (CVexalFrame* frame : BankFrames()) {
                 delete frame;
+            }
             ProcessEvents();
         }
         app.reset();
@@ -101,8 +103,9 @@ TEST_F(WithoutInstrumentTest, DownloadAndUploadReachTheSimulatedD50ByItsPanel) {
 
         // The new bank of the first window goes back: Start readies the simulated D50 first,
         // in time for the handshake's WSD (a bank takes 12 s on the wire: sent once).
-        if (!handshake)
+        if (!handshake) {
             continue;
+        }
         const std::vector<std::uint8_t> sent = DocOf(first).Bank().MakeImage();
         ASSERT_NE(sent, FactoryImage());
         Activate(first);

@@ -19,8 +19,9 @@ public:
 
     bool SendSound(const d50::PatchData& patch) override {
         const std::lock_guard lock(m_mutex);
-        if (refuse)
+        if (refuse) {
             return false;
+        }
         sent.push_back(patch);
         return true;
     }

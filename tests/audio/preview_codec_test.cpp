@@ -22,8 +22,9 @@ std::vector<float> Tone(double seconds, double rate, const SignalShape& shape = 
 
 double Rms(const std::vector<float>& samples) {
     double sum = 0;
-    for (const float s : samples)
+    for (const float s : samples) {
         sum += static_cast<double>(s) * s;
+    }
     return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 

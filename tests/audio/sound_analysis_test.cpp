@@ -62,8 +62,9 @@ TEST(SoundAnalysis, SilenceAndClippingAreFlagged) {
         int level;
         std::uint32_t flags;
     } cases[] = {{0, kPreviewSilent}, {1, 0}, {60, 0}, {80, 0}, {100, kPreviewClipped}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(PreviewFlags(Note({.level = c.level})), c.flags) << "level " << c.level;
+    }
     // One sample at full scale is a loud peak that fitted, not a clipped input.
     std::vector<float> peak(4800, 0.1f);
     peak[100] = 1.0f;
@@ -72,8 +73,9 @@ TEST(SoundAnalysis, SilenceAndClippingAreFlagged) {
 
 TEST(SoundAnalysis, SilenceIsTrimmedBothSidesWithAShortMargin) {
     std::vector<float> samples(48000, 0.0f);
-    for (std::size_t i = 12000; i < 30000; ++i)
+    for (std::size_t i = 12000; i < 30000; ++i) {
         samples[i] = (i % 2) ? 0.5f : -0.5f;
+    }
     const TrimmedRange range = AudibleRange(samples, kRate);
     EXPECT_EQ(range.begin, 12000u - 240u); // 5 ms before
     EXPECT_EQ(range.end, 30000u + 240u);

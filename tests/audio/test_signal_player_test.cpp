@@ -15,8 +15,9 @@ float Peak(TestSignalPlayer& player, std::size_t frames) {
     std::vector<float> out(frames, 1.0f);
     player.Render(out.data(), out.size());
     float peak = 0;
-    for (const float s : out)
+    for (const float s : out) {
         peak = std::max(peak, std::abs(s));
+    }
     return peak;
 }
 

@@ -20,8 +20,9 @@ using Heard = std::vector<SimulatedD50::HeardMessage>;
 
 std::vector<std::uint8_t> Message(std::initializer_list<int> values) {
     std::vector<std::uint8_t> bytes;
-    for (int value : values)
+    for (int value : values) {
         bytes.push_back(static_cast<std::uint8_t>(value));
+    }
     return bytes;
 }
 
@@ -43,8 +44,9 @@ protected:
 
     std::vector<std::vector<std::uint8_t>> HeardBytes() const {
         std::vector<std::vector<std::uint8_t>> bytes;
-        for (const auto& heard : backend->D50().Heard())
+        for (const auto& heard : backend->D50().Heard()) {
             bytes.push_back(heard.bytes);
+        }
         return bytes;
     }
     bool HeardCount(std::size_t count) {

@@ -23,8 +23,9 @@ namespace {
 
 std::vector<std::uint8_t> Memory() {
     std::vector<std::uint8_t> memory(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < memory.size(); ++i)
+    for (std::size_t i = 0; i < memory.size(); ++i) {
         memory[i] = static_cast<std::uint8_t>((i * 11 + i / 448) & 0x7F);
+    }
     return memory;
 }
 
@@ -54,10 +55,11 @@ TEST_F(HandshakeTransferTest, DownloadByRequestOrByTheD50sEnterOpensTheBank) {
         WhenModal([&](QWidget* dialog) {
             texts = LabelTexts(dialog);
             backend->D50().EnterBulkDump();
-            if (byRequest)
+            if (byRequest) {
                 QTest::mouseClick(RequestButton(dialog), Qt::LeftButton);
-            else
+            } else {
                 backend->D50().OfferDump();
+            }
             ASSERT_TRUE(
                 UiEventually([&] { return Control<QPushButton>(dialog, ctl::kOk)->isEnabled(); }));
             EXPECT_EQ(Control<QProgressBar>(dialog, ctl::kDownloadProgress)->value(), 136);

@@ -22,8 +22,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes DistinctMemory() {
     Bytes memory(dt1::kBankImageSize, 0);
-    for (std::size_t i = 0; i < memory.size(); ++i)
+    for (std::size_t i = 0; i < memory.size(); ++i) {
         memory[i] = static_cast<std::uint8_t>((i * 5 + i / 448) & 0x7F);
+    }
     return memory;
 }
 

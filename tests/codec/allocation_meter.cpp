@@ -14,11 +14,13 @@ std::atomic<std::size_t> g_limit{0};
 
 void* Allocate(std::size_t size) noexcept {
     const std::size_t limit = g_limit.load(std::memory_order_relaxed);
-    if (limit != 0 && g_live.load(std::memory_order_relaxed) + size > limit)
+    if (limit != 0 && g_live.load(std::memory_order_relaxed) + size > limit) {
         return nullptr;
+    }
     void* block = std::malloc(size == 0 ? 1 : size);
-    if (!block)
+    if (!block) {
         return nullptr;
+    }
     const std::size_t live =
         g_live.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) +
         malloc_usable_size(block);
@@ -29,15 +31,17 @@ void* Allocate(std::size_t size) noexcept {
 }
 
 void Release(void* block) noexcept {
-    if (!block)
+    if (!block) {
         return;
+    }
     g_live.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
     std::free(block);
 }
 
 void* AllocateOrThrow(std::size_t size) {
-    if (void* block = Allocate(size))
+    if (void* block = Allocate(size)) {
         return block;
+    }
     throw std::bad_alloc();
 }
 

@@ -17,25 +17,28 @@ namespace {
 
 Bytes Dump() {
     Bytes image(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < image.size(); ++i)
+    for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>((i * 13 + i / 448) & 0x7F);
+    }
     return dt1::Packetize(image.data(), image.size(), 0x03, dt1::kInternalMemoryAddress);
 }
 
 // The dump's packets as the messages that arrive, 0-based.
 std::vector<Bytes> Packets(const Bytes& dump) {
     std::vector<Bytes> packets;
-    for (std::size_t at = 0; at < dump.size(); at += dt1::kPacketSize)
+    for (std::size_t at = 0; at < dump.size(); at += dt1::kPacketSize) {
         packets.emplace_back(dump.begin() + static_cast<std::ptrdiff_t>(at),
                              dump.begin() + static_cast<std::ptrdiff_t>(
                                                 std::min(at + dt1::kPacketSize, dump.size())));
+    }
     return packets;
 }
 
 Step Feed(d50::BankDumpReceiver& receiver, const std::vector<Bytes>& messages) {
     Step last = Step::Ignored;
-    for (const Bytes& message : messages)
+    for (const Bytes& message : messages) {
         last = receiver.Take(message);
+    }
     return last;
 }
 
@@ -49,8 +52,9 @@ TEST(BankDumpReceiver, TakesExactlyTheDumpWhateverCameBeforeOrBetween) {
     arriving.push_back(dt1::Packetize(patch.data(), patch.size(), 3, 0)); // a stray patch dump
     for (std::size_t k = 0; k < packets.size(); ++k) {
         arriving.push_back(packets[k]);
-        if (k == 40)
+        if (k == 40) {
             arriving.push_back({0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7}); // another maker's message
+        }
     }
     d50::BankDumpReceiver receiver;
     EXPECT_EQ(Feed(receiver, arriving), Step::Complete);

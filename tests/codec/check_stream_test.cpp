@@ -14,8 +14,9 @@ namespace {
 // Two full packets and a short one at 02-00-00, device ID 2.
 Bytes GoodStream() {
     Bytes data(600);
-    for (std::size_t i = 0; i < data.size(); ++i)
+    for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>(i % 128);
+    }
     return dt1::Packetize(data.data(), data.size(), 2, 32768);
 }
 
@@ -86,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "device ID 03 differs from the first packet's 02"},
         FaultCase{"device ID with the top bit",
                   [](Bytes& s) {
-                      for (std::size_t at : {2u, 268u, 534u})
+                      for (std::size_t at : {2u, 268u, 534u}) {
                           s[at] = 0x80;
+                      }
                   },
                   0, "device ID 80 has the top bit set"},
         FaultCase{"data byte with the top bit",

@@ -16,8 +16,9 @@ namespace {
 // Any 7-bit data, varied enough that a misplaced byte shows.
 Bytes Pattern(std::size_t count) {
     Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         bytes[i] = static_cast<std::uint8_t>((i * 37 + i / 256) & 0x7F);
+    }
     return bytes;
 }
 

@@ -56,8 +56,9 @@ TEST(Dt1Packet, EveryOtherMessageIsRefusedWithItsFault) {
         {"a note", Bytes{0x90, 60, 100}, dt1::PacketFault::NotDt1},
         {"empty", Bytes{}, dt1::PacketFault::NotDt1},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(dt1::ParsePacket(row.message).fault, row.fault) << row.name;
+    }
     EXPECT_EQ(dt1::ParsePacket(full).fault, dt1::PacketFault::None);
 }
 

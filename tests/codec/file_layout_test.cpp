@@ -14,8 +14,9 @@ namespace {
 
 Bytes Dump(std::size_t dataBytes, std::uint8_t deviceId, std::uint32_t address) {
     Bytes data(dataBytes);
-    for (std::size_t i = 0; i < data.size(); ++i)
+    for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>((i * 7) % 128);
+    }
     return dt1::Packetize(data.data(), data.size(), deviceId, address);
 }
 
@@ -102,8 +103,9 @@ TEST(FileLayout, ABankLengthFileIsReadAsABankFileUnlessItsPacketsWouldReadShifte
         reversed.insert(reversed.end(), bank.begin() + 266 * k, bank.begin() + 266 * k + size);
     }
     Bytes random(dt1::kBankDumpSize);
-    for (std::size_t i = 0; i < random.size(); ++i)
+    for (std::size_t i = 0; i < random.size(); ++i) {
         random[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    }
     const struct {
         const char* what;
         Bytes bytes;

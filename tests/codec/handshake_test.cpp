@@ -21,8 +21,9 @@ constexpr int kPackets = 136;
 
 Bytes Image() {
     Bytes image(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < image.size(); ++i)
+    for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>((i * 7 + i / 448) & 0x7F);
+    }
     return image;
 }
 
@@ -97,8 +98,9 @@ TEST(HandshakeDownload, AcknowledgesEachCheckedPacketAndCompletesOnEod) {
             const Bytes wsd = handshake::BuildRange(Command::Wsd, kDevice, 0x8000, 34688);
             EXPECT_EQ(download.Take(wsd, now), Signal(Command::Ack));
         }
-        for (int k = 1; k <= kPackets; ++k)
+        for (int k = 1; k <= kPackets; ++k) {
             ASSERT_EQ(download.Take(Dat(image, k), now), Signal(Command::Ack)) << k;
+        }
         EXPECT_EQ(download.Current(), d50::HandshakeDownload::State::Ending);
         EXPECT_EQ(download.Take(Signal(Command::Eod), now), Signal(Command::Ack));
         EXPECT_EQ(download.Current(), d50::HandshakeDownload::State::Complete);
@@ -128,8 +130,9 @@ TEST(HandshakeDownload, StopsAtTheFirstFaultWithThePacketNamed) {
         d50::HandshakeDownload download(kDevice);
         const auto now = Clock::now();
         download.Request(now);
-        for (int k = 1; k < 10; ++k)
+        for (int k = 1; k < 10; ++k) {
             download.Take(Dat(image, k), now);
+        }
         EXPECT_EQ(download.Take(c.message, now), c.answer) << c.name;
         EXPECT_EQ(download.Current(), d50::HandshakeDownload::State::Stopped) << c.name;
         EXPECT_TRUE(download.Dump().HasFailed()) << c.name;
@@ -209,8 +212,9 @@ TEST(HandshakeUpload, StopsOnErrRjcOrSilenceAndKnowsWhatArrived) {
         d50::HandshakeUpload upload(image, kDevice, 1s);
         const auto now = Clock::now();
         upload.Start(now);
-        for (int k = 0; k <= c.acknowledged; ++k)
+        for (int k = 0; k <= c.acknowledged; ++k) {
             upload.Take(Signal(Command::Ack), now);
+        }
         const Bytes answer =
             c.fault.empty() ? upload.Tick(now + 1s) : upload.Take(c.fault, now + 10ms);
         EXPECT_EQ(answer, c.answer) << c.name;

@@ -20,8 +20,9 @@ namespace {
 
 Bytes SamplePatch() {
     Bytes patch(kPatchSize);
-    for (std::size_t i = 0; i < patch.size(); ++i)
+    for (std::size_t i = 0; i < patch.size(); ++i) {
         patch[i] = static_cast<std::uint8_t>((i * 29 + 7) & 0x7F);
+    }
     return patch;
 }
 
@@ -60,8 +61,9 @@ TEST(Rq1Request, ParseTakesOnlyAWholeD50Request) {
     dataSet[4] = dt1::kCommandDt1;
     Bytes eightBit(good.begin(), good.end());
     eightBit[9] = 0x83;
-    for (const Bytes& refused : {Bytes(good.begin(), good.end() - 1), dataSet, eightBit})
+    for (const Bytes& refused : {Bytes(good.begin(), good.end() - 1), dataSet, eightBit}) {
         EXPECT_FALSE(rq1::ParseRequest(refused));
+    }
 }
 
 TEST(PatchReplyReceiver, TheAnswerIsTakenByAddressWhateverComesBetween) {
@@ -83,8 +85,9 @@ TEST(PatchReplyReceiver, TheAnswerIsTakenByAddressWhateverComesBetween) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         d50::PatchReplyReceiver receiver;
-        for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i)
+        for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) {
             EXPECT_EQ(receiver.Take(c.pieces[i]), State::Waiting) << "piece " << i;
+        }
         EXPECT_EQ(receiver.Take(c.pieces.back()), State::Whole);
         EXPECT_EQ(Bytes(receiver.Patch().begin(), receiver.Patch().end()), patch);
     }
@@ -109,8 +112,9 @@ TEST(PatchReplyReceiver, ADamagedPacketRefusesTheAnswer) {
         SCOPED_TRACE(c.name);
         d50::PatchReplyReceiver receiver;
         State state = State::Waiting;
-        for (const Bytes& piece : c.pieces)
+        for (const Bytes& piece : c.pieces) {
             state = receiver.Take(piece);
+        }
         EXPECT_EQ(state, State::Damaged);
         // Settled: a good answer afterwards changes nothing.
         EXPECT_EQ(receiver.Take(answer[0]), State::Damaged);
@@ -171,8 +175,9 @@ TEST(PatchReplyReceiver, TheAnswerIsTakenAfterAFloodOfOtherMessages) {
         SCOPED_TRACE(c.name);
         d50::PatchReplyReceiver receiver;
         for (int round = 0; round < 2000; ++round) {
-            for (const Bytes& message : c.flood)
+            for (const Bytes& message : c.flood) {
                 ASSERT_EQ(receiver.Take(message), State::Waiting) << "round " << round;
+            }
         }
         EXPECT_EQ(receiver.Take(answer[0]), State::Waiting);
         EXPECT_EQ(receiver.Take(answer[1]), State::Whole);
@@ -181,8 +186,9 @@ TEST(PatchReplyReceiver, TheAnswerIsTakenAfterAFloodOfOtherMessages) {
 
     // A damaged packet for the temporary area still refuses the answer after any flood.
     d50::PatchReplyReceiver receiver;
-    for (int round = 0; round < 2000; ++round)
+    for (int round = 0; round < 2000; ++round) {
         receiver.Take(sampler);
+    }
     Bytes damaged = answer[0];
     damaged[20] ^= 0x01;
     EXPECT_EQ(receiver.Take(damaged), State::Damaged);

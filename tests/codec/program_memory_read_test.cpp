@@ -19,8 +19,9 @@ using Clock = Read::Clock;
 
 Bytes DistinctMemory() {
     Bytes memory(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < memory.size(); ++i)
+    for (std::size_t i = 0; i < memory.size(); ++i) {
         memory[i] = static_cast<std::uint8_t>((i * 7 + i / 448) & 0x7F);
+    }
     return memory;
 }
 
@@ -174,8 +175,9 @@ TEST(ProgramMemoryRead, CancelPutsTheD50BackAndLaterAnswersChangeNothing) {
     ASSERT_TRUE(back.writeBack.has_value());
     wire.Send(back);
     EXPECT_EQ(wire.Temporary(), Bytes(memory.begin() + 40 * 448, memory.begin() + 41 * 448));
-    for (const Bytes& answer : wire.answers)
+    for (const Bytes& answer : wire.answers) {
         EXPECT_TRUE(wire.read.Take(answer, wire.now).Empty());
+    }
     EXPECT_TRUE(wire.read.Cancel().Empty());
     EXPECT_TRUE(wire.read.Start(wire.now).Empty());
 }

@@ -27,16 +27,19 @@ constexpr std::size_t kOneBytePackets = kFileSize / 11; // each 11 bytes long
 // A packet of count bytes at address repeated to fill kFileSize, the last one cut off.
 Bytes Repeated(std::size_t count, std::uint32_t address, bool damaged) {
     Bytes data(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         data[i] = static_cast<std::uint8_t>((i * 13) & 0x7F);
+    }
     Bytes packet(count + dt1::kPacketOverhead);
     dt1::BuildPacket(data.data(), count, 0, address, packet.data());
-    if (damaged)
+    if (damaged) {
         packet[packet.size() - 2] ^= 0x01;
+    }
     Bytes file;
     file.reserve(kFileSize);
-    while (file.size() + packet.size() <= kFileSize)
+    while (file.size() + packet.size() <= kFileSize) {
         file.insert(file.end(), packet.begin(), packet.end());
+    }
     return file;
 }
 
@@ -50,8 +53,9 @@ Bytes AlternatingDumps() {
     }
     Bytes file;
     file.reserve(kFileSize);
-    for (std::size_t k = 0; file.size() + packets[0].size() <= kFileSize; ++k)
+    for (std::size_t k = 0; file.size() + packets[0].size() <= kFileSize; ++k) {
         file.insert(file.end(), packets[k % 2].begin(), packets[k % 2].end());
+    }
     return file;
 }
 

@@ -53,8 +53,9 @@ TEST(ControllerAssignmentText, ReadsOnlyFourNumbersInRange) {
     EXPECT_EQ(assignment.ToText(), QStringLiteral("16 127 447 2"));
     EXPECT_EQ(ControllerAssignment::FromText(assignment.ToText()), assignment);
     for (const char* text : {"", "1 74 13", "1 74 13 0 0", "0 74 13 0", "17 74 13 0", "1 128 13 0",
-                             "1 74 448 0", "1 74 13 3", "1 x 13 0"})
+                             "1 74 448 0", "1 74 13 3", "1 x 13 0"}) {
         EXPECT_FALSE(ControllerAssignment::FromText(QString::fromLatin1(text))) << text;
+    }
 }
 
 TEST_F(ConfigControllersTest, LearningAControllerAgainReplacesItsAssignment) {

@@ -14,8 +14,9 @@ using ConfigMidiTest = ConfigFixture;
 
 QStringList Entries(const QComboBox* list) {
     QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
+    for (int i = 0; i < list->count(); ++i) {
         entries.append(list->itemText(i));
+    }
     return entries;
 }
 

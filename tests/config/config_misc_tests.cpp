@@ -23,17 +23,19 @@ protected:
         page.SlotList()->setCurrentIndex(slot - 1);
         page.ExtensionField()->setFocus();
         page.ExtensionField()->selectAll();
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             QTest::keyClick(page.ExtensionField(), Qt::Key_Delete);
-        else
+        } else {
             QTest::keyClicks(page.ExtensionField(), text);
+        }
         page.SlotList()->setFocus();
     }
 
     static QStringList Entries(const QComboBox* list) {
         QStringList entries;
-        for (int i = 0; i < list->count(); ++i)
+        for (int i = 0; i < list->count(); ++i) {
             entries.append(list->itemText(i));
+        }
         return entries;
     }
 };

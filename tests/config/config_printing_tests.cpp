@@ -12,8 +12,9 @@ namespace {
 class ConfigPrintingTest : public ConfigFixture {
 protected:
     void SetUp() override {
-        if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans"))) {
             GTEST_SKIP() << "the DejaVu fonts are not installed";
+        }
     }
 };
 
@@ -22,8 +23,9 @@ TEST_F(ConfigPrintingTest, OffersProportionalFamiliesSortedWithoutRegardToCase) 
     EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans")));
     EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Serif")));
     EXPECT_FALSE(families.contains(QStringLiteral("DejaVu Sans Mono")));
-    for (qsizetype i = 1; i < families.size(); ++i)
+    for (qsizetype i = 1; i < families.size(); ++i) {
         EXPECT_LE(families[i - 1].compare(families[i], Qt::CaseInsensitive), 0);
+    }
 
     Config_Printing page;
     EXPECT_EQ(page.FontList()->count(), families.size());
@@ -65,10 +67,11 @@ TEST_F(ConfigPrintingTest, OkStoresTheChosenEntryOrKeepsTheStoredFace) {
         SCOPED_TRACE(c.typed ? c.typed : "(chosen)");
         Settings::Set_print_Font(QStringLiteral("Arial"));
         Config_Printing page;
-        if (c.typed)
+        if (c.typed) {
             page.FontList()->setEditText(QString::fromLatin1(c.typed));
-        else
+        } else {
             page.FontList()->setCurrentIndex(page.FontList()->findText("DejaVu Serif"));
+        }
         page.OnOk();
         EXPECT_EQ(Settings::print_Font(), QString::fromLatin1(c.stored));
     }

@@ -19,8 +19,9 @@ protected:
 
     static QStringList Texts(const Config_Remote& page) {
         QStringList texts;
-        for (int key = Config_Remote::Toggle; key < Config_Remote::KeyCount; ++key)
+        for (int key = Config_Remote::Toggle; key < Config_Remote::KeyCount; ++key) {
             texts.append(page.Field(static_cast<Config_Remote::Key>(key))->text());
+        }
         return texts;
     }
 };
@@ -29,8 +30,9 @@ TEST_F(ConfigRemoteTest, ShowsTheStoredKeysInReadOnlyFields) {
     Config_Remote page(engine, receivers);
     // Toggle, Next Bank, Prev Bank, Next Patch, Prev Patch.
     EXPECT_EQ(Texts(page), (QStringList{"C7", "G6", "F6", "B6", "A6"}));
-    for (int key = Config_Remote::Toggle; key < Config_Remote::KeyCount; ++key)
+    for (int key = Config_Remote::Toggle; key < Config_Remote::KeyCount; ++key) {
         EXPECT_TRUE(page.Field(static_cast<Config_Remote::Key>(key))->isReadOnly());
+    }
     EXPECT_EQ(page.Destination(), Config_Remote::Toggle);
 }
 

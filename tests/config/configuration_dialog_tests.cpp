@@ -23,10 +23,11 @@ protected:
 TEST_F(ConfigurationDialogTest, FourTabsInOrderAndOnlyTheFirstPageBuilt) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configuration"));
     ASSERT_EQ(dialog.Tabs()->count(), 7);
-    const QStringList captions = {"MIDI",           "File Preferences", "Printing",
-                                  "Remote Control", "Controllers",      "Audition",       "Audio"};
-    for (int tab = 0; tab < captions.size(); ++tab)
+    const QStringList captions = {"MIDI",        "File Preferences", "Printing", "Remote Control",
+                                  "Controllers", "Audition",         "Audio"};
+    for (int tab = 0; tab < captions.size(); ++tab) {
         EXPECT_EQ(dialog.Tabs()->tabText(tab), captions[tab]);
+    }
     EXPECT_EQ(dialog.Tabs()->currentIndex(), 0);
     EXPECT_NE(dialog.MidiPage(), nullptr);
     EXPECT_EQ(dialog.MiscPage(), nullptr);
@@ -59,10 +60,12 @@ TEST_F(ConfigurationDialogTest, OkStoresOnlyThePagesThatWereShown) {
     EXPECT_EQ(Settings::midi_D50Channel(), 4);
     EXPECT_EQ(Settings::midi_UpdateFrequency(), 10);
     EXPECT_EQ(home.RawValue("1.2", "print_Font"), QStringLiteral("DejaVu Sans"));
-    for (const char* name : {"file_Ext1", "file_Ext3", "file_DefExt"})
+    for (const char* name : {"file_Ext1", "file_Ext3", "file_DefExt"}) {
         EXPECT_TRUE(home.RawValue("1.0", name).isNull()) << name;
-    for (const char* name : {"rctrl_Toggle", "rctrl_PatchUp"})
+    }
+    for (const char* name : {"rctrl_Toggle", "rctrl_PatchUp"}) {
         EXPECT_TRUE(home.RawValue("1.9", name).isNull()) << name;
+    }
 }
 
 TEST_F(ConfigurationDialogTest, ExtensionTypedJustBeforeOkIsStored) {

@@ -50,8 +50,9 @@ protected:
 
     void ConnectD50() {
         studio.route = [this](int output, const LoopbackStudio::Bytes& message) {
-            if (output == LoopbackStudio::kD50)
+            if (output == LoopbackStudio::kD50) {
                 d50.Receive(message.data(), message.size());
+            }
         };
     }
 
@@ -289,8 +290,9 @@ protected:
         answer.setInterval(20);
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
+            if (!box) {
                 return;
+            }
             texts << box->text();
             for (QAbstractButton* candidate : box->buttons()) {
                 if (candidate->text() == button) {
@@ -298,8 +300,9 @@ protected:
                     return;
                 }
             }
-            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
                 ok->click();
+            }
         });
         answer.start();
         KeptOriginal kept = UserKeptOriginal();

@@ -58,8 +58,9 @@ TEST_F(ControllerTest, LearnedControllerSweepsTheParameterAsOneStepHeardOnTheD50
     EXPECT_EQ(Doc().UndoStack().count(), 0);
 
     std::vector<int> sweep(128);
-    for (int value = 0; value < 128; ++value)
+    for (int value = 0; value < 128; ++value) {
         sweep[static_cast<std::size_t>(value)] = 127 - value;
+    }
     Turn(3, 74, sweep);
     EXPECT_EQ(Doc().GetByte(kCutoff), 0);
     Turn(3, 74, {64});

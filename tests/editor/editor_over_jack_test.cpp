@@ -204,8 +204,9 @@ TEST_F(EditorOverJack, ALearnedControllerOnAPortOfItsOwnSweepsTheTemporaryPatch)
     ASSERT_TRUE(EventuallyWithEvents(
         [&] { return app->Controllers()->LearningByte() == ControllerDesk::kNotLearning; }, 10s));
 
-    for (int value = 0; value < 127; ++value)
+    for (int value = 0; value < 127; ++value) {
         turn(0xB2, 74, value);
+    }
     // Another channel and another controller, then the top: the top arrives after them.
     turn(0xB3, 74, 0);
     turn(0xB2, 75, 0);
@@ -346,8 +347,9 @@ TEST_F(EditorOverJack, UnaskedDt1FromASecondClientChangesTheWindowAndNothingIsSe
         [&] {
             const std::vector<std::string> names = programmer.OutputDevices();
             for (std::size_t i = 0; i < names.size(); ++i) {
-                if (names[i].rfind("JACK: Vexal", 0) == 0)
+                if (names[i].rfind("JACK: Vexal", 0) == 0) {
                     vexalInput = static_cast<int>(i);
+                }
             }
             return vexalInput >= 0;
         },

@@ -34,8 +34,9 @@ protected:
 
     // As the D50 or a programmer on its cable sends them, then handled by the window.
     void Arrive(const std::vector<Bytes>& messages) {
-        for (const Bytes& message : messages)
+        for (const Bytes& message : messages) {
             loopback->InjectInput(message.data(), message.size());
+        }
         ASSERT_TRUE(loopback->WaitInputIdle());
         ProcessEvents();
     }
@@ -69,8 +70,9 @@ TEST_F(InstrumentEditTest, AValueChangedOnTheD50IsAStepOfItsOwnAndIsNotSentBack)
 
 TEST_F(InstrumentEditTest, APatchChosenOnTheD50PanelIsOneStepAndLaterTurnsAnother) {
     Bytes patch(448);
-    for (std::size_t i = 0; i < patch.size(); ++i)
+    for (std::size_t i = 0; i < patch.size(); ++i) {
         patch[i] = static_cast<std::uint8_t>((i * 3) & 0x3F);
+    }
     EncodeName("From the panel", 18, patch.data() + kPatchName);
     // Two packets, 256 and 192 bytes, as the D50 sends its temporary patch.
     const Bytes stream = Dt1(0, patch);

@@ -36,8 +36,9 @@ PatchRecord Named(const char* name, int cutoff) {
 
 QStringList Labels(const std::vector<PartnerPatch>& partners) {
     QStringList labels;
-    for (const PartnerPatch& partner : partners)
+    for (const PartnerPatch& partner : partners) {
         labels.append(partner.label);
+    }
     return labels;
 }
 
@@ -98,8 +99,9 @@ TEST_F(ProgramPartnersTest, MorphWithShowsThePanelWithTheChosenPatch) {
     QTimer::singleShot(0, [&offered] {
         auto* chooser = qobject_cast<PartnerChooser*>(QApplication::activeModalWidget());
         ASSERT_NE(chooser, nullptr);
-        for (int row = 0; row < chooser->List()->count(); ++row)
+        for (int row = 0; row < chooser->List()->count(); ++row) {
             offered.append(chooser->List()->item(row)->text());
+        }
         chooser->accept();
     });
     ASSERT_TRUE(frame->RunCommand(cmd::kMorphWith));

@@ -21,8 +21,9 @@ namespace {
 
 PatchRecord Recorded(const std::string& name, int seed) {
     std::array<std::uint8_t, kPatchSize> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i)
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>((i * 11 + static_cast<std::size_t>(seed)) & 0x7F);
+    }
     EncodeName(name, kPatchNameLength, bytes.data() + kPatchNameOffset);
     PatchRecord record;
     record.Load(bytes.data());
@@ -36,8 +37,9 @@ protected:
     CVexalDoc* BankWith(const std::vector<std::pair<int, PatchRecord>>& filling) {
         auto* bank = App()->OpenBank();
         PatchBank filled = bank->Bank();
-        for (const auto& [slot, record] : filling)
+        for (const auto& [slot, record] : filling) {
             filled.At(slot) = record;
+        }
         bank->ReplaceBank(filled);
         return bank;
     }

@@ -19,8 +19,9 @@ namespace {
 class XServerEnvironment : public GuiTestEnvironment {
 public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+        }
         GuiTestEnvironment::SetUp();
     }
 };

@@ -11,8 +11,9 @@ namespace {
 QStringList Texts(const AboutBox& box) {
     QStringList texts;
     for (const QLabel* label : box.findChildren<QLabel*>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             texts.append(label->text());
+        }
     }
     return texts;
 }

@@ -113,19 +113,22 @@ TEST_F(HelpIndexTest, FindsTheFileToOpen) {
         SCOPED_TRACE(c.name);
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
-        if (c.html)
+        if (c.html) {
             MakeFile(QStringLiteral("Help.html"));
-        if (c.text)
+        }
+        if (c.text) {
             MakeFile(QStringLiteral("Help.txt"));
+        }
         SetHelpFolder(dir.path());
         warnings.clear();
         opened.clear();
 
         ShowHelp();
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(opened, QStringList{dir.path() + QString::fromLatin1(c.opens)});
-        else
+        } else {
             EXPECT_TRUE(opened.isEmpty());
+        }
         EXPECT_EQ(warnings,
                   c.warning ? QStringList{QString::fromLatin1(c.warning)} : QStringList{});
     }
@@ -159,8 +162,9 @@ TEST_F(HelpIndexTest, HtmlFileThatCannotBeReadGivesWayToTheTextFile) {
 }
 
 TEST_F(HelpIndexTest, HtmlFileWithoutReadPermissionGivesWayToTheTextFile) {
-    if (geteuid() == 0)
+    if (geteuid() == 0) {
         GTEST_SKIP() << "the superuser may read any file";
+    }
     QFile html(MakeFile(QStringLiteral("Help.html")));
     ASSERT_TRUE(html.setPermissions(QFileDevice::WriteOwner));
     MakeFile(QStringLiteral("Help.txt"));

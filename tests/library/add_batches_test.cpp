@@ -22,7 +22,8 @@ TEST(AddBatches, ABatchGrowsWithTheLibraryButIsHeldNoLongerThanItsLimit) {
         {10, 320000, milliseconds(2000), true},
         {4096, -5, milliseconds(0), true}, // a count that went wrong never stops the commits
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(BatchIsFull(c.patches, c.sounds, c.held), c.full)
             << c.patches << " patches, " << c.sounds << " sounds, " << c.held.count() << " ms";
+    }
 }

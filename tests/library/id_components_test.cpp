@@ -20,8 +20,9 @@ TEST(IdComponents, EachSetAnswersWithItsSmallestIdWhateverTheOrderOfJoins) {
         std::int64_t id;
         std::int64_t root;
     } cases[] = {{9, 2}, {4, 2}, {7, 2}, {3, 2}, {2, 2}, {11, -5}, {-5, -5}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(components.Find(c.id), c.root) << c.id;
+    }
     EXPECT_EQ(components.Members().size(), 8u);
 }
 
@@ -30,8 +31,9 @@ TEST(IdComponents, EachSetAnswersWithItsSmallestIdWhateverTheOrderOfJoins) {
 TEST(IdComponents, AChainAsLongAsALargeLibraryIsFollowedWithoutRecursion) {
     constexpr std::int64_t kLinks = 1'000'000;
     IdComponents components;
-    for (std::int64_t id = kLinks - 1; id >= 0; --id)
+    for (std::int64_t id = kLinks - 1; id >= 0; --id) {
         components.Join(id, id + 1);
+    }
     EXPECT_EQ(components.Find(kLinks), 0);
     EXPECT_EQ(components.Find(kLinks / 2), 0);
     EXPECT_EQ(components.Members().size(), static_cast<std::size_t>(kLinks + 1));

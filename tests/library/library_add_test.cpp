@@ -37,9 +37,11 @@ constexpr bool kSanitized = false;
 rlim_t AddressSpaceInUse() {
     std::ifstream status("/proc/self/status");
     std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("VmSize:"))
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmSize:")) {
             return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+        }
+    }
     return 0;
 }
 
@@ -47,22 +49,25 @@ using Outcomes = std::vector<FileOutcome>;
 
 Outcomes OutcomesOf(const AddReport& report) {
     Outcomes outcomes;
-    for (const FileResult& file : report.files)
+    for (const FileResult& file : report.files) {
         outcomes.push_back(file.outcome);
+    }
     return outcomes;
 }
 
 std::string Where(const SoundSource& source) {
     const std::string file = std::filesystem::path(source.path).filename().string();
-    if (source.slot)
+    if (source.slot) {
         return file + " slot " + std::to_string(*source.slot);
+    }
     return file + " #" + std::to_string(source.position.value_or(-1));
 }
 
 std::vector<std::string> WhereFound(Library& library, std::int64_t id) {
     std::vector<std::string> places;
-    for (const SoundSource& source : library.Sources(id))
+    for (const SoundSource& source : library.Sources(id)) {
         places.push_back(Where(source));
+    }
     return places;
 }
 
@@ -116,8 +121,9 @@ TEST_F(LibraryTest, BytesTheD50IgnoresMakeNoOtherSoundAndEachSourceKeepsItsOwn) 
         AddToLibrary(Db(), {Files()});
 
         EXPECT_EQ(Db().Stats().unique, c.sounds) << c.byte;
-        if (c.sounds != 1)
+        if (c.sounds != 1) {
             continue;
+        }
         const std::vector<SoundSource> sources = Db().Sources(IdOf("CLEAN"));
         ASSERT_EQ(sources.size(), 2u) << c.byte;
         EXPECT_EQ(sources[0].bytes, clean) << c.byte;
@@ -210,8 +216,9 @@ TEST_F(LibraryTest, AFileWithTwoDumpsOfTheMemoryGivesBothBanksTheirSlots) {
 
 TEST_F(LibraryTest, DamagedAndForeignFilesAreReportedAndTheRestIsAdded) {
     PatchList patches;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         patches.push_back(NamedPatch("DAMAGED " + std::to_string(i)));
+    }
     std::vector<std::uint8_t> damaged = BankDumpBytes(patches);
     DamagePacket(damaged, 0); // the first packet lies inside slot 11 alone
     Write("1-damaged.d50", damaged);
@@ -328,8 +335,9 @@ TEST_F(LibraryTest, AFileThatMayNotBeReadArrivesOnceItMay) {
 
 // The child reads a file larger than the memory it may have left; the next file still arrives.
 TEST_F(LibraryTest, AFileTooLargeForTheMemoryLeftIsReportedAndTheAddGoesOn) {
-    if (kSanitized)
+    if (kSanitized) {
         GTEST_SKIP() << "the sanitizers reserve their memory beyond any address-space limit";
+    }
     const std::string big = Write("1-big.syx", {});
     std::filesystem::resize_file(big, 48u << 20);
     Write("2-good.p50", PatchDumpBytes(NamedPatch("GOOD")));

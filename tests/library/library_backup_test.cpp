@@ -47,8 +47,9 @@ TEST_F(LibraryTest, ABackupLeavesOutWhatAnotherConnectionHasNotCommitted) {
 TEST_F(LibraryTest, BackupsTakenDuringAnAddAreEachAWholeLibrary) {
     for (int file = 0; file < 12; ++file) {
         std::vector<d50::PatchData> bank;
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 64; ++i) {
             bank.push_back(NamedPatch("F" + std::to_string(file) + " " + std::to_string(i)));
+        }
         Write("bank" + std::to_string(file) + ".d50", BankDumpBytes(bank));
     }
     Db();

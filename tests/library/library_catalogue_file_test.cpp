@@ -28,8 +28,9 @@ protected:
     static std::map<std::string, SoundMarks> MarksByName(Library& library) {
         std::map<std::string, SoundMarks> marks;
         std::vector<std::int64_t> ids;
-        for (const SoundRow& row : library.Search({.limit = 1000}))
+        for (const SoundRow& row : library.Search({.limit = 1000})) {
             ids.push_back(row.id);
+        }
         for (SoundMarks mark : SoundCatalogue(library).MarksOf(ids)) {
             const std::string name = library.Sound(mark.id)->name;
             mark.id = 0;
@@ -40,9 +41,11 @@ protected:
     static std::map<std::string, std::vector<std::string>> ListsByName(Library& library) {
         std::map<std::string, std::vector<std::string>> lists;
         SoundLists all(library);
-        for (const SoundList& list : all.All())
-            for (const SoundRow& row : all.Rows(list.id))
+        for (const SoundList& list : all.All()) {
+            for (const SoundRow& row : all.Rows(list.id)) {
                 lists[list.name].push_back(row.name);
+            }
+        }
         return lists;
     }
 };

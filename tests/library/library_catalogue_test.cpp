@@ -108,8 +108,9 @@ TEST_F(CatalogueTest, TheCategoryListAddsRenamesMergesAndRemoves) {
 
     catalogue.RemoveCategory("Voices");
     EXPECT_FALSE(has("Voices"));
-    for (const std::int64_t id : {pad, choir, bell})
+    for (const std::int64_t id : {pad, choir, bell}) {
         EXPECT_FALSE(Row(id).categoryByUser) << id;
+    }
     EXPECT_THROW(catalogue.RenameCategory("Textures", " "), LibraryError);
 }
 

@@ -16,8 +16,9 @@ SimilarityIndex ComputedIndex(Library& library) {
     SimilarityIndex index;
     SqliteStatement ids(library.Connection().Handle(),
                         "SELECT id FROM sounds WHERE NOT hidden ORDER BY id");
-    while (ids.Step())
+    while (ids.Step()) {
         index.Add(ids.Int(0), *library.SoundBytes(ids.Int(0)));
+    }
     return index;
 }
 
@@ -38,8 +39,9 @@ void ExpectSameNearest(const SimilarityIndex& stored, const SimilarityIndex& com
 std::vector<std::int64_t> AllIds(Library& library) {
     std::vector<std::int64_t> ids;
     SqliteStatement statement(library.Connection().Handle(), "SELECT id FROM sounds ORDER BY id");
-    while (statement.Step())
+    while (statement.Step()) {
         ids.push_back(statement.Int(0));
+    }
     return ids;
 }
 
@@ -92,8 +94,9 @@ TEST_F(LibraryTest, MoreLikeThisReadInTwoHalvesIsTheComputedOne) {
         const std::vector<SimilarSound> expected = computed.Nearest(id, ids.size());
         ASSERT_EQ(all.size(), ids.size() - 3);
         ASSERT_EQ(all.size(), expected.size());
-        for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t i = 0; i < all.size(); ++i) {
             EXPECT_EQ(all[i].id, expected[i].id) << id << " #" << i;
+        }
     }
 }
 

@@ -26,8 +26,9 @@ d50::PatchData Shaped(const Shape& shape) {
     patch[kUpperCommon + 10] = static_cast<std::uint8_t>(shape.upperStructure - 1);
     patch[kLowerCommon + 10] = static_cast<std::uint8_t>(shape.lowerStructure - 1);
     const std::size_t partials[] = {kUpperPartial1, kUpperPartial2, kLowerPartial1, kLowerPartial2};
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i) {
         patch[partials[i] + 7] = static_cast<std::uint8_t>(shape.waves[i] - 1);
+    }
     patch[kPatchCommon + 18] = static_cast<std::uint8_t>(shape.keyMode);
     patch[kPatchCommon + 30] = static_cast<std::uint8_t>(shape.reverb - 1);
     return patch;
@@ -90,8 +91,9 @@ TEST_F(FilterTest, FiltersFindWhatASoundIsAndCombineWithWordsOfTheNames) {
         {"structure:7 pad", {"Delta Pad"}},
         {"structure:1 reverb:32", {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Find(c.text), c.names) << c.text;
+    }
 }
 
 // A name several reverbs share finds all of them, and the names this program showed before they
@@ -123,8 +125,9 @@ TEST_F(LibraryTest, SharedAndFormerChoiceNamesFindEveryChoiceOfThatName) {
         {"wave:\"Violin (Loop)\"", {"Charlie"}},
         {"wave:\"Violine (Loop)\"", {"Charlie"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(find(c.text), c.names) << c.text;
+    }
 }
 
 TEST_F(FilterTest, TheCategoryChoiceAndFavouritesOnlyStillNarrowAFilteredSearch) {
@@ -139,8 +142,9 @@ TEST_F(FilterTest, TheCategoryChoiceAndFavouritesOnlyStillNarrowAFilteredSearch)
 // statement, however many texts come before the numbers.
 TEST_F(FilterTest, ASearchOfMoreThanAHundredValuesBindsEachToItsOwnPlace) {
     std::string sources;
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 120; ++i) {
         sources += " source:.d50";
+    }
     const struct {
         std::string text;
         std::vector<std::string> names;
@@ -150,8 +154,9 @@ TEST_F(FilterTest, ASearchOfMoreThanAHundredValuesBindsEachToItsOwnPlace) {
         {sources + " upper:slow reverb:3", {"Charlie"}},
         {sources + " " + sources + " structure:3 keymode:whole", {"Bravo"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Find(c.text), c.names) << ParseSearch(c.text).filters.size() << " filters";
+    }
 }
 
 // The count of a search is of every sound it finds, whatever its page: hidden sounds only when
@@ -179,8 +184,9 @@ TEST_F(FilterTest, ASearchCountsEverySoundItFinds) {
         {"category", {.category = "pad"}, 1},
         {"no name has it", {.text = "a%"}, 0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Db().Count(c.query), c.count) << c.text;
+    }
 }
 
 TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
@@ -190,9 +196,11 @@ TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
     } cases[] = {
         {"strcture:5",
          "Unknown filter \"strcture\": use structure, wave, keymode, category, source, upper, "
-         "lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, loud, pitch"},
+         "lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, loud, "
+         "pitch"},
         {"pad :5", "Unknown filter \"\": use structure, wave, keymode, category, source, upper, "
-                   "lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, loud, pitch"},
+                   "lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, "
+                   "loud, pitch"},
         {"structure:8", "structure takes 1 to 7"},
         {"structure:0", "structure takes 1 to 7"},
         {"rating:6", "rating takes 0 to 5, alone or after = >= <= > or <, as in rating:>=4"},
@@ -211,8 +219,9 @@ TEST(SearchText, TextsNotUnderstoodSayWhatTheFilterTakes) {
         {"upper:", "upper needs a value, as in upper:SLOW"},
         {"structure:9 wave:0", "structure takes 1 to 7"}, // the first problem is told
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ParseSearch(c.text).problem, c.problem) << c.text;
+    }
 }
 
 TEST(SearchText, WordsKeepOneBlankBetweenThemAndFiltersComeOut) {

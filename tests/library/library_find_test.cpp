@@ -31,9 +31,10 @@ TEST(CategoryGuess, NamesFindTheirCategoryByWholeWordStarts) {
         {"Fantasia", "", "Choir", "voice"},
         {"", "", "", ""},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(GuessCategory(DefaultCategoryRules(), c.patch, c.upper, c.lower), c.category)
             << c.patch << " / " << c.upper << " / " << c.lower;
+    }
 }
 
 class FindTest : public LibraryTest {
@@ -67,8 +68,9 @@ TEST_F(FindTest, SearchFindsAnyPartOfAnyNameWhateverTheCase) {
         {"pad soft", {}}, // never across two names
         {"zzz", {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Names(Db().Search({.text = c.text})), c.names) << c.text;
+    }
 }
 
 TEST_F(FindTest, FiltersNarrowTheSearchAndHiddenSoundsStayOutUnlessAskedFor) {
@@ -153,12 +155,15 @@ RangeRows FindRangeRows() {
     RangeRows rows;
     for (int i = 0; i < ParamCatalogue::kRows; ++i) {
         const ParamDescriptor& row = catalogue[i];
-        if (row.kind != ParamKind::Number)
+        if (row.kind != ParamKind::Number) {
             continue;
-        if (rows.narrow < 0 && row.high - row.low == 3)
+        }
+        if (rows.narrow < 0 && row.high - row.low == 3) {
             rows.narrow = i;
-        if (rows.wide < 0 && row.high - row.low >= 99)
+        }
+        if (rows.wide < 0 && row.high - row.low >= 99) {
             rows.wide = i;
+        }
     }
     return rows;
 }
@@ -176,9 +181,10 @@ TEST(MoreLikeThis, NearestByRangeScaledParametersWithNamesLeftOut) {
     // stored value as the shown one would clamp both steps of a signed row to the same end.
     d50::PatchData base = NamedPatch("BASE");
     const ParamCatalogue catalogue;
-    for (const int row : {rows.narrow, rows.wide})
+    for (const int row : {rows.narrow, rows.wide}) {
         base[static_cast<std::size_t>(row)] =
             static_cast<std::uint8_t>(catalogue[row].high - catalogue[row].low - 1);
+    }
     SimilarityIndex index;
     index.Add(1, base);
     index.Add(2, NamedPatch("FAR AWAY"));
@@ -215,8 +221,9 @@ TEST(MoreLikeThis, ADistanceIsTheSumOfTheSquaredDifferencesOfTheScaledParameters
         patches.push_back(patch);
     }
     SimilarityIndex index;
-    for (std::size_t i = 0; i < patches.size(); ++i)
+    for (std::size_t i = 0; i < patches.size(); ++i) {
         index.Add(static_cast<std::int64_t>(i), patches[i]);
+    }
 
     for (std::size_t i = 0; i < patches.size(); ++i) {
         const std::vector<std::uint8_t> a = ParameterVector(patches[i]);
@@ -224,8 +231,9 @@ TEST(MoreLikeThis, ADistanceIsTheSumOfTheSquaredDifferencesOfTheScaledParameters
             const std::vector<std::uint8_t> b =
                 ParameterVector(patches[static_cast<std::size_t>(other.id)]);
             std::int64_t expected = 0;
-            for (std::size_t at = 0; at < a.size(); ++at)
+            for (std::size_t at = 0; at < a.size(); ++at) {
                 expected += (std::int64_t{a[at]} - b[at]) * (std::int64_t{a[at]} - b[at]);
+            }
             EXPECT_EQ(other.distance, expected) << i << " to " << other.id;
         }
     }

@@ -14,8 +14,9 @@ d50::PatchData NamedPatch(const std::string& name, const std::string& upper,
 
 std::vector<std::string> Names(const std::vector<SoundRow>& rows) {
     std::vector<std::string> names;
-    for (const SoundRow& row : rows)
+    for (const SoundRow& row : rows) {
         names.push_back(row.name);
+    }
     return names;
 }
 
@@ -47,11 +48,12 @@ std::string SchemaBackTo(int version) {
             "FROM sort_changes WHERE generation <= (SELECT generation - 256 FROM "
             "sort_generation); END;"},
         {10, "DROP TABLE sound_previews; DROP TABLE sound_preview_audio; DROP TABLE "
-            "preview_generation;"},
+             "preview_generation;"},
     };
     std::string sql;
-    for (int later = kLibrarySchemaVersion; later > version; --later)
+    for (int later = kLibrarySchemaVersion; later > version; --later) {
         sql += kAdded.at(later) + "\n";
+    }
     return sql + "PRAGMA user_version = " + std::to_string(version) + ";";
 }
 
@@ -76,8 +78,9 @@ std::string LibraryTest::Write(const std::string& name,
 }
 
 Library& LibraryTest::Db() {
-    if (!m_library)
+    if (!m_library) {
         m_library = std::make_unique<Library>(DbPath());
+    }
     return *m_library;
 }
 

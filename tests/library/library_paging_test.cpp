@@ -44,8 +44,9 @@ protected:
             const std::string terms = order.sql;
             while (from <= terms.size()) {
                 const std::size_t comma = std::min(terms.find(',', from), terms.size());
-                if (!reversed.empty())
+                if (!reversed.empty()) {
                     reversed += ',';
+                }
                 reversed += terms.substr(from, comma - from) + " DESC";
                 from = comma + 1;
             }
@@ -53,8 +54,9 @@ protected:
         }
         SqliteStatement statement(Db().Connection().Handle(), sql);
         std::vector<std::int64_t> ids;
-        while (statement.Step())
+        while (statement.Step()) {
             ids.push_back(statement.Int(0));
+        }
         return ids;
     }
 
@@ -65,10 +67,12 @@ protected:
         for (;;) {
             const std::vector<SoundRow> page =
                 SearchSounds(Db().Connection(), m_ranks, query, bounds);
-            for (const SoundRow& row : page)
+            for (const SoundRow& row : page) {
                 ids.push_back(row.id);
-            if (static_cast<int>(page.size()) < pageSize)
+            }
+            if (static_cast<int>(page.size()) < pageSize) {
                 return ids;
+            }
             query.after = SortKeyOf(page.back(), query.sort);
         }
     }
@@ -95,8 +99,9 @@ protected:
         added.limit = 1 << 20;
         std::string ids;
         for (const SoundRow& row : SearchSounds(Db().Connection(), m_ranks, added)) {
-            if (!ids.empty())
+            if (!ids.empty()) {
                 ids += ',';
+            }
             ids += std::to_string(row.id);
         }
         ASSERT_FALSE(ids.empty());
@@ -120,8 +125,9 @@ protected:
 TEST_F(PagingTest, PagesOfAFewSoundsWithTiesAreTheWholeOrderedResult) {
     const char* names[] = {"Pad", "PAD", "bell", "Bell", "Organ"};
     std::vector<d50::PatchData> bank;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         bank.push_back(NamedPatch(names[i % 5], i % 3 == 0 ? "SOFT" : "soft", i % 2 ? "AIR" : ""));
+    }
     Write("ties.d50", BankDumpBytes(bank));
     AddToLibrary(Db(), {Files()});
     Db().SetHidden(Db().Search({.text = "organ"}).front().id, true);
@@ -137,11 +143,13 @@ TEST_F(PagingTest, PagesOfAFewSoundsWithTiesAreTheWholeOrderedResult) {
 // and the page comes from every match sorted; the other way round, the walk finds them first.
 TEST_F(PagingTest, PagesOfACommonWordThatSortsLateAreTheWholeOrderedResult) {
     std::vector<d50::PatchData> bank;
-    for (int i = 0; i < 24; ++i)
+    for (int i = 0; i < 24; ++i) {
         bank.push_back(NamedPatch("ARCO " + std::to_string(i), "STRINGS", "PAD"));
-    for (int i = 0; i < 16; ++i)
+    }
+    for (int i = 0; i < 16; ++i) {
         bank.push_back(
             NamedPatch("GLASS BELL " + std::to_string(i % 6), i % 2 ? "BELL" : "CHIME", "AIR"));
+    }
     Write("late.d50", BankDumpBytes(bank));
     AddToLibrary(Db(), {Files()});
     Db().SetHidden(Db().Search({.text = "GLASS BELL 3"}).front().id, true);
@@ -157,18 +165,21 @@ TEST_F(PagingTest, PagesOfACommonWordThatSortsLateAreTheWholeOrderedResult) {
 // the count are those of the category compared without regard to case.
 TEST_F(PagingTest, PagesOfACategoryInAnyCaseAreTheWholeOrderedResult) {
     std::vector<d50::PatchData> bank;
-    for (int i = 0; i < 42; ++i)
+    for (int i = 0; i < 42; ++i) {
         bank.push_back(NamedPatch(std::string(i % 3 ? "WARM " : "BELL ").append(std::to_string(i)),
                                   "AIR", "PAD"));
+    }
     Write("kinds.d50", BankDumpBytes(bank));
     AddToLibrary(Db(), {Files()});
     const char* categories[] = {"pad", "Pad", "PAD", "pads", "PaDs", "bell", ""};
     std::vector<std::int64_t> ids;
-    for (const SoundRow& row : Db().Search({.limit = 100}))
+    for (const SoundRow& row : Db().Search({.limit = 100})) {
         ids.push_back(row.id);
+    }
     ASSERT_EQ(ids.size(), 42U);
-    for (std::size_t i = 0; i < ids.size(); ++i)
+    for (std::size_t i = 0; i < ids.size(); ++i) {
         Db().SetCategory(ids[i], categories[i % 7]);
+    }
     Db().SetHidden(ids[7], true);
 
     const struct {
@@ -191,8 +202,8 @@ TEST_F(PagingTest, PagesOfACategoryInAnyCaseAreTheWholeOrderedResult) {
         EXPECT_EQ(CountSounds(Db().Connection(), m_ranks, base),
                   static_cast<std::int64_t>(Whole(kOrders[0], false, c.where).size()))
             << c.search;
-        for (const SearchBounds& bound : bounds)
-            for (const Order& order : kOrders)
+        for (const SearchBounds& bound : bounds) {
+            for (const Order& order : kOrders) {
                 for (const bool descending : {false, true}) {
                     SearchQuery query = base;
                     query.sort = order.column;
@@ -203,6 +214,8 @@ TEST_F(PagingTest, PagesOfACategoryInAnyCaseAreTheWholeOrderedResult) {
                         << c.search << " by " << order.sql << (descending ? " desc" : "")
                         << " among " << bound.fewCategory;
                 }
+            }
+        }
     }
     for (const char* none : {"category:pa", "category:padss", "e category:organ"}) {
         const ParsedSearch parsed = ParseSearch(none);
@@ -217,14 +230,16 @@ TEST_F(PagingTest, PagesOfACategoryInAnyCaseAreTheWholeOrderedResult) {
 // (many): every way the pages in every order and the count are those of a plain query.
 TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
     std::vector<d50::PatchData> bank;
-    for (int i = 0; i < 48; ++i)
+    for (int i = 0; i < 48; ++i) {
         bank.push_back(NamedPatch(std::string(i % 3 ? "WARM " : "BELL ").append(std::to_string(i)),
                                   "AIR", "PAD"));
+    }
     Write("kinds.d50", BankDumpBytes(bank));
     AddToLibrary(Db(), {Files()});
     std::vector<std::int64_t> ids;
-    for (const SoundRow& row : Db().Search({.limit = 100}))
+    for (const SoundRow& row : Db().Search({.limit = 100})) {
         ids.push_back(row.id);
+    }
     ASSERT_EQ(ids.size(), 48U);
     SoundCatalogue catalogue(Db());
     SoundLists lists(Db());
@@ -233,14 +248,18 @@ TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const std::vector<std::int64_t> one{ids[i]};
         catalogue.SetRating(one, static_cast<int>(i % 6));
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             catalogue.AddTag(one, i % 4 == 0 ? "Choir" : "choir");
-        if (i % 5 == 0)
+        }
+        if (i % 5 == 0) {
             catalogue.AddTag(one, "film");
-        if (i % 7 == 0)
+        }
+        if (i % 7 == 0) {
             catalogue.SetNote(one, "for the FILM score, take " + std::to_string(i));
-        if (i % 3 == 1)
+        }
+        if (i % 3 == 1) {
             inGig.push_back(ids[i]);
+        }
     }
     // The list's own order is not the search's: a search by it sorts as asked.
     std::reverse(inGig.begin(), inGig.end());
@@ -272,9 +291,8 @@ TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
         {"score rating:>=0", noted + "'%score%')"},
         {"ta", noted + "'%ta%')"},
     };
-    const SearchBounds bounds[] = {{},
-                                   {.collected = 4, .walked = 6},
-                                   {.collected = 4, .walked = 6, .catalogued = 4}};
+    const SearchBounds bounds[] = {
+        {}, {.collected = 4, .walked = 6}, {.collected = 4, .walked = 6, .catalogued = 4}};
     for (const auto& c : cases) {
         const ParsedSearch parsed = ParseSearch(c.search);
         ASSERT_EQ(parsed.problem, "") << c.search;
@@ -284,8 +302,8 @@ TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
         EXPECT_EQ(CountSounds(Db().Connection(), m_ranks, base),
                   static_cast<std::int64_t>(whole.size()))
             << c.search;
-        for (const SearchBounds& bound : bounds)
-            for (const Order& order : kOrders)
+        for (const SearchBounds& bound : bounds) {
+            for (const Order& order : kOrders) {
                 for (const bool descending : {false, true}) {
                     SearchQuery query = base;
                     query.sort = order.column;
@@ -294,6 +312,8 @@ TEST_F(PagingTest, PagesOfTagsRatingsNotesAndListsAreTheWholeOrderedResult) {
                         << c.search << " by " << order.sql << (descending ? " desc" : "")
                         << " collecting " << bound.collected << " and " << bound.catalogued;
                 }
+            }
+        }
     }
     for (const char* none : {"tag:organ", "list:other", "note:zzz", "rating:5 rating:<5"}) {
         const ParsedSearch parsed = ParseSearch(none);
@@ -330,8 +350,9 @@ protected:
     void SetUp() override {
         PagingTest::SetUp();
         std::vector<d50::PatchData> bank;
-        for (int i = 0; i < 24; ++i)
+        for (int i = 0; i < 24; ++i) {
             bank.push_back(NamedPatch("ARCO " + std::to_string(i), "STRINGS", "PAD"));
+        }
         for (int i = 0; i < 24; ++i) {
             d50::PatchData bell =
                 NamedPatch("GLASS BELL " + std::to_string(i % 7), i % 2 ? "BELL" : "CHIME", "AIR");
@@ -344,8 +365,9 @@ protected:
         Write("late.d50", BankDumpBytes(bank));
         AddToLibrary(Db(), {Files()});
         Db().SetHidden(FirstNamed("GLASS BELL 3"), true);
-        for (const char* name : {"GLASS BELL 1", "GLASS BELL 2", "ARCO 5"})
+        for (const char* name : {"GLASS BELL 1", "GLASS BELL 2", "ARCO 5"}) {
             Db().SetFavourite(FirstNamed(name), true);
+        }
     }
 
     // Names repeat, for ties.
@@ -420,8 +442,9 @@ TEST_F(RankedPagingTest, APageAfterARowThatMovedStartsAfterWhereItWas) {
                               std::to_string(first.back().id));
 
     std::vector<std::int64_t> next;
-    for (const SoundRow& row : SearchSounds(Db().Connection(), m_ranks, query, kRanked))
+    for (const SoundRow& row : SearchSounds(Db().Connection(), m_ranks, query, kRanked)) {
         next.push_back(row.id);
+    }
 
     SqliteStatement plain(Db().Connection().Handle(),
                           "SELECT id FROM sounds WHERE NOT hidden AND name LIKE '%bell%' AND "
@@ -429,8 +452,9 @@ TEST_F(RankedPagingTest, APageAfterARowThatMovedStartsAfterWhereItWas) {
                           "ORDER BY name COLLATE NOCASE, id LIMIT 3");
     plain.Bind(1, query.after->text).Bind(2, query.after->id);
     std::vector<std::int64_t> expected;
-    while (plain.Step())
+    while (plain.Step()) {
         expected.push_back(plain.Int(0));
+    }
     EXPECT_EQ(next, expected);
     EXPECT_EQ(expected.size(), 3u);
 }

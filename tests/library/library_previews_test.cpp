@@ -29,8 +29,9 @@ d50::PatchData Shaped(const std::string& name, const SignalShape& shape) {
     const auto bytes = SignalPatch(shape);
     for (const std::size_t at :
          {TestSignal::kCutoff, TestSignal::kLevel, TestSignal::kAttack, TestSignal::kDecay,
-          TestSignal::kSustain, TestSignal::kRelease, TestSignal::kWaveForm})
+          TestSignal::kSustain, TestSignal::kRelease, TestSignal::kWaveForm}) {
         patch[at] = bytes[at];
+    }
     return patch;
 }
 
@@ -44,8 +45,9 @@ protected:
         return static_cast<int>(Db().Connection().QueryInt("SELECT COUNT(*) FROM sound_previews"));
     }
     void RecordAll(PreviewPass& pass) {
-        while (!pass.AtEnd())
+        while (!pass.AtEnd()) {
             pass.RecordNext(instrument, instrument, kQuick);
+        }
     }
 
     InstantInstrument instrument;
@@ -163,8 +165,9 @@ TEST(FeatureFilters, EachFeatureTakesWordsAndComparisonsInItsUnits) {
         EXPECT_EQ(FeatureHigh(filter), c.high) << c.text;
     }
     for (const char* wrong :
-         {"bright:dazzling", "attack:<", "sustain:<>5", "pitch:H9", "pitch:C10", "loud:1e99"})
+         {"bright:dazzling", "attack:<", "sustain:<>5", "pitch:H9", "pitch:C10", "loud:1e99"}) {
         EXPECT_THAT(ParseSearch(wrong).problem, HasSubstr("takes a value such as")) << wrong;
+    }
     // A filter made elsewhere never brings its own column into the SQL.
     EXPECT_EQ(
         FeatureColumn({FilterKey::Feature, TraitKind::Structure, 0, "1; DROP TABLE sounds", {0}}),
@@ -217,8 +220,9 @@ TEST_F(LibraryPreviews, SoundsLikeThisRanksByWhatThePreviewsMeasured) {
     RecordAll(pass);
     const auto names = [&](const std::vector<SoundLike>& found) {
         std::vector<std::string> list;
-        for (const SoundLike& near : found)
+        for (const SoundLike& near : found) {
             list.push_back(Db().Sound(near.id)->name);
+        }
         return list;
     };
     using Found = std::vector<std::string>;

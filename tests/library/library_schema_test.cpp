@@ -141,8 +141,9 @@ TEST_F(LibraryTest, ALibraryInAFolderThatMayNotBeWrittenIsCalledSo) {
                                              std::filesystem::perms::owner_exec);
     const auto restore = qScopeGuard(
         [&] { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); });
-    if (std::ofstream(folder / "probe").is_open())
+    if (std::ofstream(folder / "probe").is_open()) {
         GTEST_SKIP() << "permissions are not enforced for this user";
+    }
     try {
         Library library(DbPath());
         ADD_FAILURE() << "opened";
@@ -241,8 +242,9 @@ TEST_F(LibraryTest, ALibraryOfTheVersionBeforeNotesItsSharedBandsAndFindsItsVari
 
     const auto members = [&] {
         std::vector<std::size_t> sizes;
-        for (const VariantGroup& group : FindVariantGroups(Db()))
+        for (const VariantGroup& group : FindVariantGroups(Db())) {
             sizes.push_back(group.members.size());
+        }
         return sizes;
     };
     EXPECT_EQ(members(), std::vector<std::size_t>{1});

@@ -27,8 +27,9 @@ std::chrono::system_clock::time_point LocalTime(int hour, int minute, int second
 // one with junk in a byte the D50 ignores.
 std::vector<d50::PatchData> MixedMemory() {
     std::vector<d50::PatchData> memory;
-    for (int slot = 0; slot < kBankSlots; ++slot)
+    for (int slot = 0; slot < kBankSlots; ++slot) {
         memory.push_back(NamedPatch("MEM " + std::to_string(slot)));
+    }
     memory[10] = {};
     memory[11] = {};
     memory[11][0] = 1;
@@ -42,10 +43,12 @@ std::vector<d50::PatchData> MixedMemory() {
 // The whole image of a memory: its slots, then a reverb part of its own (not the placeholder).
 std::vector<std::uint8_t> ImageOf(const std::vector<d50::PatchData>& bySlot, std::uint8_t reverb) {
     std::vector<std::uint8_t> image;
-    for (const d50::PatchData& patch : bySlot)
+    for (const d50::PatchData& patch : bySlot) {
         image.insert(image.end(), patch.begin(), patch.end());
-    for (std::size_t i = 0; i < kReverbSize; ++i)
+    }
+    for (std::size_t i = 0; i < kReverbSize; ++i) {
         image.push_back(static_cast<std::uint8_t>((i * 7 + reverb) % 128));
+    }
     return image;
 }
 
@@ -76,8 +79,9 @@ TEST_F(LibraryTest, AMemoryKeptReadsBackSlotBySlotAndEveryStateIsASourceOfItsOwn
 
     const std::vector<SnapshotInfo> kept = MemorySnapshots(Db());
     std::vector<std::string> names;
-    for (const SnapshotInfo& snapshot : kept)
+    for (const SnapshotInfo& snapshot : kept) {
         names.push_back(snapshot.name);
+    }
     EXPECT_EQ(names, (std::vector<std::string>{second.path, first.path, earlier.path}));
 
     EXPECT_EQ(SnapshotSlots(Db(), kept[1].id), memory);
@@ -138,8 +142,9 @@ TEST_F(LibraryTest, AMemoryOpensByteForByteAndOneKeptWithoutItsImageSaysSo) {
     const SnapshotInfo older = MemorySnapshots(Db()).at(0);
     EXPECT_FALSE(older.reverbKept);
     const PatchBank bank = SnapshotBank(Db(), older.id);
-    for (std::size_t slot = 0; slot < memory.size(); ++slot)
+    for (std::size_t slot = 0; slot < memory.size(); ++slot) {
         EXPECT_EQ(bank.records[slot].data, memory[slot]) << slot;
+    }
     EXPECT_TRUE(IsPlaceholderReverb(bank.reverb));
 
     KeepMemory(Db(), LocalTime(9, 5, 0), memory, 4);

@@ -115,8 +115,9 @@ TEST_F(SortRanksTest, AFewChangesBringTheOrdersUpToDateAsBuildingThemAgainWould)
     AddToLibrary(Db(), {Files()});
     const SortColumn columns[] = {SortColumn::Name, SortColumn::Category};
     SortRanks held;
-    for (const SortColumn column : columns)
+    for (const SortColumn column : columns) {
         ASSERT_NE(held.Of(Db().Connection(), column), nullptr);
+    }
     held.StoreBuilt(Db().Connection());
     const auto storedGenerations = [&] {
         return Db().Connection().QueryInt("SELECT MAX(generation) FROM sort_ranks");
@@ -129,14 +130,16 @@ TEST_F(SortRanksTest, AFewChangesBringTheOrdersUpToDateAsBuildingThemAgainWould)
                                     ? "SELECT id FROM sounds ORDER BY name COLLATE NOCASE, id"
                                     : "SELECT id FROM sounds ORDER BY category, id");
         Ranks ranks(8, kAbsent);
-        for (std::int32_t rank = 0; ordered.Step(); ++rank)
+        for (std::int32_t rank = 0; ordered.Step(); ++rank) {
             ranks.at(static_cast<std::size_t>(ordered.Int(0))) = rank;
+        }
         return ranks;
     };
     const auto ranksOf = [](const SortRanks::Order* order) {
         Ranks ranks;
-        for (std::int64_t id = 0; id < 8; ++id)
+        for (std::int64_t id = 0; id < 8; ++id) {
             ranks.push_back(order == nullptr ? -2 : order->RankOf(id));
+        }
         return ranks;
     };
     const struct {

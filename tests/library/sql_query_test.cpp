@@ -46,8 +46,9 @@ TEST(SqlQueryTest, AQueryOfMoreValuesThanSqliteTakesIsRefusedBeforeItIsPrepared)
     for (const int count : {3, 4}) {
         SqlValues values;
         SqlQuery query{.columns = "1", .from = "json_each('[1]')"};
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             query.conditions.push_back(values.Number(i) + " >= 0");
+        }
         if (count == 3) {
             EXPECT_EQ(Answer(connection, query, values), 1);
         } else {

@@ -14,8 +14,9 @@ namespace {
 
 std::vector<std::uint8_t> Message(std::initializer_list<int> values) {
     std::vector<std::uint8_t> bytes;
-    for (int value : values)
+    for (int value : values) {
         bytes.push_back(static_cast<std::uint8_t>(value));
+    }
     return bytes;
 }
 

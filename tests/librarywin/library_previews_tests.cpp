@@ -46,8 +46,9 @@ StoredPreview PreviewOf(const SignalShape& shape, std::size_t* samples = nullptr
     signal.NoteOn(72, 100, SignalPatch(shape));
     std::vector<float> audio(24000);
     signal.Render(audio.data(), audio.size());
-    if (samples != nullptr)
+    if (samples != nullptr) {
         *samples = audio.size();
+    }
     StoredPreview preview;
     preview.audio = EncodePreview({audio, 48000});
     preview.features = Analyse(audio, 48000, audio.size());
@@ -67,9 +68,11 @@ protected:
         Library library(DbPath());
         SearchQuery query;
         query.text = name;
-        for (const SoundRow& row : library.Search(query))
-            if (row.name == name)
+        for (const SoundRow& row : library.Search(query)) {
+            if (row.name == name) {
                 SoundPreviews(library.Connection()).Store(row.id, preview);
+            }
+        }
     }
     int RowOf(const QString& name) const { return Names().indexOf(name); }
 

@@ -18,8 +18,9 @@ d50::PatchData Variant(d50::PatchData patch, const char* name,
                        const std::vector<std::size_t>& changed) {
     EncodeName(name, kPatchNameLength, patch.data() + kPatchNameOffset);
     // Cutoff (0..100) and resonance (0..30) alike take 10 or 20.
-    for (const std::size_t offset : changed)
+    for (const std::size_t offset : changed) {
         patch[offset] = static_cast<std::uint8_t>(patch[offset] == 10 ? 20 : 10);
+    }
     return patch;
 }
 

@@ -99,7 +99,8 @@ TEST_F(LibraryWindowTest, FiltersInTheSearchFieldNarrowAndABadOneIsToldUnderIt) 
     Type(QStringLiteral("strcture:5"));
     EXPECT_FALSE(problem->isHidden());
     EXPECT_EQ(problem->text(), "Unknown filter \"strcture\": use structure, wave, keymode, "
-                               "category, source, upper, lower, reverb, tag, rating, note, list, bright, attack, decay, sustain, noise, loud, pitch");
+                               "category, source, upper, lower, reverb, tag, rating, note, list, "
+                               "bright, attack, decay, sustain, noise, loud, pitch");
     EXPECT_EQ(Names(), (QStringList{"SLOW PAD"}));
 
     window->SearchField()->clear();
@@ -156,8 +157,9 @@ TEST_F(LibraryWindowTest, TheTableFetchesAPageAtATimeAsItScrolls) {
 // longer waits for, because another search came first, never takes the place of that one's.
 TEST_F(LibraryWindowTest, TheCountShownIsTheLastSearchsWhenSearchesFollowEachOther) {
     std::vector<SeedSound> sounds;
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 600; ++i) {
         sounds.push_back({(i < 300 ? "SOUND " : "OTHER ") + std::to_string(i)});
+    }
     Seed(sounds);
     OpenWindow();
     const auto search = [&](const char* text) {

@@ -81,9 +81,11 @@ protected:
     static std::vector<std::vector<std::uint8_t>>
     ShortMessages(const std::vector<LoopbackBackend::SentMessage>& sent) {
         std::vector<std::vector<std::uint8_t>> messages;
-        for (const auto& message : sent)
-            if (message.bytes.front() != midi_status::kSysExStart)
+        for (const auto& message : sent) {
+            if (message.bytes.front() != midi_status::kSysExStart) {
                 messages.push_back(message.bytes);
+            }
+        }
         return messages;
     }
 

@@ -25,8 +25,9 @@ protected:
     }
     std::vector<std::pair<int, int>> PostedTo(ReceiverHandle target) const {
         std::vector<std::pair<int, int>> posted;
-        for (const auto& message : poster.For(target))
+        for (const auto& message : poster.For(target)) {
             posted.emplace_back(message.message, message.wParam);
+        }
         return posted;
     }
 };
@@ -115,8 +116,9 @@ TEST_F(ChannelDispatchTest, AControllersPortOpensOnlyWhenItIsNotTheD50sInput) {
 
 TEST(ControlChangePacking, RoundTripsEveryField) {
     for (const ControlChange change :
-         {ControlChange{1, 0, 0}, ControlChange{16, 127, 127}, ControlChange{9, 74, 64}})
+         {ControlChange{1, 0, 0}, ControlChange{16, 127, 127}, ControlChange{9, 74, 64}}) {
         EXPECT_EQ(UnpackControlChange(PackControlChange(change)), change);
+    }
 }
 
 } // namespace

@@ -53,7 +53,8 @@ protected:
 
 inline std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<std::uint8_t> bytes;
-    for (int value : values)
+    for (int value : values) {
         bytes.push_back(static_cast<std::uint8_t>(value));
+    }
     return bytes;
 }

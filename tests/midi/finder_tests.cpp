@@ -46,12 +46,14 @@ protected:
     // nothing behind output 0; the D50 sends Active Sensing whenever anything is sent.
     void WireStudio(bool activeSensing = false) {
         studio.route = [this, activeSensing](int output, const Bytes& message) {
-            if (activeSensing)
+            if (activeSensing) {
                 studio.Deliver(kD50, {0xFE});
-            if (output == kD50)
+            }
+            if (output == kD50) {
                 d50.Receive(message.data(), message.size());
-            else if (output == kEcho)
+            } else if (output == kEcho) {
                 studio.Deliver(kEcho, message);
+            }
         };
     }
 
@@ -62,8 +64,9 @@ protected:
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         text += line + "\n";
+    }
     return text;
 }
 
@@ -161,8 +164,9 @@ TEST_F(FinderTest, SilenceOnEveryInputMeansTheD50sMidiOutIsNotConnected) {
 TEST_F(FinderTest, CancelEndsTheSearchAtTheNextStep) {
     WireStudio();
     const FindReport report = finder.Run([&](int done, int) {
-        if (done == 1)
+        if (done == 1) {
             finder.Cancel();
+        }
     });
     EXPECT_TRUE(report.cancelled);
     EXPECT_EQ(report.outputsProbed, 1);

@@ -18,8 +18,9 @@ protected:
     KeyboardThruTest()
         : thru(
               [this](std::span<const std::uint8_t> message) {
-                  if (!open)
+                  if (!open) {
                       return false;
+                  }
                   sent.emplace_back(message.begin(), message.end());
                   return true;
               },

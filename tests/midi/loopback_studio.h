@@ -46,8 +46,9 @@ public:
                 const std::lock_guard lock(m_mutex);
                 outputsSent.push_back(output);
             }
-            if (route)
+            if (route) {
                 route(output, Bytes(bytes, bytes + length));
+            }
         });
         const std::lock_guard lock(m_mutex);
         m_backends.push_back(raw);
@@ -57,8 +58,9 @@ public:
     void Deliver(int input, const Bytes& message) {
         const std::lock_guard lock(m_mutex);
         for (LoopbackBackend* backend : m_backends) {
-            if (backend->OpenedInputDevice() == input)
+            if (backend->OpenedInputDevice() == input) {
                 backend->InjectInput(message);
+            }
         }
     }
 

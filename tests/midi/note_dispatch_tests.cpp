@@ -71,8 +71,9 @@ TEST_F(NoteDispatchTest, RemoteCommandsFollowTheToggleKey) {
         engine->Open(); // releases the toggle key
         engine->SetRemoteTarget(kBankView);
         poster.Clear();
-        for (const auto& message : c.messages)
+        for (const auto& message : c.messages) {
             Play(message);
+        }
         EXPECT_EQ(Commands(), c.commands);
     }
 }
@@ -92,8 +93,9 @@ TEST_F(NoteDispatchTest, KeysAreReadForEveryNoteAndANoteMayHaveTwoRoles) {
 TEST_F(NoteDispatchTest, CaptureSeesEveryStruckNoteWithOrWithoutARemoteTarget) {
     engine->SetCaptureTarget(kPage);
     for (const auto& message : {Bytes({0x90, 62, 64}), Bytes({0x90, 62, 0}), Bytes({0x80, 61, 64}),
-                                Bytes({0x95, 96, 1}), Bytes({0x90, 95, 64})})
+                                Bytes({0x95, 96, 1}), Bytes({0x90, 95, 64})}) {
         Play(message);
+    }
     EXPECT_EQ(poster.For(kPage),
               (std::vector<RecordingPoster::Posted>{{kPage, WM_NOTE_CAPTURED, 62},
                                                     {kPage, WM_NOTE_CAPTURED, 96},

@@ -10,8 +10,9 @@ protected:
     // A System Exclusive message of the given length, F0 ... F7, with recognisable content.
     static std::vector<std::uint8_t> SysEx(std::size_t length, int seed = 0) {
         std::vector<std::uint8_t> bytes(length);
-        for (std::size_t i = 0; i < length; ++i)
+        for (std::size_t i = 0; i < length; ++i) {
             bytes[i] = static_cast<std::uint8_t>((i + static_cast<std::size_t>(seed)) % 0x80);
+        }
         bytes.front() = 0xF0;
         bytes.back() = 0xF7;
         return bytes;
@@ -33,8 +34,9 @@ TEST_F(ReceiveTest, ABulkDumpOf136PacketsFillsOneBufferEachAndEndsTheReceive) {
     EXPECT_EQ(engine->ReceiveIndex(), 2); // two buffers queued at once
     EXPECT_EQ(engine->StartReceive(kOther, 266, 136), -1);
 
-    for (int i = 0; i < 135; ++i)
+    for (int i = 0; i < 135; ++i) {
         Deliver(SysEx(266, i));
+    }
     EXPECT_EQ(engine->ReceiveIndex(), 137);
     EXPECT_EQ(poster.Count(kDialog, WM_MIDI_PROGRESS), 135u);
     EXPECT_EQ(poster.Count(kDialog, WM_MIDI_DONE), 0u);
@@ -47,9 +49,10 @@ TEST_F(ReceiveTest, ABulkDumpOf136PacketsFillsOneBufferEachAndEndsTheReceive) {
     EXPECT_FALSE(engine->IsReceiveArmed());
     const auto posted = poster.For(kDialog);
     ASSERT_EQ(posted.size(), 137u);
-    for (int i = 0; i < 136; ++i)
+    for (int i = 0; i < 136; ++i) {
         EXPECT_EQ(posted[static_cast<std::size_t>(i)],
                   (RecordingPoster::Posted{kDialog, WM_MIDI_PROGRESS, i}));
+    }
     EXPECT_EQ(posted.back(), (RecordingPoster::Posted{kDialog, WM_MIDI_DONE, 0}));
 
     // Over: more data is ignored, and a new receive is accepted.
@@ -105,8 +108,9 @@ TEST_F(ReceiveTest, ShortMessagesAndDataWithoutAReceiveAreNotRecorded) {
     Deliver(SysEx(266)); // nothing armed
     ASSERT_EQ(engine->StartReceive(kDialog, 266, 2), 0);
     for (const auto& message : {Bytes({0xF8}), Bytes({0xFE}), Bytes({0x80, 60, 0}),
-                                Bytes({0xB0, 7, 100}), Bytes({0x90, 60, 0})})
+                                Bytes({0xB0, 7, 100}), Bytes({0x90, 60, 0})}) {
         Deliver(message);
+    }
     EXPECT_TRUE(poster.For(kDialog).empty());
     Deliver(SysEx(20));
     EXPECT_EQ(poster.Count(kDialog, WM_MIDI_PROGRESS), 1u);
@@ -117,8 +121,9 @@ TEST_F(ReceiveTest, PacketsAndNotesPackedInOneEventGoEachTheirWay) {
     engine->SetCaptureTarget(kOther);
     ASSERT_EQ(engine->StartReceive(kDialog, 266, 2), 0);
     std::vector<std::uint8_t> event = SysEx(266, 1);
-    for (std::uint8_t byte : Bytes({0x90, 60, 64, 0xF8}))
+    for (std::uint8_t byte : Bytes({0x90, 60, 64, 0xF8})) {
         event.push_back(byte);
+    }
     const std::vector<std::uint8_t> second = SysEx(266, 2);
     event.insert(event.end(), second.begin(), second.end());
     Deliver(event);
@@ -163,8 +168,9 @@ TEST_F(ReceiveTest, ReportedBuffersStayReadableUntilTheirSlotIsReused) {
     EXPECT_TRUE(engine->ReceivedBuffer(-1).empty());
     EXPECT_TRUE(engine->ReceivedBuffer(256).empty());
     ASSERT_EQ(engine->StartReceive(kDialog, 20, 300), 0);
-    for (int i = 0; i < 254; ++i)
+    for (int i = 0; i < 254; ++i) {
         Deliver(SysEx(20, i));
+    }
     // Slot 0 was filled first; 256 buffers have been queued since, one in every slot.
     EXPECT_EQ(Buffer(0), SysEx(20, 0));
     Deliver(SysEx(20, 254)); // queues the 257th buffer: slot 0 again
@@ -175,8 +181,9 @@ TEST_F(ReceiveTest, ReportedBuffersStayReadableUntilTheirSlotIsReused) {
 TEST_F(ReceiveTest, InjectedInputArrivesOnTheDriversThread) {
     OpenSuspended();
     ASSERT_EQ(engine->StartReceive(kDialog, 266, 3), 0);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         backend.InjectInput(SysEx(266, i));
+    }
     ASSERT_TRUE(poster.WaitFor(kDialog, WM_MIDI_DONE));
     EXPECT_EQ(Buffer(2), SysEx(266, 2));
 }

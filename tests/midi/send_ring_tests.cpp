@@ -12,8 +12,9 @@ using std::chrono::milliseconds;
 
 std::vector<std::uint8_t> Patch() {
     std::vector<std::uint8_t> bytes(448);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i % 100);
+    }
     return bytes;
 }
 
@@ -74,8 +75,9 @@ TEST_F(SendTest, OneDataByteIsTheDocumentedPacketAndCarriesTheChannelsDeviceId) 
               Bytes({0xF0, 0x41, 0x00, 0x14, 0x12, 0x00, 0x00, 0x00, 0x05, 0x7B, 0xF7}));
 
     Settings::Set_midi_D50Channel(16); // read at every send
-    while (engine->IsSendBusy())
+    while (engine->IsSendBusy()) {
         std::this_thread::sleep_for(milliseconds(1));
+    }
     ASSERT_EQ(engine->Send(kNoReceiver, &value, 1, 0), 0);
     ASSERT_TRUE(backend.WaitForSent(2));
     EXPECT_EQ(backend.Sent()[1].bytes[2], 0x0F);
@@ -89,8 +91,9 @@ TEST_F(SendTest, BankGoesOutAs136PacketsAndResumesTheWorkerOnce) {
     ASSERT_EQ(engine->SuspensionCount(), 2);
     BankImage image(34688);
     std::iota(image.begin(), image.end(), 0);
-    for (auto& byte : image)
+    for (auto& byte : image) {
         byte &= 0x7F;
+    }
 
     ASSERT_EQ(engine->SendBank(kDialog, image), 0);
     // An edit made during the upload.
@@ -100,8 +103,9 @@ TEST_F(SendTest, BankGoesOutAs136PacketsAndResumesTheWorkerOnce) {
 
     const auto sent = backend.Sent();
     ASSERT_EQ(sent.size(), 136u);
-    for (std::size_t i = 0; i < 135; ++i)
+    for (std::size_t i = 0; i < 135; ++i) {
         EXPECT_EQ(sent[i].bytes.size(), 266u);
+    }
     EXPECT_EQ(sent[135].bytes.size(), 138u);
     EXPECT_EQ(Bytes({sent[0].bytes[5], sent[0].bytes[6], sent[0].bytes[7]}),
               Bytes({0x02, 0x00, 0x00}));
@@ -193,8 +197,9 @@ TEST_F(SendTest, ADataRequestIsOneRq1MessageInTurnWithTheChannelsDeviceId) {
     const auto request =
         Bytes({0xF0, 0x41, 0x02, 0x14, 0x11, 0x00, 0x00, 0x00, 0x00, 0x03, 0x40, 0x3D, 0xF7});
     EXPECT_EQ(backend.Sent()[0].bytes, request);
-    while (engine->IsSendBusy())
+    while (engine->IsSendBusy()) {
         std::this_thread::sleep_for(milliseconds(1));
+    }
     EXPECT_TRUE(poster.All().empty());
 
     // Behind a running chain it goes out after that chain's packets, as one more of them.
@@ -225,8 +230,9 @@ TEST_F(SendTest, HandshakeMessagesGoOutWholeWithoutThePacketDelayAndPostNothing)
     EXPECT_EQ(sent[0].bytes, dat);
     EXPECT_EQ(sent[1].bytes, eod);
     EXPECT_LT(sent[1].time - sent[0].time, milliseconds(1000));
-    while (engine->IsSendBusy())
+    while (engine->IsSendBusy()) {
         std::this_thread::sleep_for(milliseconds(1));
+    }
     EXPECT_TRUE(poster.All().empty());
     EXPECT_EQ(engine->SendHandshake({}), -1);
     engine->Close();

@@ -23,8 +23,9 @@ TEST_F(SettingsFeedTest, EachStoredSettingReachesTheEngineAndNothingElseIsRead) 
     expected.remoteKeys.bankUp = 40;
     EXPECT_EQ(engine->Options(), expected);
     // Only what was stored is in the store: following a change reads that one setting alone.
-    for (const char* name : {"midi_InDevice", "midi_IpDelay", "rctrl_Toggle"})
+    for (const char* name : {"midi_InDevice", "midi_IpDelay", "rctrl_Toggle"}) {
         EXPECT_FALSE(home.HasValue("1.0", name) || home.HasValue("1.9", name)) << name;
+    }
 }
 
 TEST_F(SettingsFeedTest, WithoutAFeedTheEngineKeepsItsOptions) {

@@ -23,8 +23,9 @@ protected:
         // Two more periods: nothing else may follow.
         std::this_thread::sleep_for(milliseconds(250));
         std::vector<std::vector<std::uint8_t>> packets;
-        for (const auto& sent : backend.Sent())
+        for (const auto& sent : backend.Sent()) {
             packets.push_back(sent.bytes);
+        }
         return packets;
     }
 };
@@ -59,8 +60,9 @@ TEST_F(StreamingTest, RunsOfChangedBytesBecomeOnePacketEach) {
         backend.ClearSent();
         for (const auto& [offset, values] : c.writes) {
             std::vector<std::uint8_t> bytes;
-            for (int value : values)
+            for (int value : values) {
                 bytes.push_back(static_cast<std::uint8_t>(value));
+            }
             const int expected = offset + bytes.size() <= 448 ? 1 : 0;
             EXPECT_EQ(engine->WriteEditBuffer(bytes.data(), bytes.size(), offset), expected);
         }
@@ -122,8 +124,9 @@ TEST_F(StreamingTest, SuspendingWaitsForACycleUnderWayToEndItsSends) {
     Settings::Set_midi_IpDelay(300);
     OpenSuspended();
     const std::uint8_t value = 1;
-    for (int i = 0; i < MidiEngine::kRingSize; ++i)
+    for (int i = 0; i < MidiEngine::kRingSize; ++i) {
         engine->Send(kNoReceiver, &value, 1, 0x100);
+    }
     Write({5}, 3);
     engine->ResumeStreaming();
     std::this_thread::sleep_for(milliseconds(50));

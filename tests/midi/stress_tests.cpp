@@ -16,13 +16,15 @@ using std::chrono::milliseconds;
 class TemporaryPatch {
 public:
     void Apply(const std::uint8_t* bytes, std::size_t length) {
-        if (length < 11 || bytes[0] != 0xF0 || bytes[4] != 0x12)
+        if (length < 11 || bytes[0] != 0xF0 || bytes[4] != 0x12) {
             return;
+        }
         const std::size_t address =
             (static_cast<std::size_t>(bytes[5]) << 14) | (bytes[6] << 7) | bytes[7];
         std::lock_guard lock(m_mutex);
-        for (std::size_t i = 0; i + 10 < length && address + i < m_bytes.size(); ++i)
+        for (std::size_t i = 0; i + 10 < length && address + i < m_bytes.size(); ++i) {
             m_bytes[address + i] = bytes[8 + i];
+        }
     }
     std::uint8_t At(std::size_t offset) {
         std::lock_guard lock(m_mutex);
@@ -45,8 +47,9 @@ protected:
     // Waits until the worker has had two cycles and the ring is drained.
     void Drain() {
         std::this_thread::sleep_for(milliseconds(250));
-        for (int i = 0; i < 2000 && engine->IsSendBusy(); ++i)
+        for (int i = 0; i < 2000 && engine->IsSendBusy(); ++i) {
             std::this_thread::sleep_for(milliseconds(10));
+        }
         ASSERT_FALSE(engine->IsSendBusy());
     }
 
@@ -72,8 +75,9 @@ TEST_F(StressTest, ConcurrentWritesSendsAndNotesLoseNoWrite) {
                     const std::uint8_t value = static_cast<std::uint8_t>((round + offset) % 128);
                     engine->WriteEditBuffer(&value, 1, offset);
                 }
-                if (round % 4 == 0)
+                if (round % 4 == 0) {
                     std::this_thread::sleep_for(milliseconds(1));
+                }
             }
         });
     }
@@ -89,17 +93,20 @@ TEST_F(StressTest, ConcurrentWritesSendsAndNotesLoseNoWrite) {
     threads.emplace_back([&] {
         for (int i = 0; i < kNotes; ++i) {
             backend.InjectInput(Bytes({0x90, i % 128, (i % 3) * 40}));
-            if (i % 200 == 0)
+            if (i % 200 == 0) {
                 std::this_thread::sleep_for(milliseconds(1));
+            }
         }
     });
-    for (int w = 0; w < kWriters; ++w)
+    for (int w = 0; w < kWriters; ++w) {
         threads[static_cast<std::size_t>(w)].join();
+    }
     threads.back().join();
     threads.pop_back();
     stop = true;
-    for (std::size_t t = kWriters; t < threads.size(); ++t)
+    for (std::size_t t = kWriters; t < threads.size(); ++t) {
         threads[t].join();
+    }
     ASSERT_TRUE(backend.WaitInputIdle(std::chrono::seconds(60)));
 
     // Final values in a quiet moment: each written offset shows its writer's last value.

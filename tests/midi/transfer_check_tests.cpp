@@ -32,8 +32,9 @@ protected:
         d50.SetDeviceId(5);
         // Name codes and parameter values alike stay within 0..63 in this pattern.
         Bytes memory(dt1::kBankImageSize);
-        for (std::size_t i = 0; i < memory.size(); ++i)
+        for (std::size_t i = 0; i < memory.size(); ++i) {
             memory[i] = static_cast<std::uint8_t>((i * 7 + 3) & 0x3F);
+        }
         d50.SetMemory(memory);
         d50.SelectPatch(2);
         original = d50.TemporaryPatch();
@@ -42,10 +43,12 @@ protected:
         });
         // What goes to the D50 passes `toD50` first: an interface that may damage it.
         studio.route = [this](int output, Bytes message) {
-            if (output != LoopbackStudio::kD50)
+            if (output != LoopbackStudio::kD50) {
                 return;
-            if (outboundLimit > 0 && message.size() > outboundLimit)
+            }
+            if (outboundLimit > 0 && message.size() > outboundLimit) {
                 message.erase(message.begin() + static_cast<std::ptrdiff_t>(message.size() / 2));
+            }
             d50.Receive(message.data(), message.size());
         };
     }
@@ -59,8 +62,9 @@ protected:
 
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string text;
-        for (const std::string& line : lines)
+        for (const std::string& line : lines) {
             text += line + "\n";
+        }
         return text;
     }
 
@@ -172,8 +176,9 @@ TEST_F(TransferCheckTest, CancelStopsTheTrialsButStillRestoresThePatch) {
     std::vector<int> steps;
     const TransferReport report = Check(0, [&](int done, int total) {
         steps.push_back(done);
-        if (done == 2)
+        if (done == 2) {
             check->Cancel();
+        }
         EXPECT_EQ(total, 2 + 6 * TransferCheck::kRounds);
     });
 
@@ -225,8 +230,9 @@ TEST_F(TransferCheckTest, ALossOfAFewPercentIsSeenAndTheDelayOfferedLeavesAMargi
     EXPECT_EQ(SuggestedDelay(report), 50);
     std::vector<int> failed;
     for (const TransferTrial& trial : report.trials) {
-        if (trial.failed)
+        if (trial.failed) {
             failed.push_back(trial.delayMs);
+        }
     }
     EXPECT_EQ(failed, (std::vector<int>{0, 2, 5, 10, 20}));
     EXPECT_TRUE(report.restored);
@@ -254,8 +260,9 @@ TEST_P(TransferMargins, TheDelayOfferedLiesAMarginAboveTheLastThatLostPackets) {
     report.trials = c.trials;
     EXPECT_EQ(SuggestedDelay(report), c.suggested);
     std::string text;
-    for (const std::string& line : DescribeTransfers(report))
+    for (const std::string& line : DescribeTransfers(report)) {
         text += line + "\n";
+    }
     EXPECT_THAT(text, HasSubstr(c.text));
 }
 
@@ -313,8 +320,9 @@ protected:
     TwoD50sOnOneId() {
         other.SetDeviceId(5);
         Bytes memory(dt1::kBankImageSize);
-        for (std::size_t i = 0; i < memory.size(); ++i)
+        for (std::size_t i = 0; i < memory.size(); ++i) {
             memory[i] = static_cast<std::uint8_t>((i * 5 + 1) & 0x3F);
+        }
         other.SetMemory(memory);
         other.SelectPatch(9);
         otherOriginal = other.TemporaryPatch();
@@ -325,17 +333,20 @@ protected:
             fromOther.emplace_back(bytes, bytes + length);
         });
         studio.route = [this](int output, Bytes message) {
-            if (output != LoopbackStudio::kD50)
+            if (output != LoopbackStudio::kD50) {
                 return;
+            }
             d50.Receive(message.data(), message.size());
             other.Receive(message.data(), message.size());
             std::vector<Bytes> merged;
             if (GetParam()) { // packet by packet
                 for (std::size_t i = 0; i < std::max(fromFirst.size(), fromOther.size()); ++i) {
-                    if (i < fromFirst.size())
+                    if (i < fromFirst.size()) {
                         merged.push_back(fromFirst[i]);
-                    if (i < fromOther.size())
+                    }
+                    if (i < fromOther.size()) {
                         merged.push_back(fromOther[i]);
+                    }
                 }
             } else {
                 merged = fromFirst;
@@ -343,8 +354,9 @@ protected:
             }
             fromFirst.clear();
             fromOther.clear();
-            for (const Bytes& answer : merged)
+            for (const Bytes& answer : merged) {
                 studio.Deliver(LoopbackStudio::kD50, answer);
+            }
         };
     }
 
@@ -377,8 +389,9 @@ public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vexal-kept-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
+        if (::mkdtemp(pattern.data()) != nullptr) {
             m_path = pattern;
+        }
     }
     ~TempFolder() {
         std::error_code error;

@@ -21,8 +21,9 @@ constexpr int kReverbRow = static_cast<int>(kPatchCommon) + 30;
 // A reverb part whose sixteen programs are each filled with fill + their number.
 Reverb Programs(std::uint8_t fill) {
     Reverb reverb{};
-    for (std::size_t i = 0; i < kReverbSize; ++i)
+    for (std::size_t i = 0; i < kReverbSize; ++i) {
         reverb[i] = static_cast<std::uint8_t>((fill + i / kReverbProgramSize) & 0x0F);
+    }
     return reverb;
 }
 
@@ -69,8 +70,9 @@ TEST(BankReverbTest, AFactoryNameShowsOnlyWhereTheBankCarriesTheRecordedFactoryP
         {onPlaceholder, 18, "Reverb Type [18: this bank's own reverb]"},
         {onPlaceholder, 1, "Reverb Type [Small Hall]"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ReverbLabel(c.names, c.type), c.label) << c.type;
+    }
 }
 
 TEST(BankReverbTest, WithTheBuiltInPlaceholderNoBankTypeIsNamed) {

@@ -78,8 +78,9 @@ TEST(PlaceContents, ALaterFileKeepsItsFreeSlotsAndMovesTheRestToTheFreeOnes) {
     EXPECT_EQ(first.patches, 2);
 
     d50::Contents dump;
-    for (int slot : {0, 1, 2, 4})
+    for (int slot : {0, 1, 2, 4}) {
         PutSlot(dump, slot, static_cast<std::uint8_t>(0x10 + slot));
+    }
     dump.incompleteSlots = {3};
     dump.wholeTemporaryPatches = {{1, FilledPatch(0x31)}};
     dump.temporaryPatchCount = 2; // the first did not arrive whole
@@ -90,10 +91,11 @@ TEST(PlaceContents, ALaterFileKeepsItsFreeSlotsAndMovesTheRestToTheFreeOnes) {
     const std::uint8_t expected[] = {0x21, 0x22, 0x12, 0x00, 0x14, 0x10, 0x11, 0x00, 0x31};
     for (int slot = 0; slot < 9; ++slot) {
         SCOPED_TRACE(slot);
-        if (expected[slot] == 0)
+        if (expected[slot] == 0) {
             EXPECT_EQ(bank.At(slot).empty, 1);
-        else
+        } else {
             EXPECT_EQ(bank.At(slot).data[0], expected[slot]);
+        }
     }
     EXPECT_EQ(std::count(taken.begin(), taken.end(), true), 9);
 }
@@ -102,8 +104,9 @@ TEST(PlaceContents, ALaterFileKeepsItsFreeSlotsAndMovesTheRestToTheFreeOnes) {
 // fill what the first left free and take the free slots after, and the rest are left over.
 TEST(ImportBank, ALaterDumpOfTheMemoryFillsTheFreeSlotsAndTheRestIsLeftOver) {
     d50::Contents contents;
-    for (int slot = 0; slot < 10; ++slot)
+    for (int slot = 0; slot < 10; ++slot) {
         PutSlot(contents, slot, static_cast<std::uint8_t>(0x10 + slot));
+    }
     contents.incompleteSlots = {10};
     contents.internalDumps = 2;
     contents.laterDumps = {{36048, {{0, FilledPatch(0x40)}, {10, FilledPatch(0x4A)}}},
@@ -118,12 +121,14 @@ TEST(ImportBank, ALaterDumpOfTheMemoryFillsTheFreeSlotsAndTheRestIsLeftOver) {
     EXPECT_TRUE(imported.damagedSlots.empty());
 
     d50::Contents full;
-    for (int slot = 0; slot < 64; ++slot)
+    for (int slot = 0; slot < 64; ++slot) {
         PutSlot(full, slot, 0x11);
+    }
     full.internalDumps = 2;
     full.laterDumps = {{36048, {}}};
-    for (int slot = 0; slot < 64; ++slot)
+    for (int slot = 0; slot < 64; ++slot) {
         full.laterDumps[0].wholePatches.push_back({slot, FilledPatch(0x22)});
+    }
     const ImportedBank both = ImportBank(full);
     EXPECT_EQ(both.patches, 64);
     EXPECT_EQ(both.leftOver, 64);

@@ -10,8 +10,9 @@ TEST(NoteNameTest, NumberToText) {
         {11, "B-1"}, {12, "C0"},   {127, "G9"}, {24, "C1"},      {36, "C2"},
         {70, "A#4"}, {151, "G11"}, {-1, "-1?"}, {-104, "-104?"}, // no pitch name below note 0
     };
-    for (auto [note, text] : cases)
+    for (auto [note, text] : cases) {
         EXPECT_EQ(NoteName::FromNumber(note), text) << note;
+    }
 }
 
 TEST(NoteNameTest, TextToNumber) {
@@ -34,8 +35,9 @@ TEST(NoteNameTest, TextToNumber) {
         {"C-1", -12},
         {"C#", -144}, // too short for a sharp: '#' is read as the octave character
     };
-    for (auto [text, note] : cases)
+    for (auto [text, note] : cases) {
         EXPECT_EQ(NoteName::ToNumber(text), note) << '"' << text << '"';
+    }
 }
 
 TEST(NoteNameTest, NamesOfNotes12To127ConvertBack) {

@@ -43,10 +43,11 @@ std::string RowText(const ParamCatalogue& catalogue, int index) {
     std::ostringstream out;
     out << index << " | " << kBlockNames[index / 64] << " +" << index % 64 << " | "
         << KindText(row.kind) << " | " << row.low << " | " << row.high << " | ";
-    if (row.name == nullptr)
+    if (row.name == nullptr) {
         out << "-";
-    else
+    } else {
         out << '"' << row.name << '"';
+    }
     out << " |";
     if (row.choices != nullptr) {
         for (int i = 0; i < row.high; ++i) {
@@ -56,8 +57,9 @@ std::string RowText(const ParamCatalogue& catalogue, int index) {
             }
             out << (i == 0 ? " " : ", ") << '"' << row.choices[i] << '"';
         }
-        if (kChoiceEndMark != row.choices[row.high])
+        if (kChoiceEndMark != row.choices[row.high]) {
             out << " <no end mark>";
+        }
     }
     return out.str();
 }
@@ -67,8 +69,9 @@ std::vector<std::string> GoldenRows() {
     std::vector<std::string> rows;
     std::string line;
     while (std::getline(file, line)) {
-        if (!line.empty() && line[0] != '#')
+        if (!line.empty() && line[0] != '#') {
             rows.push_back(line);
+        }
     }
     return rows;
 }
@@ -77,8 +80,9 @@ TEST(ParamCatalogueTest, EveryRowMatchesTheReviewedTable) {
     const std::vector<std::string> golden = GoldenRows();
     ASSERT_EQ(golden.size(), 448u) << "catalogue.golden is missing or incomplete";
     const ParamCatalogue catalogue;
-    for (int i = 0; i < ParamCatalogue::kRows; ++i)
+    for (int i = 0; i < ParamCatalogue::kRows; ++i) {
         EXPECT_EQ(RowText(catalogue, i), golden[static_cast<std::size_t>(i)]);
+    }
 }
 
 TEST(ParamCatalogueTest, ShapeOfTheCatalogue) {
@@ -86,8 +90,9 @@ TEST(ParamCatalogueTest, ShapeOfTheCatalogue) {
     int described = 0;
     for (int i = 0; i < ParamCatalogue::kRows; ++i) {
         const ParamDescriptor& row = catalogue[i];
-        if (row.kind != ParamKind::None)
+        if (row.kind != ParamKind::None) {
             ++described;
+        }
         EXPECT_EQ(row.item, nullptr);
         EXPECT_EQ(row.choices != nullptr, row.kind == ParamKind::Choice) << i;
         EXPECT_EQ(row.name != nullptr, row.kind != ParamKind::None) << i;
@@ -103,8 +108,9 @@ TEST(ParamCatalogueTest, ShapeOfTheCatalogue) {
         }
     }
     EXPECT_EQ(described, 317);
-    for (int i : {54, 129, 176, 385, 424})
+    for (int i : {54, 129, 176, 385, 424}) {
         EXPECT_EQ(catalogue[i].kind, ParamKind::None) << i;
+    }
 
     struct Case {
         int index;
@@ -285,8 +291,9 @@ TEST(ParamCatalogueTest, EveryByteValueInEveryRowGivesALabel) {
             const std::string label = catalogue.FormatLabel(i, patch.data());
             const std::string name = row.name != nullptr ? row.name : "";
             ASSERT_EQ(label.compare(0, name.size(), name), 0) << i << ' ' << value;
-            if (row.kind == ParamKind::None)
+            if (row.kind == ParamKind::None) {
                 continue;
+            }
             ASSERT_EQ(label.back(), ']') << i << ' ' << value;
             const std::string shown = label.substr(name.size() + 2, label.size() - name.size() - 3);
             const int stored = static_cast<std::int8_t>(value);

@@ -23,8 +23,9 @@ TEST(ParamGroups, EveryParameterBelongsToExactlyOneGroupAndNoOtherByteDoes) {
             used.insert(*group);
             if (row.kind == ParamKind::Name) {
                 // A name's later bytes go with it, so a lock keeps the whole name.
-                for (int k = 1; k < row.high; ++k)
+                for (int k = 1; k < row.high; ++k) {
                     EXPECT_EQ(GroupOfByte(index + k), ParamGroup::Names) << index + k;
+                }
                 index += row.high - 1;
             }
         } else {
@@ -70,16 +71,19 @@ TEST(ParamGroups, PlaceParametersWhereAMusicianLooksForThem) {
         {384 + 34, ParamGroup::KeyMode},       // chase mode
         {384 + 37, ParamGroup::Midi},          // transmit channel
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(GroupOfByte(c.byte), c.group) << "byte " << c.byte;
+    }
 }
 
 TEST(ParamGroupSet, LocksByDefaultWhatMakesMachineMadePatchesUnplayable) {
     const ParamGroupSet locks = ParamGroupSet::DefaultLocks();
     std::set<std::string> locked;
-    for (const ParamGroupInfo& info : ParamGroups())
-        if (locks.Has(info.group))
+    for (const ParamGroupInfo& info : ParamGroups()) {
+        if (locks.Has(info.group)) {
             locked.insert(info.keyword);
+        }
+    }
     EXPECT_EQ(locked, (std::set<std::string>{"structure", "waveforms", "pitch", "keymode", "names",
                                              "midi"}));
     EXPECT_TRUE(locks.HoldsByte(384 + 3));

@@ -23,8 +23,9 @@ PatchBank BankWithEmptySlots(std::vector<int> emptySlots, int count = kBankSlots
     PatchBank bank;
     bank.records.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        if (std::find(emptySlots.begin(), emptySlots.end(), i) == emptySlots.end())
+        if (std::find(emptySlots.begin(), emptySlots.end(), i) == emptySlots.end()) {
             bank.At(i) = Patch(static_cast<std::uint8_t>(i + 1));
+        }
     }
     return bank;
 }
@@ -32,26 +33,30 @@ PatchBank BankWithEmptySlots(std::vector<int> emptySlots, int count = kBankSlots
 // The markers of the slots, 0 for an empty slot.
 std::vector<int> Markers(const PatchBank& bank) {
     std::vector<int> markers;
-    for (const PatchRecord& record : bank.records)
+    for (const PatchRecord& record : bank.records) {
         markers.push_back(record.empty ? 0 : record.data[0]);
+    }
     return markers;
 }
 
 // 1..count with the listed overrides: {slot, marker}.
 std::vector<int> Expected(int count, std::vector<std::pair<int, int>> overrides) {
     std::vector<int> markers;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         markers.push_back(i + 1);
-    for (auto [slot, marker] : overrides)
+    }
+    for (auto [slot, marker] : overrides) {
         markers[static_cast<std::size_t>(slot)] = marker;
+    }
     return markers;
 }
 
 TEST(PatchBankTest, LoadDumpFillsSixtyFourRecordsAndTheReverbPart) {
     BankImage image(dt1::kBankImageSize, 0);
     for (std::size_t slot = 0; slot < 64; ++slot) {
-        if (slot == 7)
+        if (slot == 7) {
             continue; // left all zero
+        }
         image[slot * 448] = static_cast<std::uint8_t>(slot + 1);
         image[slot * 448 + 447] = 0x7F;
     }
@@ -84,8 +89,9 @@ TEST(PatchBankTest, LoadDumpFillsSixtyFourRecordsAndTheReverbPart) {
 TEST(PatchBankTest, LoadDumpVerifiesNothing) {
     // Checksums, device ID and framing do not matter: the bytes at the data positions load.
     std::vector<std::uint8_t> dump(36048, 0xF7);
-    for (std::size_t k = 0; k < 136; ++k)
+    for (std::size_t k = 0; k < 136; ++k) {
         dump[k * 266 + 8] = 0x05; // first data byte of each packet
+    }
     PatchBank bank;
     bank.LoadDump(dump.data());
     ASSERT_EQ(bank.Count(), 64);
@@ -98,8 +104,9 @@ TEST(PatchBankTest, FactoryBankRoundTripsToTheSameDumpBytes) {
     PatchBank bank;
     bank.LoadFactory();
     ASSERT_EQ(bank.Count(), 64);
-    for (int slot = 0; slot < 64; ++slot)
+    for (int slot = 0; slot < 64; ++slot) {
         EXPECT_EQ(bank.At(slot).empty, 0) << "factory slot " << slot << " is empty";
+    }
 
     const BankImage image = bank.MakeImage();
     ASSERT_EQ(image.size(), 34688u);
@@ -165,8 +172,9 @@ TEST(PatchBankTest, InsertAtUsesTheFirstEmptySlotAtOrAfterTheIndex) {
          64,
          [] {
              std::vector<int> e{99};
-             for (int i = 1; i <= 64; ++i)
+             for (int i = 1; i <= 64; ++i) {
                  e.push_back(i);
+             }
              return e;
          }()},
         {"at the end of a full bank: appended", {}, 64, 64, 64, Expected(65, {{64, 99}})},
@@ -231,13 +239,15 @@ TEST(PatchBankTest, InsertingARecordOfTheSameBankCopiesItFirst) {
 
 TEST(PatchBankTest, PastingARunPushesOnlyAsFarAsTheNextEmptySlots) {
     PatchBank bank = BankWithEmptySlots({3, 6});
-    for (int j = 0; j < 3; ++j)
+    for (int j = 0; j < 3; ++j) {
         bank.InsertAt(Patch(static_cast<std::uint8_t>(101 + j)), 2 + j);
+    }
     // 101 uses up the empty slot 3, 102 pushes 3, 5, 6 into the empty slot 6, and 103 finds no
     // empty slot left at or after 4, so the bank grows by one.
     std::vector<int> expected = {1, 2, 101, 102, 103, 3, 5, 6};
-    for (int i = 8; i <= 64; ++i)
+    for (int i = 8; i <= 64; ++i) {
         expected.push_back(i);
+    }
     EXPECT_EQ(Markers(bank), expected);
 }
 
@@ -251,11 +261,13 @@ TEST(PatchBankTest, RemoveAtShiftsDownAndClearsOrShortens) {
     auto shifted = [](int count, int slot, int fill) {
         std::vector<int> e;
         for (int i = 1; i <= count; ++i) {
-            if (i != slot + 1)
+            if (i != slot + 1) {
                 e.push_back(i);
+            }
         }
-        if (fill >= 0)
+        if (fill >= 0) {
             e.push_back(fill);
+        }
         return e;
     };
     const Case cases[] = {

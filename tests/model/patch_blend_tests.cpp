@@ -57,8 +57,9 @@ PatchData PatchB() {
 
 ParamGroupSet Only(std::initializer_list<ParamGroup> groups) {
     ParamGroupSet set;
-    for (ParamGroup group : groups)
+    for (ParamGroup group : groups) {
         set.Set(group, true);
+    }
     return set;
 }
 
@@ -134,9 +135,10 @@ TEST(BlendPatches, LeavesALockedGroupAloneAtEveryAmount) {
 
 void ExpectAllInRange(const PatchData& patch, const char* what) {
     static const ParamCatalogue catalogue;
-    for (int index = 0; index < ParamCatalogue::kRows; ++index)
+    for (int index = 0; index < ParamCatalogue::kRows; ++index) {
         ASSERT_TRUE(catalogue.Holds(index, patch.data()))
             << what << ": byte " << index << " = " << int(patch[static_cast<std::size_t>(index)]);
+    }
 }
 
 std::vector<PatchData> FactoryPatches() {
@@ -202,8 +204,9 @@ TEST(NudgePatch, RepeatedTowardArrivesAndLocksHold) {
     const ParamGroupSet locks = Only({ParamGroup::Filter});
     PatchData patch = PatchA();
     const PatchData b = PatchB();
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         patch = NudgePatch(patch, b, 0.1, NudgeDirection::Toward, locks);
+    }
     EXPECT_EQ(patch[kTotalVolume], b[kTotalVolume]);
     EXPECT_EQ(patch[kFine], b[kFine]);
     EXPECT_EQ(patch[kCutoff], PatchA()[kCutoff]);

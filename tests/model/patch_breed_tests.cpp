@@ -24,8 +24,9 @@ std::vector<PatchData> OppositeParents() {
     for (int index = 0; index < ParamCatalogue::kRows; ++index) {
         const ParamDescriptor& row = catalogue[index];
         if (row.kind == ParamKind::Number || row.kind == ParamKind::Note ||
-            row.kind == ParamKind::Choice || row.kind == ParamKind::BiasPoint)
+            row.kind == ParamKind::Choice || row.kind == ParamKind::BiasPoint) {
             high[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(row.HighestStored());
+        }
     }
     EncodeName("AAAAAAAAAAAAAAAAAA", kPatchNameLength, low.data() + kPatchNameOffset);
     EncodeName("ZZZZZZZZZZZZZZZZZZ", kPatchNameLength, high.data() + kPatchNameOffset);
@@ -83,8 +84,9 @@ void ExpectUnitsWhole(CrossoverUnit unit) {
         std::map<int, int> parentOfUnit;
         for (int index = 0; index < ParamCatalogue::kRows; ++index) {
             const std::optional<ParamGroup> group = GroupOfByte(index);
-            if (!group)
+            if (!group) {
                 continue;
+            }
             const std::size_t at = static_cast<std::size_t>(index);
             const int parent = child[at] == parents[0][at] ? 0 : 1;
             ASSERT_EQ(child[at], parents[static_cast<std::size_t>(parent)][at]);
@@ -92,8 +94,9 @@ void ExpectUnitsWhole(CrossoverUnit unit) {
                                                           : index / static_cast<int>(kBlockSize);
             const auto [it, inserted] = parentOfUnit.emplace(key, parent);
             ASSERT_EQ(it->second, parent) << "unit " << key << " mixes parents at " << index;
-            if (parent == 1)
+            if (parent == 1) {
                 fromSecond.insert(key);
+            }
         }
     }
     // Over 16 children every unit came from the second parent at least once.
@@ -115,8 +118,9 @@ TEST(BreedChildren, MutationAmountZeroGivesTheParentBack) {
     BreedOptions options;
     options.amount = 0;
     options.locks = ParamGroupSet{};
-    for (const PatchData& child : BreedChildren(std::span(&parent, 1), options))
+    for (const PatchData& child : BreedChildren(std::span(&parent, 1), options)) {
         EXPECT_EQ(child, parent);
+    }
     EXPECT_TRUE(BreedChildren({}, options).empty());
 }
 
@@ -127,9 +131,11 @@ TEST(BreedChildren, AWilderAmountChangesMoreParameters) {
         options.amount = amount;
         options.locks = ParamGroupSet{};
         int changed = 0;
-        for (const PatchData& child : BreedChildren(std::span(&parent, 1), options))
-            for (std::size_t at = 0; at < kPatchSize; ++at)
+        for (const PatchData& child : BreedChildren(std::span(&parent, 1), options)) {
+            for (std::size_t at = 0; at < kPatchSize; ++at) {
                 changed += child[at] != parent[at];
+            }
+        }
         return changed;
     };
     const int subtle = changedBytes(5);
@@ -146,8 +152,9 @@ TEST(BreedChildren, NoChildHasAByteWithTheTopBit) {
     std::vector<PatchData> parents = OppositeParents();
     for (PatchData& parent : parents) {
         for (std::size_t at = 0; at < parent.size(); ++at) {
-            if (!IsUsedPatchByte(at) || at == kPatchNameOffset)
+            if (!IsUsedPatchByte(at) || at == kPatchNameOffset) {
                 parent[at] = static_cast<std::uint8_t>(parent[at] | 0x80);
+            }
         }
     }
     BreedOptions options;

@@ -27,8 +27,9 @@ TEST(PatchRecordTest, EmptyFlagFollowsTheSignedSumOfTheBytes) {
     };
     for (const EmptinessCase& c : cases) {
         d50::PatchData bytes{};
-        for (auto [index, value] : c.bytes)
+        for (auto [index, value] : c.bytes) {
             bytes[index] = value;
+        }
         PatchRecord record;
         record.empty = 1 - c.empty; // Load must overwrite whatever was there
         record.Load(bytes.data());
@@ -72,8 +73,9 @@ TEST(NameCodeTest, DecodesEveryCodeToItsCharacter) {
         {0, ' '},  {1, 'A'},  {26, 'Z'}, {27, 'a'},  {52, 'z'},  {53, '1'},  {61, '9'},
         {62, '0'}, {63, '-'}, {64, ' '}, {100, ' '}, {127, ' '}, {128, ' '}, {255, ' '},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(DecodeName(&c.code, 1), std::string(1, c.character)) << int{c.code};
+    }
 }
 
 TEST(NameCodeTest, CodesAbove63DecodeToSpacesWithoutEndingTheText) {
@@ -113,14 +115,16 @@ TEST(NameCodeTest, HelloWithPunctuationDecodesWithASpaceInItsPlace) {
 
 TEST(NameCodeTest, DecodeThenEncodeKeepsCodes0To63AndBlanksTheRest) {
     std::array<std::uint8_t, 256> codes{};
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         codes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    }
     const std::string text = DecodeName(codes.data(), codes.size());
     ASSERT_EQ(text.size(), 256u);
     std::array<std::uint8_t, 256> back{};
     EncodeName(text, back.size(), back.data());
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         EXPECT_EQ(back[static_cast<std::size_t>(i)], i < 64 ? i : 0) << i;
+    }
 }
 
 } // namespace

@@ -11,8 +11,9 @@ namespace {
 TEST(RandomGeneratorTest, StartsFromStateOne) {
     // The classic generator's first draws from state 1.
     RandomGenerator generator;
-    for (int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358})
+    for (int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358}) {
         EXPECT_EQ(generator.Next(), expected);
+    }
 }
 
 TEST(RandomizerTest, FirstRandomizationAfterStartUp) {
@@ -49,8 +50,9 @@ TEST(RandomizerTest, UndescribedBytesBecomeZero) {
         patch.fill(0x7F);
         RandomizePatch(catalogue, generator, patch.data());
         for (const Range& r : zeroed) {
-            for (int i = r.first; i <= r.last; ++i)
+            for (int i = r.first; i <= r.last; ++i) {
                 EXPECT_EQ(patch[static_cast<std::size_t>(i)], 0) << "byte " << i;
+            }
         }
     }
 }
@@ -62,8 +64,9 @@ TEST(RandomizerTest, EachRandomizationDraws317Numbers) {
     RandomizePatch(catalogue, randomized, patch.data());
 
     RandomGenerator counted;
-    for (int i = 0; i < 317; ++i)
+    for (int i = 0; i < 317; ++i) {
         counted.Next();
+    }
     EXPECT_EQ(randomized.Next(), counted.Next());
 }
 
@@ -98,8 +101,9 @@ TEST(RandomizerTest, DrawnValuesStayBelowTheTopOfEachRange) {
         {128, 9, "tone name: codes 0..9"},
         {384, 17, "patch name: codes 0..17"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(highest[static_cast<std::size_t>(c.index)], c.highestStored) << c.what;
+    }
     for (int i = 0; i < ParamCatalogue::kRows; ++i) {
         const ParamDescriptor& row = catalogue[i];
         if (row.kind != ParamKind::None) {

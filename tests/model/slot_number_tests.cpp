@@ -18,8 +18,9 @@ TEST(SlotNumberTest, SlotsAreTheD50sBankAndNumber) {
 }
 
 TEST(SlotNumberTest, LabelsThatNameNoSlotGiveNothing) {
-    for (const char* label : {"", "1", "111", "10", "01", "19", "91", "00", "99", "a1", " 1"})
+    for (const char* label : {"", "1", "111", "10", "01", "19", "91", "00", "99", "a1", " 1"}) {
         EXPECT_FALSE(SlotFromLabel(label).has_value()) << '"' << label << '"';
+    }
 }
 
 } // namespace

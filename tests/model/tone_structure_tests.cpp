@@ -79,8 +79,9 @@ TEST(ToneStructureTest, ToggleFlipsOnePartialAndSoloSoundsOneAlone) {
         {1, 1, 3},
         {0x7F, 0, 2}, // damaged: both counted as sounding
     }};
-    for (const auto& [stored, partial, toggled] : rows)
+    for (const auto& [stored, partial, toggled] : rows) {
         EXPECT_EQ(tone_structure::Toggled(stored, partial), toggled) << stored << ' ' << partial;
+    }
     EXPECT_EQ(tone_structure::Solo(0), 1);
     EXPECT_EQ(tone_structure::Solo(1), 2);
 }

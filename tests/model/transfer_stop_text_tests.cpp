@@ -20,8 +20,9 @@ std::string TextAfter(int acks, handshake::Command fault) {
     d50::HandshakeUpload upload(std::vector<std::uint8_t>(34688), 0);
     const auto now = std::chrono::steady_clock::now();
     upload.Start(now);
-    for (int i = 0; i < acks; ++i)
+    for (int i = 0; i < acks; ++i) {
         upload.Take(handshake::BuildSignal(handshake::Command::Ack, 0), now);
+    }
     upload.Take(handshake::BuildSignal(fault, 0), now);
     return DescribeUploadStop(upload);
 }
@@ -51,8 +52,9 @@ TEST(UploadStopText, NamesThePacketAndThePatchesThatArrived) {
          "The upload stopped at its end (EOD): the D50 rejected the transfer (RJC). All patches "
          "and the reverb part reached the D50."},
     };
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
         EXPECT_EQ(TextAfter(row.acks, row.fault), row.text) << row.acks;
+    }
 }
 
 TEST(DumpStopText, NamesWhereAHandshakeDumpStoppedAndWhatDidNotArrive) {

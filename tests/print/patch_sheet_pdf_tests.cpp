@@ -123,8 +123,9 @@ QStringList EmbeddedFaces(const QString& pdf) {
     const QStringList lines = RunTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QString name = lines[i].section(QLatin1Char(' '), 0, 0);
-        if (!name.isEmpty())
+        if (!name.isEmpty()) {
             faces.append(name.section(QLatin1Char('+'), -1));
+        }
     }
     faces.sort();
     return faces;
@@ -134,8 +135,9 @@ const QRegularExpression kFooter(
     QStringLiteral("^\\s*(\\S.*\\S)\\s{2,}\\d{1,2}/\\d{1,2}/\\d\\d \\d{1,2}:\\d\\d:\\d\\d$"));
 
 TEST_F(PatchSheetPdfTest, TheCreditNeverRunsIntoTheDateInAnyFace) {
-    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono")))
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono"))) {
         GTEST_SKIP() << "the DejaVu fonts are not installed";
+    }
     for (const char* face : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", ""}) {
         SCOPED_TRACE(face);
         Settings::Set_print_Font(QString::fromLatin1(face));
@@ -148,8 +150,9 @@ TEST_F(PatchSheetPdfTest, TheCreditNeverRunsIntoTheDateInAnyFace) {
 }
 
 TEST_F(PatchSheetPdfTest, OnNarrowPaperTheCreditIsCutBeforeTheDate) {
-    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono")))
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Mono"))) {
         GTEST_SKIP() << "the DejaVu fonts are not installed";
+    }
     Settings::Set_print_Font(QStringLiteral("DejaVu Sans Mono"));
     // 60 mm wide: the date starts half the width, 30 mm, after the credit, whose whole text in
     // a monospaced 10-point face is about 34 mm long. (The date itself runs off such a page.)

@@ -12,8 +12,9 @@ inline PatchBank MakeSheetBank() {
     PatchBank bank;
     bank.InitEmpty();
     for (int slot = 0; slot < kBankSlots; ++slot) {
-        if (slot == 14)
+        if (slot == 14) {
             continue;
+        }
         d50::PatchData bytes{};
         EncodeName("Sound " + SlotLabel(slot), kPatchNameLength, bytes.data() + kPatchNameOffset);
         bank.At(slot).Load(bytes.data());

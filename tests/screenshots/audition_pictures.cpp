@@ -23,9 +23,11 @@ TEST_F(AuditionPictures, BankWindowPlayAndAuditionPage) {
     KeepPicture(bankFrame, QStringLiteral("bank-window-play.png"));
 
     QMenu* edit = nullptr;
-    for (QAction* action : bankFrame->menuBar()->actions())
-        if (action->menu() && action->text() == QStringLiteral("&Edit"))
+    for (QAction* action : bankFrame->menuBar()->actions()) {
+        if (action->menu() && action->text() == QStringLiteral("&Edit")) {
             edit = action->menu();
+        }
+    }
     ASSERT_NE(edit, nullptr);
     edit->popup(bankFrame->mapToGlobal(QPoint(60, 40)));
     ProcessEvents();

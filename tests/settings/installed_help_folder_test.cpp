@@ -47,8 +47,9 @@ TEST_F(InstalledHelpFolderTest, NoManualThereGivesNoFolder) {
         SCOPED_TRACE(c.name);
         QDir(prefix.path()).removeRecursively();
         QDir().mkpath(Path("bin/deeper"));
-        if (c.file)
+        if (c.file) {
             Put(c.file);
+        }
         EXPECT_EQ(InstalledHelpFolder(Path(c.programFolder)), QString());
     }
 }

@@ -27,23 +27,28 @@ TEST(SettingsConcurrency, ParallelReadersAndWritersLoseNothing) {
             const QString own = QStringLiteral("conc_%1").arg(t);
             for (int round = 1; round <= kRounds; ++round) {
                 Settings::SetInt(Settings::kSubkey19, own, round);
-                if (Settings::GetInt(Settings::kSubkey19, own, -5) != round)
+                if (Settings::GetInt(Settings::kSubkey19, own, -5) != round) {
                     ++mismatches;
+                }
                 Settings::SetString(Settings::kSubkey12, own, QString(round, QLatin1Char(',')));
                 if (Settings::GetString(Settings::kSubkey12, own, "?") !=
-                    QString(round, QLatin1Char(',')))
+                    QString(round, QLatin1Char(','))) {
                     ++mismatches;
+                }
                 Settings::SetInt(Settings::kSubkey10, "shared", t * 1000 + round);
                 const int shared = Settings::GetInt(Settings::kSubkey10, "shared", -5);
-                if (shared < 1 || shared % 1000 > kRounds)
+                if (shared < 1 || shared % 1000 > kRounds) {
                     ++mismatches;
-                if (Settings::midi_IpDelay() != 7 || Settings::rctrl_Toggle() != 96)
+                }
+                if (Settings::midi_IpDelay() != 7 || Settings::rctrl_Toggle() != 96) {
                     ++mismatches;
+                }
             }
         });
     }
-    for (std::thread& thread : threads)
+    for (std::thread& thread : threads) {
         thread.join();
+    }
 
     EXPECT_EQ(mismatches.load(), 0);
     home.ReopenFromCopy();
@@ -73,12 +78,14 @@ TEST(SettingsConcurrency, ReporterCanBeReplacedWhileOtherThreadsReport) {
     std::vector<std::thread> readers;
     for (int t = 0; t < 2; ++t) {
         readers.emplace_back([] {
-            for (int i = 0; i < 200; ++i)
+            for (int i = 0; i < 200; ++i) {
                 EXPECT_EQ(Settings::midi_IpDelay(), -1);
+            }
         });
     }
-    for (std::thread& reader : readers)
+    for (std::thread& reader : readers) {
         reader.join();
+    }
     stop = true;
     swapper.join();
     EXPECT_EQ(otherReports.load() + home.TakeReports().size(), 400);

@@ -64,8 +64,9 @@ QStringList SectionsHolding(const TempSettingsHome& home, const QString& name,
                             const QString& subkey) {
     QStringList found;
     for (const char* other : kSubkeys) {
-        if (QLatin1String(other) != subkey && home.HasValue(other, name))
+        if (QLatin1String(other) != subkey && home.HasValue(other, name)) {
             found.append(QLatin1String(other));
+        }
     }
     return found;
 }
@@ -315,8 +316,9 @@ TEST(SettingsStore, UnopenableStoreReportsOncePerCallAndWritesNothing) {
 // they are enforced.
 bool CanWriteIn(const QString& folder) {
     QFile probe(folder + QStringLiteral("/probe"));
-    if (!probe.open(QIODevice::WriteOnly))
+    if (!probe.open(QIODevice::WriteOnly)) {
         return false;
+    }
     probe.close();
     probe.remove();
     return true;

@@ -29,15 +29,17 @@ QString TempSettingsHome::IniPath() const {
 QMap<QString, QStringList> TempSettingsHome::ReadSections() const {
     QMap<QString, QStringList> sections;
     QFile file(IniPath());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return sections;
+    }
     QString section;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2);
-        else if (!line.isEmpty())
+        } else if (!line.isEmpty()) {
             sections[section].append(line);
+        }
     }
     return sections;
 }
@@ -45,8 +47,9 @@ QMap<QString, QStringList> TempSettingsHome::ReadSections() const {
 bool TempSettingsHome::HasValue(const QString& section, const QString& name) const {
     const QString prefix = name + QLatin1Char('=');
     for (const QString& line : ReadSections().value(section)) {
-        if (line.startsWith(prefix))
+        if (line.startsWith(prefix)) {
             return true;
+        }
     }
     return false;
 }
@@ -54,8 +57,9 @@ bool TempSettingsHome::HasValue(const QString& section, const QString& name) con
 QString TempSettingsHome::RawValue(const QString& section, const QString& name) const {
     const QString prefix = name + QLatin1Char('=');
     for (const QString& line : ReadSections().value(section)) {
-        if (line.startsWith(prefix))
+        if (line.startsWith(prefix)) {
             return line.mid(prefix.size());
+        }
     }
     return QString();
 }

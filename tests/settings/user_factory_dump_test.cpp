@@ -55,8 +55,9 @@ TEST(UserFactoryDump, OnlyAFileOfExactlyOneBankDumpIsInstalled) {
     ASSERT_TRUE(QFile::remove(path));
 
     QByteArray recorded(36048, '\0');
-    for (int i = 0; i < recorded.size(); ++i)
+    for (int i = 0; i < recorded.size(); ++i) {
         recorded[i] = char(i % 251);
+    }
     const QString wrongLength = path + " is not a D50 bank dump of 36048 bytes. The built-in "
                                        "factory bank is used instead.";
     for (const qint64 size : {0LL, 1LL, 468LL, 36047LL, 36049LL, 2 * 36048LL, 100LL << 30}) {

@@ -46,8 +46,9 @@ protected:
     template <class Check> static bool Eventually(Check check) {
         for (auto deadline = std::chrono::steady_clock::now() + 10s;
              std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(5ms)) {
-            if (check())
+            if (check()) {
                 return true;
+            }
         }
         return false;
     }
@@ -64,8 +65,9 @@ protected:
 
 TEST_F(D50OnLoopback, EditsReachTheTemporaryPatch) {
     Bytes patch(448);
-    for (std::size_t i = 0; i < patch.size(); ++i)
+    for (std::size_t i = 0; i < patch.size(); ++i) {
         patch[i] = static_cast<std::uint8_t>((i * 3) & 0x7F);
+    }
     ASSERT_EQ(engine.WriteEditBuffer(patch.data(), patch.size(), 0), 1);
     ASSERT_TRUE(Eventually([&] {
         const auto temporary = d50.TemporaryPatch();
@@ -76,8 +78,9 @@ TEST_F(D50OnLoopback, EditsReachTheTemporaryPatch) {
 
 TEST_F(D50OnLoopback, ABulkDumpFillsAReceive) {
     Bytes image(34688);
-    for (std::size_t i = 0; i < image.size(); ++i)
+    for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>((i * 5 + i / 256) & 0x7F);
+    }
     d50.SetMemory(image);
     ASSERT_EQ(engine.StartReceive(kDialog, 266, 136), 0);
 

@@ -21,8 +21,9 @@ namespace {
 
 Bytes Pattern() {
     Bytes bytes(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>((i * 29 + i / 256) & 0x7F);
+    }
     return bytes;
 }
 
@@ -41,8 +42,9 @@ struct Wire {
 template <typename Machine>
 Bytes Converse(SimulatedD50& d50, Wire& wire, Machine& machine, Bytes first) {
     Bytes last = first;
-    if (!first.empty())
+    if (!first.empty()) {
         d50.Receive(first.data(), first.size());
+    }
     while (!wire.fromD50.empty()) {
         const Bytes message = wire.fromD50.front();
         wire.fromD50.pop_front();

@@ -18,9 +18,10 @@ namespace {
 
 Bytes Pattern(std::size_t count, int seed) {
     Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         bytes[i] =
             static_cast<std::uint8_t>((i * 37 + i / 256 + static_cast<std::size_t>(seed)) & 0x7F);
+    }
     return bytes;
 }
 

@@ -148,8 +148,9 @@ TEST_F(ConsoleTest, HeardListsTheChannelMessagesWithThePacketsBeforeThem) {
     const Bytes bend{0xE2, 0x00, 0x50};
     const Bytes clock{0xF8};
     const Bytes foreign{0xF0, 0x43, 0x00, 0xF7};
-    for (const Bytes* message : {&noteOn, &packet, &bend, &clock, &foreign})
+    for (const Bytes* message : {&noteOn, &packet, &bend, &clock, &foreign}) {
         d50.Receive(message->data(), message->size());
+    }
     EXPECT_EQ(console.Execute("heard"), "ok 923C64@0 E20050@1");
     EXPECT_EQ(console.Execute("heard clear"), "ok heard clear");
     EXPECT_EQ(console.Execute("heard"), "ok");
@@ -162,8 +163,9 @@ TEST_F(ConsoleTest, DumpSendsMemory) {
 
 TEST_F(ConsoleTest, SaveAndReadRoundTripABankDump) {
     Bytes image(34688);
-    for (std::size_t i = 0; i < image.size(); ++i)
+    for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>((i * 11 + i / 256) & 0x7F);
+    }
     d50.SetMemory(image);
     const std::string path = TempPath("saved.d50");
 

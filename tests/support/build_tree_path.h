@@ -12,8 +12,9 @@
 inline std::string InBuildTree(const char* relative) {
     std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     while (!std::filesystem::exists(folder / "CMakeCache.txt")) {
-        if (folder == folder.root_path())
+        if (folder == folder.root_path()) {
             throw std::runtime_error("the running program is not in a build folder");
+        }
         folder = folder.parent_path();
     }
     return (folder / relative).lexically_normal().string();

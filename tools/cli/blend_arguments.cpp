@@ -6,29 +6,34 @@
 #include <string>
 
 ParamGroupSet LockedGroups(const CliArguments& arguments) {
-    if (arguments.lockGroups.isEmpty())
+    if (arguments.lockGroups.isEmpty()) {
         return ParamGroupSet::DefaultLocks();
-    if (arguments.lockGroups == QLatin1String("none"))
+    }
+    if (arguments.lockGroups == QLatin1String("none")) {
         return ParamGroupSet{};
+    }
     std::string bad;
     const std::optional<ParamGroupSet> locks =
         ParseGroupKeywords(arguments.lockGroups.toStdString(), bad);
-    if (!locks)
+    if (!locks) {
         throw CliError(kExitRefused, "vexal-cli: no parameter group \"" + bad +
                                          "\"; --lock takes a comma list of " + GroupKeywordList() +
                                          ", or none");
+    }
     return *locks;
 }
 
 double PercentArgument(const QString& text, const char* what) {
     QString number = text;
-    if (number.endsWith(QLatin1Char('%')))
+    if (number.endsWith(QLatin1Char('%'))) {
         number.chop(1);
+    }
     bool ok = false;
     const double percent = number.toDouble(&ok);
-    if (!ok || !std::isfinite(percent) || percent < 0.0 || percent > 100.0)
+    if (!ok || !std::isfinite(percent) || percent < 0.0 || percent > 100.0) {
         throw CliError(kExitRefused, std::string("vexal-cli: ") + what + " \"" +
                                          text.toStdString() + "\" is not a percentage 0..100");
+    }
     return percent / 100.0;
 }
 

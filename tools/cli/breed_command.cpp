@@ -21,18 +21,21 @@ QString ChildFileName(int number) {
 
 int RunBreed(const CliArguments& arguments, CliStreams&) {
     const QStringList& operands = arguments.positional;
-    if (operands.size() > kMaxBreedParents)
+    if (operands.size() > kMaxBreedParents) {
         throw CliError(kExitRefused, "vexal-cli: breed takes 1 to " +
                                          std::to_string(kMaxBreedParents) + " parents");
+    }
     BreedOptions options;
     options.children = *arguments.children;
-    if (options.children < 1 || options.children > kMostChildren)
+    if (options.children < 1 || options.children > kMostChildren) {
         throw CliError(kExitRefused, "vexal-cli: --children " + std::to_string(options.children) +
                                          " is not 1.." + std::to_string(kMostChildren));
+    }
     options.amount = *arguments.amount;
-    if (options.amount > kMaxBreedAmount)
+    if (options.amount > kMaxBreedAmount) {
         throw CliError(kExitRefused,
                        "vexal-cli: --amount " + std::to_string(options.amount) + " is not 0..100");
+    }
     options.seed = static_cast<std::uint32_t>(*arguments.seed);
     options.locks = LockedGroups(arguments);
 
@@ -43,17 +46,20 @@ int RunBreed(const CliArguments& arguments, CliStreams&) {
         parents.push_back(ReadPatchOperand(operand).data);
     }
     const QDir folder(arguments.outputDir);
-    if (!folder.exists() && !QDir().mkpath(arguments.outputDir))
+    if (!folder.exists() && !QDir().mkpath(arguments.outputDir)) {
         throw CliError(kExitFileError,
                        "vexal-cli: cannot make the folder " + arguments.outputDir.toStdString());
+    }
     // Every file is claimed before any is written, so a refused one leaves the folder as it was.
     std::vector<std::unique_ptr<CliOutputFile>> outputs;
-    for (int number = 1; number <= options.children; ++number)
+    for (int number = 1; number <= options.children; ++number) {
         outputs.push_back(std::make_unique<CliOutputFile>(folder.filePath(ChildFileName(number)),
                                                           arguments.force, inputs));
+    }
     const std::vector<d50::PatchData> children = BreedChildren(parents, options);
-    for (std::size_t i = 0; i < children.size(); ++i)
+    for (std::size_t i = 0; i < children.size(); ++i) {
         outputs[i]->Write(PatchFileBytes(children[i].data()));
+    }
     return kExitOk;
 }
 

@@ -9,8 +9,9 @@ namespace {
 int RunCheck(const CliArguments& arguments, CliStreams& streams) {
     const FileCheckReport report =
         CheckFile(ReadInputFile(arguments.positional[0], kLargestAnyLayoutFile));
-    for (const std::string& line : report.lines)
+    for (const std::string& line : report.lines) {
         streams.out << line << '\n';
+    }
     return report.faults == 0 ? kExitOk : kExitFaults;
 }
 

@@ -30,8 +30,9 @@ std::vector<std::uint8_t> ReadInputFile(const QString& path, std::size_t maxByte
 }
 
 PatchBank BankFromFile(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() != dt1::kBankDumpSize)
+    if (bytes.size() != dt1::kBankDumpSize) {
         throw CliError(kExitRefused, kUnexpectedFileFormat);
+    }
     PatchBank bank;
     bank.LoadDump(bytes.data());
     return bank;
@@ -46,8 +47,9 @@ namespace {
 // The whole patches of a file in any other layout, each placed as an import places it.
 PatchBank BankFromItsPackets(std::span<const std::uint8_t> bytes) {
     const d50::Contents contents = d50::Read(bytes);
-    if (contents.PatchCount() == 0)
+    if (contents.PatchCount() == 0) {
         throw CliError(kExitRefused, kUnexpectedFileFormat);
+    }
     return ImportBank(contents).bank;
 }
 
@@ -63,9 +65,10 @@ PatchRecord ReadSlot(const QString& path, int slot) {
     const PatchBank bank = bankFile ? BankFromFile(bytes) : BankFromItsPackets(bytes);
     const PatchRecord& patch = bank.At(slot);
     // In another layout an empty slot is one the file has no whole patch for.
-    if (!bankFile && patch.empty)
+    if (!bankFile && patch.empty) {
         throw CliError(kExitRefused, "vexal-cli: " + path.toStdString() +
                                          " holds no whole patch for slot " + SlotLabel(slot));
+    }
     return patch;
 }
 

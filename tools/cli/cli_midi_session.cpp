@@ -49,15 +49,17 @@ CliMidiSession::~CliMidiSession() {
 }
 
 void CliMidiSession::RequireOutput() {
-    if (!m_engine.IsOutputOpen())
+    if (!m_engine.IsOutputOpen()) {
         throw CliError(kExitMidi, "vexal-cli: " + UserSentence(MidiFailure::OutputOpen) +
                                       " (device " + std::to_string(m_outputDevice) + ")" +
                                       kPortsHint);
+    }
 }
 
 void CliMidiSession::RequireInput() {
-    if (m_engine.IsInputOpen())
+    if (m_engine.IsInputOpen()) {
         return;
+    }
     // The engine's own text: it could not open the device, or could not start it.
     const std::string failure =
         m_errors.empty() ? UserSentence(MidiFailure::InputOpen) : m_errors.back();
@@ -77,8 +79,9 @@ std::optional<QueuedPoster::Message> CliMidiSession::Next(std::chrono::milliseco
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         auto message = m_poster.Take(std::max(left, std::chrono::milliseconds(0)));
-        if (!message || message->target == kTarget)
+        if (!message || message->target == kTarget) {
             return message;
+        }
     }
 }
 
@@ -90,11 +93,13 @@ bool CliMidiSession::AwaitChain(const std::function<void(int packets)>& progress
     int packets = 0;
     for (;;) {
         const auto message = Next(StallTimeout());
-        if (!message)
+        if (!message) {
             return false;
-        if (message->message == WM_MIDI_PROGRESS)
+        }
+        if (message->message == WM_MIDI_PROGRESS) {
             progress(++packets);
-        else if (message->message == WM_MIDI_DONE)
+        } else if (message->message == WM_MIDI_DONE) {
             return true;
+        }
     }
 }

@@ -56,29 +56,35 @@ std::optional<int> NumberAtLeast(const QString& text, int minimum) {
     const std::string digits = text.toStdString();
     int value = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < minimum)
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < minimum) {
         return std::nullopt;
+    }
     return value;
 }
 
 const OptionRow* FindOption(const QString& argument, unsigned options) {
-    for (const OptionRow& option : kOptionTable)
-        if ((options & option.flag) != 0 && argument == QLatin1String(option.name))
+    for (const OptionRow& option : kOptionTable) {
+        if ((options & option.flag) != 0 && argument == QLatin1String(option.name)) {
             return &option;
+        }
+    }
     return nullptr;
 }
 
 std::string OptionsUsage(unsigned options) {
     std::string text;
     for (const OptionRow& option : kOptionTable) {
-        if ((options & option.flag) == 0)
+        if ((options & option.flag) == 0) {
             continue;
+        }
         const bool required = option.required;
         text += std::string(required ? " " : " [") + option.name;
-        if (option.value != nullptr)
+        if (option.value != nullptr) {
             text += std::string(" ") + option.value;
-        if (!required)
+        }
+        if (!required) {
             text += ']';
+        }
     }
     return text;
 }
@@ -87,8 +93,9 @@ std::string OptionsUsage(unsigned options) {
 bool PositionalCountFits(const CliCommand& command, qsizetype count) {
     const QStringList names =
         QString::fromLatin1(command.positional).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (!names.isEmpty() && names.back().endsWith(QLatin1String("...")))
+    if (!names.isEmpty() && names.back().endsWith(QLatin1String("..."))) {
         return count >= names.size();
+    }
     return count == names.size();
 }
 
@@ -104,22 +111,26 @@ std::string ValueProblem(const OptionRow& option, const QStringList& arguments, 
                                          std::to_string(option.minimum)
                                : option.number != nullptr ? "a number " + std::string(option.value)
                                                           : std::string(option.value);
-    if (i + 1 >= arguments.size())
+    if (i + 1 >= arguments.size()) {
         return name + " needs " + wanted;
+    }
     const QString& value = arguments[i + 1];
     // A value that looks like an option is taken for the option the user forgot a value before
     // ("--out --force" would otherwise write a file named --force).
-    if (IsOption(value))
+    if (IsOption(value)) {
         return name + " takes " + wanted + ", not the option " + value.toStdString();
-    if (option.number != nullptr && !NumberAtLeast(value, option.minimum))
+    }
+    if (option.number != nullptr && !NumberAtLeast(value, option.minimum)) {
         return name + " takes " + wanted + ", not " + Quoted(value);
+    }
     return {};
 }
 
 unsigned ActionOptions(const CliCommand& group) {
     unsigned options = group.options;
-    for (const CliCommand* action : group.actions)
+    for (const CliCommand* action : group.actions) {
         options |= action->options;
+    }
     return options;
 }
 
@@ -143,29 +154,35 @@ ParsedArguments ParseCommandArguments(const CliCommand& command, const QStringLi
             continue;
         }
         const OptionRow* option = FindOption(argument, options);
-        if (option == nullptr)
+        if (option == nullptr) {
             return {std::nullopt, commandName + " takes no option " + argument.toStdString()};
+        }
         if (option->set != nullptr) {
             parsed.*option->set = true;
             continue;
         }
-        if (std::string problem = ValueProblem(*option, arguments, i); !problem.empty())
+        if (std::string problem = ValueProblem(*option, arguments, i); !problem.empty()) {
             return {std::nullopt, problem};
+        }
         ++i;
-        if (option->text != nullptr)
+        if (option->text != nullptr) {
             parsed.*option->text = arguments[i];
-        else
+        } else {
             parsed.*option->number = NumberAtLeast(arguments[i], option->minimum);
+        }
     }
     for (const OptionRow& option : kOptionTable) {
-        if ((options & option.flag) == 0 || !option.required)
+        if ((options & option.flag) == 0 || !option.required) {
             continue;
+        }
         if (option.text != nullptr ? (parsed.*option.text).isEmpty()
-                                   : !(parsed.*option.number).has_value())
+                                   : !(parsed.*option.number).has_value()) {
             return {std::nullopt, commandName + " needs " + option.name + ' ' + option.value};
+        }
     }
-    if (!PositionalCountFits(command, parsed.positional.size()))
+    if (!PositionalCountFits(command, parsed.positional.size())) {
         return {};
+    }
     return {std::move(parsed), {}};
 }
 
@@ -174,27 +191,32 @@ std::optional<qsizetype> FindActionArgument(const CliCommand& group, const QStri
     const unsigned options = ActionOptions(group);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == kEndOfOptions)
+        if (argument == kEndOfOptions) {
             return i + 1 < arguments.size() ? std::optional(i + 1) : std::nullopt;
-        if (!IsOption(argument))
+        }
+        if (!IsOption(argument)) {
             return i;
+        }
         const OptionRow* option = FindOption(argument, options);
         if (option == nullptr) {
             problem = std::string(group.name) + " takes no option " + argument.toStdString();
             return std::nullopt;
         }
-        if (option->set == nullptr)
+        if (option->set == nullptr) {
             ++i;
+        }
     }
     return std::nullopt;
 }
 
 std::string CommandUsage(const CliCommand& command, const CliCommand* group) {
     std::string text;
-    if (group != nullptr)
+    if (group != nullptr) {
         text = group->name + OptionsUsage(group->options) + ' ';
+    }
     text += command.name;
-    if (*command.positional != '\0')
+    if (*command.positional != '\0') {
         text += std::string(" ") + command.positional;
+    }
     return text + OptionsUsage(command.options);
 }

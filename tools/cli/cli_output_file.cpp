@@ -22,29 +22,35 @@ bool SameFile(const QFileInfo& output, const QString& input) {
 CliOutputFile::CliOutputFile(const QString& path, bool force, const QStringList& inputs)
     : m_path(path) {
     const QFileInfo info(path);
-    for (const QString& input : inputs)
-        if (SameFile(info, input))
+    for (const QString& input : inputs) {
+        if (SameFile(info, input)) {
             throw CliError(kExitRefused, "vexal-cli: " + path.toStdString() +
                                              " is an input of this command; not written over");
+        }
+    }
     // A dangling symbolic link counts as there: writing would create the file it points to.
-    if (!force && (info.exists() || info.isSymLink()))
+    if (!force && (info.exists() || info.isSymLink())) {
         throw CliError(kExitRefused,
                        "vexal-cli: " + path.toStdString() + " exists; --force replaces it");
+    }
     // Creates the temporary file the write will use, and drops it again.
     QSaveFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
+    if (!probe.open(QIODevice::WriteOnly)) {
         throw CliError(kExitFileError, WriteProblem(path, probe.errorString()));
+    }
 }
 
 void CliOutputFile::Write(std::span<const std::uint8_t> bytes) const {
     ThrowIfSettingsFailed();
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
         throw CliError(kExitFileError, WriteProblem(m_path, file.errorString()));
+    }
     const auto size = static_cast<qint64>(bytes.size());
     // commit() does not report a failure of its own final flush; flushing first keeps a short
     // file from being renamed into place.
     if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush() ||
-        !file.commit())
+        !file.commit()) {
         throw CliError(kExitFileError, WriteProblem(m_path, file.errorString()));
+    }
 }

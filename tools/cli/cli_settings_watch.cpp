@@ -14,11 +14,13 @@ std::mutex g_streamMutex;
 std::ostream* g_stream = nullptr; // guarded by g_streamMutex
 
 void Report(const QString& message) {
-    if (g_failed.exchange(true))
+    if (g_failed.exchange(true)) {
         return;
+    }
     const std::lock_guard lock(g_streamMutex);
-    if (g_stream != nullptr)
+    if (g_stream != nullptr) {
         *g_stream << message.toStdString() << '\n' << std::flush;
+    }
 }
 
 } // namespace
@@ -43,7 +45,8 @@ bool SettingsFailed() {
 }
 
 void ThrowIfSettingsFailed() {
-    if (SettingsFailed())
+    if (SettingsFailed()) {
         throw CliError(kExitFileError, std::string("vexal-cli: ") + kSettingsFailedLine +
                                            "; nothing written or sent");
+    }
 }

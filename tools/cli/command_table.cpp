@@ -35,16 +35,20 @@ std::span<const CliCommand* const> CliCommands() {
 }
 
 const CliCommand* FindCliCommand(std::string_view name) {
-    for (const CliCommand* command : kCommands)
-        if (name == command->name)
+    for (const CliCommand* command : kCommands) {
+        if (name == command->name) {
             return command;
+        }
+    }
     return nullptr;
 }
 
 const CliCommand* FindAction(const CliCommand& group, std::string_view name) {
-    for (const CliCommand* action : group.actions)
-        if (name == action->name)
+    for (const CliCommand* action : group.actions) {
+        if (name == action->name) {
             return action;
+        }
+    }
     return nullptr;
 }
 
@@ -54,10 +58,12 @@ std::string CliUsage() {
          << "Reads and writes D50 bank files (36048 bytes) and patch files (468 bytes).\n\n"
          << "Commands:\n";
     for (const CliCommand* command : kCommands) {
-        if (command->actions.empty())
+        if (command->actions.empty()) {
             text << "  " << CommandUsage(*command) << "\n      " << command->summary << '\n';
-        for (const CliCommand* action : command->actions)
+        }
+        for (const CliCommand* action : command->actions) {
             text << "  " << CommandUsage(*action, command) << "\n      " << action->summary << '\n';
+        }
     }
     text << "  --help\n      show this text\n"
          << "  --version\n      show the program's version\n\n"
@@ -123,17 +129,19 @@ std::string CliUsage() {
 namespace {
 
 void PrintUsage(std::ostream& err, const std::string& problem, const std::string& usage) {
-    if (!problem.empty())
+    if (!problem.empty()) {
         err << kProgram << ": " << problem << '\n';
+    }
     err << "Usage: " << kProgram << ' ' << usage << '\n';
 }
 
 // Every action's usage line, for a group whose action is missing or unknown.
 std::string GroupUsage(const CliCommand& group) {
     std::string text;
-    for (const CliCommand* action : group.actions)
+    for (const CliCommand* action : group.actions) {
         text += (text.empty() ? "" : std::string("\n   or: ") + kProgram + ' ') +
                 CommandUsage(*action, &group);
+    }
     return text;
 }
 
@@ -166,9 +174,10 @@ int RunCli(const QStringList& arguments, CliStreams& streams) {
         const std::optional<qsizetype> at = FindActionArgument(*group, rest, problem);
         command = at ? FindAction(*group, rest[*at].toStdString()) : nullptr;
         if (command == nullptr) {
-            if (at)
+            if (at) {
                 problem =
                     std::string(group->name) + " has no action \"" + rest[*at].toStdString() + '"';
+            }
             PrintUsage(streams.err, problem, GroupUsage(*group));
             return kExitRefused;
         }

@@ -8,13 +8,15 @@ int RunDiff(const CliArguments& arguments, CliStreams& streams) {
     const PatchRecord a = ReadPatchOperand(arguments.positional[0]);
     const PatchRecord b = ReadPatchOperand(arguments.positional[1]);
     const std::vector<ParamDifference> differences = DiffPatches(a.data.data(), b.data.data());
-    for (const ParamDifference& difference : differences)
+    for (const ParamDifference& difference : differences) {
         streams.out << difference.path << ": " << difference.valueA << " -> " << difference.valueB
                     << '\n';
-    if (differences.empty())
+    }
+    if (differences.empty()) {
         streams.out << "identical\n";
-    else if (OnlyNamesDiffer(differences))
+    } else if (OnlyNamesDiffer(differences)) {
         streams.out << "only names differ\n";
+    }
     return differences.empty() ? kExitOk : kExitFaults;
 }
 

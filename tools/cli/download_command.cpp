@@ -33,8 +33,9 @@ std::vector<std::uint8_t> IntactBank(const d50::BankDumpReceiver& receiver) {
     dt1::ParseDump(receiver.Dump().data(), dt1::kBankDumpSize, image.data());
     PatchBank bank;
     bank.InitEmpty();
-    for (int slot : receiver.IntactSlots())
+    for (int slot : receiver.IntactSlots()) {
         bank.At(slot).Load(image.data() + static_cast<std::size_t>(slot) * kPatchSize);
+    }
     return BankFileBytes(bank);
 }
 
@@ -51,10 +52,11 @@ std::string ReceiveOneWay(const CliArguments& options, CliMidiSession& session,
                 : std::chrono::milliseconds(1000);
         const auto message = session.Next(std::max(wait, std::chrono::milliseconds(0)));
         if (!message) {
-            if (options.timeoutSeconds && Clock::now() >= deadline)
+            if (options.timeoutSeconds && Clock::now() >= deadline) {
                 return "vexal-cli: no complete bulk dump within " +
                        CountText(*options.timeoutSeconds, "second", "seconds") + " (" +
                        std::to_string(receiver.Packets()) + " of 136 packets)";
+            }
             continue;
         }
         if (message->message == WM_MIDI_PROGRESS) {
@@ -70,9 +72,10 @@ std::string ReceiveOneWay(const CliArguments& options, CliMidiSession& session,
 // placeholder for the reverb part, which cannot be read this way. A stop writes nothing.
 int RunReadByProgram(const CliArguments& options, CliStreams& streams) {
     // Each answer is asked for and checked: there is no dump to keep part of, no handshake.
-    if (options.handshake || options.keepIntact || options.timeoutSeconds)
+    if (options.handshake || options.keepIntact || options.timeoutSeconds) {
         throw CliError(kExitRefused, "vexal-cli: --by-program takes neither --handshake, "
                                      "--keep-intact nor --timeout");
+    }
     const CliOutputFile output(options.positional[0], options.force);
     CliMidiSession session(options, CliMidiSession::Devices::Both);
     session.RequireInput();
@@ -80,8 +83,9 @@ int RunReadByProgram(const CliArguments& options, CliStreams& streams) {
     session.RequireSettings();
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
-                            MidiEngine::kReceiveUntilEnded) != 0)
+                            MidiEngine::kReceiveUntilEnded) != 0) {
         throw MidiFailed(MidiFailure::InputStart);
+    }
     engine.SuspendStreaming();
 
     using Read = d50::ProgramMemoryRead;
@@ -89,13 +93,16 @@ int RunReadByProgram(const CliArguments& options, CliStreams& streams) {
     std::atomic<bool> cancelled = false;
     const SignalCancel onSignal([&cancelled] { cancelled = true; });
     auto carry = [&engine](const Read::Step& step) {
-        if (step.programChange >= 0)
+        if (step.programChange >= 0) {
             engine.SendProgramChange(step.programChange);
-        if (step.request)
+        }
+        if (step.request) {
             engine.RequestData(dt1::kTemporaryPatchAddress, kPatchSize);
-        if (step.writeBack)
+        }
+        if (step.writeBack) {
             engine.Send(kNoReceiver, step.writeBack->data(), step.writeBack->size(),
                         dt1::kTemporaryPatchAddress);
+        }
     };
     streams.err << "Reading the D50's 64 patches by program changes on channel "
                 << Settings::midi_D50Channel() << "; the reverb part cannot be read this way.\n";
@@ -119,13 +126,15 @@ int RunReadByProgram(const CliArguments& options, CliStreams& streams) {
     // The write-back must be on the wire before the session closes the output; 448 bytes take
     // about 150 ms, a long packet delay a little more.
     const auto sentBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (engine.IsSendBusy() && std::chrono::steady_clock::now() < sentBy)
+    while (engine.IsSendBusy() && std::chrono::steady_clock::now() < sentBy) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     engine.ResumeStreaming();
 
     const std::string putBack = read.TouchedTheD50() ? " The D50's patch was put back." : "";
-    if (read.Current() == Read::State::Cancelled)
+    if (read.Current() == Read::State::Cancelled) {
         throw CliError(kExitFaults, "vexal-cli: cancelled." + putBack + " Nothing was written.");
+    }
     if (read.Current() != Read::State::Complete) {
         const std::string why =
             read.NeverAnswered() ? std::string(d50::kNoAnswerText) : read.StopReason() + putBack;
@@ -153,20 +162,23 @@ int RunReadByProgram(const CliArguments& options, CliStreams& streams) {
 // Everything that could keep the dump from its file is settled before the receive is armed:
 // the D50 sends a dump once, on the user's button presses.
 int RunDownload(const CliArguments& options, CliStreams& streams) {
-    if (options.byProgram)
+    if (options.byProgram) {
         return RunReadByProgram(options, streams);
+    }
     const CliOutputFile output(options.positional[0], options.force);
 
     CliMidiSession session(options, CliMidiSession::Devices::Both);
     session.RequireInput();
     session.RequireSettings();
     const bool byHandshake = CliMidiSession::UsesHandshake(options);
-    if (byHandshake)
+    if (byHandshake) {
         session.RequireOutput(); // for the request and the acknowledgements
+    }
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
-                            MidiEngine::kReceiveUntilEnded) != 0)
+                            MidiEngine::kReceiveUntilEnded) != 0) {
         throw MidiFailed(MidiFailure::InputStart);
+    }
 
     ProgressBar bar(streams.err, kPacketCount);
     std::string problem;
@@ -190,12 +202,14 @@ int RunDownload(const CliArguments& options, CliStreams& streams) {
     engine.AbandonReceive();
     bar.Finish();
     const d50::BankDumpReceiver& receiver = transfer ? transfer->Dump() : oneWay;
-    if (receiver.HasFailed())
+    if (receiver.HasFailed()) {
         problem = "vexal-cli: " + DescribeDumpFailure(receiver);
+    }
     if (!problem.empty()) {
-        if (!options.keepIntact || receiver.IntactSlots().empty())
+        if (!options.keepIntact || receiver.IntactSlots().empty()) {
             throw CliError(kExitFaults, problem + (receiver.HasFailed() ? " Nothing was written."
                                                                         : "; nothing written"));
+        }
         output.Write(IntactBank(receiver));
         streams.err << problem << '\n';
         streams.out << "Kept "

@@ -9,8 +9,9 @@ int RunExtract(const CliArguments& arguments, CliStreams&) {
     const QString& bankPath = arguments.positional[0];
     const std::string label = arguments.positional[1].toStdString();
     const std::optional<int> slot = SlotFromLabel(label);
-    if (!slot)
+    if (!slot) {
         throw CliError(kExitRefused, "vexal-cli: slot \"" + label + "\" is not 11..88");
+    }
     const CliOutputFile output(arguments.positional[2], arguments.force, {bankPath});
     const PatchRecord patch = ReadSlot(bankPath, *slot);
     output.Write(PatchFileBytes(patch.data.data()));

@@ -28,13 +28,15 @@ std::string Hex(unsigned value) {
 // odd one out, not the rest of the file.
 std::uint8_t MajorityDeviceId(std::span<const std::uint8_t> bytes, std::size_t packets) {
     std::array<std::size_t, 256> counts{};
-    for (std::size_t k = 0; k < packets; ++k)
+    for (std::size_t k = 0; k < packets; ++k) {
         ++counts[bytes[k * dt1::kPacketSize + kDeviceIdOffset]];
+    }
     std::uint8_t majority = bytes[kDeviceIdOffset];
     for (std::size_t k = 0; k < packets; ++k) {
         const std::uint8_t id = bytes[k * dt1::kPacketSize + kDeviceIdOffset];
-        if (counts[id] > counts[majority])
+        if (counts[id] > counts[majority]) {
             majority = id;
+        }
     }
     return majority;
 }
@@ -49,13 +51,15 @@ std::vector<dt1::StreamFault> StreamFaults(std::span<const std::uint8_t> bytes, 
     std::vector<dt1::StreamFault> faults;
     for (std::size_t k = 0; k < packets; ++k) {
         std::uint8_t& id = levelled[k * dt1::kPacketSize + kDeviceIdOffset];
-        if (id != majority)
+        if (id != majority) {
             faults.push_back(
                 {k, "device ID " + Hex(id) + " differs from the other packets' " + Hex(majority)});
+        }
         id = majority;
     }
-    for (dt1::StreamFault& fault : dt1::CheckStream(levelled, start))
+    for (dt1::StreamFault& fault : dt1::CheckStream(levelled, start)) {
         faults.push_back(std::move(fault));
+    }
     std::stable_sort(
         faults.begin(), faults.end(),
         [](const dt1::StreamFault& a, const dt1::StreamFault& b) { return a.packet < b.packet; });
@@ -70,15 +74,17 @@ bool StartsAsAD50File(std::span<const std::uint8_t> bytes) {
 }
 
 std::string WarningCount(std::size_t warnings) {
-    if (warnings == 0)
+    if (warnings == 0) {
         return {};
+    }
     return ", " + CountText(static_cast<std::int64_t>(warnings), "warning", "warnings");
 }
 
 FileCheckReport CheckAnyLayout(std::span<const std::uint8_t> bytes) {
     const d50::Contents contents = d50::Read(bytes);
-    if (contents.packets == 0 && contents.damagedCount == 0)
+    if (contents.packets == 0 && contents.damagedCount == 0) {
         throw CliError(kExitRefused, kUnexpectedFileFormat);
+    }
     ReaderReport described = DescribeContents(contents);
     // The warnings go before the summary, which stays the last line.
     std::string summary = std::move(described.lines.back());
@@ -102,8 +108,9 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
     }
     // A file of a D50 length that does not begin as those files do was laid out by something
     // else (another packet size or order): packet-by-packet faults would say nothing.
-    if (kind == nullptr || !StartsAsAD50File(bytes))
+    if (kind == nullptr || !StartsAsAD50File(bytes)) {
         return CheckAnyLayout(bytes);
+    }
 
     const std::size_t packets = (bytes.size() + dt1::kPacketSize - 1) / dt1::kPacketSize;
     FileCheckReport report;
@@ -124,16 +131,18 @@ FileCheckReport CheckFile(std::span<const std::uint8_t> bytes) {
     }
     // Values are read where the editor reads them: a bank whose packets would read shifted at the
     // fixed positions is read by what its packets say.
-    if (bytes.size() == dt1::kBankDumpSize && !dt1::ReadsAsBankFile(bytes))
+    if (bytes.size() == dt1::kBankDumpSize && !dt1::ReadsAsBankFile(bytes)) {
         warnings += AddValueWarnings(d50::Read(bytes), report.lines);
-    else
+    } else {
         warnings += AddValueWarnings(bytes, report.lines);
+    }
     std::string summary = std::string(kind) + ", " +
                           CountText(static_cast<std::int64_t>(packets), "packet", "packets") + ", ";
-    if (report.faults == 0)
+    if (report.faults == 0) {
         summary += "device ID " + Hex(bytes[2]) + ": no faults";
-    else
+    } else {
         summary += CountText(static_cast<std::int64_t>(report.faults), "fault", "faults");
+    }
     report.lines.push_back(summary + WarningCount(warnings));
     return report;
 }

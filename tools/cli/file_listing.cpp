@@ -31,8 +31,9 @@ std::vector<std::string> ListPatch(const PatchRecord& record) {
     catalogue.SetReverbNames(ReverbNamesOutsideAnyBank());
     for (const PlacedSection& placed : PatchTreeLayout()) {
         for (const OutlineEntry& entry : SectionOutline(placed.section)) {
-            if (entry.position == kNoPosition)
+            if (entry.position == kNoPosition) {
                 continue;
+            }
             const int index = placed.byteBase + entry.position;
             lines.push_back(ParamPath(index) + '\t' +
                             catalogue.FormatLabel(index, record.data.data()));

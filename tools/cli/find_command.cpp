@@ -23,8 +23,9 @@ constexpr int kShortestListenMs = 50;
 constexpr int kLongestListenMs = 5000;
 
 std::chrono::milliseconds ListenTime(const CliArguments& arguments) {
-    if (arguments.timeoutSeconds)
+    if (arguments.timeoutSeconds) {
         return std::chrono::seconds(std::max(1, *arguments.timeoutSeconds));
+    }
     return std::chrono::milliseconds(
         std::clamp(Settings::midi_FindListenMs(), kShortestListenMs, kLongestListenMs));
 }
@@ -51,16 +52,19 @@ bool TestTransfers(const FoundD50& found, bool apply, CliStreams& streams, int& 
     {
         const SignalCancel onSignal([&check] { check.Cancel(); });
         report = check.Run([&](int done, int total) {
-            if (!bar)
+            if (!bar) {
                 bar = std::make_unique<ProgressBar>(streams.err, total);
+            }
             bar->Show(done);
         });
         interrupted = onSignal.Caught();
     }
-    if (bar)
+    if (bar) {
         bar->Finish();
-    for (const std::string& line : DescribeTransfers(report))
+    }
+    for (const std::string& line : DescribeTransfers(report)) {
         streams.out << line << '\n';
+    }
     if (const auto delay = SuggestedDelay(report); delay && apply) {
         Settings::Set_midi_IpDelay(*delay);
         streams.out << "Stored: midi_IpDelay = " << *delay << '\n';
@@ -80,16 +84,20 @@ int RunFind(const CliArguments& arguments, CliStreams& streams) {
 
     std::unique_ptr<ProgressBar> bar;
     const FindReport report = finder.Run([&](int done, int total) {
-        if (!bar)
+        if (!bar) {
             bar = std::make_unique<ProgressBar>(streams.err, total);
+        }
         bar->Show(done);
     });
-    if (bar)
+    if (bar) {
         bar->Finish();
-    for (const std::string& line : Diagnose(report, channel))
+    }
+    for (const std::string& line : Diagnose(report, channel)) {
         streams.out << line << '\n';
-    if (report.found.empty())
+    }
+    if (report.found.empty()) {
         return kExitFaults;
+    }
     if (arguments.apply) {
         const FoundD50& found = report.found.front();
         Settings::Set_midi_OutDeviceAndName(found.output, QString::fromStdString(found.outputName));
@@ -99,13 +107,15 @@ int RunFind(const CliArguments& arguments, CliStreams& streams) {
                     << ", midi_InDevice = " << found.input
                     << ", midi_D50Channel = " << found.Channel() << '\n';
     }
-    if (!arguments.testTransfers)
+    if (!arguments.testTransfers) {
         return kExitOk;
+    }
     int interrupted = 0;
     const bool intact = TestTransfers(report.found.front(), arguments.apply, streams, interrupted);
     // As a shell reports a program that a signal ended.
-    if (interrupted != 0)
+    if (interrupted != 0) {
         return 128 + interrupted;
+    }
     return intact ? kExitOk : kExitFaults;
 }
 

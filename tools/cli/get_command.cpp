@@ -27,8 +27,9 @@ State ReceiveAnswer(CliMidiSession& session, std::chrono::seconds timeout,
                     d50::PatchReplyReceiver& reply) {
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
-                            MidiEngine::kReceiveUntilEnded) != 0)
+                            MidiEngine::kReceiveUntilEnded) != 0) {
         throw MidiFailed(MidiFailure::InputStart);
+    }
     if (engine.RequestData(dt1::kTemporaryPatchAddress, kPatchSize) != 0) {
         engine.AbandonReceive();
         throw MidiFailed(MidiFailure::OutputOpen);
@@ -38,13 +39,16 @@ State ReceiveAnswer(CliMidiSession& session, std::chrono::seconds timeout,
     while (reply.Current() == State::Waiting) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left <= std::chrono::milliseconds(0))
+        if (left <= std::chrono::milliseconds(0)) {
             break;
+        }
         const auto message = session.Next(left);
-        if (!message)
+        if (!message) {
             break;
-        if (message->message == WM_MIDI_PROGRESS)
+        }
+        if (message->message == WM_MIDI_PROGRESS) {
             reply.Take(engine.ReceivedBuffer(message->wParam));
+        }
     }
     engine.AbandonReceive();
     return reply.Current();

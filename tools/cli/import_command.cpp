@@ -37,34 +37,43 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
                     << CountText(static_cast<std::int64_t>(contents.PatchCount()), "patch",
                                  "patches")
                     << '\n';
-        for (const std::string& line : report.lines)
+        for (const std::string& line : report.lines) {
             if (line.rfind("damaged", 0) == 0 || line.rfind("not whole", 0) == 0 ||
-                line.rfind("warning", 0) == 0)
+                line.rfind("warning", 0) == 0) {
                 streams.out << "  " << line << '\n';
+            }
+        }
         const PlacedContents placement = PlaceContents(contents, bank, taken);
         placedFrom.emplace_back(ReverbSourceOf(contents, path.toStdString()),
                                 placement.placedSlots);
         placed += placement.patches;
         leftOver += placement.leftOver;
-        for (int slot : placement.damagedSlots)
+        for (int slot : placement.damagedSlots) {
             damaged[static_cast<std::size_t>(slot)] = true;
-        if (reverbSource.isEmpty() && PlaceReverb(contents, bank))
+        }
+        if (reverbSource.isEmpty() && PlaceReverb(contents, bank)) {
             reverbSource = path;
+        }
     }
-    if (placed == 0)
+    if (placed == 0) {
         throw CliError(kExitRefused, "vexal-cli: the files hold no whole D50 patch");
+    }
     output.Write(BankFileBytes(bank));
     streams.out << CountText(placed, "patch", "patches") << " placed in "
                 << output.Path().toStdString() << '\n';
     std::vector<int> empty;
-    for (int slot = 0; slot < kBankSlots; ++slot)
-        if (!taken[static_cast<std::size_t>(slot)] || damaged[static_cast<std::size_t>(slot)])
+    for (int slot = 0; slot < kBankSlots; ++slot) {
+        if (!taken[static_cast<std::size_t>(slot)] || damaged[static_cast<std::size_t>(slot)]) {
             empty.push_back(slot);
-    if (!empty.empty())
+        }
+    }
+    if (!empty.empty()) {
         streams.out << "empty slots: " << SlotRunLabels(empty) << '\n';
-    if (leftOver > 0)
+    }
+    if (leftOver > 0) {
         streams.out << "left over: " << CountText(leftOver, "patch", "patches")
                     << " (a bank holds 64)\n";
+    }
     streams.out << "reverb part: "
                 << (reverbSource.isEmpty() ? std::string("the factory one (no file holds a "
                                                          "complete one)")
@@ -73,8 +82,9 @@ int RunImport(const CliArguments& arguments, CliStreams& streams) {
     for (const auto& [source, filled] : placedFrom) {
         const std::string warning = ReverbWarningOnMove(
             source, bank.reverb, PatchesAt(bank, filled), "in " + output.Path().toStdString());
-        if (!warning.empty())
+        if (!warning.empty()) {
             streams.err << "vexal-cli: " << warning << '\n';
+        }
     }
     return faults == 0 && leftOver == 0 ? kExitOk : kExitFaults;
 }

@@ -18,9 +18,10 @@ std::vector<std::int64_t> SoundIds(Library& library, const CliArguments& argumen
     std::vector<std::int64_t> ids;
     for (qsizetype i = 1; i < arguments.positional.size(); ++i) {
         const std::int64_t id = SoundIdArgument(arguments.positional[i]);
-        if (!library.Sound(id))
+        if (!library.Sound(id)) {
             throw CliError(kExitRefused, "vexal-cli: the library holds no sound " +
                                              arguments.positional[i].toStdString());
+        }
         ids.push_back(id);
     }
     return ids;
@@ -36,8 +37,9 @@ template <typename Edit> void Refusing(Edit edit) {
     try {
         edit();
     } catch (const LibraryError& error) {
-        if (!error.SqliteMessage().empty())
+        if (!error.SqliteMessage().empty()) {
             throw;
+        }
         throw CliError(kExitRefused, std::string("vexal-cli: ") + error.what());
     }
 }
@@ -63,8 +65,9 @@ int RunRate(Library& library, const CliArguments& arguments, CliStreams& streams
     int rating = -1;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rating);
     if (error != std::errc() || end != text.data() + text.size() || rating < 0 ||
-        rating > kHighestRating)
+        rating > kHighestRating) {
         throw CliError(kExitRefused, "vexal-cli: a rating is 0 to 5, not \"" + text + "\"");
+    }
     const std::vector<std::int64_t> ids = SoundIds(library, arguments);
     SoundCatalogue(library).SetRating(ids, rating);
     streams.out << "rated " << Sounds(ids) << ' ' << rating << '\n';
@@ -83,10 +86,11 @@ int RunCategory(Library& library, const CliArguments& arguments, CliStreams& str
     const std::vector<std::int64_t> ids = SoundIds(library, arguments);
     const std::string category = TrimmedLabel(arguments.positional[0].toStdString());
     SoundCatalogue(library).SetCategory(ids, category);
-    if (category.empty())
+    if (category.empty()) {
         streams.out << "gave " << Sounds(ids) << " their guessed category\n";
-    else
+    } else {
         streams.out << "put " << Sounds(ids) << " in " << category << '\n';
+    }
     return kExitOk;
 }
 

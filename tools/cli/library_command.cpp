@@ -10,7 +10,6 @@
 #include "tools/cli/cli_commands.h"
 #include "tools/cli/cli_files.h"
 #include "tools/cli/cli_options.h"
-#include "tools/cli/library_action.h"
 #include "tools/cli/cli_output_file.h"
 #include "tools/cli/library_action.h"
 #include "tools/cli/library_catalogue_actions.h"
@@ -35,18 +34,21 @@ constexpr int kLargestLimit = 1 << 30;
 std::optional<std::int64_t> Number(const std::string& text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) {
         return std::nullopt;
+    }
     return value;
 }
 
 // Where the sound lives first: FILE:SLOT for a slot of a bank (as list and diff take it), FILE#N
 // for the N-th patch a file sends to the temporary patch (a patch file's is #1).
 std::string PlaceText(const SoundRow& row) {
-    if (row.firstSlot)
+    if (row.firstSlot) {
         return row.firstPath + ':' + SlotLabel(*row.firstSlot);
-    if (row.firstPosition)
+    }
+    if (row.firstPosition) {
         return row.firstPath + '#' + std::to_string(*row.firstPosition + 1);
+    }
     return row.firstPath;
 }
 
@@ -57,8 +59,9 @@ void PrintRow(std::ostream& out, const SoundRow& row) {
 
 int RunAdd(Library& library, const CliArguments& arguments, CliStreams& streams) {
     std::vector<std::string> paths;
-    for (const QString& path : arguments.positional)
+    for (const QString& path : arguments.positional) {
         paths.push_back(path.toStdString());
+    }
     const AddReport report = AddToLibrary(library, paths);
     for (const FileResult& file : report.files) {
         switch (file.outcome) {
@@ -91,34 +94,40 @@ int RunAdd(Library& library, const CliArguments& arguments, CliStreams& streams)
 
 int RunSearch(Library& library, const CliArguments& arguments, CliStreams& streams) {
     ParsedSearch parsed = ParseSearch(arguments.positional[0].toStdString());
-    if (!parsed.problem.empty())
+    if (!parsed.problem.empty()) {
         throw CliError(kExitRefused, "vexal-cli: " + parsed.problem);
+    }
     SearchQuery query;
     query.text = std::move(parsed.words);
     query.filters = std::move(parsed.filters);
     query.category = arguments.category.toStdString();
     query.limit = std::min(arguments.limit.value_or(kDefaultLimit), kLargestLimit);
-    for (const SoundRow& row : library.Search(query))
+    for (const SoundRow& row : library.Search(query)) {
         PrintRow(streams.out, row);
+    }
     return kExitOk;
 }
 
 int RunSimilar(Library& library, const CliArguments& arguments, CliStreams& streams) {
     const std::int64_t id = SoundIdArgument(arguments.positional[0]);
-    if (!library.Sound(id))
+    if (!library.Sound(id)) {
         throw CliError(kExitRefused, "vexal-cli: the library holds no sound " +
                                          arguments.positional[0].toStdString());
+    }
     library.ReadOnce();
     SimilarityIndex index;
     index.Load(library, SimilarityIndex::Searches::One);
     const std::optional<d50::PatchData> bytes = library.SoundBytes(id);
     // A hidden sound is left out of the index but may still be asked about.
-    if (bytes && !index.Contains(id))
+    if (bytes && !index.Contains(id)) {
         index.Add(id, *bytes);
+    }
     const auto limit = static_cast<std::size_t>(arguments.limit.value_or(kDefaultLimit));
-    for (const SimilarSound& near : index.Nearest(id, limit))
-        if (const std::optional<SoundRow> row = library.Sound(near.id))
+    for (const SimilarSound& near : index.Nearest(id, limit)) {
+        if (const std::optional<SoundRow> row = library.Sound(near.id)) {
             PrintRow(streams.out, *row);
+        }
+    }
     return kExitOk;
 }
 
@@ -129,9 +138,10 @@ int RunVariants(Library& library, const CliArguments&, CliStreams& streams) {
         for (const VariantMember& member : group.members) {
             streams.out << "  ";
             PrintRow(streams.out, member.sound);
-            for (const ParamDifference& difference : member.differences)
+            for (const ParamDifference& difference : member.differences) {
                 streams.out << "    " << difference.path << ": " << difference.valueA << " -> "
                             << difference.valueB << '\n';
+            }
         }
     }
     return kExitOk;
@@ -146,8 +156,9 @@ int RunStats(Library& library, const CliArguments&, CliStreams& streams) {
 }
 
 int RunExport(Library& library, const CliArguments& arguments, CliStreams& streams) {
-    if (arguments.positional.size() > kBankSlots)
+    if (arguments.positional.size() > kBankSlots) {
         throw CliError(kExitRefused, "vexal-cli: a bank holds at most 64 sounds");
+    }
     // The library (and the files SQLite keeps beside it) is never written over, even with
     // --force: the bank would take the place of every sound in it.
     const QString db = QString::fromStdString(library.Path());
@@ -158,9 +169,10 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
     int slot = 0;
     for (const QString& text : arguments.positional) {
         const std::optional<d50::PatchData> bytes = library.SoundBytes(SoundIdArgument(text));
-        if (!bytes)
+        if (!bytes) {
             throw CliError(kExitRefused,
                            "vexal-cli: the library holds no sound " + text.toStdString());
+        }
         bank.At(slot++).Load(bytes->data());
     }
     output.Write(BankFileBytes(bank));
@@ -172,8 +184,9 @@ int RunExport(Library& library, const CliArguments& arguments, CliStreams& strea
     const std::string warning =
         ReverbWarningOnMove({std::nullopt, "the library does not keep"}, bank.reverb,
                             PatchesAt(bank, filled), "in " + output.Path().toStdString());
-    if (!warning.empty())
+    if (!warning.empty()) {
         streams.err << "vexal-cli: " << warning << '\n';
+    }
     return kExitOk;
 }
 
@@ -197,17 +210,31 @@ const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
                             "write sounds (at most 64) into the slots of a new bank file",
                             WithLibrary<RunExport>};
 
-constexpr std::array<const CliCommand*, 16> kActions = {
-    &kAdd,        &kSearch,       &kSimilar,     &kVariants,    &kStats,           &kExport,
-    &kLibraryTag, &kLibraryUntag, &kLibraryRate, &kLibraryNote, &kLibraryCategory, &kLibraryExportCatalogue, &kLibraryImportCatalogue, &kLibraryBackup, &kRecordCommand, &kPlayCommand};
+constexpr std::array<const CliCommand*, 16> kActions = {&kAdd,
+                                                        &kSearch,
+                                                        &kSimilar,
+                                                        &kVariants,
+                                                        &kStats,
+                                                        &kExport,
+                                                        &kLibraryTag,
+                                                        &kLibraryUntag,
+                                                        &kLibraryRate,
+                                                        &kLibraryNote,
+                                                        &kLibraryCategory,
+                                                        &kLibraryExportCatalogue,
+                                                        &kLibraryImportCatalogue,
+                                                        &kLibraryBackup,
+                                                        &kRecordCommand,
+                                                        &kPlayCommand};
 
 } // namespace
 
 std::int64_t SoundIdArgument(const QString& argument) {
     const std::string text = argument.toStdString();
     const std::optional<std::int64_t> id = Number(text);
-    if (!id)
+    if (!id) {
         throw CliError(kExitRefused, "vexal-cli: \"" + text + "\" is not a sound ID");
+    }
     return *id;
 }
 

@@ -12,8 +12,9 @@ int RunList(const CliArguments& arguments, CliStreams& streams) {
     const std::vector<std::string> lines =
         slot ? ListPatch(ReadSlot(path, *slot))
              : ListFile(ReadInputFile(path, kLargestAnyLayoutFile));
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         streams.out << line << '\n';
+    }
     return kExitOk;
 }
 

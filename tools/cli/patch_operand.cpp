@@ -11,11 +11,13 @@
 std::optional<int> SplitPatchOperand(const QString& operand, QString& path) {
     const qsizetype colon = operand.lastIndexOf(QLatin1Char(':'));
     path = operand;
-    if (colon <= 0 || QFileInfo::exists(operand))
+    if (colon <= 0 || QFileInfo::exists(operand)) {
         return std::nullopt;
+    }
     const std::optional<int> slot = SlotFromLabel(operand.mid(colon + 1).toStdString());
-    if (slot)
+    if (slot) {
         path = operand.left(colon);
+    }
     return slot;
 }
 
@@ -27,13 +29,15 @@ QString PatchOperandFile(const QString& operand) {
 
 PatchRecord ReadPatchOperand(const QString& operand) {
     QString path;
-    if (const std::optional<int> slot = SplitPatchOperand(operand, path))
+    if (const std::optional<int> slot = SplitPatchOperand(operand, path)) {
         return ReadSlot(path, *slot);
+    }
     const std::vector<std::uint8_t> bytes = ReadInputFile(path, kLargestAnyLayoutFile);
     const std::string name = path.toStdString();
-    if (bytes.size() == dt1::kBankDumpSize)
+    if (bytes.size() == dt1::kBankDumpSize) {
         throw CliError(kExitRefused,
                        "vexal-cli: " + name + " is a bank file: name a slot, as " + name + ":11");
+    }
     const PatchBank bank = BankFromAnyLayout(bytes);
     std::optional<int> found;
     int count = 0;
@@ -43,8 +47,9 @@ PatchRecord ReadPatchOperand(const QString& operand) {
             ++count;
         }
     }
-    if (count != 1)
+    if (count != 1) {
         throw CliError(kExitRefused, "vexal-cli: " + name + " holds " + std::to_string(count) +
                                          " patches: name one, as " + name + ":SLOT");
+    }
     return bank.At(*found);
 }

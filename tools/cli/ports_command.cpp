@@ -12,11 +12,13 @@ namespace {
 void ListDevices(std::ostream& out, const char* heading, const char* setting, int configured,
                  const std::string& configuredName, const std::vector<std::string>& names) {
     out << heading << " (" << setting << " = " << configured << "):\n";
-    if (names.empty())
+    if (names.empty()) {
         out << "  none\n";
+    }
     const int opened = FindPort(names, configured, configuredName);
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i) {
         out << (static_cast<int>(i) == opened ? "* " : "  ") << i << "  " << names[i] << '\n';
+    }
 }
 
 // The device numbers as the configuration dialog offers them: the numbers --in, --out,

@@ -28,16 +28,18 @@ std::string TimeText(double seconds) {
 
 int RunRecord(Library& library, const CliArguments& arguments, CliStreams& streams) {
     const std::string input = Settings::audio_Input().toStdString();
-    if (input.empty())
+    if (input.empty()) {
         throw CliError(kExitRefused, "vexal-cli: no audio input is chosen: choose the one the "
                                      "D50's output is connected to on the Audio page of "
                                      "Configuration");
+    }
     CliMidiSession session(arguments, CliMidiSession::Devices::OutputOnly);
     session.RequireOutput();
     session.RequireSettings();
     AudioInput audio;
-    if (const std::string problem = audio.Open(input); !problem.empty())
+    if (const std::string problem = audio.Open(input); !problem.empty()) {
         throw CliError(kExitMidi, "vexal-cli: " + problem);
+    }
 
     PreviewPass pass(library, {});
     std::atomic<bool> cancelled{false};
@@ -45,15 +47,18 @@ int RunRecord(Library& library, const CliArguments& arguments, CliStreams& strea
     EnginePreviewInstrument audition(session.Engine());
     while (!pass.AtEnd() && !cancelled) {
         streams.err << "\rRecording " << pass.Done() + 1 << " of " << pass.Total();
-        if (pass.Done() > 0)
+        if (pass.Done() > 0) {
             streams.err << ", " << TimeText(pass.SecondsLeft()) << " left";
+        }
         streams.err << "   " << std::flush;
         pass.RecordNext(audition, audio);
     }
-    if (pass.Total() > 0)
+    if (pass.Total() > 0) {
         streams.err << '\n';
-    if (const std::string problems = pass.Problems(); !problems.empty())
+    }
+    if (const std::string problems = pass.Problems(); !problems.empty()) {
         streams.err << "vexal-cli: " << problems << '\n';
+    }
     const std::string recorded = CountText(pass.Done(), "preview", "previews");
     if (cancelled) {
         streams.out << "Stopped after " << recorded << " of " << pass.Total()
@@ -68,21 +73,25 @@ int RunPlay(Library& library, const CliArguments& arguments, CliStreams& streams
     const std::string text = arguments.positional[0].toStdString();
     std::int64_t id = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-    if (error != std::errc() || end != text.data() + text.size() || id < 0)
+    if (error != std::errc() || end != text.data() + text.size() || id < 0) {
         throw CliError(kExitRefused, "vexal-cli: \"" + text + "\" is not a sound ID");
+    }
     const QString db = QString::fromStdString(library.Path());
     const CliOutputFile output(arguments.outputFile, arguments.force,
                                {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")});
-    if (!library.Sound(id))
+    if (!library.Sound(id)) {
         throw CliError(kExitRefused, "vexal-cli: the library holds no sound " + text);
+    }
     const std::optional<StoredPreview> preview = SoundPreviews(library.Connection()).Of(id);
-    if (!preview)
+    if (!preview) {
         throw CliError(kExitRefused, "vexal-cli: sound " + text +
                                          " has no preview yet: record one with library record");
+    }
     const PreviewAudio audio = DecodePreview(preview->audio);
-    if (audio.samples.empty())
+    if (audio.samples.empty()) {
         throw CliError(kExitRefused, "vexal-cli: the preview of sound " + text + " is silent (" +
                                          kNoAudioArrives + ")");
+    }
     output.Write(WavBytes(audio));
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f",

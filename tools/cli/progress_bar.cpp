@@ -22,7 +22,8 @@ void ProgressBar::Show(int done) {
 }
 
 void ProgressBar::Finish() {
-    if (m_shown)
+    if (m_shown) {
         m_stream << '\n' << std::flush;
+    }
     m_shown = false;
 }

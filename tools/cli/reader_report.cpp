@@ -7,15 +7,19 @@ namespace {
 
 std::string DamageLine(const d50::DamagedPacket& damaged) {
     std::string line = "damaged packet at offset " + std::to_string(damaged.offset);
-    if (damaged.address)
+    if (damaged.address) {
         line += " (address " + d50::AddressText(*damaged.address) + ")";
+    }
     line += ": " + damaged.reason;
-    if (!damaged.touchedSlots.empty())
+    if (!damaged.touchedSlots.empty()) {
         line += "; patches " + SlotLabels(damaged.touchedSlots);
-    for (std::size_t position : damaged.temporaryPatches)
+    }
+    for (std::size_t position : damaged.temporaryPatches) {
         line += "; single patch " + std::to_string(position + 1);
-    if (damaged.touchesReverb)
+    }
+    if (damaged.touchesReverb) {
         line += "; the reverb part";
+    }
     return line;
 }
 
@@ -25,8 +29,9 @@ std::string Hex(std::size_t value) {
 }
 
 std::string FirstLine(const d50::Contents& contents) {
-    if (contents.midiFile)
+    if (contents.midiFile) {
         return "MIDI file";
+    }
     return contents.hexText ? "System Exclusive data written as hex text" : "System Exclusive data";
 }
 
@@ -44,11 +49,13 @@ std::string RepeatWarning(const d50::Contents& contents) {
 std::string DeviceIdWarning(const std::bitset<0x80>& ids) {
     std::string listed;
     for (std::size_t id = d50::kHighestD50DeviceId + 1; id < ids.size(); ++id) {
-        if (ids.test(id))
+        if (ids.test(id)) {
             listed += (listed.empty() ? "" : ", ") + Hex(id);
+        }
     }
-    if (listed.empty())
+    if (listed.empty()) {
         return {};
+    }
     return "warning: device ID " + listed +
            " is no D50's (a D50 takes 00..0F, its MIDI channel - 1); the data is read all the "
            "same";
@@ -58,14 +65,16 @@ ReaderReport DescribeContents(const d50::Contents& contents) {
     ReaderReport report;
     auto& lines = report.lines;
     lines.push_back(FirstLine(contents));
-    if (contents.malformedMidiFile)
+    if (contents.malformedMidiFile) {
         lines.push_back("the MIDI file breaks off; what comes before was read");
+    }
     const bool internal = contents.WholeSlotCount() > 0 || !contents.incompleteSlots.empty();
     if (internal) {
         lines.push_back("internal memory: " + std::to_string(contents.WholeSlotCount()) +
                         " of 64 patches whole");
-        if (!contents.incompleteSlots.empty())
+        if (!contents.incompleteSlots.empty()) {
             lines.push_back("not whole: patches " + SlotLabels(contents.incompleteSlots));
+        }
         lines.push_back(std::string("reverb part: ") +
                         (contents.reverbComplete ? "complete" : "incomplete"));
     }
@@ -81,16 +90,20 @@ ReaderReport DescribeContents(const d50::Contents& contents) {
         lines.push_back("single patches: " + std::to_string(contents.temporaryPatchCount) + " (" +
                         std::to_string(contents.WholeTemporaryCount()) + " whole)");
     }
-    for (const d50::DamagedPacket& damaged : contents.damaged)
+    for (const d50::DamagedPacket& damaged : contents.damaged) {
         lines.push_back(DamageLine(damaged));
-    if (contents.damagedCount > contents.damaged.size())
+    }
+    if (contents.damagedCount > contents.damaged.size()) {
         lines.push_back("damaged packets not listed: " +
                         std::to_string(contents.damagedCount - contents.damaged.size()));
-    if (contents.outsideMap > 0)
+    }
+    if (contents.outsideMap > 0) {
         lines.push_back("D50 packets outside the patch memory: " +
                         std::to_string(contents.outsideMap));
-    if (contents.skippedMessages > 0)
+    }
+    if (contents.skippedMessages > 0) {
         lines.push_back("other messages passed over: " + std::to_string(contents.skippedMessages));
+    }
     report.faults = contents.damagedCount + contents.UnfinishedCount();
     const auto patches = static_cast<std::int64_t>(contents.PatchCount());
     lines.push_back(report.faults == 0 ? CountText(patches, "patch", "patches") + ", no faults"

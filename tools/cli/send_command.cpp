@@ -12,8 +12,9 @@ namespace {
 int RunSend(const CliArguments& arguments, CliStreams& streams) {
     const QString& path = arguments.positional[0];
     const std::vector<std::uint8_t> file = ReadInputFile(path, dt1::kPatchFileSize);
-    if (file.size() != dt1::kPatchFileSize)
+    if (file.size() != dt1::kPatchFileSize) {
         throw CliError(kExitRefused, kUnexpectedFileFormat);
+    }
     std::vector<std::uint8_t> patch(kPatchSize);
     dt1::ParseDump(file.data(), file.size(), patch.data());
 
@@ -21,10 +22,12 @@ int RunSend(const CliArguments& arguments, CliStreams& streams) {
     session.RequireOutput();
     session.RequireSettings();
     if (session.Engine().Send(CliMidiSession::kTarget, patch.data(), patch.size(),
-                              dt1::kTemporaryPatchAddress) != 0)
+                              dt1::kTemporaryPatchAddress) != 0) {
         throw CliError(kExitMidi, "vexal-cli: the MIDI output is busy and refused the patch");
-    if (!session.AwaitChain([](int) {}))
+    }
+    if (!session.AwaitChain([](int) {})) {
         throw CliError(kExitMidi, "vexal-cli: the patch did not go out");
+    }
     streams.out << "Sent " << path.toStdString() << " to the D50's temporary patch\n";
     return kExitOk;
 }

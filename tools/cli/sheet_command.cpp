@@ -18,18 +18,21 @@ namespace {
 // step and only when drawing it met no settings failure (the font is a setting).
 std::vector<std::uint8_t> DrawSheet(const PatchBank& bank, const QFileInfo& bankFile) {
     const QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!scratch.isValid()) {
         throw CliError(kExitFileError,
                        "vexal-cli: no temporary folder: " + scratch.errorString().toStdString());
+    }
     const QString pdfPath = scratch.filePath(QStringLiteral("sheet.pdf"));
     // Titled and located as the bank window of that file would be.
     QString error;
     if (!WritePatchSheetPdf(pdfPath, bank, bankFile.completeBaseName(), bankFile.absoluteFilePath(),
-                            &error))
+                            &error)) {
         throw CliError(kExitFileError, "vexal-cli: " + error.toStdString());
+    }
     QFile pdf(pdfPath);
-    if (!pdf.open(QIODevice::ReadOnly))
+    if (!pdf.open(QIODevice::ReadOnly)) {
         throw CliError(kExitFileError, "vexal-cli: " + pdf.errorString().toStdString());
+    }
     const QByteArray bytes = pdf.readAll();
     return {bytes.begin(), bytes.end()};
 }
@@ -38,8 +41,9 @@ std::vector<std::uint8_t> DrawSheet(const PatchBank& bank, const QFileInfo& bank
 int RunSheet(const CliArguments& arguments, CliStreams&) {
 #ifdef VEXAL_CLI_SHEET
     // Without a QGuiApplication the first font would end the process.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         throw CliError(kExitRefused, "vexal-cli: sheet needs a QGuiApplication");
+    }
     const QString& bankPath = arguments.positional[0];
     const CliOutputFile output(arguments.positional[1], arguments.force, {bankPath});
     output.Write(DrawSheet(ReadBankFile(bankPath), QFileInfo(bankPath)));

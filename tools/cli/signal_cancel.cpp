@@ -19,8 +19,9 @@ void OnSignal(int signal) {
 } // namespace
 
 SignalCancel::SignalCancel(std::function<void()> cancel) : m_cancel(std::move(cancel)) {
-    if (::pipe2(m_pipe, O_CLOEXEC) != 0)
+    if (::pipe2(m_pipe, O_CLOEXEC) != 0) {
         return;
+    }
     g_writeEnd = m_pipe[1];
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -32,8 +33,9 @@ SignalCancel::SignalCancel(std::function<void()> cancel) : m_cancel(std::move(ca
 }
 
 SignalCancel::~SignalCancel() {
-    if (m_pipe[1] < 0)
+    if (m_pipe[1] < 0) {
         return;
+    }
     ::sigaction(SIGINT, &m_oldInterrupt, nullptr);
     ::sigaction(SIGTERM, &m_oldTerminate, nullptr);
     const unsigned char done = 0; // no signal has the number 0
@@ -48,10 +50,12 @@ void SignalCancel::Watch() {
     for (;;) {
         unsigned char byte = 0;
         const auto got = ::read(m_pipe[0], &byte, 1);
-        if (got < 0 && errno == EINTR)
+        if (got < 0 && errno == EINTR) {
             continue;
-        if (got != 1 || byte == 0)
+        }
+        if (got != 1 || byte == 0) {
             return;
+        }
         if (m_caught == 0) {
             m_caught = byte;
             m_cancel();

@@ -16,15 +16,17 @@ namespace {
 void UploadByHandshake(CliMidiSession& session, const BankImage& image, ProgressBar& bar) {
     MidiEngine& engine = session.Engine();
     if (engine.StartReceive(CliMidiSession::kTarget, dt1::kPacketSize,
-                            MidiEngine::kReceiveUntilEnded) != 0)
+                            MidiEngine::kReceiveUntilEnded) != 0) {
         throw MidiFailed(MidiFailure::InputStart);
+    }
     d50::HandshakeUpload transfer(image, dt1::DeviceIdForChannel(Settings::midi_D50Channel()));
     engine.SendHandshake(transfer.Start(d50::HandshakeUpload::Clock::now()));
     session.Converse(transfer, [&] { bar.Show(transfer.Acknowledged()); });
     engine.AbandonReceive();
     bar.Finish();
-    if (transfer.Current() != d50::HandshakeUpload::State::Done)
+    if (transfer.Current() != d50::HandshakeUpload::State::Done) {
         throw CliError(kExitMidi, "vexal-cli: " + DescribeUploadStop(transfer));
+    }
 }
 
 // As the Upload dialog once Start is pressed: live edits suspended, the bank's image to
@@ -33,19 +35,21 @@ void UploadByHandshake(CliMidiSession& session, const BankImage& image, Progress
 int RunUpload(const CliArguments& arguments, CliStreams& streams) {
     const QString& path = arguments.positional[0];
     const PatchBank bank = ReadBankFile(path);
-    if (IsPlaceholderReverb(bank.reverb) && !arguments.replaceReverb)
+    if (IsPlaceholderReverb(bank.reverb) && !arguments.replaceReverb) {
         throw CliError(kExitRefused,
                        "vexal-cli: the reverb part of " + path.toStdString() +
                            " is the built-in placeholder; uploading it overwrites the D50's "
                            "reverb types 17-32 (--replace-reverb sends it anyway)");
+    }
     const BankImage image = bank.MakeImage();
 
     CliMidiSession session(arguments, CliMidiSession::Devices::Both);
     session.RequireOutput();
     session.RequireSettings();
     const bool byHandshake = CliMidiSession::UsesHandshake(arguments);
-    if (byHandshake)
+    if (byHandshake) {
         session.RequireInput(); // for the D50's answers
+    }
     MidiEngine& engine = session.Engine();
     if (byHandshake) {
         ProgressBar bar(streams.err, static_cast<int>(dt1::kBankPacketCount));
@@ -73,9 +77,10 @@ int RunUpload(const CliArguments& arguments, CliStreams& streams) {
     int sent = 0;
     const bool done = session.AwaitChain([&](int packets) { bar.Show(sent = packets); });
     bar.Finish();
-    if (!done)
+    if (!done) {
         throw CliError(kExitMidi, "vexal-cli: the upload stopped after " + std::to_string(sent) +
                                       " of 136 packets");
+    }
     streams.out << "Sent " << sent << " packets (" << dt1::kBankDumpSize << " bytes) from "
                 << path.toStdString() << "\n";
     return kExitOk;

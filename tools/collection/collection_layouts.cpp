@@ -10,9 +10,10 @@ namespace {
 
 std::vector<std::uint8_t> MemoryImage(const PatchList& patches) {
     std::vector<std::uint8_t> image(dt1::kBankImageSize);
-    for (std::size_t slot = 0; slot < patches.size() && slot < kBankSlots; ++slot)
+    for (std::size_t slot = 0; slot < patches.size() && slot < kBankSlots; ++slot) {
         std::copy(patches[slot].begin(), patches[slot].end(),
                   image.begin() + static_cast<std::ptrdiff_t>(slot * kPatchSize));
+    }
     return image;
 }
 

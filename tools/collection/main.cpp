@@ -15,10 +15,12 @@ int main(int argc, char** argv) {
     }
     CollectionSettings settings;
     try {
-        if (argc > 2)
+        if (argc > 2) {
             settings.banks = std::stoul(argv[2]);
-        if (argc > 3)
+        }
+        if (argc > 3) {
             settings.singles = std::stoul(argv[3]);
+        }
         const CollectionFigures figures = WriteCollection(argv[1], settings);
         std::cout << "files\t" << figures.files << "\npatches\t" << figures.patches << "\nunique\t"
                   << figures.unique << "\ndamaged\t" << figures.damaged << '\n';

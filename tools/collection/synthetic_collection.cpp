@@ -33,8 +33,9 @@ public:
     d50::PatchData NextPatch() {
         ++figures.patches;
         const double draw = m_random.Next() / 32768.0;
-        if (!m_pool.empty() && draw < m_settings.duplicateShare)
+        if (!m_pool.empty() && draw < m_settings.duplicateShare) {
             return m_pool[Index(m_pool.size())];
+        }
         m_pool.push_back(NewPatch());
         ++figures.unique;
         return m_pool.back();
@@ -54,15 +55,17 @@ public:
         std::ofstream out(folder / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
                   static_cast<std::streamsize>(bytes.size()));
-        if (!out)
+        if (!out) {
             throw std::runtime_error("cannot write " + (folder / name).string());
+        }
         ++figures.files;
     }
 
     PatchList Patches(std::size_t count) {
         PatchList patches;
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             patches.push_back(NextPatch());
+        }
         return patches;
     }
 
@@ -74,10 +77,12 @@ public:
             Write(name + (i % 3 == 2 ? ".syx" : ".d50"),
                   i % 3 == 2 ? ShortPacketBankBytes(patches) : BankDumpBytes(patches));
         }
-        for (std::size_t i = 0; i < m_settings.singles; ++i)
+        for (std::size_t i = 0; i < m_settings.singles; ++i) {
             Write("patch" + std::to_string(i) + ".p50", PatchDumpBytes(NextPatch()));
-        for (std::size_t i = 0; i < m_settings.streams; ++i)
+        }
+        for (std::size_t i = 0; i < m_settings.streams; ++i) {
             Write("stream" + std::to_string(i) + ".syx", PatchStreamBytes(Patches(8)));
+        }
         for (std::size_t i = 0; i < m_settings.renamedCopies && !m_pool.empty(); ++i) {
             ++figures.patches;
             ++figures.unique;
@@ -89,8 +94,9 @@ public:
             // Fresh patches, so what the damage takes is no sound found elsewhere; the first
             // packet lies inside slot 11 alone.
             PatchList patches;
-            for (int slot = 0; slot < kBankSlots; ++slot)
+            for (int slot = 0; slot < kBankSlots; ++slot) {
                 patches.push_back(NewPatch());
+            }
             std::vector<std::uint8_t> bytes = BankDumpBytes(patches);
             DamagePacket(bytes, 0);
             figures.patches += kBankSlots - 1;

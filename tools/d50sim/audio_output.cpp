@@ -17,36 +17,42 @@ std::string AudioOutput::Open(const std::string& simulatorName) {
     const std::string name = simulatorName + " audio";
     jack_status_t status{};
     m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-    if (m_client == nullptr)
+    if (m_client == nullptr) {
         return "JACK audio: cannot open the client \"" + name + "\" (no server running?)";
+    }
     m_signal = std::make_unique<TestSignal>(jack_get_sample_rate(m_client));
     m_port = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-    if (m_port == nullptr)
+    if (m_port == nullptr) {
         return "JACK audio: cannot register the output port";
+    }
     jack_set_process_callback(m_client, &AudioOutput::Process, this);
-    if (jack_activate(m_client) != 0)
+    if (jack_activate(m_client) != 0) {
         return "JACK audio: cannot activate the client";
+    }
     return {};
 }
 
 void AudioOutput::Play(int key, int velocity) {
     const auto patch = m_d50.TemporaryPatch();
     const std::lock_guard lock(m_mutex);
-    if (!m_signal)
+    if (!m_signal) {
         return;
-    if (velocity > 0)
+    }
+    if (velocity > 0) {
         m_signal->NoteOn(key, velocity, patch);
-    else
+    } else {
         m_signal->NoteOff(key);
+    }
 }
 
 int AudioOutput::Process(unsigned frames, void* self) {
     auto* output = static_cast<AudioOutput*>(self);
     auto* buffer = static_cast<float*>(jack_port_get_buffer(output->m_port, frames));
     std::unique_lock lock(output->m_mutex, std::try_to_lock);
-    if (lock.owns_lock() && output->m_signal)
+    if (lock.owns_lock() && output->m_signal) {
         output->m_signal->Render(buffer, frames);
-    else
+    } else {
         std::memset(buffer, 0, frames * sizeof(float));
+    }
     return 0;
 }

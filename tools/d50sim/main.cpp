@@ -56,8 +56,9 @@ struct Options {
 std::optional<int> Number(const std::string& text, int low, int high) {
     int value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high)
+    if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high) {
         return std::nullopt;
+    }
     return value;
 }
 
@@ -77,13 +78,15 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.memoryFile = argv[++i];
         } else if (arg == "--device" && hasValue) {
             const auto id = Number(argv[++i], 0, 15);
-            if (!id)
+            if (!id) {
                 return std::string("d50sim: --device takes 0..15\n");
+            }
             options.deviceId = *id;
         } else if (arg == "--byte-time" && hasValue) {
             const auto us = Number(argv[++i], 0, 100000);
-            if (!us)
+            if (!us) {
                 return std::string("d50sim: --byte-time takes 0..100000 microseconds\n");
+            }
             options.byteTime = *us;
         } else if (arg == "--active-sensing") {
             options.activeSensing = true;
@@ -95,13 +98,15 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             options.audio = true;
         } else if (arg == "--cable" && hasValue) {
             const auto limit = Number(argv[++i], 1, 100000);
-            if (!limit)
+            if (!limit) {
                 return std::string("d50sim: --cable takes a message length of 1..100000 bytes\n");
+            }
             options.cableLimit = *limit;
         } else if (arg == "--slow" && hasValue) {
             const auto busy = Number(argv[++i], 1, 10000);
-            if (!busy)
+            if (!busy) {
                 return std::string("d50sim: --slow takes 1..10000 milliseconds\n");
+            }
             options.busyMs = *busy;
         } else if (arg == "--help" || arg == "-h") {
             return std::string(kUsage);
@@ -109,8 +114,9 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
             return "d50sim: unknown or incomplete option " + arg + "\n" + kUsage;
         }
     }
-    if (options.name.empty())
+    if (options.name.empty()) {
         return std::string("d50sim: --name must not be empty\n");
+    }
     return std::nullopt;
 }
 
@@ -159,8 +165,9 @@ int main(int argc, char** argv) {
     std::vector<midi_systems::System> systems = options.systems;
     if (systems.empty()) {
         for (midi_systems::System system : midi_systems::AllSystems()) {
-            if (midi_systems::Available(system))
+            if (midi_systems::Available(system)) {
                 systems.push_back(system);
+            }
         }
         if (systems.empty()) {
             std::cerr << "d50sim: no MIDI system available (no JACK server running, no ALSA "
@@ -170,8 +177,9 @@ int main(int argc, char** argv) {
     }
     std::string opened;
     for (midi_systems::System system : systems) {
-        if (opened.find(midi_systems::SystemName(system)) != std::string::npos)
+        if (opened.find(midi_systems::SystemName(system)) != std::string::npos) {
             continue; // named twice
+        }
         if (const std::string error = ports.Open(system, options.name); !error.empty()) {
             std::cerr << "d50sim: " << error << "\n";
             return 1;

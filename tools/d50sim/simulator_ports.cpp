@@ -8,8 +8,9 @@ namespace {
 
 // Virtual ports have no "is open" to ask afterwards, so the open calls' errors are kept.
 void KeepError(RtMidiError::Type type, const std::string& text, void* userData) {
-    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) {
         *static_cast<std::string*>(userData) = text;
+    }
 }
 
 } // namespace
@@ -43,9 +44,10 @@ SimulatorPorts::~SimulatorPorts() {
 
 std::string SimulatorPorts::Open(midi_systems::System system, const std::string& name) {
     const std::string systemName = midi_systems::SystemName(system);
-    if (!midi_systems::Available(system))
+    if (!midi_systems::Available(system)) {
         return system == midi_systems::System::Jack ? "JACK is not available (no server running)"
                                                     : "ALSA is not available (no sequencer)";
+    }
     std::string error; // outlives the ports, whose callbacks write it
     auto ports = std::make_unique<System>();
     try {
@@ -64,8 +66,9 @@ std::string SimulatorPorts::Open(midi_systems::System system, const std::string&
     } catch (const RtMidiError& thrown) {
         error = thrown.getMessage();
     }
-    if (!error.empty())
+    if (!error.empty()) {
         return systemName + ": " + error;
+    }
     // Later errors (a full JACK buffer, a vanished server) must not reach the local above.
     ports->input->setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
     ports->output->setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
@@ -94,8 +97,9 @@ void SimulatorPorts::OutputLoop() {
     for (;;) {
         const bool due =
             !m_sendCv.wait_until(lock, nextSensing, [this] { return m_stop || !m_queue.empty(); });
-        if (m_stop)
+        if (m_stop) {
             return;
+        }
         if (due) {
             nextSensing += period;
             // Queued like any other message, so it never lands inside another's wire time.
@@ -108,8 +112,9 @@ void SimulatorPorts::OutputLoop() {
         m_queue.pop_front();
         m_sending = true;
         // Sent under the lock, so that Open never adds a system while one is in use.
-        for (auto& system : m_systems)
+        for (auto& system : m_systems) {
             system->output->sendMessage(message.data(), message.size());
+        }
         lock.unlock();
         std::this_thread::sleep_for(m_perByte * static_cast<long>(message.size()));
         lock.lock();
@@ -119,13 +124,15 @@ void SimulatorPorts::OutputLoop() {
 }
 
 void SimulatorPorts::OnInput(double, std::vector<unsigned char>* message, void* received) {
-    if (message != nullptr)
+    if (message != nullptr) {
         static_cast<RealTimeInputQueue*>(received)->Push(message->data(), message->size());
+    }
 }
 
 void SimulatorPorts::Deliver(const std::uint8_t* bytes, std::size_t length) {
-    if (m_echo)
+    if (m_echo) {
         Send(bytes, length);
-    else
+    } else {
         m_d50.Receive(bytes, length);
+    }
 }

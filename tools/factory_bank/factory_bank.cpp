@@ -20,9 +20,10 @@ constexpr std::uint8_t kFactoryDeviceId = 0;
 
 std::vector<std::uint8_t> BuildFactoryImage() {
     const auto patches = FactoryPatches();
-    if (patches.size() != kBankSlots)
+    if (patches.size() != kBankSlots) {
         throw FactoryBankError("the table holds " + std::to_string(patches.size()) +
                                " patches, not 64");
+    }
 
     const ParamCatalogue catalogue;
     std::vector<std::uint8_t> image(dt1::kBankImageSize, 0);
@@ -30,10 +31,12 @@ std::vector<std::uint8_t> BuildFactoryImage() {
     for (std::size_t slot = 0; slot < patches.size(); ++slot) {
         const auto bytes = BuildPatch(patches[slot], catalogue);
         // An all-zero patch would show as an empty slot in every bank made from this one.
-        if (IsEmptyPatch(bytes.data()))
+        if (IsEmptyPatch(bytes.data())) {
             throw FactoryBankError(std::string(patches[slot].name) + ": the patch is empty");
-        if (!names.insert(patches[slot].name).second)
+        }
+        if (!names.insert(patches[slot].name).second) {
             throw FactoryBankError(std::string(patches[slot].name) + ": the name is used twice");
+        }
         std::copy(bytes.begin(), bytes.end(), image.begin() + slot * kPatchSize);
     }
     const auto reverb = BuildReverbPart();

@@ -26,8 +26,9 @@ std::string CppSource(const std::vector<std::uint8_t>& dump) {
         << dump.size() << "> kBuiltInFactoryDumpBytes = {\n";
     for (std::size_t i = 0; i < dump.size(); ++i) {
         out << (i % kBytesPerLine == 0 ? "    " : " ") << static_cast<int>(dump[i]) << ',';
-        if (i % kBytesPerLine == kBytesPerLine - 1 || i + 1 == dump.size())
+        if (i % kBytesPerLine == kBytesPerLine - 1 || i + 1 == dump.size()) {
             out << '\n';
+        }
     }
     out << "};\n";
     return out.str();
@@ -41,13 +42,15 @@ bool WriteWhole(const std::string& path, std::string_view bytes) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out)
+        if (!out) {
             return false;
+        }
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
-    if (error)
+    if (error) {
         std::filesystem::remove(temporary, error);
+    }
     return !error;
 }
 

@@ -88,8 +88,9 @@ const ShapeData& DataOf(Shape shape) {
 // The D50's structures 3, 4, 6 and 7 take partial 1 from the PCM waves, 5, 6 and 7 partial 2;
 // the other partials are synthesizer partials.
 bool IsPcmPartial(int structure, int partialNumber) {
-    if (partialNumber == 1)
+    if (partialNumber == 1) {
         return structure == 3 || structure == 4 || structure == 6 || structure == 7;
+    }
     return structure >= 5;
 }
 
@@ -101,10 +102,12 @@ std::string CoarseNote(int semitones) {
 }
 
 void WriteEnvelope(PatchWriter& w, std::size_t at, const Envelope& env) {
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < 5; ++i) {
         w.Number(at + i, env.time[i]);
-    for (std::size_t i = 0; i < 3; ++i)
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
         w.Number(at + 5 + i, env.level[i]);
+    }
     w.Number(at + 8, env.sustain);
 }
 
@@ -114,10 +117,11 @@ void WritePartial(PatchWriter& w, std::size_t base, const FactoryTone& tone, int
     const ShapeData& shape = DataOf(tone.shape);
     const std::string_view wave = p.wave;
     const bool synthWave = wave == "Saw" || wave == "Square" || wave == "Pulse";
-    if (synthWave == IsPcmPartial(tone.structure, partialNumber))
+    if (synthWave == IsPcmPartial(tone.structure, partialNumber)) {
         throw FactoryBankError(std::string(tone.name) + ": partial " +
                                std::to_string(partialNumber) + " of structure " +
                                std::to_string(tone.structure) + " cannot play " + p.wave);
+    }
 
     // WG: the pitch follows the keyboard; LFO-1 vibrato and the bender act on it.
     w.Note(base + kCoarse, CoarseNote(p.pitch));
@@ -177,10 +181,12 @@ void WriteToneCommon(PatchWriter& w, std::size_t base, const FactoryTone& tone) 
     // A flat pitch envelope: level 0 at every stage, so the tone stays in tune.
     w.Number(base + kPEnvVelocity, 0);
     w.Number(base + kPEnvTimeKeyfollow, 0);
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i) {
         w.Number(base + kPEnvTime1 + i, 20);
-    for (std::size_t i = 0; i < 5; ++i)
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
         w.Number(base + kPEnvLevel0 + i, 0);
+    }
 
     // Vibrato from LFO-1, more of it from the modulation lever and aftertouch.
     w.Number(base + kPModLfoDepth, shape.vibrato);
@@ -243,9 +249,10 @@ void WritePatchCommon(PatchWriter& w, const FactoryPatch& patch) {
     w.Number(base + kOutputMode, 1);
     // The D50's own built-in types 1..16 only: types 17..32 are whatever the reverb part of the
     // bank in the instrument defines, which a patch cannot rely on.
-    if (w.Choice(base + kReverbType, patch.reverb) >= kBuiltInReverbTypes)
+    if (w.Choice(base + kReverbType, patch.reverb) >= kBuiltInReverbTypes) {
         throw FactoryBankError(std::string(patch.name) + ": reverb \"" + patch.reverb +
                                "\" is a user type the bank's reverb part defines");
+    }
     w.Number(base + kReverbBalance, patch.reverbBalance);
     w.Number(base + kTotalVolume, 85);
     w.Number(base + kToneBalance, patch.toneBalance);

@@ -49,16 +49,18 @@ std::vector<std::string> LoopbackBackend::OutputDevices() {
 
 bool LoopbackBackend::OpenOutput(int device) {
     std::lock_guard lock(m_mutex);
-    if (m_failOpenOutput || device < 0 || device >= static_cast<int>(m_outputNames.size()))
+    if (m_failOpenOutput || device < 0 || device >= static_cast<int>(m_outputNames.size())) {
         return false;
+    }
     m_outputDevice = device;
     return true;
 }
 
 bool LoopbackBackend::OpenInput(int device, InputHandler handler) {
     std::unique_lock lock(m_mutex);
-    if (m_failOpenInput || device < 0 || device >= static_cast<int>(m_inputNames.size()))
+    if (m_failOpenInput || device < 0 || device >= static_cast<int>(m_inputNames.size())) {
         return false;
+    }
     StopInputThread(lock);
     m_inputDevice = device;
     m_handler = std::move(handler);
@@ -70,8 +72,9 @@ bool LoopbackBackend::OpenInput(int device, InputHandler handler) {
 
 bool LoopbackBackend::StartInput() {
     std::lock_guard lock(m_mutex);
-    if (m_failStartInput || m_inputDevice < 0)
+    if (m_failStartInput || m_inputDevice < 0) {
         return false;
+    }
     m_inputStarted = true;
     return true;
 }
@@ -110,21 +113,24 @@ void LoopbackBackend::SendMessage(const std::uint8_t* bytes, std::size_t length)
     OutputPeer peer;
     {
         std::lock_guard lock(m_mutex);
-        if (m_outputDevice < 0)
+        if (m_outputDevice < 0) {
             return;
+        }
         m_sent.push_back({std::vector<std::uint8_t>(bytes, bytes + length), now});
         peer = m_peer;
     }
     m_cv.notify_all();
-    if (peer)
+    if (peer) {
         peer(bytes, length);
+    }
 }
 
 void LoopbackBackend::InjectInput(std::vector<std::uint8_t> message) {
     {
         std::lock_guard lock(m_mutex);
-        if (m_inputDevice < 0 || !m_inputStarted)
+        if (m_inputDevice < 0 || !m_inputStarted) {
             return;
+        }
         m_pending.push_back(std::move(message));
     }
     m_cv.notify_all();
@@ -138,8 +144,9 @@ void LoopbackBackend::DeliverInput(const std::uint8_t* bytes, std::size_t length
     std::unique_lock lock(m_mutex);
     // One delivery at a time, as from a single driver thread.
     m_cv.wait(lock, [this] { return !m_delivering; });
-    if (m_inputDevice < 0 || !m_inputStarted || !m_handler)
+    if (m_inputDevice < 0 || !m_inputStarted || !m_handler) {
         return;
+    }
     m_delivering = true;
     InputHandler handler = m_handler;
     lock.unlock();
@@ -158,15 +165,17 @@ void LoopbackBackend::InputLoop() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_cv.wait(lock, [this] { return m_inputStop || (!m_pending.empty() && !m_delivering); });
-        if (m_inputStop)
+        if (m_inputStop) {
             return;
+        }
         std::vector<std::uint8_t> message = std::move(m_pending.front());
         m_pending.pop_front();
         m_delivering = true;
         InputHandler handler = m_handler;
         lock.unlock();
-        if (handler)
+        if (handler) {
             handler(message.data(), message.size());
+        }
         lock.lock();
         m_delivering = false;
         m_cv.notify_all();

@@ -59,8 +59,9 @@ bool JackServerRunning() {
         // No server to talk to: that is the answer. Anything else is a server that is there but
         // refused this client for now (on a loaded machine a slow client can make the server's
         // new-client notification fail), so look again.
-        if ((status & JackServerFailed) != 0)
+        if ((status & JackServerFailed) != 0) {
             return false;
+        }
         std::this_thread::sleep_for(kProbeRetryPause);
     }
     return false;

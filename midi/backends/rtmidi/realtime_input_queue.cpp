@@ -13,8 +13,9 @@ RealTimeInputQueue::~RealTimeInputQueue() {
 }
 
 void RealTimeInputQueue::Start(Handler handler) {
-    if (m_delivery.joinable())
+    if (m_delivery.joinable()) {
         Stop();
+    }
     m_handler = std::move(handler);
     m_stop.store(false, std::memory_order_relaxed);
     m_delivery = std::thread(&RealTimeInputQueue::DeliveryLoop, this);
@@ -38,8 +39,9 @@ void RealTimeInputQueue::Discard() {
 }
 
 bool RealTimeInputQueue::Push(const std::uint8_t* bytes, std::size_t length) {
-    if (length == 0)
+    if (length == 0) {
         return true;
+    }
     const std::size_t written = m_written.load(std::memory_order_relaxed);
     const std::size_t held = written - m_read.load(std::memory_order_acquire);
     if (length > m_ring.size() - sizeof(Header) || held + sizeof(Header) + length > m_ring.size()) {
@@ -61,11 +63,13 @@ void RealTimeInputQueue::DeliveryLoop() {
         // Everything the ring holds, whatever the count of wake-ups: one left over from
         // messages Stop discarded then finds nothing.
         for (;;) {
-            if (m_stop.load(std::memory_order_acquire))
+            if (m_stop.load(std::memory_order_acquire)) {
                 return;
+            }
             const std::size_t read = m_read.load(std::memory_order_relaxed);
-            if (read == m_written.load(std::memory_order_acquire))
+            if (read == m_written.load(std::memory_order_acquire)) {
                 break;
+            }
             Header length = 0;
             CopyOut(read, &length, sizeof length);
             message.resize(length);

@@ -26,8 +26,9 @@ struct SystemPorts {
 // time: a JACK client left from an earlier listing would outlive a server restart as a zombie.
 template <class Port>
 std::unique_ptr<Port> MakePort(midi_systems::System system, const std::string& clientName) {
-    if (!midi_systems::Available(system))
+    if (!midi_systems::Available(system)) {
         return nullptr;
+    }
     try {
         auto port = std::make_unique<Port>(midi_systems::ApiOf(system), clientName);
         port->setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
@@ -43,8 +44,9 @@ SystemPorts ListPorts(Port& port, midi_systems::System system, const std::string
     const unsigned count = port.getPortCount();
     for (unsigned i = 0; i < count; ++i) {
         const std::string name = port.getPortName(i);
-        if (name.empty() || RtMidiBackend::IsOwnPort(name, clientName))
+        if (name.empty() || RtMidiBackend::IsOwnPort(name, clientName)) {
             continue;
+        }
         ports.indexes.push_back(i);
         ports.names.push_back(std::string(midi_systems::SystemName(system)) + ": " + name);
     }
@@ -64,8 +66,9 @@ std::optional<SystemPorts> TrustedPorts(Port& port, midi_systems::System system,
     port.setErrorCallback(NoteTrouble, &trouble);
     SystemPorts ports = ListPorts(port, system, clientName);
     port.setErrorCallback(midi_systems::IgnoreRtMidiError, nullptr);
-    if (trouble)
+    if (trouble) {
         return std::nullopt;
+    }
     return ports;
 }
 
@@ -82,14 +85,16 @@ template <class Port> std::vector<std::string> DeviceNames(const std::string& cl
     for (midi_systems::System system : midi_systems::AllSystems()) {
         for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
             auto port = MakePort<Port>(system, clientName);
-            if (!port)
+            if (!port) {
                 break;
+            }
             if (const auto ports = TrustedPorts(*port, system, clientName)) {
                 names.insert(names.end(), ports->names.begin(), ports->names.end());
                 break;
             }
-            if (attempt < kOpenAttempts)
+            if (attempt < kOpenAttempts) {
                 std::this_thread::sleep_for(kOpenRetryDelay);
+            }
         }
     }
     return names;
@@ -103,12 +108,14 @@ std::unique_ptr<Port> OpenDeviceOnce(int device, const std::string& clientName,
     auto remaining = static_cast<std::size_t>(device);
     for (midi_systems::System system : midi_systems::AllSystems()) {
         auto port = MakePort<Port>(system, clientName);
-        if (!port)
+        if (!port) {
             continue;
+        }
         // A list not read whole would shift the numbers of the systems after it.
         const auto ports = TrustedPorts(*port, system, clientName);
-        if (!ports)
+        if (!ports) {
             return nullptr;
+        }
         if (remaining >= ports->indexes.size()) {
             remaining -= ports->indexes.size();
             continue;
@@ -122,13 +129,16 @@ std::unique_ptr<Port> OpenDeviceOnce(int device, const std::string& clientName,
 template <class Port>
 std::unique_ptr<Port> OpenDevice(int device, const std::string& clientName,
                                  const std::string& portName) {
-    if (device < 0)
+    if (device < 0) {
         return nullptr;
+    }
     for (int attempt = 1;; ++attempt) {
-        if (auto port = OpenDeviceOnce<Port>(device, clientName, portName))
+        if (auto port = OpenDeviceOnce<Port>(device, clientName, portName)) {
             return port;
-        if (attempt == kOpenAttempts)
+        }
+        if (attempt == kOpenAttempts) {
             return nullptr;
+        }
         std::this_thread::sleep_for(kOpenRetryDelay);
     }
 }
@@ -146,18 +156,22 @@ RtMidiBackend::~RtMidiBackend() {
 
 bool RtMidiBackend::IsOwnPort(const std::string& portName, const std::string& clientName) {
     const std::size_t colon = portName.find(':');
-    if (colon == std::string::npos)
+    if (colon == std::string::npos) {
         return false;
+    }
     const std::string client = portName.substr(0, colon);
-    if (client == clientName)
+    if (client == clientName) {
         return true;
+    }
     // JACK renames a second client of the same name to "name-01", "name-02", ...
     if (client.size() <= clientName.size() + 1 ||
-        client.compare(0, clientName.size(), clientName) != 0 || client[clientName.size()] != '-')
+        client.compare(0, clientName.size(), clientName) != 0 || client[clientName.size()] != '-') {
         return false;
+    }
     for (std::size_t i = clientName.size() + 1; i < client.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(client[i])))
+        if (!std::isdigit(static_cast<unsigned char>(client[i]))) {
             return false;
+        }
     }
     return true;
 }
@@ -179,8 +193,9 @@ bool RtMidiBackend::OpenOutput(int device) {
 bool RtMidiBackend::OpenInput(int device, InputHandler handler) {
     CloseInput();
     auto input = OpenDevice<RtMidiIn>(device, m_clientName, kInputPortName);
-    if (!input)
+    if (!input) {
         return false;
+    }
     // The D50's dumps are System Exclusive; clock and active sensing from a keyboard on the
     // same cable would only interleave with them.
     input->ignoreTypes(false, !m_passRealTime, !m_passRealTime);
@@ -191,8 +206,9 @@ bool RtMidiBackend::OpenInput(int device, InputHandler handler) {
 }
 
 bool RtMidiBackend::StartInput() {
-    if (!m_input)
+    if (!m_input) {
         return false;
+    }
     m_inputStarted.store(true, std::memory_order_release);
     return true;
 }
@@ -210,13 +226,15 @@ void RtMidiBackend::CloseOutput() {
 }
 
 void RtMidiBackend::SendMessage(const std::uint8_t* bytes, std::size_t length) {
-    if (m_output && length > 0)
+    if (m_output && length > 0) {
         m_output->sendMessage(bytes, length);
+    }
 }
 
 void RtMidiBackend::OnRtMidiInput(double, std::vector<unsigned char>* message, void* self) {
     auto* backend = static_cast<RtMidiBackend*>(self);
-    if (message == nullptr || !backend->m_inputStarted.load(std::memory_order_acquire))
+    if (message == nullptr || !backend->m_inputStarted.load(std::memory_order_acquire)) {
         return;
+    }
     backend->m_queue.Push(message->data(), message->size());
 }

@@ -19,16 +19,18 @@ int SwitchingBackend::DeviceFor(const MidiBackend& service, int device) const {
 
 bool SwitchingBackend::OpenOutput(int device) {
     MidiBackend& service = Chosen();
-    if (!service.OpenOutput(DeviceFor(service, device)))
+    if (!service.OpenOutput(DeviceFor(service, device))) {
         return false;
+    }
     m_output = &service;
     return true;
 }
 
 bool SwitchingBackend::OpenInput(int device, InputHandler handler) {
     MidiBackend& service = Chosen();
-    if (!service.OpenInput(DeviceFor(service, device), std::move(handler)))
+    if (!service.OpenInput(DeviceFor(service, device), std::move(handler))) {
         return false;
+    }
     m_input = &service;
     return true;
 }
@@ -38,14 +40,16 @@ bool SwitchingBackend::StartInput() {
 }
 
 void SwitchingBackend::CloseInput() {
-    if (m_input != nullptr)
+    if (m_input != nullptr) {
         m_input->CloseInput();
+    }
     m_input = nullptr;
 }
 
 void SwitchingBackend::CloseOutput() {
-    if (m_output != nullptr)
+    if (m_output != nullptr) {
         m_output->CloseOutput();
+    }
     m_output = nullptr;
 }
 

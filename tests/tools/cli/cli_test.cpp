@@ -64,8 +64,9 @@ std::vector<QStringList> CommandsWritingOut() {
 
 QList<QByteArray> Lines(const QByteArray& text) {
     QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
+    if (!lines.isEmpty() && lines.back().isEmpty()) {
         lines.pop_back();
+    }
     return lines;
 }
 
@@ -79,16 +80,18 @@ void SetDataByte(QByteArray& file, int offset, int value) {
     ASSERT_GT(end, start + kDataStart + offset % kData) << "no data byte " << offset;
     file[start + kDataStart + offset % kData] = static_cast<char>(value);
     int sum = 0;
-    for (int i = start + kAddressStart; i < end - 1; ++i)
+    for (int i = start + kAddressStart; i < end - 1; ++i) {
         sum += static_cast<unsigned char>(file[i]);
+    }
     file[end - 1] = static_cast<char>((128 - sum % 128) % 128);
 }
 
 // A bank file's 136 packets in reverse order: a layout of another tool's.
 QByteArray Reversed(const QByteArray& bank) {
     QByteArray reversed;
-    for (int k = 135; k >= 0; --k)
+    for (int k = 135; k >= 0; --k) {
         reversed += bank.mid(k * 266, 266);
+    }
     return reversed;
 }
 
@@ -116,8 +119,9 @@ protected:
         process.setWorkingDirectory(m_home.path());
         process.start(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)), arguments);
         Result result;
-        if (!process.waitForFinished(30000))
+        if (!process.waitForFinished(30000)) {
             return result;
+        }
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError();
@@ -287,8 +291,9 @@ TEST_F(CliTest, FactoryWritesTheBuiltInBankWithTheConfiguredDeviceId) {
     // Device ID 02 in every one of the 136 packets, every other byte as before.
     QByteArray expected = ReadAll(Golden("factory.d50"));
     ASSERT_EQ(expected.size(), 36048);
-    for (int packet = 0; packet < 136; ++packet)
+    for (int packet = 0; packet < 136; ++packet) {
         expected[266 * packet + 2] = 0x02;
+    }
     EXPECT_EQ(ReadAll(Path("b.d50")), expected);
 }
 
@@ -366,8 +371,9 @@ TEST_F(CliTest, AnEmptyFileListsAsTheAllZeroPatch) {
           "/P/Common/Split Point\tSplit Point [C2]", "/P/U/Common/Structure No.\tStructure No. [1]",
           "/P/U/Partial 1/WG/Pitch/Coarse\tCoarse [C1]", "/P/L/Partial 2/WG/Pitch/Fine\tFine [-50]",
           "/P/L/Partial 2/TVF/Cutoff Frequency\tCutoff Frequency [0]",
-          "/P/U/Partial 2/TVA/ENV/Time 1\tTime 1 [0]", "/P/L/Common/LFO-2/Rate\tRate [0]"})
+          "/P/U/Partial 2/TVA/ENV/Time 1\tTime 1 [0]", "/P/L/Common/LFO-2/Rate\tRate [0]"}) {
         EXPECT_TRUE(lines.contains(line)) << line;
+    }
 }
 
 TEST_F(CliTest, FilesWithoutD50DataAreRefused) {
@@ -401,8 +407,9 @@ TEST_F(CliTest, ListAndExtractReadOtherLayoutsWithTheSlotsAnImportGives) {
 
     // The patches' packets last to first, without the reverb part.
     QByteArray reversed;
-    for (int k = 134; k >= 0; --k)
+    for (int k = 134; k >= 0; --k) {
         reversed += bank.mid(k * 266, 266);
+    }
     WriteAll(Path("reversed.syx"), reversed);
     Result r = Run({"list", Path("reversed.syx")});
     EXPECT_EQ(r.exitCode, 0);
@@ -511,8 +518,9 @@ TEST_F(CliTest, DiffListsTheParametersThatDifferBetweenTwoPatches) {
     const QList<QByteArray> lines = Lines(twoSlots.out);
     ASSERT_GT(lines.size(), 2);
     EXPECT_TRUE(lines.front().startsWith("/P/U/")) << lines.front().toStdString();
-    for (const QByteArray& line : lines)
+    for (const QByteArray& line : lines) {
         EXPECT_THAT(line.toStdString(), ::testing::MatchesRegex("/P/.*: .* -> .*"));
+    }
 }
 
 TEST_F(CliTest, DiffRefusesWhatIsNotOnePatch) {
@@ -848,8 +856,9 @@ TEST_F(CliTest, TwoDumpsInOneFileAreSaidByCheckAndImportKeepsTheFirst) {
 // the D50 data they hold, and check warns of the device ID.
 TEST_F(CliTest, DeviceIdsAbove0FAndHexTextReadAsTheDataTheyHold) {
     QByteArray bank = ReadAll(Golden("factory.d50"));
-    for (int packet = 0; packet < 136; ++packet)
+    for (int packet = 0; packet < 136; ++packet) {
         bank[packet * 266 + 2] = 0x10; // the checksum leaves the device ID out
+    }
     WriteAll(Path("id10.d50"), bank);
     Result r = Run({"check", Path("id10.d50")});
     EXPECT_EQ(r.exitCode, 0);

@@ -63,8 +63,9 @@ protected:
         process.start(QString::fromStdString(InBuildTree(VEXAL_CLI_PATH)),
                       QStringList{"library", "--db", "db.sqlite"} + arguments);
         LibraryRun result;
-        if (!process.waitForFinished(30000))
+        if (!process.waitForFinished(30000)) {
             return result;
+        }
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.out = process.readAllStandardOutput().toStdString();
         result.err = process.readAllStandardError().toStdString();
@@ -174,8 +175,9 @@ TEST_F(FilledLibraryCliTest, TagRateNoteAndCategoryMarkEverySoundGiven) {
     const auto ids = [&](const char* search) {
         std::string found;
         for (const QString& line : QString::fromStdString(Library({"search", search}).out)
-                                       .split('\n', Qt::SkipEmptyParts))
+                                       .split('\n', Qt::SkipEmptyParts)) {
             found += line.section('\t', 0, 0).toStdString() + ' ';
+        }
         return found;
     };
     EXPECT_EQ(ids("tag:choir"), "1 3 ");
@@ -260,8 +262,9 @@ TEST_F(FilledLibraryCliTest, ExportWritesABankOnceAndRefusesTooManySounds) {
     EXPECT_EQ(again.exitCode, 2);
     EXPECT_EQ(out.size(), 36048);
     QStringList tooMany{"export", "--out", "many.d50"};
-    for (int i = 0; i < 65; ++i)
+    for (int i = 0; i < 65; ++i) {
         tooMany << "1";
+    }
     EXPECT_EQ(Library(tooMany).exitCode, 2);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("many.d50"))));
 }

@@ -62,10 +62,13 @@ TEST(BuiltInFactoryBank, EveryByteIsWithinItsCatalogueRow) {
     const ParamCatalogue catalogue;
     // The bytes a Name row covers beside its first: they hold name codes, not zeros.
     std::set<std::size_t> nameTails;
-    for (int index = 0; index < ParamCatalogue::kRows; ++index)
-        if (catalogue[index].kind == ParamKind::Name)
-            for (int i = 1; i < catalogue[index].high; ++i)
+    for (int index = 0; index < ParamCatalogue::kRows; ++index) {
+        if (catalogue[index].kind == ParamKind::Name) {
+            for (int i = 1; i < catalogue[index].high; ++i) {
                 nameTails.insert(static_cast<std::size_t>(index + i));
+            }
+        }
+    }
 
     for (std::size_t slot = 0; slot < 64; ++slot) {
         const std::uint8_t* patch = image.data() + slot * kPatchSize;
@@ -88,10 +91,11 @@ TEST(BuiltInFactoryBank, EveryByteIsWithinItsCatalogueRow) {
                 EXPECT_LE(stored, 63);
                 break;
             case ParamKind::None:
-                if (nameTails.count(static_cast<std::size_t>(index)) != 0)
+                if (nameTails.count(static_cast<std::size_t>(index)) != 0) {
                     EXPECT_LE(stored, 63);
-                else
+                } else {
                     EXPECT_EQ(stored, 0);
+                }
                 break;
             }
         }
@@ -101,15 +105,17 @@ TEST(BuiltInFactoryBank, EveryByteIsWithinItsCatalogueRow) {
 TEST(BuiltInFactoryBank, PatchesUseOnlyTheBuiltInReverbTypes) {
     // Types 17..32 are defined by whatever reverb part the instrument holds.
     const BankImage image = BuiltInImage();
-    for (std::size_t slot = 0; slot < 64; ++slot)
+    for (std::size_t slot = 0; slot < 64; ++slot) {
         EXPECT_LT(image[slot * kPatchSize + 384 + 30], 16) << "slot " << slot;
+    }
 }
 
 TEST(BuiltInFactoryBank, ReverbPartHoldsNibblesOnly) {
     const BankImage image = BuiltInImage();
     ASSERT_EQ(image.size() - kReverbOffset, 6016u);
-    for (std::size_t i = kReverbOffset; i < image.size(); ++i)
+    for (std::size_t i = kReverbOffset; i < image.size(); ++i) {
         ASSERT_LE(image[i], 0x0F) << "reverb byte " << i - kReverbOffset;
+    }
     // Not a block of zeros: a new bank takes its reverb part from here.
     EXPECT_GT(std::count_if(image.begin() + kReverbOffset, image.end(),
                             [](std::uint8_t b) { return b != 0; }),

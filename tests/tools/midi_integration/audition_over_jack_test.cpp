@@ -40,8 +40,9 @@ class AuditionOverJack : public JackTest {
 protected:
     void SetUp() override {
         JackTest::SetUp();
-        if (SetUpStopped())
+        if (SetUpStopped()) {
             return;
+        }
         // The D50 on channel 3, the keyboard playing on channel 10.
         ASSERT_EQ(simulator->Command("device 2"), "ok device 2");
         keyboardName = UniqueSimulatorName();
@@ -99,15 +100,17 @@ protected:
     }
     static std::vector<std::string> Hex(const std::vector<Heard>& heard) {
         std::vector<std::string> texts;
-        for (const Heard& message : heard)
+        for (const Heard& message : heard) {
             texts.push_back(message.hex);
+        }
         return texts;
     }
 
     void WritePatch(int seed) {
         Bytes patch(448);
-        for (std::size_t i = 0; i < patch.size(); ++i)
+        for (std::size_t i = 0; i < patch.size(); ++i) {
             patch[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(seed)) & 0x7F);
+        }
         ASSERT_EQ(engine->WriteEditBuffer(patch.data(), patch.size(), 0), 1);
         lastPatch = patch;
     }
@@ -203,8 +206,9 @@ TEST_F(AuditionOverJack, TheThruNeverSplitsASystemExclusiveMessage) {
 TEST_F(AuditionOverJack, ABankUploadWithTheThruBusyArrivesWhole) {
     OpenKeyboard();
     BankImage image(dt1::kBankImageSize);
-    for (std::size_t i = 0; i < image.size(); ++i)
+    for (std::size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<std::uint8_t>((i * 13 + i / 256) & 0x7F);
+    }
     const Bytes bankFile = dt1::Packetize(image.data(), image.size(), 2, 0x8000);
     QTemporaryDir files;
     const std::string saved = files.filePath(QStringLiteral("loaded.d50")).toStdString();
@@ -235,9 +239,10 @@ TEST_F(AuditionOverJack, ABankUploadWithTheThruBusyArrivesWhole) {
         ASSERT_TRUE(done);
 
         // Nothing of the keyboard's went between the bank's packets.
-        for (const Heard& heard : HeardNow())
+        for (const Heard& heard : HeardNow()) {
             EXPECT_TRUE(heard.packetsBefore == 0 || heard.packetsBefore >= 136)
                 << heard.hex << " after packet " << heard.packetsBefore;
+        }
         if (!Eventually([&] { return simulator->Counter("loads") == 1; }, 20s)) {
             ASSERT_EQ(simulator->Command("play"), "ok play");
             continue;

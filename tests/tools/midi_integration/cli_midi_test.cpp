@@ -30,16 +30,18 @@ namespace {
 
 Bytes Pattern(std::size_t count, int seed) {
     Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         bytes[i] = static_cast<std::uint8_t>(
             (i * 29 + i / 256 * 3 + static_cast<std::size_t>(seed)) & 0x7F);
+    }
     return bytes;
 }
 
 Bytes ReadFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
+    }
     const QByteArray bytes = file.readAll();
     return Bytes(bytes.begin(), bytes.end());
 }
@@ -54,8 +56,9 @@ class CliOverJack : public JackTest {
 protected:
     void SetUp() override {
         JackTest::SetUp();
-        if (SetUpStopped())
+        if (SetUpStopped()) {
             return;
+        }
         // The child finds the settings where this process put them (XDG_CONFIG_HOME).
         Settings::Set_midi_D50Channel(1);
         Settings::Set_midi_IpDelay(0);

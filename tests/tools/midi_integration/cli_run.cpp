@@ -25,7 +25,8 @@ CliResult FinishCli(QProcess& process, std::chrono::milliseconds timeout) {
 
 CliResult RunCli(const QStringList& arguments, const QProcessEnvironment& environment) {
     QProcess process;
-    if (!StartCli(process, arguments, environment))
+    if (!StartCli(process, arguments, environment)) {
         return {-1, "", "(did not start)\n"};
+    }
     return FinishCli(process);
 }

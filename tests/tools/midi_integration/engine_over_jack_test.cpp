@@ -32,9 +32,10 @@ constexpr ReceiverHandle kRemote = 23;
 // 7-bit data that differ from packet to packet, so a lost, doubled or misplaced packet shows.
 Bytes Pattern(std::size_t count, int seed) {
     Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         bytes[i] = static_cast<std::uint8_t>(
             (i * 13 + i / 256 * 5 + static_cast<std::size_t>(seed)) & 0x7F);
+    }
     return bytes;
 }
 
@@ -53,8 +54,9 @@ class EngineOverJack : public JackTest {
 protected:
     void SetUp() override {
         JackTest::SetUp();
-        if (SetUpStopped())
+        if (SetUpStopped()) {
             return;
+        }
         Settings::Set_midi_D50Channel(1);
         Settings::Set_midi_IpDelay(0);
         Settings::Set_midi_UpdateFrequency(5);
@@ -162,8 +164,9 @@ TEST_F(EngineOverJack, DumpArrivesInAReceiveOf136Buffers) {
     Bytes received;
     int progress = 0;
     for (const auto& posted : poster.For(kDialog)) {
-        if (posted.message != WM_MIDI_PROGRESS)
+        if (posted.message != WM_MIDI_PROGRESS) {
             continue;
+        }
         ++progress;
         const auto bytes = engine->ReceivedBuffer(posted.wParam);
         received.insert(received.end(), bytes.begin(), bytes.end());

@@ -145,8 +145,9 @@ protected:
 // takes them all at 50 ms whatever the rounding.
 TEST_F(TransfersOverJack, TheDelayASlowD50NeedsIsFoundAndStored) {
     Start({"--slow", "30"});
-    if (IsSkipped() || HasFatalFailure())
+    if (IsSkipped() || HasFatalFailure()) {
         return;
+    }
     const CliResult r = RunCli(
         {QStringLiteral("find"), QStringLiteral("--test-transfers"), QStringLiteral("--apply")});
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -161,8 +162,9 @@ TEST_F(TransfersOverJack, TheDelayASlowD50NeedsIsFoundAndStored) {
 
 TEST_F(TransfersOverJack, ACableThatSpoilsFullSizePacketsIsRecognised) {
     Start({"--cable", "256"});
-    if (IsSkipped() || HasFatalFailure())
+    if (IsSkipped() || HasFatalFailure()) {
         return;
+    }
     const CliResult r = RunCli(
         {QStringLiteral("find"), QStringLiteral("--test-transfers"), QStringLiteral("--apply")});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -180,14 +182,17 @@ namespace {
 class InterruptedTransfers : public TransfersOverJack {
 protected:
     CliResult RunInterrupted(int signal) {
-        if (sim->Command("reset") != "ok reset")
+        if (sim->Command("reset") != "ok reset") {
             return {};
+        }
         QProcess cli;
         const QStringList arguments = {QStringLiteral("find"), QStringLiteral("--test-transfers")};
-        if (!StartCli(cli, arguments))
+        if (!StartCli(cli, arguments)) {
             return {};
-        for (int i = 0; i < 2000 && sim->Counter("accepted") == 0; ++i)
+        }
+        for (int i = 0; i < 2000 && sim->Counter("accepted") == 0; ++i) {
             std::this_thread::sleep_for(10ms);
+        }
         ::kill(static_cast<pid_t>(cli.processId()), signal);
         return FinishCli(cli, 30s);
     }
@@ -202,8 +207,9 @@ protected:
 
 TEST_F(InterruptedTransfers, CtrlCOrATermEndTheCheckWithThePatchBack) {
     Start({"--slow", "30"});
-    if (IsSkipped() || HasFatalFailure())
+    if (IsSkipped() || HasFatalFailure()) {
         return;
+    }
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const CliResult r = RunInterrupted(signal);
@@ -219,8 +225,9 @@ TEST_F(InterruptedTransfers, CtrlCOrATermEndTheCheckWithThePatchBack) {
 // check writes it back before it tries anything.
 TEST_F(InterruptedTransfers, AfterAKillTheNextCheckWritesTheKeptPatchBackFirst) {
     Start({});
-    if (IsSkipped() || HasFatalFailure())
+    if (IsSkipped() || HasFatalFailure()) {
         return;
+    }
     const CliResult killed = RunInterrupted(SIGKILL);
     EXPECT_EQ(killed.exitCode, -1);
     ASSERT_TRUE(Kept());

@@ -16,8 +16,9 @@ bool JackdInstalled() {
     std::istringstream folders(path ? path : "");
     std::string folder;
     while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && ::access((folder + "/jackd").c_str(), X_OK) == 0)
+        if (!folder.empty() && ::access((folder + "/jackd").c_str(), X_OK) == 0) {
             return true;
+        }
     }
     return false;
 }
@@ -25,8 +26,9 @@ bool JackdInstalled() {
 void ClaimJackServer() {
     static bool claimed = false;
     const char* servers = std::getenv("VEXAL_TEST_JACK_SERVERS");
-    if (claimed || servers == nullptr || *servers == '\0')
+    if (claimed || servers == nullptr || *servers == '\0') {
         return;
+    }
     claimed = true;
     const std::string start = servers;
     const std::string prefix = start.substr(start.rfind('/') + 1);
@@ -37,8 +39,9 @@ void ClaimJackServer() {
         for (;; ++number) {
             const std::string lock = start + std::to_string(number) + ".lock";
             const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
-            if (fd < 0)
+            if (fd < 0) {
                 break;
+            }
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                 // The descriptor stays open, and the lock held, as long as this program runs.
                 ::setenv("JACK_DEFAULT_SERVER", (prefix + std::to_string(number)).c_str(), 1);
@@ -70,8 +73,9 @@ int DeviceIndex(const std::vector<std::string>& devices, const std::string& simu
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const std::string& name = devices[i];
         if (name.rfind("JACK: " + simulatorName, 0) == 0 && name.size() >= suffix.size() &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }

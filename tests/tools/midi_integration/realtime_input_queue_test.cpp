@@ -63,8 +63,9 @@ TEST(RealTimeInputQueue, DeliversWholeMessagesInOrderAcrossTheWrapOfTheRing) {
         sent.push_back(Message(i, std::size_t{1} + (i * 37) % 266));
         // The producer outruns the handler now and then; it only waits where a full ring
         // would otherwise refuse the message, so that none of this test's messages is dropped.
-        while (!queue.Push(sent.back().data(), sent.back().size()))
+        while (!queue.Push(sent.back().data(), sent.back().size())) {
             std::this_thread::yield();
+        }
     }
     EXPECT_EQ(received.WaitFor(sent.size()), sent);
 }
@@ -77,8 +78,9 @@ TEST(RealTimeInputQueue, PushTakesNothingFromTheHeap) {
     constexpr int kPackets = 136;
     {
         const allocation_meter::ScopedLimit noHeap(allocation_meter::Live());
-        for (int i = 0; i < kPackets; ++i)
+        for (int i = 0; i < kPackets; ++i) {
             ASSERT_TRUE(queue.Push(packet.data(), packet.size())) << "packet " << i;
+        }
     }
     Received received;
     queue.Start(received.Handler());
@@ -92,8 +94,9 @@ TEST(RealTimeInputQueue, AFullRingDropsAndCountsWhatFindsNoRoomAndTakesMoreOnceR
     // neither does one longer than the ring.
     RealTimeInputQueue queue(64);
     const Bytes message = Message(2, 16);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(queue.Push(message.data(), message.size()));
+    }
     EXPECT_FALSE(queue.Push(message.data(), message.size()));
     const Bytes tooLong = Message(3, 100);
     EXPECT_FALSE(queue.Push(tooLong.data(), tooLong.size()));
@@ -103,8 +106,9 @@ TEST(RealTimeInputQueue, AFullRingDropsAndCountsWhatFindsNoRoomAndTakesMoreOnceR
     queue.Start(received.Handler());
     EXPECT_EQ(received.WaitFor(3).size(), 3u);
     const Bytes after = Message(4, 40);
-    while (!queue.Push(after.data(), after.size()))
+    while (!queue.Push(after.data(), after.size())) {
         std::this_thread::yield(); // the handler has the three, the ring may not be read yet
+    }
     const std::vector<Bytes> delivered = received.WaitFor(4);
     ASSERT_EQ(delivered.size(), 4u);
     EXPECT_EQ(delivered.back(), after);
@@ -118,13 +122,15 @@ TEST(RealTimeInputQueue, NoHandlerRunsAfterStopAndWhatWasLeftIsDropped) {
     queue.Start([&](const std::uint8_t*, std::size_t) {
         // Slow, so that messages are still waiting when Stop comes.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (stopped)
+        if (stopped) {
             calledAfterStop = true;
+        }
         ++calls;
     });
     const Bytes message = Message(5, 8);
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         queue.Push(message.data(), message.size());
+    }
     queue.Stop();
     stopped = true;
     const int callsAtStop = calls;

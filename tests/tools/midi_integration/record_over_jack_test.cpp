@@ -82,9 +82,11 @@ protected:
     std::int64_t IdOf(::Library& library, const std::string& name) {
         SearchQuery query;
         query.text = name;
-        for (const SoundRow& row : library.Search(query))
-            if (row.name == name)
+        for (const SoundRow& row : library.Search(query)) {
+            if (row.name == name) {
                 return row.id;
+            }
+        }
         ADD_FAILURE() << "no sound " << name;
         return -1;
     }
@@ -158,8 +160,9 @@ TEST_F(RecordOverJack, EachSoundGetsItsOwnPreviewAndSilenceAndClippingAreFlagged
 
 TEST_F(RecordOverJack, ACancelledRunGoesOnWhereItStopped) {
     std::vector<d50::PatchData> patches;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         patches.push_back(Shaped(generator, "SOUND " + std::to_string(i), {.cutoff = i * 30}));
+    }
     AddBank(patches);
     QProcess process;
     ASSERT_TRUE(StartCli(process, Library({"record"})));

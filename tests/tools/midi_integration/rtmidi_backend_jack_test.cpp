@@ -46,8 +46,9 @@ TEST_F(RtMidiBackendOverJack, ListsNameTheSystemAndLeaveOutOurOwnPorts) {
     const int out = WaitForDevice([&] { return outputs = backend.OutputDevices(); }, simulatorName);
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
-    for (const auto& name : inputs)
+    for (const auto& name : inputs) {
         EXPECT_THAT(name, StartsWith("JACK: "));
+    }
 
     // Our own output port is an input device for JACK; numbering must not move when it opens.
     ASSERT_TRUE(backend.OpenOutput(out));
@@ -136,9 +137,10 @@ TEST_F(RtMidiBackendOverJack, ASlowHandlerLosesNothing) {
             return !Received().empty();
         },
         10s));
-    for (int note = 1; note <= 8; ++note)
+    for (int note = 1; note <= 8; ++note) {
         ASSERT_EQ(simulator->Command("note " + std::to_string(note) + " 9"),
                   "ok note " + std::to_string(note) + " 9");
+    }
 
     const auto notes = [&] {
         std::vector<Bytes> kept = Received();
@@ -148,8 +150,9 @@ TEST_F(RtMidiBackendOverJack, ASlowHandlerLosesNothing) {
     ASSERT_TRUE(Eventually([&] { return notes().size() >= 8; }, 10s))
         << notes().size() << " of 8 arrived";
     const auto received = notes();
-    for (int note = 1; note <= 8; ++note)
+    for (int note = 1; note <= 8; ++note) {
         EXPECT_EQ(received[static_cast<std::size_t>(note - 1)],
                   (Bytes{0x90, static_cast<std::uint8_t>(note), 9}));
+    }
     backend.CloseInput(); // returns only after the handler call in progress ended
 }

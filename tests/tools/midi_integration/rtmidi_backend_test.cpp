@@ -29,8 +29,9 @@ TEST(RtMidiBackend, OwnPortsAreThoseOfItsClientName) {
         {"Vexal", false},
         {"", false},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(RtMidiBackend::IsOwnPort(row.port, "Vexal"), row.own) << row.port;
+    }
 }
 
 // A machine without a JACK server (and, like build machines, without an ALSA sequencer) has
@@ -60,16 +61,19 @@ TEST(RtMidiBackend, NoServerMeansNoDevicesAndNoNoise) {
     const std::string err = testing::internal::GetCapturedStderr();
     const std::string out = testing::internal::GetCapturedStdout();
 
-    if (old)
+    if (old) {
         ::setenv("JACK_DEFAULT_SERVER", saved.c_str(), 1);
-    else
+    } else {
         ::unsetenv("JACK_DEFAULT_SERVER");
+    }
 
     EXPECT_FALSE(jackRunning) << "a JACK server was started by looking for one";
-    for (const auto& name : inputs)
+    for (const auto& name : inputs) {
         EXPECT_EQ(name.rfind("JACK: ", 0), std::string::npos) << name;
-    for (const auto& name : outputs)
+    }
+    for (const auto& name : outputs) {
         EXPECT_EQ(name.rfind("JACK: ", 0), std::string::npos) << name;
+    }
     if (!midi_systems::AlsaSequencerPresent()) {
         EXPECT_TRUE(inputs.empty());
         EXPECT_TRUE(outputs.empty());
