@@ -266,6 +266,12 @@ CREATE TRIGGER preview_generation_go AFTER DELETE ON sound_previews BEGIN
     UPDATE preview_generation SET generation = generation + 1;
 END;
 )sql",
+    // Each category's sounds in id order with their three names: a search of a text within a
+    // category tests the names there without reading a row of each sound, and hands a page out
+    // in id order without sorting.
+    R"sql(
+CREATE INDEX sounds_by_category_names ON sounds(category, id, name, upper_tone, lower_tone);
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

@@ -287,6 +287,13 @@ private:
         return ids;
     }
 
+    // Any of the sound's three names holds the text, tested on its row or an index with them.
+    static std::string NamesHold(SqlValues& values, const std::string& text) {
+        const std::string pattern = values.Text("%" + text + "%");
+        return "(s.name LIKE " + pattern + " OR s.upper_tone LIKE " + pattern +
+               " OR s.lower_tone LIKE " + pattern + ")";
+    }
+
     static std::string NoteHolds(SqlValues& values, const std::string& text) {
         return "instr(lower(note), lower(" + values.Text(text) + ")) > 0";
     }
@@ -762,11 +769,13 @@ private:
                 }
             }
         }
-        // Otherwise, without a text of three letters, a category few sounds have drives: its
-        // index hands out its sounds in id order (several spellings are sorted, being few), a
-        // short text is tested on each one's names, and no row is read before it matches.
+        // Otherwise a category few sounds have drives: its index hands out its sounds in id
+        // order (several spellings are sorted, being few) with their names, a text is tested on
+        // those, and no row is read before it matches. A common word the category's sounds lack
+        // then costs a walk of the category's index entries alone, where the word's full-text
+        // matches, tens of thousands, were each looked up among the category's sounds.
         auto category = filters.end();
-        if (driver == filters.end() && text.size() < kTrigramLength && !m_candidates) {
+        if (driver == filters.end() && !m_candidates) {
             category = std::find_if(filters.begin(), filters.end(), [&](const SearchFilter& f) {
                 return f.key == FilterKey::Category && CategoryOf(f).few;
             });
@@ -794,11 +803,10 @@ private:
             order = {id + direction};
             filters.erase(driver);
         } else if (category != filters.end()) {
-            query.from = std::string("sounds s INDEXED BY sounds_by_category") +
-                         (text.empty() ? "" : " CROSS JOIN name_index_content c ON c.id = s.id");
+            query.from = "sounds s INDEXED BY sounds_by_category_names";
             query.conditions = {CategoryIn(values, CategoryOf(*category), "s.category")};
             if (!text.empty()) {
-                query.conditions.push_back("c.c0 LIKE " + values.Text("%" + text + "%"));
+                query.conditions.push_back(NamesHold(values, text));
             }
             id = "s.id";
             order = {id + direction};
@@ -876,9 +884,7 @@ private:
         SqlQuery query{.columns = kSoundRowColumns,
                        .from = std::string("sounds s INDEXED BY ") + m_sort.index};
         if (!m_query.text.empty()) {
-            const std::string pattern = values.Text("%" + m_query.text + "%");
-            query.conditions.push_back("(s.name LIKE " + pattern + " OR s.upper_tone LIKE " +
-                                       pattern + " OR s.lower_tone LIKE " + pattern + ")");
+            query.conditions.push_back(NamesHold(values, m_query.text));
         }
         for (std::string& condition : Conditions(values, m_filters, "s.id", true)) {
             query.conditions.push_back(std::move(condition));
