@@ -318,11 +318,11 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     }
     {
         ::Library library(Path("db.sqlite"));
-        library.Connection().Execute("PRAGMA user_version = 11");
+        library.Connection().Execute("PRAGMA user_version = 12");
     }
     const LibraryRun newer = Library({"stats"});
     EXPECT_EQ(newer.exitCode, 3);
-    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 11"));
+    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 12"));
 }
 
 // A failure of SQLite's in the middle of an action is said as the Library window says it.
