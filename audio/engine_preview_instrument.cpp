@@ -31,6 +31,6 @@ void EnginePreviewInstrument::SendNote(bool on) {
     const int channel = (m_engine.Options().d50Channel - 1) & midi_status::kChannelMask;
     const std::array<std::uint8_t, 3> message = {
         static_cast<std::uint8_t>((on ? midi_status::kNoteOn : midi_status::kNoteOff) | channel),
-        static_cast<std::uint8_t>(kKey), static_cast<std::uint8_t>(on ? kVelocity : 0)};
+        static_cast<std::uint8_t>(m_note.key), static_cast<std::uint8_t>(on ? m_note.velocity : 0)};
     m_engine.SendHandshake(message);
 }

@@ -4,6 +4,7 @@
 #include "audio/audio_input.h"
 #include "audio/engine_preview_instrument.h"
 #include "audio/sound_analysis.h"
+#include "midi/settings_feed/audition_feed.h"
 #include "settings/settings.h"
 
 #include <QComboBox>
@@ -87,7 +88,7 @@ Config_Audio::Config_Audio(MidiEngine& engine, QWidget* parent, InputLister list
 
 Config_Audio::~Config_Audio() {
     if (m_testing) {
-        EnginePreviewInstrument(m_engine).NoteOff();
+        m_testNote->NoteOff();
     }
 }
 
@@ -135,12 +136,14 @@ void Config_Audio::StartTest() {
     m_input->TakePeak();
     m_test->setEnabled(false);
     m_status->setText(QStringLiteral("Playing the test note on the D50..."));
-    EnginePreviewInstrument(m_engine).NoteOn();
+    m_testNote =
+        std::make_unique<EnginePreviewInstrument>(m_engine, PreviewNoteOf(ReadAuditionSettings()));
+    m_testNote->NoteOn();
     QTimer::singleShot(kTestNoteMs, this, &Config_Audio::EndTest);
 }
 
 void Config_Audio::EndTest() {
-    EnginePreviewInstrument(m_engine).NoteOff();
+    m_testNote->NoteOff();
     ShowLevel();
     m_testing = false;
     m_test->setEnabled(m_input != nullptr);

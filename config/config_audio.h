@@ -18,6 +18,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class EnginePreviewInstrument;
 
 class Config_Audio : public ConfigPage {
     Q_OBJECT
@@ -57,5 +58,8 @@ private:
     QTimer* m_poll;
     std::unique_ptr<AudioSource> m_input;
     bool m_testing = false;
+    // The note Test plays, as the recording would (the audition's key and velocity), kept so
+    // that its note-off ends the very note it began.
+    std::unique_ptr<EnginePreviewInstrument> m_testNote;
     float m_testPeak = 0.0f;
 };

@@ -272,6 +272,16 @@ END;
     R"sql(
 CREATE INDEX sounds_by_category_names ON sounds(category, id, name, upper_tone, lower_tone);
 )sql",
+    // What Sounds Like This compares of each preview, packed (see preview_points.h), and the
+    // preview generation the packs are a copy of: -1, none yet, so the first read makes them.
+    R"sql(
+CREATE TABLE sound_preview_points(
+    pack INTEGER PRIMARY KEY,
+    keys BLOB NOT NULL,
+    points BLOB NOT NULL);
+CREATE TABLE preview_points_made(generation INTEGER NOT NULL, layout INTEGER NOT NULL);
+INSERT INTO preview_points_made VALUES(-1, 0);
+)sql",
 };
 
 // The steps that change what is kept of each sound, run after the SQL of the same step.

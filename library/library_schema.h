@@ -7,7 +7,7 @@
 
 #include <string>
 
-inline constexpr int kLibrarySchemaVersion = 11;
+inline constexpr int kLibrarySchemaVersion = 12;
 // "VXL1": marks a database as a Vexal library, so another program's database is never migrated.
 inline constexpr std::int64_t kLibraryApplicationId = 0x56584C31;
 

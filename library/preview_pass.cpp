@@ -1,8 +1,10 @@
 #include "library/preview_pass.h"
 
 #include "library/sound_previews.h"
+#include "model/param_catalogue.h"
 
 #include <chrono>
+#include <cstdio>
 #include <set>
 
 PreviewPass::PreviewPass(Library& library, std::vector<std::int64_t> chosen) : m_library(library) {
@@ -63,4 +65,11 @@ std::string PreviewPass::Problems() const {
     add(m_clipped, "clipped (turn the D50's output or the input's gain down)");
     add(m_unsent, "not recorded (the sound could not be sent to the D50)");
     return text;
+}
+
+std::string RecordedNoteText(const PreviewNote& note, const TakeTiming& timing) {
+    char held[32];
+    std::snprintf(held, sizeof held, "%.1f", static_cast<double>(timing.hold.count()) / 1000.0);
+    return "the note " + NoteName::FromNumber(note.key) + " at velocity " +
+           std::to_string(note.velocity) + ", held " + held + " s";
 }

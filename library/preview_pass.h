@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// What a run plays and records, for its window and the command line: "the note C5 at velocity
+// 100, held 1.5 s".
+std::string RecordedNoteText(const PreviewNote& note, const TakeTiming& timing = {});
+
 class PreviewPass {
 public:
     PreviewPass(Library& library, std::vector<std::int64_t> chosen);
@@ -24,7 +28,8 @@ public:
     std::int64_t Next() const { return m_queue[static_cast<std::size_t>(m_done)]; }
 
     // Records and stores the next sound's preview.
-    void RecordNext(PreviewInstrument& audition, AudioSource& source, const TakeTiming& timing = {});
+    void RecordNext(PreviewInstrument& audition, AudioSource& source,
+                    const TakeTiming& timing = {});
 
     // From the time the recordings so far took; 0 before the first.
     double SecondsLeft() const;

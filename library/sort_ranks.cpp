@@ -180,20 +180,6 @@ bool CaughtUp(SqliteConnection& connection, SortColumn column, const std::vector
     return true;
 }
 
-// A search waits for no other program's write lock: it keeps its ranks in memory instead.
-class NoWaiting {
-public:
-    explicit NoWaiting(SqliteConnection& connection) : m_connection(connection) {
-        sqlite3_busy_timeout(m_connection.Handle(), 0);
-    }
-    ~NoWaiting() { sqlite3_busy_timeout(m_connection.Handle(), kSqliteBusyWaitMs); }
-    NoWaiting(const NoWaiting&) = delete;
-    NoWaiting& operator=(const NoWaiting&) = delete;
-
-private:
-    SqliteConnection& m_connection;
-};
-
 } // namespace
 
 const SortRanks::Order* SortRanks::Of(SqliteConnection& connection, SortColumn column) {

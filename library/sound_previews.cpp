@@ -1,5 +1,6 @@
 #include "library/sound_previews.h"
 
+#include "library/preview_points.h"
 #include "library/sound_key.h"
 
 #include <cmath>
@@ -29,6 +30,7 @@ bool SoundPreviews::Store(std::int64_t soundId, const StoredPreview& preview) {
         return false;
     }
     const AudioFeatures& f = preview.features;
+    SqliteWriteScope scope(m_connection);
     SqliteStatement write(m_connection.Handle(),
                           "INSERT OR REPLACE INTO sound_previews(variant_key, flags, peak, "
                           "loudness, brightness, attack, decay, sustain, noisiness, pitch) "
@@ -44,6 +46,14 @@ bool SoundPreviews::Store(std::int64_t soundId, const StoredPreview& preview) {
         .Bind(9, Whole(f.noisiness, 1000))
         .Bind(10, f.pitch < 0 ? -1 : Whole(f.pitch, 100))
         .Run();
+    std::optional<preview_points::Point> point;
+    if ((preview.flags & kPreviewSilent) == 0) {
+        point = preview_points::PointOf({Whole(f.loudness, 100), Whole(f.brightness, 1),
+                                         Whole(f.attackMs, 1), Whole(f.decayMs, 1),
+                                         Whole(f.sustain, 100), Whole(f.noisiness, 1000),
+                                         f.pitch < 0 ? -1 : Whole(f.pitch, 100)});
+    }
+    preview_points::Update(m_connection, *key, point);
     if (preview.audio.empty()) {
         SqliteStatement drop(m_connection.Handle(),
                              "DELETE FROM sound_preview_audio WHERE variant_key = ?");
@@ -54,6 +64,7 @@ bool SoundPreviews::Store(std::int64_t soundId, const StoredPreview& preview) {
                                                      "VALUES(?, ?)");
         audio.Bind(1, *key).Bind(2, std::span<const std::uint8_t>(preview.audio)).Run();
     }
+    scope.Commit();
     return true;
 }
 

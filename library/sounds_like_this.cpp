@@ -1,25 +1,10 @@
 #include "library/sounds_like_this.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 using Point = SoundsLikeIndex::Point;
-
-// The stored features (sound_previews' columns from loudness on) as a point whose distances
-// the ear would agree with.
-Point PointOf(const SqliteStatement& row, int first) {
-    const auto at = [&](int column) { return static_cast<double>(row.Int(first + column)); };
-    const auto logTime = [](double ms) { return std::log2(1.0 + std::max(ms, 0.0) / 10.0); };
-    return {static_cast<float>(at(0) / 600.0),                         // loudness: 6 LU a step
-            static_cast<float>(std::log2(1.0 + std::max(at(1), 0.0))), // brightness: an octave
-            static_cast<float>(logTime(at(2))),                        // attack
-            static_cast<float>(logTime(at(3))),                        // decay
-            static_cast<float>(at(4) / 25.0),                          // sustain: a quarter a step
-            static_cast<float>(at(5) / 250.0),                         // noisiness
-            static_cast<float>(at(6) < 0 ? 0.0 : at(6) / 1200.0)};     // pitch: an octave a step
-}
 
 float Distance(const Point& a, const Point& b) {
     float sum = 0.0f;
@@ -29,9 +14,6 @@ float Distance(const Point& a, const Point& b) {
     return sum;
 }
 
-constexpr const char* kColumns =
-    "variant_key, loudness, brightness, attack, decay, sustain, noisiness, pitch";
-
 } // namespace
 
 void SoundsLikeIndex::Refresh(Library& library) {
@@ -40,17 +22,11 @@ void SoundsLikeIndex::Refresh(Library& library) {
     if (library.Path() == m_path && generation == m_generation) {
         return;
     }
-    m_keys.clear();
-    m_points.clear();
-    SqliteStatement all(library.Connection().Handle(),
-                        std::string("SELECT ") + kColumns +
-                            " FROM sound_previews WHERE flags & 1 = 0");
-    while (all.Step()) {
-        m_keys.push_back(all.Int(0));
-        m_points.push_back(PointOf(all, 1));
-    }
+    preview_points::Points read = preview_points::Read(library.Connection());
+    m_keys = std::move(read.keys);
+    m_points = std::move(read.points);
     m_path = library.Path();
-    m_generation = generation;
+    m_generation = read.generation;
 }
 
 std::vector<SoundLike> SoundsLikeIndex::Nearest(Library& library, std::int64_t id,

@@ -7,9 +7,10 @@
 //
 // The index holds every preview's features in memory once read, and reads them again only when
 // the library's previews changed since (a generation the library moves on with each change), so
-// a window that asks again and again scans memory instead of the database.
+// a window that asks again and again scans memory; a read takes them packed (preview_points.h).
 
 #include "library/library.h"
+#include "library/preview_points.h"
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,8 @@ public:
     // share its preview left out; empty when it has no preview. Hidden sounds are left out.
     std::vector<SoundLike> Nearest(Library& library, std::int64_t id, std::size_t limit);
 
-    static constexpr int kFeatures = 7;
-    using Point = std::array<float, kFeatures>;
+    static constexpr int kFeatures = preview_points::kFeatures;
+    using Point = preview_points::Point;
 
 private:
     void Refresh(Library& library);

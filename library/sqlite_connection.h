@@ -92,6 +92,21 @@ private:
     bool m_open = true;
 };
 
+// For as long as it lives, the connection waits for no other program's write lock: a cache a
+// read keeps (sort ranks, packed features) is then left unwritten instead of holding the read up.
+class NoWaiting {
+public:
+    explicit NoWaiting(SqliteConnection& connection) : m_connection(connection) {
+        sqlite3_busy_timeout(m_connection.Handle(), 0);
+    }
+    ~NoWaiting() { sqlite3_busy_timeout(m_connection.Handle(), kSqliteBusyWaitMs); }
+    NoWaiting(const NoWaiting&) = delete;
+    NoWaiting& operator=(const NoWaiting&) = delete;
+
+private:
+    SqliteConnection& m_connection;
+};
+
 // A transaction of its own unless the connection is in one already, whose commit or rollback
 // then decides: so a write of several statements can stand alone or be one part of a larger one.
 class SqliteWriteScope {

@@ -13,6 +13,7 @@
 #include "librarywin/library_window_guarded.h"
 #include "librarywin/record_previews_dialog.h"
 #include "midi/midi_engine.h"
+#include "midi/settings_feed/audition_feed.h"
 #include "settings/settings.h"
 
 #include <QItemSelectionModel>
@@ -90,7 +91,8 @@ RecordPreviewsDialog* LibraryWindow::RecordPreviews(const std::vector<std::int64
     if (!m_recordInput) {
         return refuse(QString::fromStdString(problem));
     }
-    m_audition = std::make_unique<EnginePreviewInstrument>(m_services.engine);
+    m_audition = std::make_unique<EnginePreviewInstrument>(m_services.engine,
+                                                           PreviewNoteOf(ReadAuditionSettings()));
     auto* dialog =
         new RecordPreviewsDialog(m_databasePath, chosen, *m_audition, *m_recordInput, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

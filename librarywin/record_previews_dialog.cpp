@@ -27,12 +27,20 @@ RecordPreviewsDialog::RecordPreviewsDialog(std::string databasePath,
                                            PreviewInstrument& audition, AudioSource& source,
                                            QWidget* parent)
     : QDialog(parent), m_audition(audition), m_source(source), m_progress(new QProgressBar(this)),
-      m_status(new QLabel(this)), m_pause(new QPushButton(QStringLiteral("&Pause"), this)),
+      m_note(new QLabel(this)), m_status(new QLabel(this)),
+      m_pause(new QPushButton(QStringLiteral("&Pause"), this)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"), this)) {
     setWindowTitle(QStringLiteral("Record Previews"));
     m_status->setWordWrap(true);
     m_status->setMinimumWidth(360);
     m_status->setText(QStringLiteral("Starting..."));
+    // Previews compare only when they are of one note: the user learns which before the run.
+    m_note->setWordWrap(true);
+    m_note->setText(
+        QStringLiteral("Each sound plays %1, the key and velocity of the Audition page of "
+                       "Configuration. Keep them for every preview of a library, so that the "
+                       "previews compare.")
+            .arg(QString::fromStdString(RecordedNoteText(audition.Note()))));
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     auto* buttons = new QHBoxLayout;
@@ -40,6 +48,7 @@ RecordPreviewsDialog::RecordPreviewsDialog(std::string databasePath,
     buttons->addWidget(m_pause);
     buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_note);
     layout->addWidget(m_status);
     layout->addWidget(m_progress);
     layout->addLayout(buttons);

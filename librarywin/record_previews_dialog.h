@@ -29,11 +29,13 @@ public:
     // chosen: the sounds to record; empty: every sound without a preview. The audition and the
     // source outlive the dialog.
     RecordPreviewsDialog(std::string databasePath, std::vector<std::int64_t> chosen,
-                         PreviewInstrument& audition, AudioSource& source, QWidget* parent = nullptr);
+                         PreviewInstrument& audition, AudioSource& source,
+                         QWidget* parent = nullptr);
     ~RecordPreviewsDialog() override;
 
     QProgressBar* Progress() const { return m_progress; }
     QLabel* Status() const { return m_status; }
+    QLabel* NoteLabel() const { return m_note; }
     QPushButton* PauseButton() const { return m_pause; }
     QPushButton* CancelButton() const { return m_cancel; }
     bool IsRunning() const { return m_thread.joinable() && !m_finished; }
@@ -57,6 +59,7 @@ private:
     PreviewInstrument& m_audition;
     AudioSource& m_source;
     QProgressBar* m_progress;
+    QLabel* m_note; // what each sound plays
     QLabel* m_status;
     QPushButton* m_pause;
     QPushButton* m_cancel;

@@ -5,6 +5,7 @@
 
 #include "audio/preview_codec.h"
 #include "library/library.h"
+#include "library/preview_points.h"
 #include "library/sound_previews.h"
 #include "library/sounds_like_this.h"
 #include "sim/test_signal.h"
@@ -100,14 +101,32 @@ void BM_SoundsLikeThis(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundsLikeThis)->Unit(benchmark::kMillisecond);
 
-// The first ask, or the first after a preview was recorded: every preview's features read.
+// The first ask of a process: every preview's features read, packed as the recording kept them
+// (the library above was written behind the packs' back, so a first read makes them).
 void BM_SoundsLikeThisFirst(benchmark::State& state) {
     Library& library = TheLibrary();
+    preview_points::Read(library.Connection());
     for (auto _ : state) {
         benchmark::DoNotOptimize(SoundsLikeThis(library, 1, 100).size());
     }
 }
 BENCHMARK(BM_SoundsLikeThisFirst)->Unit(benchmark::kMillisecond);
+
+// The first ask after a preview was recorded, the index kept: the store included, which keeps
+// the packs up to date.
+void BM_SoundsLikeThisAfterARecording(benchmark::State& state) {
+    Library& library = TheLibrary();
+    SoundsLikeIndex index;
+    index.Nearest(library, 1, 100);
+    SoundPreviews previews(library.Connection());
+    StoredPreview preview = *previews.Of(2);
+    for (auto _ : state) {
+        preview.features.brightness = preview.features.brightness == 1000 ? 2000 : 1000;
+        previews.Store(2, preview);
+        benchmark::DoNotOptimize(index.Nearest(library, 1, 100).size());
+    }
+}
+BENCHMARK(BM_SoundsLikeThisAfterARecording)->Unit(benchmark::kMillisecond);
 
 // The longest take a recording keeps: a note held 1.5 s, released for two, bright and noisy.
 void BM_PreviewSize(benchmark::State& state) {

@@ -73,7 +73,7 @@ std::vector<d50::PatchData> Sounds() {
 
 void BM_RecordingPassOverJack(benchmark::State& state) {
     Rig& rig = *g_rig;
-    EnginePreviewInstrument audition(*rig.engine);
+    EnginePreviewInstrument audition(*rig.engine, PreviewNote{});
     int run = 0;
     for (auto _ : state) {
         Library library(rig.folder + "/library" + std::to_string(run++) + ".sqlite");

@@ -90,14 +90,17 @@ TEST_F(ConfigAudioTest, TheMeterShowsTheLevelAndTestPlaysTheNoteAndSaysHowItArri
     QTest::qWait(120);
     EXPECT_EQ(page->Meter()->value(), -6);
 
+    // The note a recording plays: the audition's key and velocity.
+    Settings::Set_audition_Key(64);
+    Settings::Set_audition_Velocity(90);
     backend.ClearSent();
     page->TestButton()->click();
     ASSERT_TRUE(backend.WaitForSent(1));
-    EXPECT_EQ(backend.Sent().front().bytes, (std::vector<std::uint8_t>{0x90, 72, 100}));
+    EXPECT_EQ(backend.Sent().front().bytes, (std::vector<std::uint8_t>{0x90, 64, 90}));
     EXPECT_FALSE(page->TestButton()->isEnabled());
     QTest::qWait(Config_Audio::kTestNoteMs + 200);
     ASSERT_TRUE(backend.WaitForSent(2));
-    EXPECT_EQ(backend.Sent()[1].bytes, (std::vector<std::uint8_t>{0x80, 72, 0}));
+    EXPECT_EQ(backend.Sent()[1].bytes, (std::vector<std::uint8_t>{0x80, 64, 0}));
     EXPECT_EQ(page->Status()->text(), QStringLiteral("The test note arrived at -6 dBFS."));
 
     level = 0.0f;

@@ -50,6 +50,7 @@ std::string SchemaBackTo(int version) {
         {10, "DROP TABLE sound_previews; DROP TABLE sound_preview_audio; DROP TABLE "
              "preview_generation;"},
         {11, "DROP INDEX sounds_by_category_names;"},
+        {12, "DROP TABLE sound_preview_points; DROP TABLE preview_points_made;"},
     };
     std::string sql;
     for (int later = kLibrarySchemaVersion; later > version; --later) {

@@ -45,8 +45,8 @@ TEST_F(LibraryTest, ANewerOrForeignDatabaseIsRefusedAndLeftAsItIs) {
         const char* message;
     };
     const Case cases[] = {
-        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 12",
-         "was written by a newer version of Vexal (schema 12; this version reads up to 11). It "
+        {"newer.sqlite", "PRAGMA application_id = 1448627249; PRAGMA user_version = 13",
+         "was written by a newer version of Vexal (schema 13; this version reads up to 12). It "
          "is left as it is."},
         {"foreign.sqlite", "CREATE TABLE t(x)", "is not a Vexal library."},
     };

@@ -176,6 +176,10 @@ TEST_F(LibraryPreviewsWindow, TheRecordingDialogShowsProgressPausesAndCancels) {
         EXPECT_EQ(dialog.Progress()->value(), 4);
         EXPECT_THAT(dialog.Status()->text().toStdString(), HasSubstr("Recorded 4 of 4."));
         EXPECT_EQ(dialog.CancelButton()->text(), QStringLiteral("Close"));
+        // Which note every sound played, where the run can be seen.
+        EXPECT_THAT(dialog.NoteLabel()->text().toStdString(),
+                    HasSubstr("Each sound plays the note C5 at velocity 100, held 1.5 s"));
+        EXPECT_TRUE(dialog.NoteLabel()->isVisibleTo(&dialog));
     }
     {
         Library library(DbPath());

@@ -119,10 +119,12 @@ std::string CliUsage() {
          << "hold: structure:1-7, wave:NUMBER|NAME (a PCM wave), keymode:split,\n"
          << "reverb:NUMBER|NAME, category:pad, source:PART-OF-PATH, upper:NAME, lower:NAME\n"
          << "(the start of a tone name); quote a value with blanks: upper:\"SLOW ROTOR\".\n"
-         << "search, similar and variants print ID, name, upper tone, lower tone,\n"
-         << "category, the number of sources and where the sound lives, separated by tabs:\n"
-         << "FILE:SLOT for a slot of a bank (as list and diff take it), FILE#N for the N-th\n"
-         << "patch a file sends to the D50's temporary patch (a patch file is FILE#1).\n";
+         << "search, similar, sounds-like and variants print ID, name, upper tone, lower\n"
+         << "tone, category, the number of sources and where the sound lives, separated by\n"
+         << "tabs: FILE:SLOT for a slot of a bank (as list and diff take it), FILE#N for the\n"
+         << "N-th patch a file sends to the D50's temporary patch (a patch file is FILE#1).\n"
+         << "similar ranks by the sounds' parameters, sounds-like by what their previews\n"
+         << "measured; sounds without a preview are not compared by sounds-like.\n";
     return text.str();
 }
 

@@ -4,6 +4,8 @@
 #include "library/library_adder.h"
 #include "library/library_sentence.h"
 #include "library/similarity_index.h"
+#include "library/sound_previews.h"
+#include "library/sounds_like_this.h"
 #include "library/variant_groups.h"
 #include "model/bank_reverb.h"
 #include "model/slot_number.h"
@@ -131,6 +133,31 @@ int RunSimilar(Library& library, const CliArguments& arguments, CliStreams& stre
     return kExitOk;
 }
 
+int RunSoundsLike(Library& library, const CliArguments& arguments, CliStreams& streams) {
+    const std::int64_t id = SoundIdArgument(arguments.positional[0]);
+    const std::string text = arguments.positional[0].toStdString();
+    if (!library.Sound(id)) {
+        throw CliError(kExitRefused, "vexal-cli: the library holds no sound " + text);
+    }
+    const std::optional<StoredPreview> preview = SoundPreviews(library.Connection()).Of(id);
+    if (!preview) {
+        throw CliError(kExitRefused, "vexal-cli: sound " + text +
+                                         " has no preview yet: record one with library record");
+    }
+    if ((preview->flags & kPreviewSilent) != 0) {
+        throw CliError(kExitRefused, "vexal-cli: the preview of sound " + text +
+                                         " is silent, so nothing sounds like it; record it again "
+                                         "with library record");
+    }
+    const auto limit = static_cast<std::size_t>(arguments.limit.value_or(kDefaultLimit));
+    for (const SoundLike& near : SoundsLikeThis(library, id, limit)) {
+        if (const std::optional<SoundRow> row = library.Sound(near.id)) {
+            PrintRow(streams.out, *row);
+        }
+    }
+    return kExitOk;
+}
+
 // Each group's head, then each other member indented with what differs from the head below it.
 int RunVariants(Library& library, const CliArguments&, CliStreams& streams) {
     for (const VariantGroup& group : FindVariantGroups(library)) {
@@ -199,6 +226,9 @@ const CliCommand kSearch = {"search", "TEXT", kOptionCategory | kOptionLimit,
 const CliCommand kSimilar = {"similar", "ID", kOptionLimit,
                              "the sounds nearest to sound ID, the nearest first",
                              WithLibrary<RunSimilar>};
+const CliCommand kSoundsLike = {"sounds-like", "ID", kOptionLimit,
+                                "the sounds whose previews sound nearest to sound ID's",
+                                WithLibrary<RunSoundsLike>};
 const CliCommand kVariants = {
     "variants", "", 0,
     "each group of sounds that differ in a few parameters, with what differs from the first",
@@ -210,9 +240,10 @@ const CliCommand kExport = {"export", "ID...", kOptionOutFile | kOptionForce,
                             "write sounds (at most 64) into the slots of a new bank file",
                             WithLibrary<RunExport>};
 
-constexpr std::array<const CliCommand*, 16> kActions = {&kAdd,
+constexpr std::array<const CliCommand*, 17> kActions = {&kAdd,
                                                         &kSearch,
                                                         &kSimilar,
+                                                        &kSoundsLike,
                                                         &kVariants,
                                                         &kStats,
                                                         &kExport,

@@ -6,6 +6,7 @@
 #include "codec/count_text.h"
 #include "library/preview_pass.h"
 #include "library/sound_previews.h"
+#include "midi/settings_feed/audition_feed.h"
 #include "settings/settings.h"
 #include "tools/cli/cli_midi_session.h"
 #include "tools/cli/cli_output_file.h"
@@ -44,7 +45,12 @@ int RunRecord(Library& library, const CliArguments& arguments, CliStreams& strea
     PreviewPass pass(library, {});
     std::atomic<bool> cancelled{false};
     const SignalCancel cancel([&cancelled] { cancelled = true; });
-    EnginePreviewInstrument audition(session.Engine());
+    EnginePreviewInstrument audition(session.Engine(), PreviewNoteOf(ReadAuditionSettings()));
+    if (pass.Total() > 0) {
+        streams.out << "Each sound plays " << RecordedNoteText(audition.Note())
+                    << " (the key and velocity of the audition settings)\n"
+                    << std::flush;
+    }
     while (!pass.AtEnd() && !cancelled) {
         streams.err << "\rRecording " << pass.Done() + 1 << " of " << pass.Total();
         if (pass.Done() > 0) {

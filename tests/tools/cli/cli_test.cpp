@@ -176,6 +176,7 @@ TEST_F(CliTest, EveryCommandShowsItsUsageLineOnBadUsageAndInTheHelp) {
         {{"library", "add"}, "library [--db FILE] add PATH..."},
         {{"library", "search"}, "library [--db FILE] search TEXT [--category NAME] [--limit N]"},
         {{"library", "similar"}, "library [--db FILE] similar ID [--limit N]"},
+        {{"library", "sounds-like"}, "library [--db FILE] sounds-like ID [--limit N]"},
         {{"library", "variants"}, "library [--db FILE] variants"},
         {{"library", "stats"}, "library [--db FILE] stats"},
         {{"library", "export"}, "library [--db FILE] export ID... --out BANK [--force]"},

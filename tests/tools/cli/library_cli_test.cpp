@@ -1,6 +1,7 @@
 // vexal-cli library run as a program on a small collection written by the generator's layouts.
 
 #include "library/library.h"
+#include "library/sound_previews.h"
 #include "model/patch_record.h"
 #include "tests/support/build_tree_path.h"
 #include "tools/collection/collection_layouts.h"
@@ -150,6 +151,54 @@ TEST_F(FilledLibraryCliTest, SearchAndSimilarPrintOneTabbedLineASound) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "vexal-cli: structure takes 1 to 7\n");
+}
+
+// The pads' previews are near, the brass's far; a silent preview is no neighbour.
+TEST_F(FilledLibraryCliTest, SoundsLikePrintsTheSoundsWhosePreviewsAreNearest) {
+    ASSERT_EQ(Library({"add", QString::fromStdString(bank)}).exitCode, 0);
+    const std::string more = Write("d.d50", BankDumpBytes({Patch("BELL"), Patch("HUM")}));
+    ASSERT_EQ(Library({"add", QString::fromStdString(more)}).exitCode, 0);
+    {
+        ::Library library(Path("db.sqlite"));
+        SoundPreviews previews(library.Connection());
+        const auto measured = [](double brightness, std::uint32_t flags) {
+            StoredPreview preview;
+            preview.flags = flags;
+            preview.features = {.peak = 0.5,
+                                .loudness = -18,
+                                .brightness = brightness,
+                                .attackMs = 20,
+                                .decayMs = 300,
+                                .sustain = 0.5,
+                                .noisiness = 0.1,
+                                .pitch = 72};
+            return preview;
+        };
+        ASSERT_TRUE(previews.Store(1, measured(800, 0)));
+        ASSERT_TRUE(previews.Store(2, measured(900, 0)));
+        ASSERT_TRUE(previews.Store(3, measured(6000, 0)));
+        ASSERT_TRUE(previews.Store(4, measured(0, kPreviewSilent)));
+    }
+    const std::string dark = "2\tDARK PAD\tUPPER\tLOWER\tpad\t1\t" + bank + ":12\n";
+    const std::string brass = "3\tBRASS\tUPPER\tLOWER\tbrass\t1\t" + bank + ":13\n";
+    const LibraryRun near = Library({"sounds-like", "1"});
+    EXPECT_EQ(near.exitCode, 0) << near.err;
+    EXPECT_EQ(near.out, dark + brass);
+    EXPECT_EQ(Library({"sounds-like", "1", "--limit", "1"}).out, dark);
+
+    struct Refused {
+        const char* id;
+        const char* says;
+    };
+    for (const Refused& r : {Refused{"99", "the library holds no sound 99"},
+                             Refused{"5", "sound 5 has no preview yet: record one with library "
+                                          "record"},
+                             Refused{"4", "the preview of sound 4 is silent"}}) {
+        const LibraryRun refused = Library({"sounds-like", r.id});
+        EXPECT_EQ(refused.exitCode, 2) << r.id;
+        EXPECT_THAT(refused.err, HasSubstr(r.says)) << r.id;
+        EXPECT_EQ(refused.out, "");
+    }
 }
 
 // Each edit reaches every ID given and is found by the search; an unknown ID or a rating out of
@@ -318,11 +367,11 @@ TEST_F(LibraryCliTest, BadUsageAndANewerDatabaseAreRefused) {
     }
     {
         ::Library library(Path("db.sqlite"));
-        library.Connection().Execute("PRAGMA user_version = 12");
+        library.Connection().Execute("PRAGMA user_version = 13");
     }
     const LibraryRun newer = Library({"stats"});
     EXPECT_EQ(newer.exitCode, 3);
-    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 12"));
+    EXPECT_THAT(newer.err, HasSubstr("newer version of Vexal (schema 13"));
 }
 
 // A failure of SQLite's in the middle of an action is said as the Library window says it.

@@ -3,6 +3,7 @@
 
 #include "library/library.h"
 #include "library/sound_previews.h"
+#include "midi/audition_score.h"
 #include "midi/backends/rtmidi/rtmidi_backend.h"
 #include "settings/settings.h"
 #include "sim/test_signal.h"
@@ -58,6 +59,9 @@ protected:
         ASSERT_GE(out, 0);
         Settings::Set_midi_OutDevice(out);
         Settings::Set_audio_Input(QString::fromStdString("JACK: " + simulatorName + " audio"));
+        // The note the previews are recorded of.
+        Settings::Set_audition_Key(72);
+        Settings::Set_audition_Velocity(100);
     }
 
     std::string Db() const {
@@ -193,6 +197,22 @@ TEST_F(RecordOverJack, ACancelledRunGoesOnWhereItStopped) {
     EXPECT_THAT(resumed.out, HasSubstr("Recorded " + std::to_string(4 - kept)));
     ::Library library(Db());
     EXPECT_EQ(library.Connection().QueryInt("SELECT COUNT(*) FROM sound_previews"), 4);
+}
+
+// The recording plays the audition's key and velocity (one note, whatever its kind), and says so.
+TEST_F(RecordOverJack, TheRecordingPlaysTheKeyAndVelocityOfTheAudition) {
+    Settings::Set_audition_Kind(static_cast<int>(AuditionKind::Chord));
+    Settings::Set_audition_Key(55);
+    Settings::Set_audition_Velocity(70);
+    AddBank({Shaped(generator, "TONE", {.cutoff = 0})});
+    const CliResult recorded = RunCli(Library({"record"}));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    EXPECT_THAT(recorded.out, HasSubstr("Each sound plays the note G3 at velocity 70, held 1.5 s"));
+    ::Library library(Db());
+    const auto tone = SoundPreviews(library.Connection()).Of(IdOf(library, "TONE"));
+    ASSERT_TRUE(tone);
+    // The key's pitch alone: a chord's third and fifth would move the strongest partial.
+    EXPECT_NEAR(tone->features.pitch, 55, 0.3);
 }
 
 TEST_F(RecordOverJack, WithoutAnAudioInputTheRunSaysWhatToChoose) {
