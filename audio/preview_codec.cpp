@@ -28,7 +28,10 @@ sf_count_t Seek(sf_count_t offset, int whence, void* user) {
 sf_count_t Read(void* out, sf_count_t count, void* user) {
     auto* file = static_cast<MemoryFile*>(user);
     const sf_count_t n = std::clamp<sf_count_t>(Length(user) - file->at, 0, count);
-    std::memcpy(out, file->bytes.data() + file->at, static_cast<std::size_t>(n));
+    // An empty preview has no bytes to point at: nothing is copied, not even from a null pointer.
+    if (n > 0) {
+        std::memcpy(out, file->bytes.data() + file->at, static_cast<std::size_t>(n));
+    }
     file->at += n;
     return n;
 }

@@ -24,6 +24,7 @@
 #include "librarywin/library_table_view.h"
 #include "librarywin/library_window_guarded.h"
 #include "librarywin/library_window_layout.h"
+#include "librarywin/marks_edits.h"
 #include "librarywin/record_previews_dialog.h"
 #include "librarywin/snapshot_choice.h"
 #include "librarywin/sound_blocks.h"
@@ -155,6 +156,10 @@ LibraryWindow::~LibraryWindow() {
     // the way must not reach commands of a window that is half gone.
     delete m_menus;
     m_menus = nullptr;
+    // The undo stack of the musician's edits tells of its clearing as it goes, which would reach
+    // this window's members after they went.
+    delete m_edits;
+    m_edits = nullptr;
     StoreLayout();
     delete m_job; // waits for the add thread, whose work still reaches the database
     m_job = nullptr;

@@ -112,7 +112,8 @@ void Audition::PlayerLoop() {
         m_transport.WaitUntilIdle(Clock::now() + kPatchWait);
         lock.lock();
 
-        const Clock::time_point start = Clock::now();
+        Clock::time_point start = Clock::now();
+        bool anchored = false;
         for (const ScoredMessage& scored : score) {
             if (m_cv.wait_until(lock, start + scored.at, superseded)) {
                 break;
@@ -120,6 +121,12 @@ void Audition::PlayerLoop() {
             const auto bytes = scored.message.Bytes();
             if (!m_transport.SendLive(bytes)) {
                 continue;
+            }
+            // The score's times count from when its first message went out, not from when it
+            // was due: a note is then held for its whole length however long the send took.
+            if (!anchored) {
+                start = Clock::now() - scored.at;
+                anchored = true;
             }
             const std::uint8_t kind = bytes[0] & midi_status::kKindMask;
             if (kind == midi_status::kNoteOn) {
