@@ -1,5 +1,7 @@
 #include "audio/preview_output.h"
 
+#include "audio/mono_output.h"
+
 #include <RtAudio.h>
 
 #include <algorithm>
@@ -18,31 +20,10 @@ std::string AudioPlayer::Play(const PreviewAudio& audio) {
         m_playing = audio;
         m_at = 0;
     }
-    std::string problem = "no audio output is available";
-    for (const RtAudio::Api api : {RtAudio::UNIX_JACK, RtAudio::LINUX_ALSA}) {
-        try {
-            auto output = std::make_unique<RtAudio>(api);
-            output->showWarnings(false);
-            if (output->getDeviceCount() == 0) {
-                continue;
-            }
-            RtAudio::StreamParameters parameters;
-            parameters.deviceId = output->getDefaultOutputDevice();
-            parameters.nChannels = 1;
-            unsigned frames = 512;
-            RtAudio::StreamOptions options;
-            options.streamName = "Vexal preview";
-            output->openStream(&parameters, nullptr, RTAUDIO_FLOAT32,
-                               static_cast<unsigned>(audio.sampleRate), &frames, &AudioPlayer::Pull,
-                               this, &options);
-            output->startStream();
-            m_audio = std::move(output);
-            return {};
-        } catch (const RtAudioError& error) {
-            problem = error.getMessage();
-        }
-    }
-    return problem;
+    MonoOutputStream stream = StartMonoOutput(
+        "Vexal preview", static_cast<unsigned>(audio.sampleRate), 512, &AudioPlayer::Pull, this);
+    m_audio = std::move(stream.audio);
+    return stream.problem;
 }
 
 void AudioPlayer::Stop() {

@@ -1,5 +1,7 @@
 #include "audio/test_signal_player.h"
 
+#include "audio/mono_output.h"
+
 #include <RtAudio.h>
 
 #include <algorithm>
@@ -48,28 +50,9 @@ void TestSignalPlayer::Render(float* out, std::size_t frames) {
 // Once: a machine without an audio output stays silent, as a D50 without an amplifier does.
 void TestSignalPlayer::OpenOutput() {
     m_tried = true;
-    for (const RtAudio::Api api : {RtAudio::UNIX_JACK, RtAudio::LINUX_ALSA}) {
-        try {
-            auto output = std::make_unique<RtAudio>(api);
-            output->showWarnings(false);
-            if (output->getDeviceCount() == 0) {
-                continue;
-            }
-            RtAudio::StreamParameters parameters;
-            parameters.deviceId = output->getDefaultOutputDevice();
-            parameters.nChannels = 1;
-            unsigned frames = 256;
-            RtAudio::StreamOptions options;
-            options.streamName = "Vexal test signal";
-            output->openStream(&parameters, nullptr, RTAUDIO_FLOAT32, static_cast<unsigned>(kRate),
-                               &frames, &TestSignalPlayer::Pull, this, &options);
-            output->startStream();
-            m_audio = std::move(output);
-            return;
-        } catch (const RtAudioError&) {
-            // The next system, or silence.
-        }
-    }
+    m_audio = StartMonoOutput("Vexal test signal", static_cast<unsigned>(kRate), 256,
+                              &TestSignalPlayer::Pull, this)
+                  .audio;
 }
 
 int TestSignalPlayer::Pull(void* output, void*, unsigned frames, double, unsigned, void* self) {
