@@ -145,13 +145,16 @@ TEST_F(StreamingTest, AnUpdateFrequencyBelowOneStreamsOnceASecond) {
         OpenSuspended();
         backend.ClearSent();
         Write({1}, 0);
+        const auto resumed = LoopbackBackend::Clock::now();
         engine->ResumeStreaming();
         ASSERT_TRUE(backend.WaitForSent(1));
         Write({2}, 0);
         ASSERT_TRUE(backend.WaitForSent(2, std::chrono::seconds(5)));
         const auto sent = backend.Sent();
-        // The cycle after a one-second sleep (less a little for the clock's granularity).
-        EXPECT_GE(sent[1].time - sent[0].time, milliseconds(950));
+        // The cycle after a one-second sleep (less a little for the clock's granularity), counted
+        // from the first cycle, which the resume starts: the first packet itself may leave late on
+        // a loaded machine, which would shorten the gap between the two packets.
+        EXPECT_GE(sent[1].time - resumed, milliseconds(950));
         engine->Close();
     }
 }
